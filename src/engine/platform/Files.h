@@ -1,0 +1,34 @@
+#pragma once
+// File access for the game: existence test, whole-file reads and atomic writes.
+#include <optional>
+#include <string>
+
+namespace talom::engine {
+
+// The outcome of a write: ok, or the reason it failed (errno text and the step).
+struct WriteResult {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+class Files {
+public:
+    static bool Exists(const std::string& path);
+    // The whole file as bytes, or nothing when it cannot be read.
+    static std::optional<std::string> ReadAllText(const std::string& path);
+    // Writes atomically: a temporary file beside the target, fsync, rename over the
+    // target, fsync of the folder. On any failure the old file is left whole.
+    static WriteResult WriteAllTextAtomic(const std::string& path, const std::string& text);
+    // Renames a file (same folder); false on failure.
+    static bool Rename(const std::string& from, const std::string& to);
+    // Makes the folder and its parents; false on failure.
+    static bool MakeDirs(const std::string& path);
+
+    // The persistent data folder: the override when set (--data-dir), else
+    // $XDG_DATA_HOME/talom, else $HOME/.local/share/talom. Made on first use.
+    static std::string PersistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+};
+
+} // namespace talom::engine

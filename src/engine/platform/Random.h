@@ -1,0 +1,28 @@
+#pragma once
+// The engine's one seedable random source, and the helpers built on it.
+#include <cstdint>
+#include <random>
+
+namespace talom::engine {
+
+// The engine's uniform random source. One generator for the whole game, seeded at
+// start-up (from the command line's --seed or from the system's entropy).
+class Random {
+public:
+    // Reseeds the one generator.
+    static void InitState(uint64_t seed);
+    // An integer from min (included) to max (excluded); min when max <= min.
+    static int Range(int min, int max);
+    // A float from min to max, both included.
+    static float Range(float min, float max);
+    // A float from 0 to 1, both included.
+    static float Value();
+    // The generator itself, for code that needs a standard distribution.
+    static std::mt19937_64& Engine();
+};
+
+// Fills `out` with `count` bytes from the system's cryptographic source (getrandom).
+// Returns false when the system refuses.
+bool CryptoRandomBytes(void* out, std::size_t count);
+
+} // namespace talom::engine
