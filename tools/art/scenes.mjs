@@ -1,0 +1,1 @@
+export function SceneSprites(){return {sprites:[],locations:[],mapRoad:[]}}; export const LocationThemes={};
