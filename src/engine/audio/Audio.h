@@ -1,0 +1,89 @@
+#pragma once
+// Sound: clips by name, sources that play one clip at a time, and the mixer behind them.
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talom::engine {
+
+// A sound by its name ("sfx/card_deal", "music/title"); empty is no clip.
+struct AudioClip {
+    std::string name;
+    bool valid() const { return !name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+};
+
+// What plays the sounds: SDL_mixer in the game, a recorder headless.
+class IMixer {
+public:
+    virtual ~IMixer() = default;
+    // Plays `clip` on the voice `voice`, cutting whatever that voice played.
+    virtual void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    // Settings: music and sound volumes 0..1, and pausing everything (window lost focus).
+    virtual void SetCategoryVolumes(float music, float sound) = 0;
+    virtual void SetPaused(bool paused) = 0;
+};
+
+// Records what played, for tests (and the game on a machine with no sound device).
+class HeadlessMixer : public IMixer {
+public:
+    struct Played {
+        int voice;
+        std::string clip;
+        float volume;
+        float pitch;
+        bool loop;
+        bool music;
+        long frame;
+        std::string source; // the name of the object whose source played it
+    };
+    std::vector<Played> played;
+    std::string nextSourceName; // set by AudioSource before each Play
+
+    void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    bool IsPlaying(int voice) const override;
+    void SetCategoryVolumes(float, float) override {}
+    void SetPaused(bool) override {}
+
+private:
+    std::vector<int> playing;
+};
+
+// The mixer in use (a HeadlessMixer until a backend sets another).
+class Audio {
+public:
+    static IMixer& Mixer();
+    static void SetMixer(std::unique_ptr<IMixer> mixer);
+    // The headless recorder when it is the mixer in use, else null.
+    static HeadlessMixer* Recorder();
+};
+
+// A source on an object: one clip at a time; a new Play cuts the old.
+class AudioSource : public Component {
+public:
+    AudioClip clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool isMusic = false;
+
+    void Play();
+    void Play(const AudioClip& c, float vol, float pit);
+    void Stop();
+    bool isPlaying() const;
+    void SetVolume(float v);
+    void OnDestroy() override;
+
+private:
+    int Voice();
+    int voice = -1;
+};
+
+} // namespace talom::engine

@@ -1,0 +1,157 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Static.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+
+#include <cassert>
+
+namespace talom::engine {
+
+Engine::Engine() {
+    assert(current == nullptr && "one engine at a time");
+    current = this;
+    Time::Reset();
+    Input::Reset();
+    rootObject = std::unique_ptr<GameObject>(new GameObject("Scene"));
+    events = std::make_unique<EventSystem>();
+}
+
+Engine::~Engine() {
+    // Tear the scene down: every object is disabled and destroyed, then every singleton
+    // and static port is cleared so the next scene starts clean.
+    for (auto& ch : rootObject->children()) QueueDestroy(ch.get());
+    FlushDestroys();
+    routines.Clear();
+    tweens.Clear();
+    for (auto& hook : teardownHooks) hook();
+    rootObject.reset();
+    StaticRegistry::ResetAll();
+    Input::Reset();
+    Time::Reset();
+    current = nullptr;
+}
+
+void Engine::Tick(float realSeconds) {
+    frameRequested = false;
+    Time::unscaledDeltaTime = realSeconds;
+    Time::deltaTime = realSeconds * Time::timeScale;
+    Time::timeAsDouble += Time::deltaTime;
+    Time::time = static_cast<float>(Time::timeAsDouble);
+    Time::frameCount += 1;
+
+    for (auto& hook : frameStartHooks) hook();
+
+    std::vector<InputEvent> input = Input::BeginFrame();
+    inputThisFrame = !input.empty();
+    events->ProcessFrame(input, rootObject.get());
+
+    RunStarts();
+    RunUpdates();
+    routines.ResumeTimed(Time::frameCount, Time::timeAsDouble);
+    tweens.Step(Time::deltaTime);
+    if (render) render();
+    routines.ResumeEndOfFrame();
+    FlushDestroys();
+}
+
+bool Engine::IsBusy() const {
+    return frameRequested || inputThisFrame || tweens.Count() > 0 || routines.HasWaiting() ||
+           !startQueue.empty() || !destroyObjects.empty() || Input::HasQueued();
+}
+
+void Engine::QueueStart(Component* c) { startQueue.emplace_back(c); }
+
+void Engine::QueueDestroy(GameObject* o) {
+    o->destroying = true;
+    destroyObjects.emplace_back(o);
+}
+
+void Engine::QueueDestroy(Component* c) {
+    c->destroying = true;
+    destroyComponents.emplace_back(c);
+}
+
+void Engine::EndConstruction() {
+    assert(constructionDepth > 0);
+    if (--constructionDepth > 0) return;
+    auto made = std::move(constructed);
+    auto added = std::move(attached);
+    constructed.clear();
+    attached.clear();
+    for (GameObject* o : made) o->constructing = false;
+    for (GameObject* o : made) {
+        bool parentMadeToo = false;
+        for (GameObject* p : made)
+            if (p == o->parent()) {
+                parentMadeToo = true;
+                break;
+            }
+        if (!parentMadeToo && !o->destroying && o->activeInHierarchy()) o->PropagateActivation(true);
+    }
+    for (Component* c : added)
+        if (!c->destroying && c->owner->activeInHierarchy()) GameObject::WakeComponent(c);
+}
+
+void Engine::RunStarts() {
+    auto pending = std::move(startQueue);
+    startQueue.clear();
+    for (auto& h : pending) {
+        Component* c = h.get();
+        if (!c || c->started || c->destroying || !c->isActiveAndEnabled()) continue;
+        c->started = true;
+        c->Start();
+    }
+}
+
+void Engine::CollectUpdates(GameObject* o, std::vector<Handle<Component>>& out) {
+    if (!o->active) return;
+    for (auto& c : o->componentList)
+        if (c->enabledFlag && c->started && !c->destroying) out.emplace_back(c.get());
+    for (auto& ch : o->childList) CollectUpdates(ch.get(), out);
+}
+
+void Engine::RunUpdates() {
+    std::vector<Handle<Component>> list;
+    list.reserve(512);
+    CollectUpdates(rootObject.get(), list);
+    for (auto& h : list) {
+        Component* c = h.get();
+        if (c && !c->destroying && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void Engine::FlushDestroys() {
+    while (!destroyComponents.empty() || !destroyObjects.empty()) {
+        auto comps = std::move(destroyComponents);
+        destroyComponents.clear();
+        for (auto& h : comps) {
+            Component* c = h.get();
+            if (!c) continue;
+            routines.StopAllOf(c);
+            if (c->enabledCalled) {
+                c->enabledCalled = false;
+                c->OnDisable();
+            }
+            if (c->awoken) c->OnDestroy();
+            auto& list = c->owner->componentList;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        auto objs = std::move(destroyObjects);
+        destroyObjects.clear();
+        for (auto& h : objs) {
+            GameObject* o = h.get();
+            if (!o) continue;
+            o->TearDown();
+        }
+        for (auto& h : objs) {
+            GameObject* o = h.get();
+            if (!o || !o->parentObject) continue;
+            auto& sib = o->parentObject->childList;
+            std::erase_if(sib, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        }
+    }
+}
+
+} // namespace talom::engine

@@ -1,0 +1,113 @@
+#include "engine/core/Tween.h"
+
+#include "engine/core/Engine.h"
+
+#include <cmath>
+
+namespace talom::engine {
+
+float Evaluate(Ease ease, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::CubicOut: {
+        float u = t - 1;
+        return u * u * u + 1;
+    }
+    case Ease::CubicIn: return t * t * t;
+    case Ease::CubicInOut:
+        if (t < 0.5f) return 4 * t * t * t;
+        else {
+            float u = 2 * t - 2;
+            return 0.5f * u * u * u + 1;
+        }
+    case Ease::SineInOut: return -0.5f * (std::cos(3.14159265358979f * t) - 1);
+    case Ease::QuadOut: return -t * (t - 2);
+    case Ease::QuintIn: return t * t * t * t * t;
+    }
+    return t;
+}
+
+namespace {
+template <class V>
+void StartTyped(const std::string& key, V from, V to, float seconds, Ease ease, std::function<void(V)> onStep,
+                std::function<void()> onComplete, V (*lerp)(V, V, float)) {
+    auto e = std::make_shared<TweenRunner::Entry>();
+    e->key = key;
+    e->seconds = seconds;
+    e->ease = ease;
+    e->step = [from, to, lerp, onStep = std::move(onStep)](float k) {
+        if (onStep) onStep(lerp(from, to, k));
+    };
+    e->complete = std::move(onComplete);
+    Engine::Current()->tweens.Add(std::move(e));
+}
+float LerpF(float a, float b, float t) { return a + (b - a) * t; }
+Vec2 LerpV2(Vec2 a, Vec2 b, float t) { return Vec2::Lerp(a, b, t); }
+Vec3 LerpV3(Vec3 a, Vec3 b, float t) { return Vec3::Lerp(a, b, t); }
+Colour LerpC(Colour a, Colour b, float t) { return Colour::Lerp(a, b, t); }
+} // namespace
+
+void Tween::Start(const std::string& key, float from, float to, float seconds, Ease ease,
+                  std::function<void(float)> onStep, std::function<void()> onComplete) {
+    StartTyped<float>(key, from, to, seconds, ease, std::move(onStep), std::move(onComplete), LerpF);
+}
+void Tween::Start(const std::string& key, Vec2 from, Vec2 to, float seconds, Ease ease,
+                  std::function<void(Vec2)> onStep, std::function<void()> onComplete) {
+    StartTyped<Vec2>(key, from, to, seconds, ease, std::move(onStep), std::move(onComplete), LerpV2);
+}
+void Tween::Start(const std::string& key, Vec3 from, Vec3 to, float seconds, Ease ease,
+                  std::function<void(Vec3)> onStep, std::function<void()> onComplete) {
+    StartTyped<Vec3>(key, from, to, seconds, ease, std::move(onStep), std::move(onComplete), LerpV3);
+}
+void Tween::Start(const std::string& key, Colour from, Colour to, float seconds, Ease ease,
+                  std::function<void(Colour)> onStep, std::function<void()> onComplete) {
+    StartTyped<Colour>(key, from, to, seconds, ease, std::move(onStep), std::move(onComplete), LerpC);
+}
+void Tween::Stop(const std::string& key) { Engine::Current()->tweens.Stop(key); }
+bool Tween::IsRunning(const std::string& key) { return Engine::Current()->tweens.IsRunning(key); }
+std::size_t Tween::RunningCount() { return Engine::Current()->tweens.Count(); }
+
+void TweenRunner::Add(std::shared_ptr<Entry> entry) {
+    auto it = byKey.find(entry->key);
+    if (it != byKey.end()) it->second->dead = true; // replaced: no completion
+    byKey[entry->key] = entry;
+    order.push_back(std::move(entry));
+}
+
+void TweenRunner::Stop(const std::string& key) {
+    auto it = byKey.find(key);
+    if (it == byKey.end()) return;
+    it->second->dead = true;
+    byKey.erase(it);
+}
+
+bool TweenRunner::IsRunning(const std::string& key) const { return byKey.count(key) != 0; }
+
+void TweenRunner::Step(float dt) {
+    // Tweens started by a callback during this pass wait for the next frame.
+    std::size_t n = order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::shared_ptr<Entry> e = order[i];
+        if (e->dead) continue;
+        e->elapsed += dt;
+        float t = e->seconds <= 0 ? 1.f : std::min(1.f, e->elapsed / e->seconds);
+        if (e->step) e->step(Evaluate(e->ease, t));
+        if (e->dead) continue; // replaced or stopped by its own step
+        if (t >= 1.f) {
+            e->dead = true;
+            auto it = byKey.find(e->key);
+            if (it != byKey.end() && it->second == e) byKey.erase(it);
+            if (e->complete) e->complete();
+        }
+    }
+    std::erase_if(order, [](const std::shared_ptr<Entry>& e) { return e->dead; });
+}
+
+void TweenRunner::Clear() {
+    for (auto& e : order) e->dead = true;
+    order.clear();
+    byKey.clear();
+}
+
+} // namespace talom::engine

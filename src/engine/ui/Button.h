@@ -1,0 +1,40 @@
+#pragma once
+// Buttons: a tap target with a press state that calls its listeners on click.
+#include "engine/core/Event.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace talom::engine {
+
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler,
+               public IPointerExitHandler {
+public:
+    // Called on a click while interactable.
+    Event<> onClick;
+    // The graphic tinted by the press and disabled states (the image on the same object by default).
+    Graphic* targetGraphic = nullptr;
+    Colour normalColor = Colour::White();
+    Colour pressedColor{0.85f, 0.85f, 0.85f, 1};
+    Colour disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    bool interactable() const { return interactableFlag; }
+    void SetInteractable(bool value);
+    // Interactable and not under a canvas group that forbids interaction.
+    bool IsInteractable() const;
+
+    void Awake() override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
+    void OnPointerExit(const PointerEventData& e) override;
+
+private:
+    void ApplyTint();
+    bool interactableFlag = true;
+    bool pressedState = false;
+};
+
+} // namespace talom::engine

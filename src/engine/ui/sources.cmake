@@ -1,0 +1,4 @@
+list(APPEND TALOM_ENGINE_SOURCES
+  ui/DrawList.cpp
+  ui/EventSystem.cpp
+)
