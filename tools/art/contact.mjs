@@ -11,8 +11,8 @@ export function ContactSheet(sprites) {
     const cellH = group === 'bg' ? 520 : group === 'cardicons' ? 120 : 250;
     let x = pad, rowH = 0;
     for (const s of list) {
-      const scale = cellH / s.height;
-      const w = Math.min(s.width * scale, width - 2 * pad), h = s.height * (w / s.width);
+      const scale = Math.min(cellH / s.height, (group === 'bg' ? 400 : 420) / s.width, 1.5);
+      const w = s.width * scale, h = s.height * scale;
       if (x + w > width - pad) { x = pad; y += rowH + pad; rowH = 0; }
       body += `<rect x="${x - 2}" y="${y - 2}" width="${w + 4}" height="${h + 4}" fill="#2A2F35"/>`;
       body += `<image x="${x}" y="${y}" width="${w}" height="${h}" href="art/${s.name}.svg"/>`;

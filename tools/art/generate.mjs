@@ -40,6 +40,18 @@ function Locations(contentDir) {
   return [];
 }
 
+// Refuses pictures the game's loader would misread: attributes given twice, elements it
+// does not draw (text, filters, masks, patterns, images, styles, clip paths).
+function CheckSvg(name, svg) {
+  const banned = svg.match(/<(text|filter|mask|pattern|image|style|clipPath|use|foreignObject)\b/);
+  if (banned) throw new Error(`${name}: <${banned[1]}> is not drawn by the game's SVG loader`);
+  for (const tag of svg.match(/<[a-zA-Z][^>]*>/g) || []) {
+    const names = [...tag.matchAll(/\s([a-zA-Z:-]+)=/g)].map((m) => m[1]);
+    const dup = names.find((n, i) => names.indexOf(n) !== i);
+    if (dup) throw new Error(`${name}: attribute "${dup}" given twice in ${tag.slice(0, 80)}`);
+  }
+}
+
 function Main() {
   const args = Args(process.argv.slice(2));
   if (!args.cards || !args.out) throw new Error('usage: generate.mjs --cards <cards.json> [--content <dir>] --out <assets dir>');
@@ -49,6 +61,7 @@ function Main() {
   const artDir = path.join(args.out, 'art');
   const sprites = [];
   const put = (name, svg, w, h, group) => {
+    CheckSvg(name, svg);
     const file = path.join(artDir, name + '.svg');
     fs.mkdirSync(path.dirname(file), { recursive: true });
     fs.writeFileSync(file, svg);
