@@ -39,6 +39,7 @@ struct Job {
     bool post = false;
     std::string body;
     double timeout = 15;
+    std::string trustedCertificates;
 };
 
 struct Finished {
@@ -109,10 +110,11 @@ Outcome FromResponse(const httplib::Response& response, std::string body) {
     return o;
 }
 
-std::unique_ptr<httplib::ClientImpl> MakeClient(const HttpUrl& url) {
+std::unique_ptr<httplib::ClientImpl> MakeClient(const HttpUrl& url, const std::string& trustedCertificates) {
     if (url.scheme == "https") {
         auto client = std::make_unique<httplib::SSLClient>(url.host, url.port);
         client->enable_server_certificate_verification(true);
+        if (!trustedCertificates.empty()) client->set_ca_cert_path(trustedCertificates.c_str());
         return client;
     }
     return std::make_unique<httplib::ClientImpl>(url.host, url.port);
@@ -204,7 +206,7 @@ private:
     }
 
     Outcome Send(const Job& job) {
-        auto client = MakeClient(job.url);
+        auto client = MakeClient(job.url, job.trustedCertificates);
         const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(job.timeout));
         const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(timeout);
         client->set_connection_timeout(whole);
@@ -276,7 +278,8 @@ std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::strin
         ThePool().CompleteNow(request, Failed(HttpResult::ConnectionError, error));
         return request;
     }
-    ThePool().Submit(Job{request, std::move(*parsed), post, std::move(body), TimeoutSeconds()});
+    ThePool().Submit(
+        Job{request, std::move(*parsed), post, std::move(body), TimeoutSeconds(), HttpClient::trustedCertificates});
     return request;
 }
 

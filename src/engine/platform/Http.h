@@ -48,6 +48,9 @@ public:
     static std::optional<HttpUrl> ParseUrl(const std::string& url, std::string* error = nullptr);
     // How long one request may take, from sending to the last byte of the reply.
     static inline double timeoutSeconds = 15;
+    // A PEM file of certificates that https replies are checked against; empty for the
+    // system's trusted certificates. Certificates are always checked.
+    static inline std::string trustedCertificates;
     // Cuts off running requests, drops queued and undelivered ones and joins the workers.
     // Called when a scene is torn down (it is also registered with the static registry).
     static void Shutdown();

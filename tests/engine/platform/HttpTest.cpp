@@ -1,5 +1,7 @@
 #include "engine/platform/Http.h"
 
+#include "engine/platform/HttpTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -16,6 +18,8 @@
 using talom::engine::HttpClient;
 using talom::engine::HttpRequest;
 using talom::engine::HttpResult;
+using talom::test::PollUntilDone;
+using talom::test::WaitReady;
 
 namespace {
 
@@ -32,23 +36,6 @@ int ClosedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(fd);
     return ntohs(addr.sin_port);
-}
-
-// Polls like the engine does each frame until the request is done, for at most 10 s.
-bool PollUntilDone(const HttpRequest& request) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (!request.isDone && std::chrono::steady_clock::now() < until) {
-        HttpClient::Poll();
-        if (!request.isDone) std::this_thread::sleep_for(2ms);
-    }
-    return request.isDone;
-}
-
-// Waits, without polling, until `count` finished requests wait for Poll (at most 10 s).
-bool WaitReady(std::size_t count) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (HttpClient::ReadyCount() < count && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
-    return HttpClient::ReadyCount() >= count;
 }
 
 // A real server on 127.0.0.1 and an ephemeral port, standing in for the leaderboard.
