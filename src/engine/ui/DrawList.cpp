@@ -6,7 +6,6 @@
 #include "engine/ui/Outline.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace talom::engine {
 
@@ -22,15 +21,24 @@ struct WalkState {
 };
 
 Affine LocalOf(const RectTransform& r) {
+    if (r.localRotation == 0) // most objects: no trigonometry
+        return {r.localScale.x, 0, 0, r.localScale.y, r.localPosition.x, r.localPosition.y};
     return Affine::Translate(r.localPosition.xy()) * Affine::Rotate(r.localRotation) *
            Affine::Scale({r.localScale.x, r.localScale.y});
 }
 
 // True when the canvas point lies in the rectangle drawn with `world`.
 bool Covers(const RectTransform& r, const Affine& world, Vec2 point) {
+    Vec2 lo = r.RectMin(), hi = r.RectMax();
+    if (world.b == 0 && world.c == 0) { // not rotated: compare in canvas space
+        if (world.a == 0 || world.d == 0) return false;
+        float x0 = world.tx + world.a * lo.x, x1 = world.tx + world.a * hi.x;
+        float y0 = world.ty + world.d * lo.y, y1 = world.ty + world.d * hi.y;
+        return point.x >= std::min(x0, x1) && point.x <= std::max(x0, x1) && point.y >= std::min(y0, y1) &&
+               point.y <= std::max(y0, y1);
+    }
     if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false; // scaled to nothing
     Vec2 p = world.Inverse().Apply(point);
-    Vec2 lo = r.RectMin(), hi = r.RectMax();
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
 
@@ -40,24 +48,30 @@ void Walk(GameObject* o, WalkState st, int& seq, Visit& visit) {
     if (!o->activeSelf() || o->IsDestroying()) return;
     st.world = st.world * LocalOf(o->transform());
     const auto& comps = o->components();
+    bool hasGraphic = false;
     for (auto& c : comps) {
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(Canvas)) {
+        if (!c->enabled()) continue;
+        switch (c->drawRole()) {
+        case DrawRole::Canvas: {
             auto* canvas = static_cast<Canvas*>(c.get());
-            if (!canvas->enabled()) continue;
             if (canvas->overrideSorting) st.sortingOrder = canvas->sortingOrder;
             if (!canvas->receivesRaycasts) st.raycastable = false;
-        } else if (type == typeid(CanvasGroup)) {
+            break;
+        }
+        case DrawRole::CanvasGroup: {
             auto* group = static_cast<CanvasGroup*>(c.get());
-            if (!group->enabled()) continue;
             st.alpha *= group->alpha;
             if (!group->blocksRaycasts) st.raycastable = false;
-        } else if (type == typeid(RectMask)) {
-            if (c->enabled()) st.mask = o;
+            break;
+        }
+        case DrawRole::RectMask: st.mask = o; break;
+        case DrawRole::Graphic: hasGraphic = true; break;
+        case DrawRole::None: break;
         }
     }
-    for (auto& c : comps)
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(g, st, seq++);
+    if (hasGraphic)
+        for (auto& c : comps)
+            if (c->drawRole() == DrawRole::Graphic && c->enabled()) visit(static_cast<Graphic*>(c.get()), st, seq++);
     for (auto& ch : o->children()) Walk(ch.get(), st, seq, visit);
 }
 
@@ -94,8 +108,8 @@ GameObject* DrawList::Raycast(GameObject* root, Vec2 point) {
 
 bool DrawList::InsideMasks(const GameObject* mask, Vec2 point) {
     for (const GameObject* o = mask; o; o = o->parent()) {
-        auto* m = o->GetComponent<RectMask>();
-        if (m && m->enabled() && !o->transform().Contains(point)) return false;
+        for (auto& c : o->components())
+            if (c->drawRole() == DrawRole::RectMask && c->enabled() && !o->transform().Contains(point)) return false;
     }
     return true;
 }
