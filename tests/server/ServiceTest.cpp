@@ -340,6 +340,21 @@ TEST_P(Service, LimitsRequestsPerAddress) {
     EXPECT_EQ(Page(1).size(), 2u);
 }
 
+TEST_P(Service, KeysLimitsOnTheProxysClientAddressOnlyWhenTrusted) {
+    ServiceOptions options = TestOptions();
+    options.readRate = 0.001;
+    options.readBurst = 1;
+    StartService(options);
+    // Not trusted: the header is ignored, so it cannot dodge the limit.
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.1"}})->status, 200);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.2"}})->status, 429);
+    options.trustedProxies = {"127.0.0.1"};
+    StartService(options);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.1"}})->status, 200);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.2"}})->status, 200);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.1"}})->status, 429);
+}
+
 TEST_P(Service, SurvivesGarbageRequests) {
     std::mt19937 random(12345);
     auto junk = [&](std::size_t n) {
