@@ -214,7 +214,7 @@ TEST_F(WaveTest, ReplacementCountsGrowWithTheWave) {
 }
 
 TEST_F(WaveTest, AllZombieWaveIsKeptInFiftyOfOneHundredAndOne) {
-    const int trials = 20000;
+    const int trials = 100000;
     int kept = 0;
     std::set<int> brought;
     for (int trial = 0; trial < trials; ++trial) {
@@ -235,7 +235,7 @@ TEST_F(WaveTest, AllZombieWaveIsKeptInFiftyOfOneHundredAndOne) {
         }
         EXPECT_LE(kinds.size(), 1u);
     }
-    EXPECT_NEAR(static_cast<double>(kept) / trials, 50.0 / 101.0, 0.02);
+    EXPECT_NEAR(static_cast<double>(kept) / trials, 50.0 / 101.0, 0.006);
     EXPECT_EQ(brought, (std::set<int>{1, 2, 3}));
 }
 
