@@ -207,6 +207,28 @@ TEST_F(ContentTest, EveryWaveOfALocationIsChecked) {
     EXPECT_EQ(text.find("wave 5 "), std::string::npos) << "the event wave deals nothing: " << text;
 }
 
+TEST_F(ContentTest, EverySoundTheContentNamesIsMade) {
+    auto clips = engine::JsonReader::Parse(Read(TALOM_SOURCE_ASSETS "/../tools/synth/clips.json")).value();
+    std::set<std::string> made;
+    for (const auto& clip : clips["clips"]) made.insert(clip["name"].get<std::string>());
+    Content content;
+    ASSERT_TRUE(Content::LoadAndCheck(ShippedContent, content).empty());
+    std::vector<CardPtr> cards;
+    for (const char* id : {"SYR", "TOOL", "MNY"}) cards.push_back(content.cardsList.GetCard(id));
+    auto add = [&](const auto& list) { cards.insert(cards.end(), list.begin(), list.end()); };
+    add(content.cardsList.zombies);
+    add(content.cardsList.melees);
+    add(content.cardsList.ranges);
+    add(content.cardsList.explosives);
+    add(content.cardsList.heals);
+    add(content.cardsList.searchables);
+    add(content.traders);
+    for (const auto& card : cards)
+        for (const auto* list : {&card->sfxUse, &card->sfxSpawn, &card->sfxDespawn})
+            for (const auto& clip : *list) EXPECT_TRUE(made.count(clip.name)) << card->id << ": " << clip.name;
+    for (const auto& [id, level] : content.levels) EXPECT_TRUE(made.count(level->bgm.name)) << id << ": " << level->bgm.name;
+}
+
 TEST_F(ContentTest, DatabaseRefusesToStartOnBrokenContent) {
     std::string root = EditedCopy(Content::DialoguesFile, [](engine::Json& j) { j["dialogues"][0]["dialogues"] = engine::Json::array(); });
     const std::string saved = Database::contentRoot;
