@@ -350,7 +350,10 @@ function Pin(fill, icon, iconColour) {
 export function SceneSprites(locations) {
   const sprites = [];
   const add = (name, width, height, group, svg) => sprites.push({ name, width, height, group, svg });
-  for (const theme of Object.keys(LocationThemes)) add(`bg/theme_${theme}`, W, H, 'bg', LocationBackground(theme, theme));
+  for (const theme of Object.keys(LocationThemes)) {
+    const name = theme === 'trader' || theme === 'tutorial' ? `bg/${theme}` : `bg/theme_${theme}`;
+    add(name, W, H, 'bg', LocationBackground(theme, theme));
+  }
   // One background per location of the content, by its place in the list; without content
   // a few themed ones so that the board always has something to show.
   const list = locations.length ? locations : FallbackOrder.slice(0, 6).map((t, i) => ({ index: i + 1, name: '', theme: t }));
