@@ -267,6 +267,15 @@ TEST(GeneratedAssets, ClipsDecodeWithTheirLengthAndCommonLoudness) {
     }
 }
 
+TEST(GeneratedAssets, TheCreditsNameEveryIconDrawn) {
+    std::ifstream in(SourceAssets / "CREDITS.md");
+    const std::string credits((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(credits.empty());
+    ASSERT_FALSE(Manifest().at("icons").empty());
+    for (const auto& icon : Manifest().at("icons")) EXPECT_NE(credits.find("`" + icon.get<std::string>() + "`"), std::string::npos) << icon;
+    for (const char* source : {"CC BY 3.0", "Bebas Neue", "Inter", "DejaVu", "libvorbis"}) EXPECT_NE(credits.find(source), std::string::npos) << source;
+}
+
 TEST(GeneratedAssets, AllTogetherStayUnderFifteenMegabytes) {
     std::uintmax_t bytes = 0;
     for (const char* dir : {"art", "sounds"})
