@@ -190,8 +190,8 @@ export function Grime(rng, x, y, w, h, amount = 1, dark = '#000000', light = '#F
   let out = '';
   const stains = Math.round(7 * amount);
   for (let i = 0; i < stains; i++) {
-    const r = rng.range(0.05, 0.2) * Math.min(w, h);
-    out += Path(Blob(rng, x + rng.next() * w, y + rng.next() * h, r, 0.6, 10), dark, `opacity="${f(rng.range(0.06, 0.16))}"`);
+    const r = rng.range(0.03, 0.12) * Math.min(w, h);
+    out += Path(Blob(rng, x + rng.next() * w, y + rng.next() * h, r, 0.6, 10), dark, `opacity="${f(rng.range(0.05, 0.12))}"`);
   }
   const scuffs = Math.round(4 * amount);
   for (let i = 0; i < scuffs; i++) {

@@ -188,7 +188,7 @@ Buffer Music::Compose(const std::string& styleName, int bars, std::uint64_t seed
                 const double t = t0 + k * beat / 2;
                 if (k % 4 == 0) out.Mix(Kick(), t, s.drums, wrap);
                 if (k % 4 == 2 && s.bpm >= 90) out.Mix(Snare(n), t, s.drums * 0.6, wrap);
-                out.Mix(Hat(n, k % 2 ? 0.02 : 0.04), t, s.drums * 0.5, wrap);
+                out.Mix(Hat(n, k % 2 ? 0.012 : 0.025), t, s.drums * (k % 2 ? 0.15 : 0.25), wrap);
             }
         }
         if (s.melody > 0) {

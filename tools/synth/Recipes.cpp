@@ -64,7 +64,7 @@ Buffer Voice(Noise& n, double seconds, const std::function<double(double)>& pitc
              double rough, double breath, double attack, double release) {
     Buffer out(R, seconds);
     Osc src, wobble;
-    Svf f1, f2, f3;
+    Svf f1, f2, f3, muffle;
     double jitter = 0.0;
     for (std::size_t i = 0; i < out.Size(); ++i) {
         const double t = double(i) / R, u = t / seconds;
@@ -74,7 +74,8 @@ Buffer Voice(Noise& n, double seconds, const std::function<double(double)>& pitc
         const double s = (src.Saw(f0, R) * 0.8 + n.White() * breath) * am;
         const double v = f1.Step(s, Lerp(a[0], b[0], u), 6.0, R).band + 0.7 * f2.Step(s, Lerp(a[1], b[1], u), 8.0, R).band +
                          0.35 * f3.Step(s, Lerp(a[2], b[2], u), 10.0, R).band;
-        out[i] = float(v * Ahr(t, attack, seconds - attack - release, release));
+        // Throats are dark: no fizz above a few kilohertz.
+        out[i] = float(muffle.Step(v, 3200, 0.7, R).low * Ahr(t, attack, seconds - attack - release, release));
     }
     return out;
 }
