@@ -2,6 +2,7 @@
 
 #include "app/SceneRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -172,6 +173,15 @@ void Effects(GameObject* root) {
 }
 } // namespace
 
+// The ripple rings for a few seconds, then settles so the demo can idle; the button restarts it.
+void StartRipple(GameObject* root) {
+    auto* ripple = root->FindDeep("Ripple")->GetComponent<Image>();
+    Handle<Image> card(ripple);
+    Tween::Start("demo_ripple", 1.f, 0.f, 4, Ease::Linear, [card](float v) {
+        if (Image* img = card.get()) img->material().SetFloat("_RoundWaveStrength", v);
+    });
+}
+
 void BuildEngineDemo(Engine& engine) {
     (void)engine;
     GameObject* root = GameObject::Create("EngineDemo");
@@ -185,6 +195,11 @@ void BuildEngineDemo(Engine& engine) {
     NameField(root);
     ScrollList(root);
     Effects(root);
+    StartRipple(root);
+    Handle<GameObject> rootHandle(root);
+    root->FindDeep("Button")->GetComponent<Button>()->onClick.AddListener([rootHandle] {
+        if (GameObject* r = rootHandle.get()) StartRipple(r);
+    });
 }
 
 static SceneRegistrar registrar("engine-demo", "one of every widget kind", &BuildEngineDemo);

@@ -18,7 +18,10 @@ bool MeshEffects::Flashes(const Material* m, float& amount) {
     return amount > 0;
 }
 
-bool MeshEffects::Animates(const Material* m) { return m && m->IsKeywordEnabled("ROUNDWAVEUV_ON"); }
+bool MeshEffects::Animates(const Material* m) {
+    return m && m->IsKeywordEnabled("ROUNDWAVEUV_ON") && m->GetFloat("_RoundWaveStrength", 1) != 0 &&
+           m->GetFloat("_RoundWaveSpeed", 1) != 0;
+}
 
 Vec2 MeshEffects::Deform(const Material& m, Vec2 uv, float time) {
     Vec2 d = uv - Vec2{0.5f, 0.5f};

@@ -27,7 +27,8 @@ public:
     static bool Deforms(const Material* m);
     // True when the image flashes white; `amount` is how white (0..1, "_HitEffectBlend", 1 by default).
     static bool Flashes(const Material* m, float& amount);
-    // True while the effect moves by itself (the ripple), so the frame loop keeps drawing.
+    // True while the effect moves by itself (a ripple of some strength and speed), so the frame
+    // loop keeps drawing. "_RoundWaveStrength" and "_RoundWaveSpeed" are 1 unless set.
     static bool Animates(const Material* m);
     // A grid of `cells` x `cells` over the local rectangle [lo, hi] that shows the texture
     // part [uvLo, uvHi], with the material's bends at `time` seconds. Texture coordinates stay

@@ -71,7 +71,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& option
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(p->sdlRenderer, &info) == 0) {
-        p->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer claims vsync but does not wait: the loop paces itself then.
+        p->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name) != "software";
         Log::Info(std::string("renderer: ") + info.name + (p->vsync ? " with vsync" : ""));
     }
     p->drawer = std::make_unique<SdlRenderer>(p->sdlRenderer);
