@@ -2,6 +2,7 @@
 // Sound: clips by name, sources that play one clip at a time, and the mixer behind them.
 #include "engine/core/Component.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ public:
     };
     std::vector<Played> played;
     std::string nextSourceName; // set by AudioSource before each Play
+    // Clip lengths in seconds, when a test wants sounds to end by themselves; a clip not
+    // listed plays until it is stopped or cut.
+    std::map<std::string, float> clipSeconds;
+
+    // Every recorded play of a clip, in order.
+    std::vector<Played> OfClip(const std::string& clip) const;
+    int Count(const std::string& clip) const;
 
     void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) override;
     void Stop(int voice) override;
@@ -53,19 +61,30 @@ public:
     void SetPaused(bool) override {}
 
 private:
-    std::vector<int> playing;
+    struct Voice {
+        int voice;
+        double endsAt; // game time it ends, or -1 for "until stopped"
+    };
+    std::vector<Voice> voices;
 };
 
-// The mixer in use (a HeadlessMixer until a backend sets another).
+// The mixer in use (a HeadlessMixer until a backend sets another). The mixer belongs to
+// the scene: tearing the scene down leaves a fresh HeadlessMixer, so a backend sets its
+// mixer after making the Engine.
 class Audio {
 public:
     static IMixer& Mixer();
+    // Puts a mixer in use (null: a fresh HeadlessMixer); voice numbers start again.
     static void SetMixer(std::unique_ptr<IMixer> mixer);
     // The headless recorder when it is the mixer in use, else null.
     static HeadlessMixer* Recorder();
+    // A voice number no source uses yet; each AudioSource takes one on its first Play.
+    static int NewVoice();
 };
 
-// A source on an object: one clip at a time; a new Play cuts the old.
+// A source on an object: one clip at a time; a new Play cuts the old. A source that is
+// switched off (or its object inactive) plays nothing and stops what it played; so does
+// a Play with no clip.
 class AudioSource : public Component {
 public:
     AudioClip clip;
@@ -79,6 +98,7 @@ public:
     void Stop();
     bool isPlaying() const;
     void SetVolume(float v);
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

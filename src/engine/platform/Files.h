@@ -1,5 +1,6 @@
 #pragma once
 // File access for the game: existence test, whole-file reads and atomic writes.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // $XDG_DATA_HOME/talom, else $HOME/.local/share/talom. Made on first use.
     static std::string PersistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+
+    // Test seam for failing disks: called before each step of an atomic write ("open",
+    // "write", "fsync", "rename", "dirsync"); returning true makes that step fail with EIO.
+    static inline std::function<bool(const char* step)> faultHook;
 };
 
 } // namespace talom::engine

@@ -17,7 +17,8 @@ struct AnimatorState {
     bool loop = false;
     // Applies the state at a point of its timeline, 0..1.
     std::function<void(float t)> apply;
-    // Events at times in seconds from the state's start (an event at `length` fires at the end).
+    // Events at times in seconds from the state's start (an event at `length` fires at the end;
+    // a looping state fires them again on every lap).
     std::vector<std::pair<float, std::function<void()>>> events;
 };
 
@@ -32,7 +33,10 @@ public:
     // The state played each time the object becomes active (empty for none).
     std::string defaultState;
 
+    // Plays the default state (when there is one).
     void OnEnable() override;
+    // A panel switched off forgets the state it was playing.
+    void OnDisable() override;
     void Update() override;
 
     // Common states. Slides move the object's local position; fades drive a CanvasGroup on it.
@@ -45,6 +49,10 @@ public:
 
 private:
     void Advance(float dt);
+    // Fires the current state's events due by `time`; false when one of them played another
+    // state or switched the animator off.
+    bool FireEventsUpTo(float time);
+    unsigned playId = 0; // grows with every Play, so callbacks can tell they were replaced
     std::map<std::string, AnimatorState> states;
     std::string current;
     float elapsed = 0;

@@ -10,11 +10,13 @@ class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
                public IPointerClickHandler,
+               public IPointerEnterHandler,
                public IPointerExitHandler {
 public:
     // Called on a click while interactable.
     Event<> onClick;
-    // The graphic tinted by the press and disabled states (the image on the same object by default).
+    // The graphic tinted by the press and disabled states (the graphic on the same object by
+    // default). The tint multiplies the graphic's own colour, so a red button pressed stays red.
     Graphic* targetGraphic = nullptr;
     Colour normalColor = Colour::White();
     Colour pressedColor{0.85f, 0.85f, 0.85f, 1};
@@ -26,15 +28,20 @@ public:
     bool IsInteractable() const;
 
     void Awake() override;
+    // Keeps the tint in step with canvas groups switched on or off above the button.
+    void Update() override;
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;
+    void OnPointerEnter(const PointerEventData& e) override;
     void OnPointerExit(const PointerEventData& e) override;
 
 private:
     void ApplyTint();
     bool interactableFlag = true;
     bool pressedState = false;
+    Graphic* targetSeen = nullptr;   // the target graphic the handle below watches
+    Handle<Graphic> targetHandle;
 };
 
 } // namespace talom::engine

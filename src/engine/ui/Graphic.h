@@ -8,8 +8,13 @@ namespace talom::engine {
 class Graphic : public Component {
 public:
     Colour color = Colour::White();
+    // A state tint over `color` (a button's press and disabled look); drawing uses DrawColour().
+    Colour tint = Colour::White();
     // When true the pointer hits this graphic's rectangle.
     bool raycastTarget = true;
+
+    // The colour to draw with before canvas-group alpha: `color` times `tint`.
+    Colour DrawColour() const { return color * tint; }
 };
 
 } // namespace talom::engine

@@ -11,7 +11,8 @@ public:
     // The label showing the typed text, and the hint shown while it is empty.
     Text* textComponent = nullptr;
     Text* placeholder = nullptr;
-    // At most this many characters (UTF-8 code points); 0 is no limit.
+    // At most this many characters (UTF-8 code points); 0 is no limit. Control characters
+    // and malformed UTF-8 never get into the text.
     int characterLimit = 0;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onSubmit;
@@ -22,6 +23,8 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
 
+    // Shows the starting text (and the placeholder when it is empty).
+    void Start() override;
     void Update() override;
     void OnPointerClick(const PointerEventData& e) override;
     void OnDisable() override;

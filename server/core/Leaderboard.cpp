@@ -1,0 +1,166 @@
+#include "server/core/Leaderboard.h"
+
+#include "server/core/PlayerKey.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+#include <unordered_map>
+
+namespace talom::server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::int64_t NowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t WallSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Dump(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
+Leaderboard::Leaderboard(Store& store, Options options) : store(store), options(options) {}
+
+std::string Leaderboard::FormatTime(std::int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+void Leaderboard::Sync() {
+    std::lock_guard lock(syncMutex);
+    dirty = false;
+    std::int64_t from;
+    {
+        std::shared_lock read(indexMutex);
+        from = index.Version();
+    }
+    constexpr std::size_t Batch = 20000;
+    bool changed = false;
+    for (;;) {
+        std::vector<RankRow> rows = store.ChangesSince(from, Batch);
+        if (rows.empty()) break;
+        {
+            std::unique_lock write(indexMutex);
+            for (const RankRow& row : rows) index.Apply(row);
+            from = index.Version();
+        }
+        changed = true;
+        if (rows.size() < Batch) break;
+    }
+    if (changed) ++generation;
+    lastSyncNanos = NowNanos();
+}
+
+void Leaderboard::SyncIfStale() {
+    std::int64_t age = NowNanos() - lastSyncNanos.load();
+    if (dirty.load() || age > std::chrono::duration_cast<std::chrono::nanoseconds>(options.syncInterval).count()) {
+        Sync();
+    }
+}
+
+std::size_t Leaderboard::Players() {
+    SyncIfStale();
+    std::shared_lock read(indexMutex);
+    return index.Size();
+}
+
+std::string Leaderboard::RecordJson(const StoredRecord& record, std::int64_t rank) const {
+    Json json = Json::object();
+    json["id"] = std::to_string(record.id);
+    json["rank"] = std::to_string(rank);
+    json["user_id"] = record.handle;
+    json["user_name"] = record.userName;
+    json["device_model"] = record.deviceModel;
+    json["map_name"] = record.mapName;
+    json["level_name"] = record.levelName;
+    json["days"] = std::to_string(record.days);
+    json["zombies_killed"] = std::to_string(record.zombiesKilled);
+    json["last_modified"] = FormatTime(record.modified);
+    return Dump(json);
+}
+
+std::string Leaderboard::PageJson(int page) {
+    if (page < 1) page = 1;
+    SyncIfStale();
+    std::uint64_t current = generation.load();
+    bool cacheable = page <= options.cachedPages;
+    if (cacheable) {
+        std::shared_lock read(cacheMutex);
+        auto it = pageCache.find(page);
+        if (it != pageCache.end() && it->second.first == current) return it->second.second;
+    }
+    std::size_t offset = (static_cast<std::size_t>(page) - 1) * options.pageSize;
+    std::vector<std::int64_t> ids;
+    {
+        std::shared_lock read(indexMutex);
+        ids = index.Slice(offset, options.pageSize);
+    }
+    std::vector<StoredRecord> records = store.FindByIds(ids);
+    std::unordered_map<std::int64_t, const StoredRecord*> byId;
+    for (const StoredRecord& r : records) byId[r.id] = &r;
+    std::string body = "{";
+    std::int64_t rank = static_cast<std::int64_t>(offset);
+    bool first = true;
+    for (std::int64_t id : ids) {
+        ++rank;
+        auto it = byId.find(id);
+        if (it == byId.end()) continue;
+        if (!first) body += ',';
+        first = false;
+        body += '"' + std::to_string(rank) + "\":" + RecordJson(*it->second, rank);
+    }
+    body += '}';
+    if (cacheable) {
+        std::unique_lock write(cacheMutex);
+        pageCache[page] = {current, body};
+    }
+    return body;
+}
+
+std::string Leaderboard::UserJson(const std::string& userId) {
+    std::optional<StoredRecord> record = store.FindByDigest(PlayerKey::Digest(userId));
+    if (!record) return "null";
+    RankKey key{record->days, record->zombiesKilled, record->seq};
+    SyncIfStale();
+    {
+        std::shared_lock read(indexMutex);
+        if (index.KeyOf(record->id) == key) {
+            return "{\"user\":" + RecordJson(*record, index.RankOf(key)) + "}";
+        }
+    }
+    // The record changed after our last look at the store: catch up first.
+    Sync();
+    std::shared_lock read(indexMutex);
+    return "{\"user\":" + RecordJson(*record, index.RankOf(key)) + "}";
+}
+
+UploadOutcome Leaderboard::Save(const Upload& upload) {
+    RunToStore run;
+    run.digest = PlayerKey::Digest(upload.userId);
+    run.handle = PlayerKey::Handle(run.digest);
+    run.userName = upload.userName;
+    run.deviceModel = upload.deviceModel;
+    run.mapName = upload.mapName;
+    run.levelName = upload.levelName;
+    run.days = upload.days;
+    run.zombiesKilled = upload.zombiesKilled;
+    UploadOutcome outcome = store.Save(run, WallSeconds());
+    if (outcome != UploadOutcome::Kept) dirty = true;
+    return outcome;
+}
+
+} // namespace talom::server

@@ -1,0 +1,62 @@
+#pragma once
+// What the service answers, apart from HTTP: pages of the leaderboard, one player's
+// record with its rank, and uploads under the best-run rule. Thread-safe.
+#include "server/core/RankIndex.h"
+#include "server/core/Record.h"
+#include "server/core/Store.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+namespace talom::server {
+
+class Leaderboard {
+public:
+    struct Options {
+        // Records on one page.
+        std::size_t pageSize = 10;
+        // How stale the ranking may get before a read looks for changes made by other
+        // service processes (this process's own uploads are seen at once).
+        std::chrono::milliseconds syncInterval{100};
+        // Pages whose replies are kept ready between changes.
+        int cachedPages = 100;
+    };
+
+    Leaderboard(Store& store, Options options);
+
+    // Reply body for "?leaderboard=N": the records of page N by rank, "{}" past the end.
+    std::string PageJson(int page);
+    // Reply body for "?user_id=...": {"user": record}, or "null" when there is none.
+    std::string UserJson(const std::string& userId);
+    // Stores a checked upload.
+    UploadOutcome Save(const Upload& upload);
+    // Brings the ranking up to date with the store (everything, the first time).
+    void Sync();
+    // Number of ranked players.
+    std::size_t Players();
+
+    // "YYYY-MM-DD HH:MM:SS" in UTC.
+    static std::string FormatTime(std::int64_t unixSeconds);
+
+private:
+    void SyncIfStale();
+    std::string RecordJson(const StoredRecord& record, std::int64_t rank) const;
+
+    Store& store;
+    Options options;
+    std::shared_mutex indexMutex;
+    RankIndex index;
+    std::mutex syncMutex;
+    std::atomic<bool> dirty{true};
+    std::atomic<std::int64_t> lastSyncNanos{0};
+    // Bumped whenever the ranking or a record changed; cached pages older are stale.
+    std::atomic<std::uint64_t> generation{0};
+    std::shared_mutex cacheMutex;
+    std::map<int, std::pair<std::uint64_t, std::string>> pageCache;
+};
+
+} // namespace talom::server

@@ -1,0 +1,39 @@
+#pragma once
+// The store for a deployment that outgrows one machine: PostgreSQL through libpqxx.
+// Several stateless service processes share one primary (writes) and may read from a
+// replica. Writers take one transaction-scoped advisory lock, so the change counter
+// grows in commit order and every process can follow the changes.
+#include "server/core/Store.h"
+
+#include <mutex>
+
+namespace talom::server {
+
+class PostgresStore : public Store {
+public:
+    // `url` is the primary; reads go to `replicaUrl` when it is not empty.
+    PostgresStore(const std::string& url, const std::string& replicaUrl);
+    ~PostgresStore() override;
+    PostgresStore(const PostgresStore&) = delete;
+    PostgresStore& operator=(const PostgresStore&) = delete;
+
+    UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds) override;
+    void SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) override;
+    std::optional<StoredRecord> FindByDigest(const std::string& digest) override;
+    std::vector<StoredRecord> FindByIds(const std::vector<std::int64_t>& ids) override;
+    std::vector<RankRow> ChangesSince(std::int64_t version, std::size_t limit) override;
+    std::string Kind() const override { return "postgresql"; }
+
+    // The schema the service needs (also in server/deploy/schema.sql).
+    static const char* SchemaSql();
+
+private:
+    // A pool of connections to one server.
+    class Pool;
+    class Lease;
+
+    std::unique_ptr<Pool> primary;
+    std::unique_ptr<Pool> replica;
+};
+
+} // namespace talom::server

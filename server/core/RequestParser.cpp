@@ -1,0 +1,228 @@
+#include "server/core/RequestParser.h"
+
+#include <charconv>
+
+namespace talom::server {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool HasControlChars(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> RequestParser::DecodeComponent(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%') {
+            if (i + 2 >= text.size()) return std::nullopt;
+            int high = HexValue(text[i + 1]);
+            int low = HexValue(text[i + 2]);
+            if (high < 0 || low < 0) return std::nullopt;
+            out.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::optional<Params> RequestParser::DecodeForm(std::string_view text, std::string* error) {
+    Params params;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view pair = text.substr(start, end - start);
+        start = end + 1;
+        if (pair.empty()) continue;
+        std::size_t eq = pair.find('=');
+        std::string_view rawName = pair.substr(0, eq);
+        std::string_view rawValue = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+        auto name = DecodeComponent(rawName);
+        auto value = DecodeComponent(rawValue);
+        if (!name || !value) {
+            if (error) *error = "malformed URL encoding";
+            return std::nullopt;
+        }
+        if (Find(params, *name)) {
+            if (error) *error = "a field was sent twice";
+            return std::nullopt;
+        }
+        params.emplace_back(std::move(*name), std::move(*value));
+    }
+    return params;
+}
+
+const std::string* RequestParser::Find(const Params& params, std::string_view name) {
+    for (const auto& [key, value] : params) {
+        if (key == name) return &value;
+    }
+    return nullptr;
+}
+
+int RequestParser::ParsePage(std::string_view value) {
+    if (value.empty() || value.size() > 16) return 1;
+    for (char c : value) {
+        if (c < '0' || c > '9') return 1;
+    }
+    std::int64_t page = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), page);
+    if (ec != std::errc() || end != value.data() + value.size()) return 1;
+    if (page < 1 || page > 1000000000) return 1;
+    return static_cast<int>(page);
+}
+
+QueryRequest RequestParser::ParseQuery(std::string_view query) {
+    QueryRequest request;
+    std::string error;
+    auto params = DecodeForm(query, &error);
+    if (!params) {
+        request.error = error;
+        return request;
+    }
+    if (const std::string* userId = Find(*params, "user_id")) {
+        request.error = CheckUserId(*userId);
+        if (request.error.empty()) {
+            request.kind = QueryRequest::Kind::User;
+            request.userId = *userId;
+        }
+        return request;
+    }
+    if (const std::string* page = Find(*params, "leaderboard")) {
+        request.kind = QueryRequest::Kind::Page;
+        request.page = ParsePage(*page);
+        return request;
+    }
+    request.error = "expected leaderboard or user_id";
+    return request;
+}
+
+std::string RequestParser::CheckUserId(const std::string& userId) {
+    if (userId.empty()) return "user_id is empty";
+    if (!IsValidUtf8(userId)) return "user_id is not valid UTF-8";
+    if (HasControlChars(userId)) return "user_id holds control characters";
+    if (CountChars(userId) > MaxIdChars) return "user_id is too long";
+    return {};
+}
+
+std::string RequestParser::CheckText(const std::string& name, const std::string& value, std::size_t maxChars) {
+    if (!IsValidUtf8(value)) return name + " is not valid UTF-8";
+    if (HasControlChars(value)) return name + " holds control characters";
+    if (CountChars(value) > maxChars) return name + " is too long";
+    return {};
+}
+
+std::optional<std::int64_t> RequestParser::ParseCount(std::string_view text, std::int64_t low, std::int64_t high) {
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+UploadRequest RequestParser::ParseUpload(std::string_view body) {
+    UploadRequest request;
+    auto params = DecodeForm(body, &request.error);
+    if (!params) return request;
+    static const char* const required[] = {"user_id", "user_name", "device_model", "map_name",
+                                           "level_name", "days", "zombies_killed"};
+    for (const char* name : required) {
+        if (!Find(*params, name)) {
+            request.error = std::string(name) + " is missing";
+            return request;
+        }
+    }
+    Upload upload;
+    upload.userId = *Find(*params, "user_id");
+    upload.userName = *Find(*params, "user_name");
+    upload.deviceModel = *Find(*params, "device_model");
+    upload.mapName = *Find(*params, "map_name");
+    upload.levelName = *Find(*params, "level_name");
+    request.error = CheckUserId(upload.userId);
+    if (request.error.empty()) request.error = CheckText("user_name", upload.userName, MaxNameChars);
+    if (request.error.empty()) request.error = CheckText("device_model", upload.deviceModel, MaxNameChars);
+    if (request.error.empty()) request.error = CheckText("map_name", upload.mapName, MaxNameChars);
+    if (request.error.empty()) request.error = CheckText("level_name", upload.levelName, MaxNameChars);
+    if (!request.error.empty()) return request;
+    auto days = ParseCount(*Find(*params, "days"), MinDays, MaxDays);
+    if (!days) {
+        request.error = "days must be a whole number from 1 to 100000";
+        return request;
+    }
+    auto zombies = ParseCount(*Find(*params, "zombies_killed"), 0, MaxZombies);
+    if (!zombies) {
+        request.error = "zombies_killed must be a whole number from 0 to 10000000";
+        return request;
+    }
+    upload.days = *days;
+    upload.zombiesKilled = *zombies;
+    request.upload = std::move(upload);
+    return request;
+}
+
+bool RequestParser::IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t point = 0;
+        if (c >= 0xc2 && c <= 0xdf) {
+            length = 2;
+            point = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            length = 3;
+            point = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            length = 4;
+            point = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3f);
+        }
+        if (length == 3 && (point < 0x800 || (point >= 0xd800 && point <= 0xdfff))) return false;
+        if (length == 4 && (point < 0x10000 || point > 0x10ffff)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::size_t RequestParser::CountChars(std::string_view text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xc0) != 0x80) ++count;
+    }
+    return count;
+}
+
+} // namespace talom::server

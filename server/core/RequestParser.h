@@ -1,0 +1,67 @@
+#pragma once
+// Reads what the game sends: the query of a GET and the URL-encoded form of an upload.
+// Pure functions of their text, so the fuzzer can drive them directly.
+#include "server/core/Record.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace talom::server {
+
+// Name and value pairs of a query string or form, decoded, in the order sent.
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+// What a GET of the endpoint asks for.
+struct QueryRequest {
+    enum class Kind { Page, User, Invalid };
+    Kind kind = Kind::Invalid;
+    int page = 1;
+    std::string userId;
+    // Why the query was refused (Invalid only); safe to show to the caller.
+    std::string error;
+};
+
+// A checked upload, or why it was refused.
+struct UploadRequest {
+    std::optional<Upload> upload;
+    std::string error;
+};
+
+class RequestParser {
+public:
+    // Longest names, device models, map and location names, in characters.
+    static constexpr std::size_t MaxNameChars = 64;
+    // Longest player identifier, in characters.
+    static constexpr std::size_t MaxIdChars = 160;
+    static constexpr std::int64_t MinDays = 1;
+    static constexpr std::int64_t MaxDays = 100000;
+    static constexpr std::int64_t MaxZombies = 10000000;
+
+    // Splits "a=1&b=2" and undoes the URL encoding ('+' and %XX). Nothing, with `error`
+    // set, for a broken escape or a name sent twice.
+    static std::optional<Params> DecodeForm(std::string_view text, std::string* error);
+    // The page asked for: a decimal number of 1 or more, anything else is page 1.
+    static int ParsePage(std::string_view value);
+    // Reads the query string of a GET (the text after '?').
+    static QueryRequest ParseQuery(std::string_view query);
+    // Reads and checks an upload form body.
+    static UploadRequest ParseUpload(std::string_view body);
+    // Checks a player identifier; empty when it is acceptable, else why not.
+    static std::string CheckUserId(const std::string& userId);
+    // True for well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+    static bool IsValidUtf8(std::string_view text);
+    // Number of characters of well-formed UTF-8 text.
+    static std::size_t CountChars(std::string_view text);
+
+private:
+    static std::optional<std::string> DecodeComponent(std::string_view text);
+    static std::string CheckText(const std::string& name, const std::string& value, std::size_t maxChars);
+    static std::optional<std::int64_t> ParseCount(std::string_view text, std::int64_t low, std::int64_t high);
+    static const std::string* Find(const Params& params, std::string_view name);
+};
+
+} // namespace talom::server

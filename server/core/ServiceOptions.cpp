@@ -1,0 +1,119 @@
+#include "server/core/ServiceOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace talom::server {
+
+namespace {
+
+bool ParseNumber(const std::string& text, double* out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && end == text.data() + text.size() && *out >= 0;
+}
+
+bool ParseInt(const std::string& text, int low, int high, int* out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && end == text.data() + text.size() && *out >= low && *out <= high;
+}
+
+bool ParseListen(const std::string& text, ServiceOptions* options) {
+    std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    options->host = host;
+    return ParseInt(text.substr(colon + 1), 0, 65535, &options->port);
+}
+
+} // namespace
+
+std::string ServiceOptions::DefaultDb() {
+    std::string folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        folder = std::string(xdg) + "/talom";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::string(home) + "/.local/share/talom";
+    } else {
+        folder = ".";
+    }
+    return "sqlite:" + folder + "/leaderboard.sqlite";
+}
+
+std::string ServiceOptions::Usage() {
+    return "Usage: talom-leaderboard [options]\n"
+           "The Talom leaderboard service.\n\n"
+           "  --db sqlite:PATH | postgresql://...  where records are kept\n"
+           "                         (default: leaderboard.sqlite in $XDG_DATA_HOME/talom\n"
+           "                         or ~/.local/share/talom)\n"
+           "  --read-db postgresql://...  a replica for the reads (PostgreSQL only)\n"
+           "  --listen ADDR:PORT     address to answer on (default 127.0.0.1:8080; port 0 picks one)\n"
+           "  --read-rate N          GETs a second per address, on average (default 50, 0 = no limit)\n"
+           "  --read-burst N         GETs an address may send at once (default 200)\n"
+           "  --upload-rate N        uploads a second per address (default 5, 0 = no limit)\n"
+           "  --upload-burst N       uploads an address may send at once (default 30)\n"
+           "  --threads N            worker threads, one per open connection (default 64)\n"
+           "  --trust-proxy          take the client address from X-Real-IP when the\n"
+           "                         connection comes from loopback (behind nginx)\n"
+           "  --sync-ms N            how long the ranking may lag other processes' uploads (default 100)\n"
+           "  --quiet                no access log\n"
+           "  --help                 this text\n";
+}
+
+std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::string>& args, std::string* error) {
+    ServiceOptions options;
+    error->clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        bool ok = true;
+        if (a == "--help" || a == "-h") {
+            return std::nullopt;
+        } else if (a == "--db") {
+            ok = value(&options.db);
+        } else if (a == "--read-db") {
+            ok = value(&options.readDb);
+        } else if (a == "--listen") {
+            ok = value(&v) && ParseListen(v, &options);
+        } else if (a == "--read-rate") {
+            ok = value(&v) && ParseNumber(v, &options.readRate);
+        } else if (a == "--read-burst") {
+            ok = value(&v) && ParseNumber(v, &options.readBurst);
+        } else if (a == "--upload-rate") {
+            ok = value(&v) && ParseNumber(v, &options.uploadRate);
+        } else if (a == "--upload-burst") {
+            ok = value(&v) && ParseNumber(v, &options.uploadBurst);
+        } else if (a == "--threads") {
+            ok = value(&v) && ParseInt(v, 1, 4096, &options.threads);
+        } else if (a == "--sync-ms") {
+            ok = value(&v) && ParseInt(v, 0, 60000, &options.syncMillis);
+        } else if (a == "--trust-proxy") {
+            options.trustProxy = true;
+        } else if (a == "--quiet") {
+            options.quiet = true;
+        } else {
+            *error = "unknown option " + a;
+            return std::nullopt;
+        }
+        if (!ok) {
+            if (error->empty()) *error = "bad value for " + a + ": " + v;
+            return std::nullopt;
+        }
+    }
+    if (options.db.empty()) options.db = DefaultDb();
+    if (!options.readDb.empty() && options.db.rfind("sqlite:", 0) == 0) {
+        *error = "--read-db needs a PostgreSQL --db";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace talom::server

@@ -1,0 +1,42 @@
+#pragma once
+// The service's settings, from its command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talom::server {
+
+struct ServiceOptions {
+    // "sqlite:PATH" or "postgresql://..."; empty means the SQLite file in the data folder.
+    std::string db;
+    // A PostgreSQL replica for the reads, if any.
+    std::string readDb;
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    // Per-address limits: requests a second on average and the burst allowed (0 = off).
+    double readRate = 50;
+    double readBurst = 200;
+    double uploadRate = 5;
+    double uploadBurst = 30;
+    // Worker threads; each keeps one connection while it is open.
+    int threads = 64;
+    // Behind a proxy on loopback: take the client address from its X-Real-IP header.
+    bool trustProxy = false;
+    // How long, in milliseconds, the ranking may lag uploads made by other processes.
+    int syncMillis = 100;
+    // No access log.
+    bool quiet = false;
+
+    // Largest request body accepted; longer ones get 413.
+    static constexpr std::size_t MaxBodyBytes = 8192;
+
+    // The SQLite file used when no --db is given.
+    static std::string DefaultDb();
+    // Reads the command line; nothing, with `error` set, when it is wrong. `--help`
+    // gives nothing with `error` empty.
+    static std::optional<ServiceOptions> Parse(const std::vector<std::string>& args, std::string* error);
+    // The text of --help.
+    static std::string Usage();
+};
+
+} // namespace talom::server

@@ -1,0 +1,42 @@
+#pragma once
+// The default store: one SQLite file in WAL mode, prepared statements only. One writer
+// connection (writes are serialised anyway) and a pool of reader connections.
+#include "server/core/Store.h"
+
+#include <mutex>
+
+struct sqlite3;
+
+namespace talom::server {
+
+class SqliteStore : public Store {
+public:
+    // Opens (creating if needed) the database file and its folder.
+    explicit SqliteStore(const std::string& path);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds) override;
+    void SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) override;
+    std::optional<StoredRecord> FindByDigest(const std::string& digest) override;
+    std::vector<StoredRecord> FindByIds(const std::vector<std::int64_t>& ids) override;
+    std::vector<RankRow> ChangesSince(std::int64_t version, std::size_t limit) override;
+    std::string Kind() const override { return "sqlite"; }
+
+private:
+    class Connection;
+    // Lends a reader connection for the length of one call.
+    class Lease;
+
+    std::unique_ptr<Connection> OpenConnection();
+    UploadOutcome SaveLocked(Connection& db, const RunToStore& run, std::int64_t nowSeconds);
+
+    std::string path;
+    std::mutex writeMutex;
+    std::unique_ptr<Connection> writer;
+    std::mutex poolMutex;
+    std::vector<std::unique_ptr<Connection>> readers;
+};
+
+} // namespace talom::server

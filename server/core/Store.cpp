@@ -1,0 +1,20 @@
+#include "server/core/Store.h"
+
+#include "server/core/PostgresStore.h"
+#include "server/core/SqliteStore.h"
+
+namespace talom::server {
+
+std::unique_ptr<Store> Store::Open(const std::string& url, const std::string& replicaUrl) {
+    if (url.rfind("sqlite:", 0) == 0) {
+        std::string path = url.substr(7);
+        if (path.empty()) throw StoreError("sqlite: no file given");
+        return std::make_unique<SqliteStore>(path);
+    }
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+        return std::make_unique<PostgresStore>(url, replicaUrl);
+    }
+    throw StoreError("unknown database address (expected sqlite:PATH or postgresql://...)");
+}
+
+} // namespace talom::server

@@ -1,0 +1,3 @@
+list(APPEND TALOM_ENGINE_SOURCES
+  audio/Audio.cpp
+)

@@ -1,0 +1,176 @@
+#include "engine/platform/Files.h"
+
+#include "engine/platform/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace talom::engine {
+
+namespace {
+
+constexpr const char* kAppFolder = "talom";
+
+struct DataPathState {
+    std::string overridePath;
+    std::string resolved;
+    bool made = false;
+};
+
+DataPathState& DataPath() {
+    static DataPathState state;
+    return state;
+}
+
+// True when the test seam asks this step to fail; errno is then EIO.
+bool Faulted(const char* step) {
+    if (!Files::faultHook || !Files::faultHook(step)) return false;
+    errno = EIO;
+    return true;
+}
+
+WriteResult Failure(const char* step, const std::string& path, int err) {
+    return {false, std::string(step) + " failed while writing " + path + ": " + std::strerror(err)};
+}
+
+std::string ParentFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Writes every byte, riding out short writes and interrupts.
+bool WriteFully(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+    return ".";
+}
+
+// $XDG_DATA_HOME/talom when that is an absolute path, else ~/.local/share/talom.
+std::string DefaultDataPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/" + kAppFolder;
+    return HomeFolder() + "/.local/share/" + kAppFolder;
+}
+
+} // namespace
+
+bool Files::Exists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::string> Files::ReadAllText(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+WriteResult Files::WriteAllTextAtomic(const std::string& path, const std::string& text) {
+    if (path.empty() || path.back() == '/') return {false, "open failed while writing '" + path + "': not a file name"};
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = Faulted("open") ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return Failure("open", path, errno);
+
+    // From here on every failure removes the temporary file; the target is untouched.
+    auto abandon = [&](const char* step, bool open) {
+        const int err = errno;
+        if (open) ::close(fd);
+        ::unlink(temp.c_str());
+        return Failure(step, path, err);
+    };
+    if (Faulted("write") || !WriteFully(fd, text)) return abandon("write", true);
+    if (Faulted("fsync") || ::fsync(fd) != 0) return abandon("fsync", true);
+    if (::close(fd) != 0) return abandon("close", false);
+    if (Faulted("rename") || ::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename", false);
+
+    // The new text is in place and whole; only its survival of a power cut is in doubt.
+    if (Faulted("dirsync") || !SyncFolder(ParentFolder(path))) {
+        const int err = errno;
+        return {false, std::string("dirsync failed after replacing ") + path + " (the new text is in place but may not survive a power cut): " +
+                           std::strerror(err)};
+    }
+    return {};
+}
+
+bool Files::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+bool Files::MakeDirs(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::string Files::PersistentDataPath() {
+    auto& state = DataPath();
+    if (state.resolved.empty()) {
+        state.resolved = state.overridePath.empty() ? DefaultDataPath() : state.overridePath;
+        state.made = false;
+    }
+    if (!state.made) {
+        state.made = MakeDirs(state.resolved);
+        if (!state.made) Log::Warning("cannot make the data folder " + state.resolved);
+    }
+    return state.resolved;
+}
+
+void Files::SetPersistentDataPath(const std::string& path) {
+    auto& state = DataPath();
+    state.overridePath = path;
+    while (state.overridePath.size() > 1 && state.overridePath.back() == '/') state.overridePath.pop_back();
+    state.resolved.clear();
+    state.made = false;
+}
+
+} // namespace talom::engine

@@ -1,0 +1,53 @@
+// The in-memory ranking against a plain sort of the same records.
+#include "server/core/RankIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+namespace talom::server::test {
+
+namespace {
+
+TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
+    RankIndex index;
+    std::map<std::int64_t, RankKey> truth;
+    std::mt19937 random(7);
+    std::int64_t version = 0;
+    for (int step = 0; step < 3000; ++step) {
+        std::int64_t id = 1 + random() % 200;
+        ++version;
+        // Few distinct scores, so ties are common.
+        RankKey key{1 + static_cast<std::int64_t>(random() % 6), static_cast<std::int64_t>(random() % 4), version};
+        if (truth.count(id) && random() % 3 == 0) key = truth[id]; // a change that keeps the score
+        truth[id] = key;
+        index.Apply({id, key.days, key.zombiesKilled, key.seq, version});
+        if (step % 100 != 99) continue;
+        std::vector<std::pair<RankKey, std::int64_t>> sorted;
+        for (auto& [i, k] : truth) sorted.push_back({k, i});
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(index.Size(), sorted.size());
+        for (std::size_t r = 0; r < sorted.size(); ++r) {
+            ASSERT_EQ(index.RankOf(sorted[r].first), static_cast<std::int64_t>(r) + 1);
+            ASSERT_EQ(index.KeyOf(sorted[r].second), sorted[r].first);
+        }
+        std::vector<std::int64_t> slice = index.Slice(10, 10);
+        ASSERT_EQ(slice.size(), std::min<std::size_t>(10, sorted.size() - 10));
+        for (std::size_t k = 0; k < slice.size(); ++k) EXPECT_EQ(slice[k], sorted[10 + k].second);
+    }
+    EXPECT_EQ(index.Version(), version);
+    EXPECT_TRUE(index.Slice(index.Size(), 10).empty());
+}
+
+TEST(RankIndex, OrdersByDaysThenZombiesThenEarlierChange) {
+    EXPECT_TRUE((RankKey{5, 0, 9} < RankKey{4, 100, 1}));
+    EXPECT_TRUE((RankKey{5, 3, 9} < RankKey{5, 2, 1}));
+    EXPECT_TRUE((RankKey{5, 3, 1} < RankKey{5, 3, 2}));
+    EXPECT_FALSE((RankKey{5, 3, 2} < RankKey{5, 3, 2}));
+}
+
+} // namespace
+
+} // namespace talom::server::test
