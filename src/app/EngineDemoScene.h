@@ -5,8 +5,8 @@
 
 namespace talom::app {
 
-// Builds the demo under the engine's root. Object names the tests look up: "Title", "HpFill",
-// "AvFill", "RedBox", "Star", "Paragraph", "Button", "ButtonLabel", "Clicks", "NameField",
+// Builds the demo under the engine's root. Object names the tests look up: "Title", "HPFill",
+// "AVFill", "RedBox", "Star", "Paragraph", "Button", "ButtonLabel", "Clicks", "NameField",
 // "ScrollView", "Fisheye", "Ripple", "Flash".
 void BuildEngineDemo(engine::Engine& engine);
 

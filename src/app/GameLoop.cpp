@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 // TODO(lead): once engine/platform/Http.h lands, poll finished web requests at the start of
 // each frame: engine.frameStartHooks.push_back([] { talom::engine::HttpClient::Poll(); });
@@ -26,6 +27,15 @@ namespace {
 constexpr float kMaxFrameSeconds = 0.1f;
 // While idle the loop still wakes this often, in case a timer outside the engine needs a frame.
 constexpr int kIdleWakeMs = 1000;
+
+// With --debug the title tells how many frames were drawn, updated as the loop goes idle
+// (the window test reads it to check that an idle game stops drawing).
+void ShowFrameCount(SdlPlatform& platform) {
+    static long shown = -1;
+    if (platform.framesPresented() == shown || !platform.window()) return;
+    shown = platform.framesPresented();
+    SDL_SetWindowTitle(platform.window(), ("Talom (debug: " + std::to_string(shown) + " frames)").c_str());
+}
 
 bool BuildScene(const AppOptions& options, Engine& engine) {
     std::string name = options.scene.empty() ? SceneRegistry::DefaultScene() : options.scene;
@@ -71,7 +81,10 @@ int GameLoop::RunWindow(const AppOptions& options) {
             bool reportedFirstFrame = false;
             while (!platform->quitRequested()) {
                 bool wanted = engine.IsBusy() || platform->TakeRedrawRequest();
-                if (!wanted) platform->WaitForEvent(kIdleWakeMs); // nothing moves: sleep until input
+                if (!wanted) {
+                    if (options.debug) ShowFrameCount(*platform);
+                    platform->WaitForEvent(kIdleWakeMs); // nothing moves: sleep until input
+                }
                 platform->PumpEvents();
                 if (platform->quitRequested()) break;
                 platform->TakeRedrawRequest(); // this frame redraws anyway

@@ -26,10 +26,11 @@ bool MeshEffects::Animates(const Material* m) {
 Vec2 MeshEffects::Deform(const Material& m, Vec2 uv, float time) {
     Vec2 d = uv - Vec2{0.5f, 0.5f};
     if (m.IsKeywordEnabled("FISHEYE_ON")) {
-        // A bulge: the middle is magnified, the rim stays put. Strength 0.1 swells the centre by 10 %.
+        // A bulge: the middle is magnified, fading smoothly to nothing at the rim (the circle
+        // touching the edges). Strength 0.1 swells the centre by about 10 %.
         float amount = m.GetFloat("_FishEyeUvAmount", 0);
-        float r2 = std::min(1.f, (d.x * d.x + d.y * d.y) * 4);
-        d = d * (1 - amount * (1 - r2));
+        float fall = 1 - std::min(1.f, (d.x * d.x + d.y * d.y) * 4);
+        d = d * (1 - amount * fall * fall);
     }
     if (m.IsKeywordEnabled("ROUNDWAVEUV_ON")) {
         // Rings travelling out from the centre.
