@@ -23,8 +23,15 @@ endforeach()
 target_link_libraries(talom PRIVATE talom_engine_sdl talom_game)
 
 # The demo's own sprites go where the game looks for art: build/assets/art/demo.
-file(GLOB _talom_demo_art ${CMAKE_CURRENT_SOURCE_DIR}/demo/*.svg)
-file(COPY ${_talom_demo_art} DESTINATION ${TALOM_BUILD_ASSETS}/art/demo)
+# Copied after the art generator, which clears build/assets/art whenever it runs again.
+add_custom_target(talom_demo_art ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TALOM_BUILD_ASSETS}/art/demo
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/demo ${TALOM_BUILD_ASSETS}/art/demo
+  COMMENT "Copying the engine demo's sprites"
+  VERBATIM)
+if(TARGET talom_assets)
+  add_dependencies(talom_demo_art talom_assets)
+endif()
 
 # Installed layout: bin/talom finds its assets in ../share/talom.
 include(GNUInstallDirs)
