@@ -151,7 +151,11 @@ auto Guarded(F&& f) -> decltype(f()) {
 } // namespace
 
 PostgresStore::PostgresStore(const std::string& url, const std::string& replicaUrl)
-    : primary(std::make_unique<Pool>(url)), replica(replicaUrl.empty() ? nullptr : std::make_unique<Pool>(replicaUrl)) {
+    : primary(std::make_unique<Pool>(url)),
+      replica(replicaUrl.empty() ? nullptr : std::make_unique<Pool>(replicaUrl)),
+      group([this](const std::vector<const RunToStore*>& runs, std::int64_t nowSeconds) {
+          return CommitBatch(runs, nowSeconds);
+      }) {
     Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);
@@ -165,24 +169,25 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
 PostgresStore::~PostgresStore() = default;
 
 UploadOutcome PostgresStore::Save(const RunToStore& run, std::int64_t nowSeconds) {
+    return group.Save(run, nowSeconds);
+}
+
+void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
+    std::vector<const RunToStore*> pointers;
+    for (const RunToStore& run : runs) pointers.push_back(&run);
+    CommitBatch(pointers, nowSeconds);
+}
+
+std::vector<UploadOutcome> PostgresStore::CommitBatch(const std::vector<const RunToStore*>& runs,
+                                                      std::int64_t nowSeconds) {
     return Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);
         w.exec_prepared("lock", WriteLockKey);
-        UploadOutcome outcome = SaveIn(w, run, nowSeconds);
+        std::vector<UploadOutcome> outcomes;
+        for (const RunToStore* run : runs) outcomes.push_back(SaveIn(w, *run, nowSeconds));
         w.commit();
-        return outcome;
-    });
-}
-
-void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
-    Guarded([&] {
-        Lease lease(*primary);
-        pqxx::work w(*lease);
-        w.exec_prepared("lock", WriteLockKey);
-        for (const RunToStore& run : runs) SaveIn(w, run, nowSeconds);
-        w.commit();
-        return 0;
+        return outcomes;
     });
 }
 

@@ -3,6 +3,7 @@
 // Several stateless service processes share one primary (writes) and may read from a
 // replica. Writers take one transaction-scoped advisory lock, so the change counter
 // grows in commit order and every process can follow the changes.
+#include "server/core/GroupCommit.h"
 #include "server/core/Store.h"
 
 #include <mutex>
@@ -32,8 +33,11 @@ private:
     class Pool;
     class Lease;
 
+    std::vector<UploadOutcome> CommitBatch(const std::vector<const RunToStore*>& runs, std::int64_t nowSeconds);
+
     std::unique_ptr<Pool> primary;
     std::unique_ptr<Pool> replica;
+    GroupCommit group;
 };
 
 } // namespace talom::server

@@ -160,7 +160,10 @@ private:
     std::unique_ptr<Connection> connection;
 };
 
-SqliteStore::SqliteStore(const std::string& path) : path(path) {
+SqliteStore::SqliteStore(const std::string& path)
+    : path(path), group([this](const std::vector<const RunToStore*>& runs, std::int64_t nowSeconds) {
+          return CommitBatch(runs, nowSeconds);
+      }) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -175,27 +178,24 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::OpenConnection() {
 }
 
 UploadOutcome SqliteStore::Save(const RunToStore& run, std::int64_t nowSeconds) {
-    std::lock_guard lock(writeMutex);
-    writer->Exec("BEGIN IMMEDIATE");
-    try {
-        UploadOutcome outcome = SaveLocked(*writer, run, nowSeconds);
-        writer->Exec("COMMIT");
-        return outcome;
-    } catch (...) {
-        try {
-            writer->Exec("ROLLBACK");
-        } catch (...) {
-        }
-        throw;
-    }
+    return group.Save(run, nowSeconds);
 }
 
 void SqliteStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
+    std::vector<const RunToStore*> pointers;
+    for (const RunToStore& run : runs) pointers.push_back(&run);
+    CommitBatch(pointers, nowSeconds);
+}
+
+std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunToStore*>& runs,
+                                                    std::int64_t nowSeconds) {
     std::lock_guard lock(writeMutex);
     writer->Exec("BEGIN IMMEDIATE");
     try {
-        for (const RunToStore& run : runs) SaveLocked(*writer, run, nowSeconds);
+        std::vector<UploadOutcome> outcomes;
+        for (const RunToStore* run : runs) outcomes.push_back(SaveLocked(*writer, *run, nowSeconds));
         writer->Exec("COMMIT");
+        return outcomes;
     } catch (...) {
         try {
             writer->Exec("ROLLBACK");

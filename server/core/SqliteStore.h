@@ -1,6 +1,7 @@
 #pragma once
 // The default store: one SQLite file in WAL mode, prepared statements only. One writer
 // connection (writes are serialised anyway) and a pool of reader connections.
+#include "server/core/GroupCommit.h"
 #include "server/core/Store.h"
 
 #include <mutex>
@@ -31,12 +32,14 @@ private:
 
     std::unique_ptr<Connection> OpenConnection();
     UploadOutcome SaveLocked(Connection& db, const RunToStore& run, std::int64_t nowSeconds);
+    std::vector<UploadOutcome> CommitBatch(const std::vector<const RunToStore*>& runs, std::int64_t nowSeconds);
 
     std::string path;
     std::mutex writeMutex;
     std::unique_ptr<Connection> writer;
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> readers;
+    GroupCommit group;
 };
 
 } // namespace talom::server

@@ -4,6 +4,7 @@
 #include "server/core/PlayerKey.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -397,6 +398,41 @@ TEST_P(Service, SurvivesGarbageRequests) {
     }
     EXPECT_EQ(PostForm(Player("after", "After", 3, 3))->status, 200);
     EXPECT_EQ(GetJson("?user_id=after")["user"]["user_name"], "After");
+}
+
+TEST_P(Service, ConcurrentUploadsAllLandUnderTheBestRunRule) {
+    // Uploads that share a commit: new players, and one player racing with itself.
+    constexpr int Threads = 8, PerThread = 20;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", service->Port());
+            c.set_tcp_nodelay(true);
+            for (int i = 0; i < PerThread; ++i) {
+                Form own = Player("c" + std::to_string(t) + "-" + std::to_string(i), "C", 1 + i, t);
+                Form shared = Player("shared", "S" + std::to_string(t * 100 + i), 1 + (t * PerThread + i) % 37, 5);
+                for (const Form* f : {&own, &shared}) {
+                    auto res = c.Post("/index.php", f->Encode(), "application/x-www-form-urlencoded");
+                    if (!res || res->status != 200) ++failures;
+                }
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures, 0);
+    for (int t = 0; t < Threads; ++t) {
+        for (int i = 0; i < PerThread; ++i) {
+            Json user = GetJson("?user_id=c" + std::to_string(t) + "-" + std::to_string(i))["user"];
+            ASSERT_TRUE(user.is_object());
+            EXPECT_EQ(user["days"], std::to_string(1 + i));
+        }
+    }
+    // The shared player ends on the longest run any thread sent.
+    EXPECT_EQ(GetJson("?user_id=shared")["user"]["days"], "37");
+    std::int64_t ranked = 0;
+    for (int page = 1; !Page(page).empty(); ++page) ranked += static_cast<std::int64_t>(Page(page).size());
+    EXPECT_EQ(ranked, Threads * PerThread + 1);
 }
 
 TEST_P(Service, AnotherServiceProcessSeesUploads) {
