@@ -41,7 +41,15 @@ std::string Leaderboard::FormatTime(std::int64_t unixSeconds) {
 }
 
 void Leaderboard::Sync() {
+    std::int64_t requested = NowNanos();
     std::lock_guard lock(syncMutex);
+    // A look that began after this call was made has seen everything it would see.
+    if (lastSyncStartNanos.load() >= requested) return;
+    SyncLocked();
+}
+
+void Leaderboard::SyncLocked() {
+    std::int64_t started = NowNanos();
     dirty = false;
     std::int64_t from;
     {
@@ -62,14 +70,21 @@ void Leaderboard::Sync() {
         if (rows.size() < Batch) break;
     }
     if (changed) ++generation;
-    lastSyncNanos = NowNanos();
+    lastSyncStartNanos = started;
 }
 
 void Leaderboard::SyncIfStale() {
-    std::int64_t age = NowNanos() - lastSyncNanos.load();
-    if (dirty.load() || age > std::chrono::duration_cast<std::chrono::nanoseconds>(options.syncInterval).count()) {
+    if (dirty.load()) {
+        // This process uploaded: the reply must show it.
         Sync();
+        return;
     }
+    std::int64_t age = NowNanos() - lastSyncStartNanos.load();
+    if (age <= std::chrono::duration_cast<std::chrono::nanoseconds>(options.syncInterval).count()) return;
+    // Only a periodic look for other processes' uploads: one reader does it, the others
+    // answer from the ranking as it is rather than queue behind it.
+    std::unique_lock lock(syncMutex, std::try_to_lock);
+    if (lock.owns_lock()) SyncLocked();
 }
 
 std::size_t Leaderboard::Players() {
