@@ -23,7 +23,10 @@ HttpService::HttpService(Leaderboard& board, const ServiceOptions& settings, Log
     server->set_write_timeout(5);
     server->set_tcp_nodelay(true);
     server->set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
+        // Reuse the address after a restart, but not the port: a second service started
+        // by mistake on the same port must fail instead of silently sharing it.
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         listenSocket = sock;
     });
     server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
