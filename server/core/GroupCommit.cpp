@@ -30,10 +30,12 @@ void GroupCommit::Lead(std::unique_lock<std::mutex>& lock) {
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
     lock.unlock();
     std::vector<const RunToStore*> runs;
-    for (Pending* p : batch) runs.push_back(p->run);
+    for (Pending* p : batch)
+        runs.push_back(p->run);
     try {
         std::vector<UploadOutcome> outcomes = commit(runs, batch.front()->nowSeconds);
-        for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->outcome = outcomes.at(i);
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch[i]->outcome = outcomes.at(i);
     } catch (...) {
         // One bad run must not fail the others: commit them one by one.
         if (batch.size() == 1) {
@@ -43,7 +45,8 @@ void GroupCommit::Lead(std::unique_lock<std::mutex>& lock) {
         }
     }
     lock.lock();
-    for (Pending* p : batch) p->done = true;
+    for (Pending* p : batch)
+        p->done = true;
     leading = false;
     finished.notify_all();
 }

@@ -13,7 +13,7 @@
 namespace talom::server {
 
 class GroupCommit {
-public:
+  public:
     // Commits a batch in one transaction and gives each run's outcome, in order.
     using CommitBatch = std::function<std::vector<UploadOutcome>(const std::vector<const RunToStore*>& runs,
                                                                  std::int64_t nowSeconds)>;
@@ -24,7 +24,7 @@ public:
     // Saves one run, possibly together with others; throws what its commit threw.
     UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds);
 
-private:
+  private:
     struct Pending {
         const RunToStore* run = nullptr;
         std::int64_t nowSeconds = 0;

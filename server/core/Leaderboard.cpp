@@ -14,12 +14,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::int64_t NowNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 std::int64_t WallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -63,7 +65,8 @@ void Leaderboard::SyncLocked() {
         if (rows.empty()) break;
         {
             std::unique_lock write(indexMutex);
-            for (const RankRow& row : rows) index.Apply(row);
+            for (const RankRow& row : rows)
+                index.Apply(row);
             from = index.Version();
         }
         changed = true;
@@ -126,7 +129,8 @@ std::string Leaderboard::PageJson(int page) {
     }
     std::vector<StoredRecord> records = store.FindByIds(ids);
     std::unordered_map<std::int64_t, const StoredRecord*> byId;
-    for (const StoredRecord& r : records) byId[r.id] = &r;
+    for (const StoredRecord& r : records)
+        byId[r.id] = &r;
     std::string body = "{";
     std::int64_t rank = static_cast<std::int64_t>(offset);
     bool first = true;

@@ -15,7 +15,7 @@
 namespace talom::server {
 
 class Leaderboard {
-public:
+  public:
     struct Options {
         // Records on one page.
         std::size_t pageSize = 10;
@@ -42,7 +42,7 @@ public:
     // "YYYY-MM-DD HH:MM:SS" in UTC.
     static std::string FormatTime(std::int64_t unixSeconds);
 
-private:
+  private:
     void SyncIfStale();
     // Sync with `syncMutex` held.
     void SyncLocked();

@@ -11,8 +11,8 @@ namespace {
 // Every writer holds this advisory lock for its transaction.
 constexpr long long WriteLockKey = 7317240101;
 
-const char* const RecordColumns =
-    "id, digest, handle, user_name, device_model, map_name, level_name, days, zombies_killed, seq, version, modified";
+const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
+                                  "zombies_killed, seq, version, modified";
 
 StoredRecord ReadRecord(const pqxx::row& row) {
     StoredRecord r;
@@ -33,18 +33,21 @@ StoredRecord ReadRecord(const pqxx::row& row) {
 
 void PrepareAll(pqxx::connection& c) {
     c.prepare("find", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE digest = $1");
-    c.prepare("find_ids", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
+    c.prepare("find_ids",
+              std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
     c.prepare("changes", "SELECT id, days, zombies_killed, seq, version FROM talom_records "
                          "WHERE version > $1 ORDER BY version LIMIT $2");
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
     c.prepare("current", "SELECT id, days, zombies_killed, seq FROM talom_records WHERE digest = $1");
     c.prepare("next_version", "SELECT COALESCE(MAX(version), 0) + 1 FROM talom_records");
-    c.prepare("update", "UPDATE talom_records SET handle = $1, user_name = $2, device_model = $3, map_name = $4, "
-                        "level_name = $5, days = $6, zombies_killed = $7, seq = $8, version = $9, modified = $10 "
-                        "WHERE id = $11");
-    c.prepare("insert", "INSERT INTO talom_records (handle, user_name, device_model, map_name, level_name, days, "
-                        "zombies_killed, seq, version, modified, digest) "
-                        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
+    c.prepare("update",
+              "UPDATE talom_records SET handle = $1, user_name = $2, device_model = $3, map_name = $4, "
+              "level_name = $5, days = $6, zombies_killed = $7, seq = $8, version = $9, modified = $10 "
+              "WHERE id = $11");
+    c.prepare("insert",
+              "INSERT INTO talom_records (handle, user_name, device_model, map_name, level_name, days, "
+              "zombies_killed, seq, version, modified, digest) "
+              "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
 }
 
 UploadOutcome SaveIn(pqxx::work& w, const RunToStore& run, std::int64_t nowSeconds) {
@@ -62,8 +65,8 @@ UploadOutcome SaveIn(pqxx::work& w, const RunToStore& run, std::int64_t nowSecon
     bool scoreChanged = !exists || run.days != days || run.zombiesKilled != zombies;
     std::int64_t newSeq = scoreChanged ? version : seq;
     if (exists) {
-        w.exec_prepared("update", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName, run.days,
-                        run.zombiesKilled, newSeq, version, nowSeconds, id);
+        w.exec_prepared("update", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName,
+                        run.days, run.zombiesKilled, newSeq, version, nowSeconds, id);
         return UploadOutcome::Replaced;
     }
     w.exec_prepared("insert", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName, run.days,
@@ -93,7 +96,7 @@ CREATE TABLE IF NOT EXISTS talom_records (
 }
 
 class PostgresStore::Pool {
-public:
+  public:
     explicit Pool(std::string url) : url(std::move(url)) {}
     std::unique_ptr<pqxx::connection> Take() {
         {
@@ -115,21 +118,21 @@ public:
     }
     const std::string url;
 
-private:
+  private:
     std::mutex mutex;
     std::vector<std::unique_ptr<pqxx::connection>> idle;
 };
 
 // Lends a connection for one call; a connection that broke is dropped, not returned.
 class PostgresStore::Lease {
-public:
+  public:
     explicit Lease(Pool& pool) : pool(pool), connection(pool.Take()) {}
     ~Lease() {
         if (std::uncaught_exceptions() == 0 || connection->is_open()) pool.Give(std::move(connection));
     }
     pqxx::connection& operator*() { return *connection; }
 
-private:
+  private:
     Pool& pool;
     std::unique_ptr<pqxx::connection> connection;
 };
@@ -137,8 +140,7 @@ private:
 namespace {
 
 // Runs a store call, turning every database failure into a StoreError.
-template <typename F>
-auto Guarded(F&& f) -> decltype(f()) {
+template <typename F> auto Guarded(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const StoreError&) {
@@ -174,7 +176,8 @@ UploadOutcome PostgresStore::Save(const RunToStore& run, std::int64_t nowSeconds
 
 void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
     std::vector<const RunToStore*> pointers;
-    for (const RunToStore& run : runs) pointers.push_back(&run);
+    for (const RunToStore& run : runs)
+        pointers.push_back(&run);
     CommitBatch(pointers, nowSeconds);
 }
 
@@ -185,7 +188,8 @@ std::vector<UploadOutcome> PostgresStore::CommitBatch(const std::vector<const Ru
         pqxx::work w(*lease);
         w.exec_prepared("lock", WriteLockKey);
         std::vector<UploadOutcome> outcomes;
-        for (const RunToStore* run : runs) outcomes.push_back(SaveIn(w, *run, nowSeconds));
+        for (const RunToStore* run : runs)
+            outcomes.push_back(SaveIn(w, *run, nowSeconds));
         w.commit();
         return outcomes;
     });
@@ -207,11 +211,13 @@ std::vector<StoredRecord> PostgresStore::FindByIds(const std::vector<std::int64_
         if (ids.empty()) return records;
         std::ostringstream array;
         array << '{';
-        for (std::size_t i = 0; i < ids.size(); ++i) array << (i ? "," : "") << ids[i];
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            array << (i ? "," : "") << ids[i];
         array << '}';
         Lease lease(replica ? *replica : *primary);
         pqxx::nontransaction n(*lease);
-        for (const pqxx::row& row : n.exec_prepared("find_ids", array.str())) records.push_back(ReadRecord(row));
+        for (const pqxx::row& row : n.exec_prepared("find_ids", array.str()))
+            records.push_back(ReadRecord(row));
         return records;
     });
 }

@@ -11,7 +11,7 @@
 namespace talom::server {
 
 class PostgresStore : public Store {
-public:
+  public:
     // `url` is the primary; reads go to `replicaUrl` when it is not empty.
     PostgresStore(const std::string& url, const std::string& replicaUrl);
     ~PostgresStore() override;
@@ -28,12 +28,13 @@ public:
     // The schema the service needs (also in server/deploy/schema.sql).
     static const char* SchemaSql();
 
-private:
+  private:
     // A pool of connections to one server.
     class Pool;
     class Lease;
 
-    std::vector<UploadOutcome> CommitBatch(const std::vector<const RunToStore*>& runs, std::int64_t nowSeconds);
+    std::vector<UploadOutcome> CommitBatch(const std::vector<const RunToStore*>& runs,
+                                           std::int64_t nowSeconds);
 
     std::unique_ptr<Pool> primary;
     std::unique_ptr<Pool> replica;
