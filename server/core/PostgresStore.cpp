@@ -2,6 +2,7 @@
 
 #include <pqxx/pqxx>
 
+#include <condition_variable>
 #include <sstream>
 
 namespace talom::server {
@@ -95,41 +96,60 @@ CREATE TABLE IF NOT EXISTS talom_records (
 )sql";
 }
 
+// At most this many connections per server and process: several processes share the
+// server's connection limit.
+constexpr std::size_t MaxConnections = 16;
+
 class PostgresStore::Pool {
   public:
     explicit Pool(std::string url) : url(std::move(url)) {}
+    // A connection, waiting while all of them are lent out.
     std::unique_ptr<pqxx::connection> Take() {
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            returned.wait(lock, [&] { return !idle.empty() || open < MaxConnections; });
             if (!idle.empty()) {
                 auto c = std::move(idle.back());
                 idle.pop_back();
                 return c;
             }
+            ++open;
         }
-        auto c = std::make_unique<pqxx::connection>(url);
-        PrepareAll(*c);
-        return c;
+        try {
+            auto c = std::make_unique<pqxx::connection>(url);
+            PrepareAll(*c);
+            return c;
+        } catch (...) {
+            Give(nullptr);
+            throw;
+        }
     }
+    // Takes a connection back; a broken one (or none) frees its place.
     void Give(std::unique_ptr<pqxx::connection> c) {
-        if (!c || !c->is_open()) return;
-        std::lock_guard lock(mutex);
-        idle.push_back(std::move(c));
+        {
+            std::lock_guard lock(mutex);
+            if (c && c->is_open()) {
+                idle.push_back(std::move(c));
+            } else {
+                --open;
+            }
+        }
+        returned.notify_one();
     }
     const std::string url;
 
   private:
     std::mutex mutex;
+    std::condition_variable returned;
     std::vector<std::unique_ptr<pqxx::connection>> idle;
+    std::size_t open = 0;
 };
 
 // Lends a connection for one call; a connection that broke is dropped, not returned.
 class PostgresStore::Lease {
   public:
     explicit Lease(Pool& pool) : pool(pool), connection(pool.Take()) {}
-    ~Lease() {
-        if (std::uncaught_exceptions() == 0 || connection->is_open()) pool.Give(std::move(connection));
-    }
+    ~Lease() { pool.Give(std::move(connection)); }
     pqxx::connection& operator*() { return *connection; }
 
   private:
