@@ -75,7 +75,7 @@ test('content names only pictures inside the art folder; anything else gets our 
     { name: 'Escape', background: '../../../escaped', thumbnail: 'bg/../x' },
     { name: 'St. Jude Hospital' },
   ] };
-  const maps = { maps: [{ background: '/tmp/evil', pins: [{ x: 200, y: 300 }, { x: 800, y: 900 }], trader: { x: 900, y: 200 } }] };
+  const maps = { maps: [{ background: '/abs/evil', pins: [{ x: 200, y: 300 }, { x: 800, y: 900 }], trader: { x: 900, y: 200 } }] };
   const r = Run(Cards, { 'locations.json': locations, 'maps.json': maps });
   assert.equal(r.status, 0, r.stderr);
   assert.deepEqual(r.sprites.locations.map((l) => [l.background, l.theme]),
