@@ -78,6 +78,32 @@ TEST_F(PointerRules, DownBubblesToTheFirstObjectWithAHandler) {
     EXPECT_EQ(Events(), (Lines{"a.enter", "a.down", "a.up", "a.click"}));
 }
 
+namespace {
+// A panel that only wants downs (to close a menu, say).
+struct DownOnly : Component, IPointerDownHandler {
+    Journal* j;
+    void OnPointerDown(const PointerEventData&) override { j->Add("panel.down"); }
+};
+struct ClickOnly : Component, IPointerClickHandler {
+    Journal* j;
+    void OnPointerClick(const PointerEventData&) override { j->Add("button.click"); }
+};
+} // namespace
+
+TEST_F(PointerRules, AClickHandlerInsideAPanelThatTakesDownsStillClicks) {
+    GameObject* panel = Box("Panel", layer, {540, 1400}, {600, 300});
+    panel->AddComponent<DownOnly>()->j = &j;
+    GameObject* button = Box("Button", panel, {0, 0}, {200, 100});
+    button->AddComponent<ClickOnly>()->j = &j;
+    j.Clear();
+    d.Tap("Button");
+    EXPECT_EQ(Events(), (Lines{"panel.down", "button.click"}));
+    j.Clear();
+    d.PointerDown("Button");
+    d.PointerUp(Vec2{540 + 250, 1400}); // released on the panel, off the button
+    EXPECT_TRUE(j.Only("button").empty());
+}
+
 TEST_F(PointerRules, UpGoesToThePressedObjectEvenWhenItMoved) {
     d.PointerDown("A");
     a->transform().localPosition = {600, 900}; // the card follows the finger, say
