@@ -1,4 +1,5 @@
 // The test driver itself: names, aim, frame counts and what it does in each frame.
+#include "engine/ui/Text.h"
 #include "support/Driver.h"
 #include "Probe.h"
 
@@ -28,6 +29,21 @@ TEST_F(DriverBasics, FindsByPathThenByNameAnywhere) {
     EXPECT_EQ(d.Find("Canvas/Nope/Slot3"), nullptr) << "a path that misses does not fall back to the name";
     EXPECT_EQ(d.Find("Nope"), nullptr);
     EXPECT_THROW(d.Tap("Nope"), std::runtime_error);
+    board->SetActive(false);
+    EXPECT_FALSE(d.IsShown("Canvas/Board/Slot3"));
+    EXPECT_TRUE(d.IsShown("Canvas/Slot3"));
+    EXPECT_THROW(d.Tap("Canvas/Board/Slot3"), std::runtime_error) << "a hidden object cannot be tapped";
+}
+
+TEST_F(DriverBasics, ReadsWhatALabelSays) {
+    GameObject* money = GameObject::Create("Money", layer);
+    GameObject* label = GameObject::Create("Label", money);
+    label->AddComponent<Text>()->text = "<color=#FFCC9D>$12</color>";
+    EXPECT_EQ(d.TextOf("Money"), "$12");
+    EXPECT_EQ(d.TextOf("Label"), "$12");
+    EXPECT_EQ(d.TextOf("Canvas"), "$12") << "found below";
+    GameObject::Create("Empty", layer);
+    EXPECT_THROW(d.TextOf("Empty"), std::runtime_error);
 }
 
 TEST_F(DriverBasics, AimsAtTheCentreOfNestedRotatedRectangles) {
