@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Static.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Http.h"
 #include "engine/ui/EventSystem.h"
 
 #include <cassert>
@@ -41,6 +42,8 @@ void Engine::Tick(float realSeconds) {
     Time::time = static_cast<float>(Time::timeAsDouble);
     Time::frameCount += 1;
 
+    // Finished web requests become done here, never in the frame they were sent.
+    HttpClient::Poll();
     for (auto& hook : frameStartHooks) hook();
 
     std::vector<InputEvent> input = Input::BeginFrame();
@@ -105,20 +108,22 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::CollectUpdates(GameObject* o, std::vector<Handle<Component>>& out) {
+void Engine::CollectUpdates(GameObject* o) {
     if (!o->active) return;
     for (auto& c : o->componentList)
-        if (c->enabledFlag && c->started && !c->destroying) out.emplace_back(c.get());
-    for (auto& ch : o->childList) CollectUpdates(ch.get(), out);
+        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty) updateList.push_back(c.get());
+    for (auto& ch : o->childList) CollectUpdates(ch.get());
 }
 
 void Engine::RunUpdates() {
-    std::vector<Handle<Component>> list;
-    list.reserve(512);
-    CollectUpdates(rootObject.get(), list);
-    for (auto& h : list) {
-        Component* c = h.get();
-        if (c && !c->destroying && c->isActiveAndEnabled()) c->Update();
+    updateList.clear();
+    CollectUpdates(rootObject.get());
+    unsigned long epoch = activationEpoch;
+    for (Component* c : updateList) {
+        if (c->destroying || !c->enabledFlag) continue;
+        // An earlier Update may have switched this one's object off.
+        if (epoch != activationEpoch && !c->owner->activeInHierarchy()) continue;
+        c->Update();
     }
 }
 

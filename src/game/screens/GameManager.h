@@ -12,7 +12,7 @@
 namespace talom::game {
 
 class GameManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<GameManager> Instance;
 
     // Shows a dialogue on the coordinator's dialogue panel with its actions.

@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class Tutorial {
-public:
+  public:
     // Set only while the tutorial runs: told the number of each wave as it is dealt.
     static inline engine::Port<void(int)> Next;
 };
