@@ -3,6 +3,7 @@
 #include "app/SceneRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
+#include "engine/sdl/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -184,6 +185,8 @@ void StartRipple(GameObject* root) {
 
 void BuildEngineDemo(Engine& engine) {
     (void)engine;
+    // The demo's sprites: beside bin/ in the build tree, with the other art when installed.
+    Assets::AddRoot(Assets::ExecutableDir() + "/../demo-assets");
     GameObject* root = GameObject::Create("EngineDemo");
     root->AddComponent<Canvas>();
     Header(root);

@@ -1,5 +1,6 @@
 #include "engine/sdl/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -80,7 +81,9 @@ void Assets::Reset() {
 }
 
 void Assets::AddRoot(const std::string& folder) {
-    Extra().insert(Extra().begin(), folder);
+    auto& extra = Extra();
+    if (std::find(extra.begin(), extra.end(), folder) != extra.end()) return;
+    extra.insert(extra.begin(), folder);
     Reset();
 }
 
