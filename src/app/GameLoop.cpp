@@ -80,7 +80,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             bool reportedFirstFrame = false;
             while (!platform->quitRequested()) {
-                bool wanted = engine.IsBusy() || platform->TakeRedrawRequest();
+                bool wanted = engine.IsBusy() || platform->HasPendingInput() || platform->TakeRedrawRequest();
                 if (!wanted) {
                     if (options.debug) ShowFrameCount(*platform);
                     platform->WaitForEvent(kIdleWakeMs); // nothing moves: sleep until input
