@@ -5,4 +5,5 @@ list(APPEND TALOM_ENGINE_SOURCES
   platform/Json.cpp
   platform/Log.cpp
   platform/Device.cpp
+  platform/Http.cpp
 )
