@@ -269,7 +269,7 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
         [](GameObject* p) { p->GetComponent<LevelClearInfo>()->EnableDismiss(); }, 0.7f);
     PanelText(clear.window, "Title", 320, 120, "LOCATION CLEARED", 84, FontFace::Display, UiKit::Success());
     auto* levelClear = clear.root->AddComponent<LevelClearInfo>();
-    levelClear->money = PanelText(clear.window, "Money", 160, 100, "", 64, FontFace::Display, UiKit::Money());
+    levelClear->money = PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, UiKit::Money());
     UiKit::Picture(clear.window, "SuppliesIcon", {-90, 20}, {96, 96}, "icons/supplies");
     levelClear->supplies = UiKit::Label(clear.window, "Supplies", {60, 20}, {200, 100}, "", 84, FontFace::Display,
                                         UiKit::Reward(), TextAlign::MiddleLeft);
