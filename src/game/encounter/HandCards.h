@@ -5,6 +5,7 @@
 #include "engine/core/Static.h"
 #include "game/data/SOCard.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace talom::game {
@@ -25,6 +26,17 @@ public:
     static inline engine::Port<void()> Shake;
     // Fades every hand card out and empties the hand.
     static inline engine::Port<void()> Clear;
+    // Whether a hand card is of an exact kind, and discarding the first such card.
+    static inline engine::Port<bool(const std::type_info&)> HasKind;
+    static inline engine::Port<void(const std::type_info&)> RemoveKind;
+    template <class T>
+    static bool Has() {
+        return HasKind && HasKind(typeid(T));
+    }
+    template <class T>
+    static void RemoveCardType() {
+        if (RemoveKind) RemoveKind(typeid(T));
+    }
     // False while a hand card is moving into place: taps that add cards wait for it.
     static inline bool allowDraw = true;
     // The hand card held by the pointer, if any.

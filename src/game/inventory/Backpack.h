@@ -4,6 +4,8 @@
 #include "engine/core/Static.h"
 #include "game/data/SOCard.h"
 
+#include <typeinfo>
+
 namespace talom::game {
 
 class Backpack {
@@ -19,6 +21,18 @@ public:
     // Slides the panel away.
     static inline engine::Port<void()> SlideOut;
     static inline engine::Port<bool()> IsActive;
+    // Whether a card of an exact kind is in the backpack, and taking the first such card out.
+    static inline engine::Port<bool(const std::type_info&)> HasKind;
+    static inline engine::Port<void(const std::type_info&)> RemoveKind;
+
+    template <class T>
+    static bool Has() {
+        return HasKind && HasKind(typeid(T));
+    }
+    template <class T>
+    static void RemoveCardType() {
+        if (RemoveKind) RemoveKind(typeid(T));
+    }
 };
 
 } // namespace talom::game

@@ -7,6 +7,8 @@
 #include "game/data/SOLevel.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOTrader.h"
+#include "game/encounter/HandCards.h"
+#include "game/inventory/Backpack.h"
 #include "game/narrative/SODialogue.h"
 
 #include <functional>
@@ -109,6 +111,17 @@ public:
     void LoadBackPackData();
     void StoreHandCardsToBackpack();
     bool HasEnoughBackpackSlotForHandCards() const;
+    // True when the backpack or, failing that, the hand holds a card of exact kind T.
+    template <class T>
+    bool Has() const {
+        return Backpack::Has<T>() || HandCards::Has<T>();
+    }
+    // Takes a card of exact kind T from the hand if it has one, else from the backpack.
+    template <class T>
+    void RemoveCardType() {
+        if (HandCards::Has<T>()) HandCards::RemoveCardType<T>();
+        else if (Backpack::Has<T>()) Backpack::RemoveCardType<T>();
+    }
 
     // Screen change through the fader; 0 means the default second.
     void FadeOutIn(std::function<engine::Routine()> onFadeOut, float dur);

@@ -2,6 +2,10 @@
 #include "game/encounter/LocationFixture.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/SOHeal.h"
+#include "game/data/SOSyringe.h"
+#include "game/encounter/HandCards.h"
+#include "game/inventory/Backpack.h"
 #include "game/screens/CanvasFader.h"
 
 namespace talom::game::test {
@@ -72,6 +76,28 @@ TEST_F(CoordinatorTest, AScreenChangeFadesOneSecondEachWayAndRunsTheChangeInTheB
     EXPECT_NEAR(panel->color.a, 0.45f, 0.04f);
     d().Advance(0.6f);
     EXPECT_FALSE(fader->activeSelf());
+}
+
+} // namespace talom::game::test
+
+namespace talom::game::test {
+
+TEST_F(CoordinatorTest, KindQueriesAskTheBackpackThenTheHandAndTakeFromTheHandFirst) {
+    std::vector<std::string> taken;
+    bool backpackHasHeal = true, handHasHeal = true;
+    Backpack::HasKind = [&](const std::type_info& t) { return t == typeid(SOHeal) && backpackHasHeal; };
+    HandCards::HasKind = [&](const std::type_info& t) { return t == typeid(SOHeal) && handHasHeal; };
+    Backpack::RemoveKind = [&](const std::type_info&) { taken.push_back("backpack"); };
+    HandCards::RemoveKind = [&](const std::type_info&) { taken.push_back("hand"); };
+    EXPECT_TRUE(Gm().Has<SOHeal>());
+    EXPECT_FALSE(Gm().Has<SOSyringe>());
+    Gm().RemoveCardType<SOHeal>();
+    handHasHeal = false;
+    Gm().RemoveCardType<SOHeal>();
+    backpackHasHeal = false;
+    EXPECT_FALSE(Gm().Has<SOHeal>());
+    Gm().RemoveCardType<SOHeal>();
+    EXPECT_EQ(taken, (std::vector<std::string>{"hand", "backpack"}));
 }
 
 } // namespace talom::game::test
