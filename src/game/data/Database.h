@@ -1,0 +1,59 @@
+#pragma once
+// The singleton that holds the authored content and the live campaign record.
+#include "engine/core/Component.h"
+#include "engine/core/Static.h"
+#include "game/data/Content.h"
+#include "game/data/SaveData.h"
+
+#include <stdexcept>
+
+namespace talom::game {
+
+// Thrown when the content folder holds faults: the game must not start on it.
+class ContentFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Database : public engine::Component {
+public:
+    static inline engine::InstanceSlot<Database> Instance;
+    // The content folder; the app points it at the installed content.
+    static inline std::string contentRoot = TALOM_SOURCE_ASSETS "/content";
+
+    // The catalogue, the maps (indexed by the record's mapIdx), the dialogues and the
+    // live save record.
+    CardsList cardsList;
+    std::vector<MapPtr> maps;
+    std::vector<DialoguePtr> dialogues;
+    SaveData saveData;
+
+    // Loads and checks the content (throws ContentFault, naming every fault) and reads
+    // the save record.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The live record; replacing it starts a new campaign.
+    SaveData& GetSaveData() { return saveData; }
+    void SetSaveData(const SaveData& data) { saveData = data; }
+    const CardsList& GetCardsList() const { return cardsList; }
+    // Everything loaded from the content folder (locations, traders, ...).
+    const Content& GetContent() const { return content; }
+
+    // New card copies of the backpack or the storage of the live record.
+    CardList LoadDeck(CardsSource cardsSource) const;
+    // The map of the record's mapIdx, or none when it names no map.
+    MapPtr GetCurrentMap() const;
+    // The first dialogue with exactly this id, or none.
+    DialoguePtr GetDialogue(const std::string& id) const;
+
+    // Installs already loaded content (tests and tools that build their own).
+    void SetContent(Content loaded);
+    // Loads and checks the content of `root`; the faults, one line each.
+    static std::vector<std::string> CheckContent(const std::string& root);
+
+private:
+    Content content;
+};
+
+} // namespace talom::game
