@@ -19,7 +19,12 @@ ensure_packages() {
         [ -n "$p" ] && wanted+=("$p")
     done < "$ROOT/scripts/debian-packages.txt"
     for p in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        # "package|command": the package is not needed when the command is already there
+        # (Node.js from another source brings its own npm, which Debian's npm conflicts with).
+        local pkg="${p%%|*}" cmd=""
+        [ "$pkg" != "$p" ] && cmd="${p#*|}"
+        if [ -n "$cmd" ] && command -v "$cmd" >/dev/null 2>&1; then continue; fi
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
     done
     if [ "${#missing[@]}" -gt 0 ]; then
         log "installing Debian packages: ${missing[*]}"

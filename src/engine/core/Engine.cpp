@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Static.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Http.h"
 #include "engine/ui/EventSystem.h"
 
 #include <cassert>
@@ -41,6 +42,8 @@ void Engine::Tick(float realSeconds) {
     Time::time = static_cast<float>(Time::timeAsDouble);
     Time::frameCount += 1;
 
+    // Finished web requests become done here, never in the frame they were sent.
+    HttpClient::Poll();
     for (auto& hook : frameStartHooks) hook();
 
     std::vector<InputEvent> input = Input::BeginFrame();

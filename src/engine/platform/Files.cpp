@@ -129,6 +129,8 @@ WriteResult Files::WriteAllTextAtomic(const std::string& path, const std::string
         ::unlink(temp.c_str());
         return Failure(step, path, err);
     };
+    // A new file stays private to the player (0600); a replaced one keeps its mode.
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     if (Faulted("write") || !WriteFully(fd, text)) return abandon("write", true);
     if (Faulted("fsync") || ::fsync(fd) != 0) return abandon("fsync", true);
     if (::close(fd) != 0) return abandon("close", false);

@@ -6,7 +6,7 @@
 namespace talom::engine {
 
 // The engine's uniform random source. One generator for the whole game, seeded at
-// start-up (from the command line's --seed or from the system's entropy).
+// start-up (from the command line's --seed or from the system's entropy). Main thread only.
 class Random {
 public:
     // Reseeds the one generator.

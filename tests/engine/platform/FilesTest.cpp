@@ -39,7 +39,10 @@ TEST_F(FilesTest, WriteThenReadRoundTripsBytes) {
     EXPECT_TRUE(Files::Exists(path));
     EXPECT_EQ(Files::ReadAllText(path), text);
 
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
     ASSERT_TRUE(Files::WriteAllTextAtomic(path, "short"));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(Files::ReadAllText(path), "short");
     ASSERT_TRUE(Files::WriteAllTextAtomic(path, ""));
     EXPECT_EQ(Files::ReadAllText(path), "");

@@ -1,0 +1,56 @@
+// The game's logo and mark, drawn as paths (the game's SVG loader draws no text): blocky
+// stencil capitals in the spirit of the display face, with worn-away cuts.
+import { Rng, Path, f } from './lib.mjs';
+
+// Letters on an 80 x 100 grid; each is a path with even-odd holes.
+const Glyphs = {
+  T: 'M0,0 H80 V22 H51 V100 H29 V22 H0 Z',
+  A: 'M0,100 L27,0 H53 L80,100 H58 L53,80 H27 L22,100 Z M32,61 H48 L40,28 Z',
+  L: 'M0,0 H22 V78 H72 V100 H0 Z',
+  O: 'M18,0 H62 Q80,0 80,18 V82 Q80,100 62,100 H18 Q0,100 0,82 V18 Q0,0 18,0 Z M26,22 Q22,22 22,26 V74 Q22,78 26,78 H54 Q58,78 58,74 V26 Q58,22 54,22 Z',
+  M: 'M0,100 V0 H22 L40,38 L58,0 H80 V100 H60 V44 L45,74 H35 L20,44 V100 Z',
+};
+const Advance = { T: 88, A: 88, L: 80, O: 88, M: 88 };
+
+// A word drawn at (x, y) with letters h high; the cuts are drawn in the background colour.
+export function Word(text, x, y, h, colour, cut, seed = 'logo') {
+  const s = h / 100;
+  const rng = Rng(seed);
+  let out = '', cx = 0;
+  for (const ch of text) {
+    out += `<g transform="translate(${f(x + cx * s)},${f(y)}) scale(${f(s)})">` +
+      Path(Glyphs[ch], colour, 'fill-rule="evenodd"');
+    // stencil cut across each letter and two worn nicks
+    const cy = rng.range(38, 62);
+    out += `<path d="M-4,${f(cy)} L84,${f(cy + rng.range(-6, 6))}" stroke="${cut}" stroke-width="4"/>`;
+    for (let i = 0; i < 2; i++) {
+      const nx = rng.range(4, 76), ny = rng.range(4, 96);
+      out += `<circle cx="${f(nx)}" cy="${f(ny)}" r="${f(rng.range(1.5, 3.5))}" fill="${cut}"/>`;
+    }
+    out += '</g>';
+    cx += Advance[ch];
+  }
+  return out;
+}
+
+// Width of a word drawn h high.
+export function WordWidth(text, h) {
+  let w = 0;
+  for (const ch of text) w += Advance[ch];
+  return (w - 8) * h / 100;
+}
+
+// The mark: a bold T struck through by three claw slashes, centred on (cx, cy), size across.
+export function Mark(cx, cy, size, colour, slash) {
+  const s = size / 100;
+  const t = `<g transform="translate(${f(cx - 40 * s * 0.78)},${f(cy - 50 * s * 0.78)}) scale(${f(s * 0.78)})">` +
+    Path(Glyphs.T, colour) + '</g>';
+  let claws = '';
+  for (let i = 0; i < 3; i++) {
+    const ox = (i - 1) * 20 * s;
+    const d = `M${f(cx + ox - 26 * s)},${f(cy - 40 * s)} Q${f(cx + ox + 2 * s)},${f(cy - 4 * s)} ${f(cx + ox + 24 * s)},${f(cy + 42 * s)}`;
+    claws += `<path d="${d}" stroke="#0B0D0F" stroke-width="${f(9 * s)}" fill="none" stroke-linecap="round"/>`;
+    claws += `<path d="${d}" stroke="${slash}" stroke-width="${f(5 * s)}" fill="none" stroke-linecap="round"/>`;
+  }
+  return t + claws;
+}
