@@ -11,7 +11,7 @@ namespace talom::game {
 enum class InterstitialId { BeginRun = 0, LevelFinish = 1 };
 
 class AdManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<AdManager> Instance;
 
     // Loads the interstitial of a placement so that it is ready when it is shown.

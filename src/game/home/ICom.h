@@ -6,7 +6,7 @@
 namespace talom::game {
 
 class ICom {
-public:
+  public:
     virtual ~ICom() = default;
     virtual void PreDialogue() = 0;
     virtual void PostDialogue() = 0;

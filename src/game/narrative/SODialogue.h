@@ -19,7 +19,7 @@ struct DialogueImage {
 };
 
 class SODialogue {
-public:
+  public:
     // Identifier by which Database::GetDialogue finds it ("D-03").
     std::string id;
     // Name of the behaviour run before and after the dialogue; empty for none.
