@@ -79,14 +79,17 @@ DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::s
     DropArea area;
     area.panel = UiKit::Node(screen, name, AREA_CENTRE, AREA_SIZE);
     area.panel->SetActive(false);
+    // A dark plate under the area's outline keeps the words readable over any card.
+    Image* plate = UiKit::Picture(area.panel, "Plate", {0, 0}, AREA_SIZE, "", Colour::FromHex(0x111417, 0.82f));
+    plate->cornerRadius = 24;
     UiKit::Picture(area.panel, "Background", {0, 0}, AREA_SIZE, sprite);
     Image* glow = UiKit::Picture(area.panel, "Highlight", {0, 0}, AREA_SIZE, "", Colour::FromBytes(242, 201, 76, 70));
     glow->cornerRadius = 24;
     area.highlight = glow->gameObject();
-    area.caption = UiKit::Label(area.panel, "Caption", {0, 40}, {860, 130}, caption, 96, FontFace::Display,
+    area.caption = UiKit::Label(area.panel, "Caption", {0, 270}, {860, 130}, caption, 96, FontFace::Display,
                                 captionColour);
     area.caption->richText = true;
-    UiKit::Label(area.panel, "Hint", {0, -70}, {860, 70}, hint, 40, FontFace::Body, UiKit::Muted());
+    UiKit::Label(area.panel, "Hint", {0, -285}, {860, 70}, hint, 40, FontFace::Body, UiKit::Body());
     // Shown with a quick fade and scale; "Hide" fades it and ends the panel.
     auto* anim = area.panel->AddComponent<Animator>();
     AnimatorState show = Animator::Fade("Show", area.panel, 0, 1, 0.15f, Ease::CubicOut);
@@ -107,7 +110,7 @@ DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::s
 }
 
 BackpackSlot* BuildBackpackSlot(GameObject* slots, int index, Vec2 at) {
-    Image* panel = UiKit::Picture(slots, "BackpackSlot" + std::to_string(index), at, {470, 165}, "ui/slot",
+    Image* panel = UiKit::Picture(slots, "BackpackSlot" + std::to_string(index), at, {470, 165}, "",
                                   Colour::White(), true);
     panel->cornerRadius = 20;
     GameObject* o = panel->gameObject();
@@ -139,7 +142,7 @@ void BuildBackpack(GameObject* screen, GameManager* gm) {
     GameObject* w = window->gameObject();
     UiKit::Label(w, "Title", {-170, 520}, {560, 100}, "BACKPACK", 84, FontFace::Display, UiKit::Body(),
                  TextAlign::MiddleLeft);
-    Text* items = UiKit::Label(w, "Items", {260, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display,
+    Text* items = UiKit::Label(w, "Items", {190, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display,
                                UiKit::Muted(), TextAlign::MiddleRight);
     UiKit::Label(w, "Hint", {0, 440}, {900, 60}, "Tap a card to take it. Drop a card here to keep it.", 36,
                  FontFace::Body, UiKit::Muted());

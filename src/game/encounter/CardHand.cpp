@@ -128,7 +128,8 @@ void CardHand::Drag(bool val) {
         // A held card lets the pointer through to the slot or area under it.
         canvas->receivesRaycasts = !val;
     }
-    transform().localScale = val ? Vec3(HELD_SCALE, HELD_SCALE, 1) : Vec3(1, 1, 1);
+    float scale = val ? HELD_SCALE : REST_SCALE;
+    transform().localScale = Vec3(scale, scale, 1);
     isDragging = val;
     isSelected = val;
     if (GameManager* gm = GameManager::Instance.get()) {

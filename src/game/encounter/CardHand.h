@@ -17,7 +17,9 @@ public:
     static constexpr float ROTATION_TIME = 0.2f;
     // Seconds a released card takes to fly back to the fan.
     static constexpr float RETURN_TIME = 0.5f;
-    // A held card is drawn a little larger, above everything.
+    // A card rests in the fan a little smaller than on the board, so the outer cards of a
+    // full fan keep their numbers on screen; a held card is drawn larger, above everything.
+    static constexpr float REST_SCALE = 0.8f;
     static constexpr float HELD_SCALE = 1.1f;
     // A held card draws above everything else on screen.
     static constexpr int HELD_SORTING_ORDER = 500;

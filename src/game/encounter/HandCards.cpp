@@ -80,6 +80,7 @@ bool HandCards::AddCard(const CardPtr& card, Vec2 from) {
     GameObject* view = GameObject::Instantiate(cardTemplate, cardsArea->gameObject());
     RectTransform& rect = view->transform();
     RestOnQuarterPivot(rect);
+    rect.localScale = Vec3(CardHand::REST_SCALE, CardHand::REST_SCALE, 1);
     // A hand card is picked up anywhere on its face.
     if (auto* own = view->GetComponent<Image>()) own->raycastTarget = true;
     rect.SetPosition({rect.position().x + lastCardPos, 0});
