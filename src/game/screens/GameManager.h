@@ -130,6 +130,38 @@ private:
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
+
+public:
+    // --- What random events ask of the player's cards (answered by the hand and the backpack) ---
+    // True when the backpack or, failing that, the hand holds a card of exact kind T.
+    template <class T>
+    bool Has() const;
+    // Takes one card of exact kind T away: from the hand if it holds one, else from the backpack.
+    template <class T>
+    void RemoveCardType();
 };
+
+} // namespace talom::game
+
+#include "game/encounter/HandCards.h"
+#include "game/inventory/Backpack.h"
+
+namespace talom::game {
+
+template <class T>
+bool GameManager::Has() const {
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && pack->Has<T>()) return true;
+    HandCards* hand = Comp<HandCards>(handCards);
+    return hand && hand->Has<T>();
+}
+
+template <class T>
+void GameManager::RemoveCardType() {
+    if (HandCards* hand = Comp<HandCards>(handCards); hand && hand->Has<T>()) {
+        hand->RemoveCardType<T>();
+        return;
+    }
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && pack->Has<T>()) pack->RemoveCardType<T>();
+}
 
 } // namespace talom::game

@@ -137,6 +137,24 @@ TEST_F(BackpackTest, HasAndRemoveCardTypeGoByExactKindAndTakeOnlyTheLowestSlot) 
     EXPECT_EQ(Slot(2).Card()->id, "HL-02");
 }
 
+TEST_F(BackpackTest, TheCoordinatorTakesAnEventsCardFromTheHandFirstThenFromTheBackpack) {
+    Start(TestLevel(1, "Trader"), {});
+    Settle();
+    Pack().SetCards(Cards({"HL-01", "WM-01"}));
+    AddToHand("HL-02");
+    AddToHand("WM-03");
+    EXPECT_TRUE(Gm().Has<SOHeal>());
+    Gm().RemoveCardType<SOHeal>();
+    d().Advance(0.5f);
+    ASSERT_EQ(HandCount(), 1);
+    EXPECT_EQ(Hand()[0]->data->id, "WM-03");
+    EXPECT_EQ(Pack().GetCardsCount(), 2);
+    Gm().RemoveCardType<SOHeal>();
+    EXPECT_EQ(Pack().GetCardsCount(), 1);
+    EXPECT_FALSE(Gm().Has<SOHeal>());
+    EXPECT_TRUE(Gm().Has<SOWeaponMelee>());
+}
+
 TEST_F(BackpackTest, MoneyLivesInItsLabelAndOnlyGainsPlayTheMoneySound) {
     Save().money = 100;
     Start(TestLevel(1, "Trader"), {});
