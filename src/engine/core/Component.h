@@ -5,6 +5,10 @@
 
 namespace talom::engine {
 
+// What a component is to the drawing and raycast walks, so the walks that run every
+// frame need no dynamic_cast. Set by the UI classes' constructors.
+enum class DrawRole : unsigned char { None, Graphic, Canvas, CanvasGroup, RectMask };
+
 // A behaviour of a scene object. The engine calls, in this order:
 //   Awake      once, when its object is first active in hierarchy (at once for an active object)
 //   OnEnable   each time it becomes enabled and its object active in hierarchy
@@ -41,11 +45,17 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Components that do not override Update are left out of the frame's update pass
+    // (this empty one marks them on its first call; an override never calls it).
+    virtual void Update() { updateIsEmpty = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
     bool HasAwoken() const { return awoken; }
+    DrawRole drawRole() const { return role; }
+
+protected:
+    DrawRole role = DrawRole::None;
 
 private:
     friend class GameObject;
@@ -56,6 +66,7 @@ private:
     bool started = false;
     bool enabledCalled = false; // OnEnable ran and OnDisable has not
     bool destroying = false;
+    bool updateIsEmpty = false; // its Update is Component's own, which does nothing
 };
 
 } // namespace talom::engine

@@ -108,20 +108,22 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::CollectUpdates(GameObject* o, std::vector<Handle<Component>>& out) {
+void Engine::CollectUpdates(GameObject* o) {
     if (!o->active) return;
     for (auto& c : o->componentList)
-        if (c->enabledFlag && c->started && !c->destroying) out.emplace_back(c.get());
-    for (auto& ch : o->childList) CollectUpdates(ch.get(), out);
+        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty) updateList.push_back(c.get());
+    for (auto& ch : o->childList) CollectUpdates(ch.get());
 }
 
 void Engine::RunUpdates() {
-    std::vector<Handle<Component>> list;
-    list.reserve(512);
-    CollectUpdates(rootObject.get(), list);
-    for (auto& h : list) {
-        Component* c = h.get();
-        if (c && !c->destroying && c->isActiveAndEnabled()) c->Update();
+    updateList.clear();
+    CollectUpdates(rootObject.get());
+    unsigned long epoch = activationEpoch;
+    for (Component* c : updateList) {
+        if (c->destroying || !c->enabledFlag) continue;
+        // An earlier Update may have switched this one's object off.
+        if (epoch != activationEpoch && !c->owner->activeInHierarchy()) continue;
+        c->Update();
     }
 }
 

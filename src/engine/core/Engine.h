@@ -65,11 +65,13 @@ public:
     void NoteAttached(Component* c) { if (constructionDepth > 0) attached.push_back(c); }
     // Runs the deferred destroys now (the end of a frame, or teardown).
     void FlushDestroys();
+    // Called when some object became active or inactive in hierarchy.
+    void NoteActivationChanged() { ++activationEpoch; }
 
 private:
     void RunStarts();
     void RunUpdates();
-    void CollectUpdates(GameObject* o, std::vector<Handle<Component>>& out);
+    void CollectUpdates(GameObject* o);
 
     static inline Engine* current = nullptr;
     std::unique_ptr<GameObject> rootObject;
@@ -80,6 +82,12 @@ private:
     int constructionDepth = 0;
     std::vector<GameObject*> constructed;
     std::vector<Component*> attached;
+    // The update pass of this frame. Raw pointers are safe: nothing is freed before the
+    // deferred destroys at the end of the frame.
+    std::vector<Component*> updateList;
+    // Grows whenever an object's activeInHierarchy changes, so the update pass knows when
+    // it must check each component again.
+    unsigned long activationEpoch = 0;
     bool frameRequested = false;
     bool inputThisFrame = false;
 };

@@ -64,6 +64,7 @@ void GameObject::SetActive(bool value) {
     bool was = activeInHierarchy();
     active = value;
     bool now = activeInHierarchy();
+    if (was != now) Engine::Current()->NoteActivationChanged();
     if (was != now && !constructing) PropagateActivation(now);
 }
 
@@ -185,6 +186,7 @@ void GameObject::SetParent(GameObject* newParent, int index) {
     dest.insert(dest.begin() + index, std::move(owned));
     parentObject = newParent;
     bool now = activeInHierarchy();
+    if (was != now) Engine::Current()->NoteActivationChanged();
     if (was != now && !constructing) PropagateActivation(now);
 }
 

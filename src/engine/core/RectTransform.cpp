@@ -21,7 +21,10 @@ void RectTransform::SetPosition(Vec2 canvasPoint) {
 }
 
 bool RectTransform::Contains(Vec2 canvasPoint) const {
-    Vec2 p = LocalToWorld().Inverse().Apply(canvasPoint);
+    Affine m = LocalToWorld();
+    // Scaled to nothing (a card popping in from zero): it covers no point at all.
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    Vec2 p = m.Inverse().Apply(canvasPoint);
     Vec2 lo = RectMin(), hi = RectMax();
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }

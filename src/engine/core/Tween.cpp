@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talom::engine {
@@ -29,6 +30,9 @@ float Evaluate(Ease ease, float t) {
 }
 
 namespace {
+// Seconds of float rounding forgiven when deciding that a tween has reached its end.
+constexpr float END_SLACK = 1e-4f;
+
 template <class V>
 void StartTyped(const std::string& key, V from, V to, float seconds, Ease ease, std::function<void(V)> onStep,
                 std::function<void()> onComplete, V (*lerp)(V, V, float)) {
@@ -91,7 +95,9 @@ void TweenRunner::Step(float dt) {
         std::shared_ptr<Entry> e = order[i];
         if (e->dead) continue;
         e->elapsed += dt;
-        float t = e->seconds <= 0 ? 1.f : std::min(1.f, e->elapsed / e->seconds);
+        // Within a hair of the end is the end: sixty steps of 1/60 s make a whole second.
+        bool atEnd = e->elapsed + END_SLACK >= e->seconds;
+        float t = atEnd ? 1.f : e->elapsed / e->seconds;
         if (e->step) e->step(Evaluate(e->ease, t));
         if (e->dead) continue; // replaced or stopped by its own step
         if (t >= 1.f) {

@@ -17,7 +17,8 @@ bool Button::IsInteractable() const {
     if (!interactableFlag) return false;
     for (const GameObject* o = gameObject(); o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled() && !group->interactable)
+            if (c->drawRole() == DrawRole::CanvasGroup && c->enabled() &&
+                !static_cast<const CanvasGroup*>(c.get())->interactable)
                 return false;
     return true;
 }
@@ -27,7 +28,7 @@ void Button::Awake() {
     ApplyTint();
 }
 
-void Button::Update() { ApplyTint(); }
+void Button::Update() { ApplyTint(false); }
 
 void Button::OnPointerDown(const PointerEventData&) {
     if (!IsInteractable()) return;
@@ -58,8 +59,8 @@ void Button::OnPointerExit(const PointerEventData&) {
     ApplyTint();
 }
 
-void Button::ApplyTint() {
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+void Button::ApplyTint(bool findTarget) {
+    if (!targetGraphic && findTarget) targetGraphic = GetComponent<Graphic>();
     if (targetGraphic != targetSeen) {
         targetSeen = targetGraphic;
         targetHandle = targetGraphic;

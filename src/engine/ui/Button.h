@@ -37,7 +37,9 @@ public:
     void OnPointerExit(const PointerEventData& e) override;
 
 private:
-    void ApplyTint();
+    // Tints the target graphic for the current state; `findTarget` looks for a graphic
+    // added to the object after the button (not done every frame).
+    void ApplyTint(bool findTarget = true);
     bool interactableFlag = true;
     bool pressedState = false;
     Graphic* targetSeen = nullptr;   // the target graphic the handle below watches

@@ -10,6 +10,7 @@ namespace talom::engine {
 // the slot under it).
 class Canvas : public Component {
 public:
+    Canvas() { role = DrawRole::Canvas; }
     bool overrideSorting = false;
     int sortingOrder = 0;
     bool receivesRaycasts = true;
@@ -18,6 +19,7 @@ public:
 // Fades a subtree and decides whether it catches the pointer.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { role = DrawRole::CanvasGroup; }
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;

@@ -30,14 +30,7 @@ void Send(GameObject* o, F fn) {
 }
 } // namespace
 
-GameObject* EventSystem::Raycast(GameObject* root, Vec2 point) {
-    auto items = DrawList::Build(root);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->raycastable || !it->graphic->raycastTarget) continue;
-        if (it->graphic->transform().Contains(point)) return it->graphic->gameObject();
-    }
-    return nullptr;
-}
+GameObject* EventSystem::Raycast(GameObject* root, Vec2 point) { return DrawList::Raycast(root, point); }
 
 GameObject* EventSystem::hovered() const { return hoverChain.empty() ? nullptr : hoverChain.front().get(); }
 GameObject* EventSystem::pressed() const { return press.get(); }
@@ -45,7 +38,26 @@ GameObject* EventSystem::pressed() const { return press.get(); }
 void EventSystem::Reset() {
     hoverChain.clear();
     press = nullptr;
+    drag = nullptr;
     pressing = false;
+    dragTookOver = false;
+}
+
+void EventSystem::MaybeHandOverToDrag(Vec2 point) {
+    GameObject* pressedObject = press.get();
+    GameObject* dragObject = drag.get();
+    if (!dragObject || dragObject == pressedObject) return;
+    if (Vec2::Distance(point, pressPosition) < dragThreshold) return;
+    // A drag that began on a button in a scroll list scrolls the list: the button lets go
+    // (its up, and no click later) and the list holds the press from now on.
+    dragTookOver = true;
+    press = dragObject;
+    PointerEventData e;
+    e.position = point;
+    e.pressPosition = pressPosition;
+    e.pointerEnter = hovered();
+    e.pointerPress = pressedObject;
+    Send<IPointerUpHandler>(pressedObject, [&](auto* h) { h->OnPointerUp(e); });
 }
 
 void EventSystem::UpdateHover(GameObject* root, Vec2 point) {
@@ -85,6 +97,8 @@ void EventSystem::ProcessFrame(const std::vector<InputEvent>& events, GameObject
             GameObject* handler = HandlerOf<IPointerDownHandler>(target);
             if (!handler) handler = HandlerOf<IPointerClickHandler>(target);
             press = handler;
+            drag = HandlerOf<IDragHandler>(target);
+            dragTookOver = false;
             pressing = true;
             pressPosition = ev.position;
             e.pressPosition = ev.position;
@@ -96,10 +110,10 @@ void EventSystem::ProcessFrame(const std::vector<InputEvent>& events, GameObject
         case InputEvent::Kind::PointerMove: {
             UpdateHover(root, ev.position);
             if (pressing) {
+                if (!dragTookOver) MaybeHandOverToDrag(ev.position);
                 e.pointerEnter = hovered();
                 e.pointerPress = press.get();
-                if (GameObject* d = HandlerOf<IDragHandler>(press.get()))
-                    Send<IDragHandler>(d, [&](auto* h) { h->OnDrag(e); });
+                if (GameObject* d = drag.get()) Send<IDragHandler>(d, [&](auto* h) { h->OnDrag(e); });
             }
             break;
         }
@@ -110,9 +124,10 @@ void EventSystem::ProcessFrame(const std::vector<InputEvent>& events, GameObject
             e.pointerPress = pressedObject;
             pressing = false;
             press = nullptr;
+            drag = nullptr;
             Send<IPointerUpHandler>(pressedObject, [&](auto* h) { h->OnPointerUp(e); });
             GameObject* clickHandler = HandlerOf<IPointerClickHandler>(hovered());
-            if (pressedObject && clickHandler == pressedObject)
+            if (pressedObject && clickHandler == pressedObject && !dragTookOver)
                 Send<IPointerClickHandler>(clickHandler, [&](auto* h) { h->OnPointerClick(e); });
             break;
         }

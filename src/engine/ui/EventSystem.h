@@ -15,6 +15,10 @@ class GameObject;
 //   object with a down or click handler);
 // - up goes to the object that got the down, wherever the pointer is then;
 // - click only when the pointer is released over that same object;
+// - drags go to the first drag handler from the target up; when that is another object
+//   than the pressed one (a button in a scroll list) and the pointer has moved
+//   `dragThreshold` units, the pressed object gets its up at once, never a click, and
+//   the drag handler holds the press from then on;
 // - enter and exit follow the topmost target every frame, also while the pointer is held;
 //   entering a child also enters its parents; exits go to what is left.
 class EventSystem {
@@ -29,10 +33,16 @@ public:
     GameObject* hovered() const;
     GameObject* pressed() const;
 
+    // How far (canvas units) the pointer moves before a scroll list takes a press over.
+    float dragThreshold = 20;
+
 private:
     void UpdateHover(GameObject* root, Vec2 point);
+    void MaybeHandOverToDrag(Vec2 point);
     std::vector<Handle<GameObject>> hoverChain; // the hovered object and its parents
     Handle<GameObject> press;
+    Handle<GameObject> drag;   // the drag handler of this press
+    bool dragTookOver = false; // the drag handler took the press from the pressed object
     Vec2 pressPosition;
     bool pressing = false;
 };

@@ -11,6 +11,9 @@ public:
 };
 
 // Clips everything below this object to its rectangle (the viewport of a scroll list).
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() { role = DrawRole::RectMask; }
+};
 
 } // namespace talom::engine

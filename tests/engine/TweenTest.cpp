@@ -1,0 +1,160 @@
+// Keyed tweens: replacement, easing curves, stepping and completion order.
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "support/Driver.h"
+#include "Probe.h"
+
+#include <gtest/gtest.h>
+
+using namespace talom::test;
+using Lines = std::vector<std::string>;
+
+namespace {
+class Tweens : public ::testing::Test {
+protected:
+    Journal j; // before the driver: the teardown still logs into it
+    Driver d;
+};
+} // namespace
+
+TEST_F(Tweens, StartingARunningKeyReplacesItWithoutItsCompletion) {
+    std::vector<float> firstSteps, secondSteps;
+    Tween::Start("7_fade", 0.f, 1.f, 0.5f, Ease::Linear, [&](float v) { firstSteps.push_back(v); },
+                 [&] { j.Add("first done"); });
+    d.Step(3);
+    Tween::Start("7_fade", 10.f, 20.f, 0.25f, Ease::Linear, [&](float v) { secondSteps.push_back(v); },
+                 [&] { j.Add("second done"); });
+    EXPECT_EQ(Tween::RunningCount(), 1u);
+    d.Advance(1);
+    EXPECT_EQ(firstSteps.size(), 3u) << "the replaced tween never steps again";
+    EXPECT_EQ(j.lines, (Lines{"second done"}));
+    ASSERT_FALSE(secondSteps.empty());
+    EXPECT_FLOAT_EQ(secondSteps.back(), 20.f);
+    EXPECT_FALSE(Tween::IsRunning("7_fade"));
+    // Other keys are untouched by a replacement.
+    Tween::Start("a", 0.f, 1.f, 0.1f, Ease::Linear, nullptr, [&] { j.Add("a done"); });
+    Tween::Start("b", 0.f, 1.f, 0.1f, Ease::Linear, nullptr, [&] { j.Add("b done"); });
+    Tween::Start("a", 0.f, 1.f, 0.1f, Ease::Linear, nullptr, [&] { j.Add("a again done"); });
+    d.Advance(0.2f);
+    EXPECT_EQ(j.Only("a"), (Lines{"a again done"}));
+    EXPECT_EQ(j.Only("b"), (Lines{"b done"}));
+}
+
+TEST_F(Tweens, StopEndsWithoutCompletion) {
+    Tween::Start("k", 0.f, 1.f, 0.2f, Ease::Linear, nullptr, [&] { j.Add("done"); });
+    d.Step();
+    Tween::Stop("k");
+    d.Advance(1);
+    EXPECT_TRUE(j.lines.empty());
+}
+
+TEST_F(Tweens, EasingsMeetTheirEndpointsAndKnownMidpoints) {
+    struct Case {
+        Ease ease;
+        float mid;
+    };
+    const Case cases[] = {{Ease::Linear, 0.5f},     {Ease::CubicOut, 0.875f}, {Ease::CubicIn, 0.125f},
+                          {Ease::CubicInOut, 0.5f}, {Ease::SineInOut, 0.5f},  {Ease::QuadOut, 0.75f},
+                          {Ease::QuintIn, 0.03125f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.ease));
+        EXPECT_NEAR(Evaluate(k.ease, 0), 0, 1e-6);
+        EXPECT_NEAR(Evaluate(k.ease, 1), 1, 1e-6);
+        EXPECT_NEAR(Evaluate(k.ease, 0.5f), k.mid, 1e-5);
+        EXPECT_NEAR(Evaluate(k.ease, -1), 0, 1e-6) << "clamped below";
+        EXPECT_NEAR(Evaluate(k.ease, 2), 1, 1e-6) << "clamped above";
+        float last = 0;
+        for (int i = 1; i <= 20; ++i) {
+            float v = Evaluate(k.ease, i / 20.f);
+            EXPECT_GE(v, last - 1e-6f) << "rises monotonically";
+            last = v;
+        }
+    }
+    EXPECT_NEAR(Evaluate(Ease::CubicInOut, 0.25f), 0.0625f, 1e-6);
+    EXPECT_NEAR(Evaluate(Ease::CubicInOut, 0.75f), 0.9375f, 1e-6);
+}
+
+TEST_F(Tweens, EveryValueTypeLandsExactlyOnItsTarget) {
+    Vec2 v2;
+    Vec3 v3;
+    Colour col;
+    Tween::Start("v2", Vec2{0, 0}, Vec2{3, -4}, 0.3f, Ease::CubicOut, [&](Vec2 v) { v2 = v; });
+    Tween::Start("v3", Vec3{1, 1, 1}, Vec3{2, 4, 8}, 0.3f, Ease::QuintIn, [&](Vec3 v) { v3 = v; });
+    Tween::Start("col", Colour::White(), Colour::Clear(), 0.3f, Ease::SineInOut, [&](Colour c) { col = c; });
+    d.Step();
+    EXPECT_GT(v2.x, 0);
+    EXPECT_LT(v2.x, 3);
+    d.Advance(0.3f);
+    EXPECT_EQ(v2, (Vec2{3, -4}));
+    EXPECT_EQ(v3, (Vec3{2, 4, 8}));
+    EXPECT_EQ(col, Colour::Clear());
+}
+
+TEST_F(Tweens, CompletionsInOrderOfEndingThenOfStarting) {
+    Tween::Start("long", 0.f, 1.f, 0.5f, Ease::Linear, nullptr, [&] { j.Add("long"); });
+    Tween::Start("short", 0.f, 1.f, 0.1f, Ease::Linear, nullptr, [&] { j.Add("short"); });
+    Tween::Start("same1", 0.f, 1.f, 0.3f, Ease::Linear, nullptr, [&] { j.Add("same1"); });
+    Tween::Start("same2", 0.f, 1.f, 0.3f, Ease::Linear, nullptr, [&] { j.Add("same2"); });
+    d.Advance(1);
+    EXPECT_EQ(j.lines, (Lines{"short", "same1", "same2", "long"}));
+}
+
+TEST_F(Tweens, FinalStepBeforeCompletionAndChainedTweensWaitAFrame) {
+    float value = -1;
+    long chainedFirstFrame = -1;
+    Tween::Start("move", 0.f, 5.f, 0.1f, Ease::Linear, [&](float v) { value = v; }, [&] {
+        j.Add("done at " + std::to_string(value));
+        Tween::Start("next", 0.f, 1.f, 1.f, Ease::Linear, [&](float) {
+            if (chainedFirstFrame < 0) chainedFirstFrame = d.Frame();
+        });
+    });
+    d.Advance(0.1f);
+    long completedFrame = d.Frame();
+    d.Step();
+    EXPECT_EQ(j.lines, (Lines{"done at 5.000000"}));
+    EXPECT_EQ(chainedFirstFrame, completedFrame + 1);
+}
+
+TEST_F(Tweens, ASecondLongTweenEndsOnItsSixtiethFrame) {
+    // Sixty steps of 1/60 s add up to a hair under one second in floats; the tween must
+    // still end on the sixtieth frame, not a frame late.
+    for (float seconds : {1.f, 0.5f, 2.f, 0.3f}) {
+        long started = d.Frame();
+        long ended = -1;
+        Tween::Start("k", 0.f, 1.f, seconds, Ease::Linear, nullptr, [&] { ended = d.Frame(); });
+        d.Advance(seconds + 0.5f);
+        EXPECT_EQ(ended - started, std::lround(seconds * 60)) << seconds << " s";
+    }
+}
+
+TEST_F(Tweens, ZeroLengthTweenCompletesInItsFirstFrame) {
+    float value = -1;
+    Tween::Start("snap", 2.f, 9.f, 0.f, Ease::CubicOut, [&](float v) { value = v; }, [&] { j.Add("done"); });
+    d.Step();
+    EXPECT_EQ(value, 9.f);
+    EXPECT_EQ(j.lines, (Lines{"done"}));
+}
+
+TEST_F(Tweens, TimeScaleSpeedsTweensUp) {
+    Tween::Start("k", 0.f, 1.f, 1.f, Ease::Linear, nullptr, [&] { j.Add("done"); });
+    Time::timeScale = 4;
+    d.Advance(0.2f);
+    EXPECT_TRUE(j.lines.empty());
+    d.Advance(0.05f);
+    EXPECT_EQ(j.lines, (Lines{"done"}));
+}
+
+TEST_F(Tweens, TweenReplacingItselfFromItsOwnStep) {
+    int oldSteps = 0;
+    bool replaced = false;
+    Tween::Start("self", 0.f, 1.f, 0.5f, Ease::Linear, [&](float) {
+        ++oldSteps;
+        if (!replaced) {
+            replaced = true;
+            Tween::Start("self", 0.f, 1.f, 0.05f, Ease::Linear, nullptr, [&] { j.Add("new done"); });
+        }
+    }, [&] { j.Add("old done"); });
+    d.Advance(1);
+    EXPECT_EQ(oldSteps, 1);
+    EXPECT_EQ(j.lines, (Lines{"new done"}));
+}
