@@ -121,6 +121,11 @@ private:
         if (o) o->SetActive(val);
     }
     static bool IsOpen(engine::GameObject* o) { return o && o->activeSelf(); }
+    // The component of a held panel or screen, if it has one.
+    template <class T>
+    static T* Comp(engine::GameObject* o) {
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
