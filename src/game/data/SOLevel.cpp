@@ -106,7 +106,7 @@ void SOLevel::PlayWaveDialogue() {
     for (auto it = waveDialogues.begin(); it != waveDialogues.end(); ++it) {
         if (it->wave != currentWave) continue;
         if (it->dialogue && GameManager::Instance) {
-            auto copy = std::make_shared<SODialogue>(*it->dialogue);
+            auto copy = it->dialogue->Clone();
             GameManager::Instance->ShowDialogue(copy, copy->GetPreDialogueAction(), copy->GetPostDialogueAction());
         }
         waveDialogues.erase(it);

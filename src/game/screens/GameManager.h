@@ -83,7 +83,8 @@ public:
                           int yDir);
     void Shake(engine::GameObject* target, float speed, float amount, float duration);
     void ShakeScreen(float speed, float amount);
-    void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue, std::function<void()> onPostDialogue);
+    virtual void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
+                              std::function<void()> onPostDialogue);
 
     // Screens and panels.
     void ShowCanvasInGame(bool val, bool isHome);
@@ -114,6 +115,10 @@ public:
 
     // The game's red for refusals and damage.
     static engine::Colour Red() { return engine::Colour(1, 0, 0, 1); }
+
+    // --- The campaign screens: the back key and the dialogue player (GameManagerCampaign.cpp).
+    // The back key (Escape on the desktop) opens and closes the quit confirmation.
+    void Update() override;
 
 private:
     engine::Routine ToggleSellPanelAtEndOfFrame();
