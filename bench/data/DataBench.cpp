@@ -16,8 +16,7 @@ using namespace talom::game;
 
 namespace {
 
-template <class T>
-void Fill(std::vector<std::shared_ptr<T>>& list, const char* prefix, int count) {
+template <class T> void Fill(std::vector<std::shared_ptr<T>>& list, const char* prefix, int count) {
     for (int i = 0; i < count; ++i) {
         auto card = std::make_shared<T>();
         card->id = std::string(prefix) + "-" + std::to_string(i + 1);
@@ -65,13 +64,15 @@ void BM_GetWaveCards(benchmark::State& state) {
         dealt += cards.size();
         benchmark::DoNotOptimize(cards.data());
     }
-    state.counters["cards"] = benchmark::Counter(static_cast<double>(dealt), benchmark::Counter::kAvgIterations);
+    state.counters["cards"] =
+        benchmark::Counter(static_cast<double>(dealt), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetWaveCards);
 
 // A save folder of its own for the file benchmarks.
 std::string BenchSaveFile() {
-    auto dir = std::filesystem::temp_directory_path() / ("talom-bench-" + std::to_string(std::random_device{}()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("talom-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     return (dir / "talom_sav.json").string();
 }
@@ -80,8 +81,10 @@ SaveData PlayedRecord() {
     SaveData data = Globals::FreshSaveData();
     data.name = "Bench Player";
     data.day = 48;
-    for (int i = 0; i < 10; ++i) data.deck.push_back("WM-0" + std::to_string(i % 9 + 1) + ":3");
-    for (int i = 0; i < 40; ++i) data.storage.push_back("HL-0" + std::to_string(i % 9 + 1) + ":1");
+    for (int i = 0; i < 10; ++i)
+        data.deck.push_back("WM-0" + std::to_string(i % 9 + 1) + ":3");
+    for (int i = 0; i < 40; ++i)
+        data.storage.push_back("HL-0" + std::to_string(i % 9 + 1) + ":1");
     return data;
 }
 

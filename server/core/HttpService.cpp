@@ -103,7 +103,9 @@ bool HttpService::IsEndpoint(const std::string& path) {
 }
 
 std::string HttpService::ClientAddress(const httplib::Request& req) const {
-    if (options.trustProxy && (req.remote_addr == "127.0.0.1" || req.remote_addr == "::1")) {
+    bool trusted = false;
+    for (const std::string& proxy : options.trustedProxies) trusted = trusted || proxy == req.remote_addr;
+    if (trusted) {
         std::string forwarded = req.get_header_value("X-Real-IP");
         if (!forwarded.empty() && forwarded.size() <= 64) return forwarded;
     }

@@ -54,7 +54,8 @@ std::string ServiceOptions::Usage() {
            "  --upload-burst N       uploads an address may send at once (default 30)\n"
            "  --threads N            worker threads, one per open connection (default 64)\n"
            "  --trust-proxy          take the client address from X-Real-IP when the\n"
-           "                         connection comes from loopback (behind nginx)\n"
+           "                         connection comes from loopback (nginx on the same host)\n"
+           "  --trusted-proxy ADDR   the same for a proxy or load balancer at ADDR (repeatable)\n"
            "  --sync-ms N            how long the ranking may lag other processes' uploads (default 100)\n"
            "  --quiet                no access log\n"
            "  --help                 this text\n";
@@ -96,7 +97,11 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
         } else if (a == "--sync-ms") {
             ok = value(&v) && ParseInt(v, 0, 60000, &options.syncMillis);
         } else if (a == "--trust-proxy") {
-            options.trustProxy = true;
+            options.trustedProxies.push_back("127.0.0.1");
+            options.trustedProxies.push_back("::1");
+        } else if (a == "--trusted-proxy") {
+            ok = value(&v);
+            if (ok) options.trustedProxies.push_back(v);
         } else if (a == "--quiet") {
             options.quiet = true;
         } else {

@@ -20,8 +20,8 @@ struct ServiceOptions {
     double uploadBurst = 30;
     // Worker threads; each keeps one connection while it is open.
     int threads = 64;
-    // Behind a proxy on loopback: take the client address from its X-Real-IP header.
-    bool trustProxy = false;
+    // Peers (proxies, load balancers) whose X-Real-IP header names the client.
+    std::vector<std::string> trustedProxies;
     // How long, in milliseconds, the ranking may lag uploads made by other processes.
     int syncMillis = 100;
     // No access log.

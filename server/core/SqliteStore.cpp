@@ -108,6 +108,10 @@ public:
         Exec("PRAGMA journal_mode=WAL");
         // FULL: an upload answered with success is on disk, even after a power cut.
         Exec("PRAGMA synchronous=FULL");
+        // Reads straight from the mapped file and a larger page cache: a lookup among a
+        // million players then costs about what it costs among a thousand.
+        Exec("PRAGMA mmap_size=1073741824");
+        Exec("PRAGMA cache_size=-65536");
     }
     ~Connection() {
         statements.clear();

@@ -115,6 +115,7 @@ void ServiceFixture::StartService(ServiceOptions options) {
     service->Start();
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
 }
 
 void ServiceFixture::StopService() {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <random>
-#include <regex>
 #include <thread>
 
 namespace talom::server::test {
@@ -29,6 +28,20 @@ Form Player(const std::string& id, const std::string& name, int days, int zombie
     return form;
 }
 
+// True when `text` follows `pattern`: 'd' a decimal digit, 'x' a lower-case hex digit,
+// anything else itself.
+bool Matches(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool digit = c >= '0' && c <= '9';
+        if (pattern[i] == 'd' ? !digit : pattern[i] == 'x' ? !(digit || (c >= 'a' && c <= 'f')) : c != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ExpectRecordShape(const Json& record) {
     ASSERT_TRUE(record.is_object());
     std::vector<std::string> keys;
@@ -37,8 +50,7 @@ void ExpectRecordShape(const Json& record) {
         EXPECT_TRUE(value.is_string()) << key;
     }
     EXPECT_EQ(keys, RecordKeys);
-    EXPECT_TRUE(std::regex_match(record["last_modified"].get<std::string>(),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(Matches(record["last_modified"], "dddd-dd-dd dd:dd:dd")) << record["last_modified"];
 }
 
 std::vector<std::string> Names(const std::vector<Json>& records) {
@@ -285,7 +297,7 @@ TEST_P(Service, NeverShowsOrLogsThePlayerIdentifier) {
     EXPECT_EQ(user["user_name"], "Visible");
     // The public handle: derived from the digest, never the identifier or the digest.
     EXPECT_EQ(user["user_id"], PlayerKey::Handle(digest));
-    EXPECT_TRUE(std::regex_match(user["user_id"].get<std::string>(), std::regex("[0-9a-f]{16}")));
+    EXPECT_TRUE(Matches(user["user_id"], "xxxxxxxxxxxxxxxx")) << user["user_id"];
     EXPECT_EQ(Json::parse(bodies[3])["1"]["user_id"], user["user_id"]);
     // The access line is written just after the reply has gone out.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -338,6 +350,21 @@ TEST_P(Service, LimitsRequestsPerAddress) {
     StartService(TestOptions());
     EXPECT_TRUE(GetJson("?user_id=r3").is_null());
     EXPECT_EQ(Page(1).size(), 2u);
+}
+
+TEST_P(Service, KeysLimitsOnTheProxysClientAddressOnlyWhenTrusted) {
+    ServiceOptions options = TestOptions();
+    options.readRate = 0.001;
+    options.readBurst = 1;
+    StartService(options);
+    // Not trusted: the header is ignored, so it cannot dodge the limit.
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.1"}})->status, 200);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.2"}})->status, 429);
+    options.trustedProxies = {"127.0.0.1"};
+    StartService(options);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.1"}})->status, 200);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.2"}})->status, 200);
+    EXPECT_EQ(client->Get("/index.php?leaderboard=1", {{"X-Real-IP", "10.0.0.1"}})->status, 429);
 }
 
 TEST_P(Service, SurvivesGarbageRequests) {

@@ -27,7 +27,13 @@ function ReadJson(file, what) {
   }
 }
 
-// The locations of the content, by name, in file order; none when the content has none yet.
+// A sprite name the content asks for, when it is a plain name under the given folder
+// (content never chooses where a file is written beyond that).
+function SpriteName(value, folder) {
+  return typeof value === 'string' && new RegExp(`^${folder}/[A-Za-z0-9_-]+$`).test(value) ? value : null;
+}
+
+// The locations of the content, in file order; none when the content has none yet.
 function Locations(contentDir) {
   if (!contentDir) return [];
   for (const name of ['locations.json', 'levels.json']) {
@@ -35,9 +41,28 @@ function Locations(contentDir) {
     if (!fs.existsSync(file)) continue;
     const doc = ReadJson(file, 'locations');
     const list = Array.isArray(doc) ? doc : (doc.locations || doc.levels || []);
-    return list.map((l, i) => ({ index: i + 1, name: String(l.name || `Location ${i + 1}`), theme: l.theme || '' }));
+    return list.map((l, i) => ({
+      index: i + 1, name: String(l.name || `Location ${i + 1}`), theme: String(l.theme || ''),
+      sprite: SpriteName(l.background, 'bg') || `bg/location_${i + 1}`,
+      thumbnail: SpriteName(l.thumbnail, 'bg'),
+    }));
   }
   return [];
+}
+
+// The maps of the content: the picture's name, the pins in order and the trader's pin,
+// in canvas units (origin bottom-left).
+function Maps(contentDir) {
+  const file = contentDir ? path.join(contentDir, 'maps.json') : null;
+  if (!file || !fs.existsSync(file)) return [];
+  const doc = ReadJson(file, 'maps');
+  const list = Array.isArray(doc) ? doc : (doc.maps || []);
+  const point = (p) => (p && Number.isFinite(+p.x) && Number.isFinite(+p.y) ? { x: +p.x, y: +p.y } : null);
+  return list.map((m, i) => ({
+    sprite: SpriteName(m.background, 'bg') || (i === 0 ? 'bg/map' : `bg/map_${i + 1}`),
+    pins: (m.pins || []).map(point).filter(Boolean),
+    trader: point(m.trader),
+  }));
 }
 
 // Refuses pictures the game's loader would misread: attributes given twice, elements it
@@ -82,7 +107,7 @@ function Main() {
 
   for (const s of InterfaceSprites()) put(s.name, s.svg, s.width, s.height, s.group);
   const locations = Locations(args.content);
-  const scene = SceneSprites(locations);
+  const scene = SceneSprites(locations, Maps(args.content));
   for (const s of scene.sprites) put(s.name, s.svg, s.width, s.height, s.group);
 
   const manifest = {

@@ -137,14 +137,18 @@ export function Svg(w, h, defs, body) {
     (defs ? `<defs>${defs}</defs>` : '') + body + '</svg>\n';
 }
 
+// Gradients over the shape's box; positions are written as percentages, the only form of
+// box units the game's loader reads.
+const pc = (v) => `${f(v * 100)}%`;
+
 export function Linear(id, stops, x1 = 0, y1 = 0, x2 = 0, y2 = 1) {
-  return `<linearGradient id="${id}" x1="${x1}" y1="${y1}" x2="${x2}" y2="${y2}">` +
+  return `<linearGradient id="${id}" x1="${pc(x1)}" y1="${pc(y1)}" x2="${pc(x2)}" y2="${pc(y2)}">` +
     stops.map(([o, c, a = 1]) => `<stop offset="${o}" stop-color="${c}" stop-opacity="${a}"/>`).join('') +
     '</linearGradient>';
 }
 
 export function Radial(id, stops, cx = 0.5, cy = 0.5, r = 0.5) {
-  return `<radialGradient id="${id}" cx="${cx}" cy="${cy}" r="${r}">` +
+  return `<radialGradient id="${id}" cx="${pc(cx)}" cy="${pc(cy)}" r="${pc(r)}">` +
     stops.map(([o, c, a = 1]) => `<stop offset="${o}" stop-color="${c}" stop-opacity="${a}"/>`).join('') +
     '</radialGradient>';
 }
@@ -186,8 +190,8 @@ export function Grime(rng, x, y, w, h, amount = 1, dark = '#000000', light = '#F
   let out = '';
   const stains = Math.round(7 * amount);
   for (let i = 0; i < stains; i++) {
-    const r = rng.range(0.05, 0.2) * Math.min(w, h);
-    out += Path(Blob(rng, x + rng.next() * w, y + rng.next() * h, r, 0.6, 10), dark, `opacity="${f(rng.range(0.06, 0.16))}"`);
+    const r = rng.range(0.03, 0.12) * Math.min(w, h);
+    out += Path(Blob(rng, x + rng.next() * w, y + rng.next() * h, r, 0.6, 10), dark, `opacity="${f(rng.range(0.05, 0.12))}"`);
   }
   const scuffs = Math.round(4 * amount);
   for (let i = 0; i < scuffs; i++) {

@@ -1,6 +1,6 @@
 // The game's logo and mark, drawn as paths (the game's SVG loader draws no text): blocky
-// stencil capitals in the spirit of the display face, with worn-away cuts.
-import { Rng, Path, f } from './lib.mjs';
+// capitals in the spirit of the display face.
+import { Path, f } from './lib.mjs';
 
 // Letters on an 80 x 100 grid; each is a path with even-odd holes.
 const Glyphs = {
@@ -12,21 +12,13 @@ const Glyphs = {
 };
 const Advance = { T: 88, A: 88, L: 80, O: 88, M: 88 };
 
-// A word drawn at (x, y) with letters h high; the cuts are drawn in the background colour.
-export function Word(text, x, y, h, colour, cut, seed = 'logo') {
+// A word drawn at (x, y) with letters h high.
+export function Word(text, x, y, h, colour) {
   const s = h / 100;
-  const rng = Rng(seed);
   let out = '', cx = 0;
   for (const ch of text) {
     out += `<g transform="translate(${f(x + cx * s)},${f(y)}) scale(${f(s)})">` +
       Path(Glyphs[ch], colour, 'fill-rule="evenodd"');
-    // stencil cut across each letter and two worn nicks
-    const cy = rng.range(38, 62);
-    out += `<path d="M-4,${f(cy)} L84,${f(cy + rng.range(-6, 6))}" stroke="${cut}" stroke-width="4"/>`;
-    for (let i = 0; i < 2; i++) {
-      const nx = rng.range(4, 76), ny = rng.range(4, 96);
-      out += `<circle cx="${f(nx)}" cy="${f(ny)}" r="${f(rng.range(1.5, 3.5))}" fill="${cut}"/>`;
-    }
     out += '</g>';
     cx += Advance[ch];
   }

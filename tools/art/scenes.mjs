@@ -264,53 +264,78 @@ function TitleArt() {
   return Svg(W, H, defs, body);
 }
 
-// The map: dark land seen from above, a river, blocks of town and woods, and one road
-// winding from the bottom to the top. Returns the picture and points along the road.
-function MapArt() {
-  const rng = Rng('map');
-  const road = [[620, 1960], [420, 1720], [560, 1520], [330, 1330], [560, 1130], [800, 960], [600, 760], [300, 600], [420, 400], [700, 260], [640, 120]];
-  let d = `M${road[0][0]},${road[0][1]}`;
-  for (let i = 1; i < road.length; i++) {
-    const p = road[i - 1], q = road[i];
-    d += ` C${p[0]},${f((p[1] + q[1]) / 2)} ${q[0]},${f((p[1] + q[1]) / 2)} ${q[0]},${q[1]}`;
+// A smooth path through the points (Catmull-Rom turned into cubic curves).
+function SmoothPath(pts) {
+  let d = `M${f(pts[0][0])},${f(pts[0][1])}`;
+  for (let i = 0; i < pts.length - 1; i++) {
+    const p0 = pts[Math.max(0, i - 1)], p1 = pts[i], p2 = pts[i + 1], p3 = pts[Math.min(pts.length - 1, i + 2)];
+    d += ` C${f(p1[0] + (p2[0] - p0[0]) / 6)},${f(p1[1] + (p2[1] - p0[1]) / 6)} ${f(p2[0] - (p3[0] - p1[0]) / 6)},${f(p2[1] - (p3[1] - p1[1]) / 6)} ${f(p2[0])},${f(p2[1])}`;
   }
+  return d;
+}
+
+const DefaultRoad = [{ x: 300, y: 260 }, { x: 640, y: 420 }, { x: 420, y: 620 }, { x: 760, y: 820 }, { x: 360, y: 1000 },
+  { x: 660, y: 1200 }, { x: 300, y: 1380 }, { x: 700, y: 1560 }];
+
+// The map: dark land seen from above, a river, blocks of town and woods, and one road
+// winding from the bottom to the top through the pins, with a track out to the trader.
+// Returns the picture and the road's points in canvas units.
+function MapArt(map, seed) {
+  const rng = Rng('map:' + seed);
+  const pins = map && map.pins.length >= 2 ? map.pins : DefaultRoad;
+  const stops = pins.map((p) => [p.x, H - p.y]);
+  const road = [[stops[0][0] + 60, H + 80], ...stops, [stops[stops.length - 1][0] - 40, -80]];
+  const d = SmoothPath(road);
+  const near = (x, y, r) => road.some(([rx, ry], i) => {
+    if (i === 0) return false;
+    const [px, py] = road[i - 1];
+    for (let t = 0; t <= 1; t += 0.1) if (Math.hypot(px + (rx - px) * t - x, py + (ry - py) * t - y) < r) return true;
+    return false;
+  });
   let defs = Radial('land', [[0, '#2A2E26'], [1, '#121512']], 0.5, 0.5, 0.8) + VignetteDef('vig', 0.9);
   let body = Rect(0, 0, W, H, 'url(#land)');
   for (let i = 0; i < 14; i++) body += Path(Blob(rng, rng.range(0, W), rng.range(0, H), rng.range(80, 220), 0.5, 10), rng.pick(['#30352A', '#24281F', '#2E2A22']), 'opacity="0.7"');
-  // fields
-  for (let i = 0; i < 10; i++) {
+  for (let i = 0; i < 12; i++) {
     const x = rng.range(0, W), y = rng.range(0, H), w = rng.range(120, 260), h = rng.range(80, 180);
     body += Rect(x, y, w, h, rng.pick(['#3A3826', '#2E3422', '#3A3022']), `opacity="0.45" transform="rotate(${f(rng.range(-20, 20))} ${f(x)} ${f(y)})"`);
   }
-  body += `<path d="M-40,420 C200,520 260,760 160,980 S120,1400 300,1560 S620,1820 700,1980" stroke="#1E3038" stroke-width="70" fill="none"/>`;
-  body += `<path d="M-40,420 C200,520 260,760 160,980 S120,1400 300,1560 S620,1820 700,1980" stroke="#2A4450" stroke-width="40" fill="none" opacity="0.8"/>`;
-  // woods
-  for (let i = 0; i < 260; i++) {
+  const river = 'M-40,420 C200,520 260,760 160,980 S120,1400 300,1560 S620,1820 700,1980';
+  body += `<path d="${river}" stroke="#1E3038" stroke-width="70" fill="none"/><path d="${river}" stroke="#2A4450" stroke-width="40" fill="none" opacity="0.8"/>`;
+  for (let i = 0; i < 320; i++) {
     const cx = rng.range(0, W), cy = rng.range(0, H);
-    if (Math.abs(cx - 540) < 120 && rng.next() < 0.8) continue;
+    if (near(cx, cy, 70)) continue;
     body += `<circle cx="${f(cx)}" cy="${f(cy)}" r="${f(rng.range(10, 22))}" fill="${rng.pick(['#1A2416', '#202C1A', '#162012'])}" opacity="0.9"/>`;
   }
-  // town blocks near the road
-  for (let i = 0; i < 90; i++) {
-    const seg = rng.int(1, road.length), p = road[seg];
-    const x = p[0] + rng.range(-260, 260), y = p[1] + rng.range(-120, 120);
-    body += Rect(x, y, rng.range(20, 50), rng.range(20, 50), rng.pick(['#3A3A3A', '#443C34', '#2E3236']), `opacity="0.85" stroke="#0B0D0F" stroke-width="3"`);
+  // a few houses around each stop, kept off the road
+  for (const [sx, sy] of stops) {
+    for (let k = 0; k < 9; k++) {
+      const x = sx + rng.range(-190, 190), y = sy + rng.range(-130, 130);
+      if (near(x, y, 50) || Math.hypot(x - sx, y - sy) < 90) continue;
+      body += Rect(x - 18, y - 18, rng.range(24, 48), rng.range(24, 48), rng.pick(['#3A3A3A', '#443C34', '#2E3236']), 'opacity="0.9" stroke="#0B0D0F" stroke-width="3"');
+    }
+  }
+  if (map && map.trader) {
+    const t = [map.trader.x, H - map.trader.y];
+    let best = stops[0];
+    for (const s of stops) if (Math.hypot(s[0] - t[0], s[1] - t[1]) < Math.hypot(best[0] - t[0], best[1] - t[1])) best = s;
+    const mid = [(best[0] + t[0]) / 2 + 40, (best[1] + t[1]) / 2 - 30];
+    const track = `M${f(best[0])},${f(best[1])} Q${f(mid[0])},${f(mid[1])} ${f(t[0])},${f(t[1])}`;
+    body += `<path d="${track}" stroke="#0B0D0F" stroke-width="30" fill="none" stroke-linecap="round"/>`;
+    body += `<path d="${track}" stroke="#5A4A38" stroke-width="20" fill="none" stroke-linecap="round" stroke-dasharray="30 12"/>`;
   }
   body += `<path d="${d}" stroke="#0B0D0F" stroke-width="64" fill="none" stroke-linecap="round"/>`;
   body += `<path d="${d}" stroke="#4A4640" stroke-width="50" fill="none" stroke-linecap="round"/>`;
   body += `<path d="${d}" stroke="#C9B48A" stroke-width="5" fill="none" stroke-dasharray="26 22" opacity="0.7"/>`;
+  // a worn patch of tarmac where each pin stands
+  for (const [sx, sy] of stops) body += `<ellipse cx="${f(sx)}" cy="${f(sy)}" rx="46" ry="30" fill="#5A5650" opacity="0.8" stroke="#0B0D0F" stroke-width="4"/>`;
   body += Grime(rng, 0, 0, W, H, 4, '#000000', '#C8925C');
   body += Specks(rng, 0, 0, W, H, 600, '#000000', 3, 0.3);
-  // paper edges and grid of a road atlas
   let grid = '';
   for (let x = 180; x < W; x += 180) grid += `M${x},0 V${H}`;
   for (let y = 180; y < H; y += 180) grid += `M0,${y} H${W}`;
   body += `<path d="${grid}" stroke="#E8E4DC" stroke-width="1.5" opacity="0.06"/>`;
   body += Rect(0, 0, W, H, 'url(#vig)');
-  // points along the road, in canvas units (origin bottom-left), for the pins
-  const points = [];
-  for (let i = 1; i < road.length - 1; i++) points.push({ x: road[i][0], y: H - road[i][1] });
-  return { svg: Svg(W, H, defs, body), points };
+  return { svg: Svg(W, H, defs, body), points: pins.map((p) => ({ x: p.x, y: p.y })) };
 }
 
 // Home: a boarded room at dusk; bed, radio, storage and package are separate pictures.
@@ -347,22 +372,40 @@ function Pin(fill, icon, iconColour) {
     `<circle cx="80" cy="78" r="42" fill="#111417" opacity="0.85"/>` + Icon(icon, 50, 48, 60, iconColour));
 }
 
-export function SceneSprites(locations) {
+export function SceneSprites(locations, maps = []) {
   const sprites = [];
   const add = (name, width, height, group, svg) => sprites.push({ name, width, height, group, svg });
-  for (const theme of Object.keys(LocationThemes)) add(`bg/theme_${theme}`, W, H, 'bg', LocationBackground(theme, theme));
+  for (const theme of Object.keys(LocationThemes)) {
+    const name = theme === 'trader' || theme === 'tutorial' ? `bg/${theme}` : `bg/theme_${theme}`;
+    add(name, W, H, 'bg', LocationBackground(theme, theme));
+  }
   // One background per location of the content, by its place in the list; without content
   // a few themed ones so that the board always has something to show.
-  const list = locations.length ? locations : FallbackOrder.slice(0, 6).map((t, i) => ({ index: i + 1, name: '', theme: t }));
+  const list = locations.length ? locations
+    : FallbackOrder.slice(0, 6).map((t, i) => ({ index: i + 1, name: '', theme: t, sprite: `bg/location_${i + 1}` }));
   const placed = [];
+  const made = new Set(sprites.map((s) => s.name));
   for (const loc of list) {
     const theme = ThemeOf(loc, loc.index);
-    add(`bg/location_${loc.index}`, W, H, 'bg', LocationBackground(theme, `${theme}:${loc.index}:${loc.name}`));
-    placed.push({ index: loc.index, name: loc.name, theme, background: `bg/location_${loc.index}` });
+    if (!made.has(loc.sprite)) add(loc.sprite, W, H, 'bg', LocationBackground(theme, `${theme}:${loc.index}:${loc.name}`));
+    made.add(loc.sprite);
+    if (loc.thumbnail && !made.has(loc.thumbnail)) {
+      add(loc.thumbnail, W, H, 'bg', LocationBackground(theme, `${theme}:${loc.index}:${loc.name}`));
+      made.add(loc.thumbnail);
+    }
+    placed.push({ index: loc.index, name: loc.name, theme, background: loc.sprite });
   }
   add('bg/title', W, H, 'bg', TitleArt());
-  const map = MapArt();
-  add('bg/map', W, H, 'bg', map.svg);
+  const mapList = maps.length ? maps : [{ sprite: 'bg/map', pins: [], trader: null }];
+  let mapRoad = null;
+  for (const m of mapList) {
+    if (made.has(m.sprite)) continue;
+    const art = MapArt(m, m.sprite);
+    add(m.sprite, W, H, 'bg', art.svg);
+    made.add(m.sprite);
+    mapRoad = mapRoad || art.points;
+  }
+  if (!made.has('bg/map')) add('bg/map', W, H, 'bg', MapArt(null, 'bg/map').svg);
   add('bg/home', W, H, 'bg', HomeArt());
   add('home/bed', 460, 340, 'home', HomeObject('bed', '#B89A7A', 460, 340));
   add('home/radio', 300, 260, 'home', HomeObject('pocket-radio', '#C8B07A', 300, 260));
@@ -373,5 +416,5 @@ export function SceneSprites(locations) {
   add('map/pin_cleared', 160, 200, 'map', Pin('#3E8A52', 'check-mark', '#E8E4DC'));
   add('map/pin_trader', 160, 200, 'map', Pin('#6A4A9A', 'trade', '#E8E4DC'));
   add('map/pin_home', 160, 200, 'map', Pin('#8A6A3A', 'house', '#E8E4DC'));
-  return { sprites, locations: placed, mapRoad: map.points };
+  return { sprites, locations: placed, mapRoad: mapRoad || DefaultRoad };
 }

@@ -208,11 +208,11 @@ function Hand() {
     Icon('pointing', 10, 10, 190, '#F3E6D6', { stroke: '#1A1410', strokeWidth: 28, flip: true })));
 }
 
-// The logo: "TALOM" in stencil capitals with a rust shadow and a claw strike.
+// The logo: "TALOM" in blocky capitals with a rust shadow and a claw strike.
 export function Logo(x, y, h) {
   const w = WordWidth('TALOM', h);
-  let out = Word('TALOM', x + h * 0.05, y + h * 0.06, h, '#5A2A16', '#5A2A16', 'logo-shadow');
-  out += Word('TALOM', x, y, h, '#E8E4DC', '#111417', 'logo');
+  let out = Word('TALOM', x + h * 0.05, y + h * 0.06, h, '#5A2A16');
+  out += Word('TALOM', x, y, h, '#E8E4DC');
   for (let i = 0; i < 3; i++) {
     const ox = x + w * 0.62 + i * h * 0.16;
     out += `<path d="M${f(ox)},${f(y - h * 0.12)} Q${f(ox + h * 0.12)},${f(y + h * 0.5)} ${f(ox + h * 0.02)},${f(y + h * 1.12)}" stroke="#B8442F" stroke-width="${f(h * 0.05)}" stroke-linecap="round" fill="none" opacity="0.9"/>`;

@@ -14,7 +14,7 @@ enum class BannerId { TitleScreen = 0, Map = 1 };
 enum class InterstitialId { BeginRun = 0, LevelFinish = 1 };
 
 class AdManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<AdManager> Instance;
 
     // The top banner of a screen: asked for, hidden while a full panel covers it, shown again.

@@ -5,8 +5,7 @@ namespace talom::game {
 namespace {
 
 // The first definition of `list` whose id is exactly `id`.
-template <class T>
-CardPtr FindIn(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
+template <class T> CardPtr FindIn(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
     for (const auto& card : list)
         if (card && card->id == id) return card;
     return nullptr;

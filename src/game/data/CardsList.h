@@ -15,7 +15,7 @@ namespace talom::game {
 // The card catalogue. There is exactly one syringe, one toolbox and one money card;
 // traders are not in it.
 class CardsList {
-public:
+  public:
     std::vector<std::shared_ptr<SOZombie>> zombies;
     std::vector<std::shared_ptr<SOWeaponMelee>> melees;
     std::vector<std::shared_ptr<SOWeaponRange>> ranges;

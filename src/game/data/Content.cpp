@@ -15,7 +15,7 @@ namespace {
 
 // Reads the fields of one entry, reporting faults against its file and entry.
 class EntryReader {
-public:
+  public:
     EntryReader(const Json& object, std::string file, std::string entry, std::vector<ContentError>& errors)
         : json(object), fileName(std::move(file)), entryName(std::move(entry)), errorList(errors) {}
 
@@ -23,25 +23,32 @@ public:
 
     bool Has(const char* key) const { return json.contains(key) && !json.at(key).is_null(); }
 
-    template <class T>
-    void Read(const char* key, T& field, bool required = false) const {
+    template <class T> void Read(const char* key, T& field, bool required = false) const {
         if (!Has(key)) {
             if (required) Fault(std::string("\"") + key + "\" is missing");
             return;
         }
         const Json& v = json.at(key);
         if constexpr (std::is_same_v<T, std::string>) {
-            if (v.is_string()) field = v.get<std::string>();
-            else Fault(std::string("\"") + key + "\" must be a string");
+            if (v.is_string())
+                field = v.get<std::string>();
+            else
+                Fault(std::string("\"") + key + "\" must be a string");
         } else if constexpr (std::is_same_v<T, bool>) {
-            if (v.is_boolean()) field = v.get<bool>();
-            else Fault(std::string("\"") + key + "\" must be true or false");
+            if (v.is_boolean())
+                field = v.get<bool>();
+            else
+                Fault(std::string("\"") + key + "\" must be true or false");
         } else if constexpr (std::is_same_v<T, int>) {
-            if (v.is_number_integer()) field = v.get<int>();
-            else Fault(std::string("\"") + key + "\" must be a whole number");
+            if (v.is_number_integer())
+                field = v.get<int>();
+            else
+                Fault(std::string("\"") + key + "\" must be a whole number");
         } else {
-            if (v.is_number()) field = v.get<T>();
-            else Fault(std::string("\"") + key + "\" must be a number");
+            if (v.is_number())
+                field = v.get<T>();
+            else
+                Fault(std::string("\"") + key + "\" must be a number");
         }
     }
 
@@ -54,15 +61,18 @@ public:
             return out;
         }
         for (const auto& item : v) {
-            if (item.is_string()) out.push_back(item.get<std::string>());
-            else Fault(std::string("\"") + key + "\" must hold strings only");
+            if (item.is_string())
+                out.push_back(item.get<std::string>());
+            else
+                Fault(std::string("\"") + key + "\" must hold strings only");
         }
         return out;
     }
 
     std::vector<engine::AudioClip> Clips(const char* key) const {
         std::vector<engine::AudioClip> out;
-        for (auto& name : Strings(key)) out.push_back({name});
+        for (auto& name : Strings(key))
+            out.push_back({name});
         return out;
     }
 
@@ -70,7 +80,8 @@ public:
         engine::Colour c = engine::Colour::White();
         if (!Has(key)) return c;
         const Json& v = json.at(key);
-        if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); })) {
+        if (!v.is_array() || v.size() != 4 ||
+            !std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); })) {
             Fault(std::string("\"") + key + "\" must be four numbers from 0 to 1");
             return c;
         }
@@ -78,8 +89,7 @@ public:
     }
 
     // A card of kind T named by `key` (one id), or none.
-    template <class T>
-    std::shared_ptr<T> CardRef(const CardsList& cards, const char* key) const {
+    template <class T> std::shared_ptr<T> CardRef(const CardsList& cards, const char* key) const {
         std::string id;
         Read(key, id);
         if (id.empty()) return nullptr;
@@ -99,17 +109,19 @@ public:
     std::shared_ptr<T> Resolve(const CardsList& cards, const char* key, const std::string& id) const {
         CardPtr card = cards.GetCard(id);
         if (!card) {
-            Fault(std::string("\"") + key + "\" names the card \"" + id + "\", which the catalogue does not have");
+            Fault(std::string("\"") + key + "\" names the card \"" + id +
+                  "\", which the catalogue does not have");
             return nullptr;
         }
         auto typed = std::dynamic_pointer_cast<T>(card);
-        if (!typed || !card->Is<T>()) Fault(std::string("\"") + key + "\" names \"" + id + "\", a card of another kind");
+        if (!typed || !card->Is<T>())
+            Fault(std::string("\"") + key + "\" names \"" + id + "\", a card of another kind");
         return typed;
     }
 
     const Json& json;
 
-private:
+  private:
     std::string fileName;
     std::string entryName;
     std::vector<ContentError>& errorList;
@@ -138,7 +150,8 @@ std::optional<Json> ReadList(const std::string& root, const char* file, const ch
 
 // The key of an entry for messages: its "id", else its place in the list.
 std::string EntryName(const Json& entry, std::size_t index) {
-    if (entry.is_object() && entry.contains("id") && entry["id"].is_string()) return entry["id"].get<std::string>();
+    if (entry.is_object() && entry.contains("id") && entry["id"].is_string())
+        return entry["id"].get<std::string>();
     return "entry " + std::to_string(index + 1);
 }
 
@@ -230,19 +243,31 @@ CardPtr ReadCard(const EntryReader& in, const std::string& kind) {
 void File(Content& content, const CardPtr& card, const EntryReader& in) {
     CardsList& list = content.cardsList;
     auto single = [&](auto& slot, const char* what) {
-        if (slot) in.Fault(std::string("a second ") + what + " card; the catalogue holds exactly one");
-        else slot = std::static_pointer_cast<typename std::decay_t<decltype(slot)>::element_type>(card);
+        if (slot)
+            in.Fault(std::string("a second ") + what + " card; the catalogue holds exactly one");
+        else
+            slot = std::static_pointer_cast<typename std::decay_t<decltype(slot)>::element_type>(card);
     };
-    if (card->Is<SOZombie>()) list.zombies.push_back(std::static_pointer_cast<SOZombie>(card));
-    else if (card->Is<SOWeaponMelee>()) list.melees.push_back(std::static_pointer_cast<SOWeaponMelee>(card));
-    else if (card->Is<SOWeaponRange>()) list.ranges.push_back(std::static_pointer_cast<SOWeaponRange>(card));
-    else if (card->Is<SOWeaponExplosive>()) list.explosives.push_back(std::static_pointer_cast<SOWeaponExplosive>(card));
-    else if (card->Is<SOHeal>()) list.heals.push_back(std::static_pointer_cast<SOHeal>(card));
-    else if (card->Is<SOSearchable>()) list.searchables.push_back(std::static_pointer_cast<SOSearchable>(card));
-    else if (card->Is<SOSyringe>()) single(list.syringe, "syringe");
-    else if (card->Is<SOToolBox>()) single(list.toolbox, "toolbox");
-    else if (card->Is<SOMoney>()) single(list.money, "money");
-    else if (card->Is<SOTrader>()) content.traders.push_back(std::static_pointer_cast<SOTrader>(card));
+    if (card->Is<SOZombie>())
+        list.zombies.push_back(std::static_pointer_cast<SOZombie>(card));
+    else if (card->Is<SOWeaponMelee>())
+        list.melees.push_back(std::static_pointer_cast<SOWeaponMelee>(card));
+    else if (card->Is<SOWeaponRange>())
+        list.ranges.push_back(std::static_pointer_cast<SOWeaponRange>(card));
+    else if (card->Is<SOWeaponExplosive>())
+        list.explosives.push_back(std::static_pointer_cast<SOWeaponExplosive>(card));
+    else if (card->Is<SOHeal>())
+        list.heals.push_back(std::static_pointer_cast<SOHeal>(card));
+    else if (card->Is<SOSearchable>())
+        list.searchables.push_back(std::static_pointer_cast<SOSearchable>(card));
+    else if (card->Is<SOSyringe>())
+        single(list.syringe, "syringe");
+    else if (card->Is<SOToolBox>())
+        single(list.toolbox, "toolbox");
+    else if (card->Is<SOMoney>())
+        single(list.money, "money");
+    else if (card->Is<SOTrader>())
+        content.traders.push_back(std::static_pointer_cast<SOTrader>(card));
 }
 
 void LoadCards(const std::string& root, Content& content, std::vector<ContentError>& errors) {
@@ -273,8 +298,10 @@ void LoadCards(const std::string& root, Content& content, std::vector<ContentErr
         EntryReader in(entry, Content::CardsFile, EntryName(entry, i), errors);
         if (auto box = std::dynamic_pointer_cast<SOSearchable>(card)) {
             for (const auto& id : in.Strings("cards")) {
-                if (CardPtr inside = content.cardsList.GetCard(id)) box->cards.push_back(inside);
-                else in.Fault("\"cards\" names the card \"" + id + "\", which the catalogue does not have");
+                if (CardPtr inside = content.cardsList.GetCard(id))
+                    box->cards.push_back(inside);
+                else
+                    in.Fault("\"cards\" names the card \"" + id + "\", which the catalogue does not have");
             }
         } else if (auto trader = std::dynamic_pointer_cast<SOTrader>(card)) {
             trader->melees = in.CardRefs<SOWeaponMelee>(content.cardsList, "melees");
@@ -360,8 +387,10 @@ void LoadLevels(const std::string& root, Content& content, std::vector<ContentEr
                 wr.Read("wave", dw.wave, true);
                 wr.Read("dialogue", id, true);
                 dw.dialogue = content.GetDialogue(id);
-                if (!dw.dialogue) wr.Fault("\"waveDialogues\" names the dialogue \"" + id + "\", which does not exist");
-                else l->waveDialogues.push_back(dw);
+                if (!dw.dialogue)
+                    wr.Fault("\"waveDialogues\" names the dialogue \"" + id + "\", which does not exist");
+                else
+                    l->waveDialogues.push_back(dw);
             }
         }
         in.Read("suppliesCost", l->suppliesCost);
@@ -389,9 +418,11 @@ MapPin ReadPin(const Json& json, const Content& content, const EntryReader& map,
         map.Fault(where + " must be an object");
         return pin;
     }
-    if (json.contains("location") && json["location"].is_string()) pin.location = json["location"].get<std::string>();
+    if (json.contains("location") && json["location"].is_string())
+        pin.location = json["location"].get<std::string>();
     pin.levelData = content.GetLevel(pin.location);
-    if (!pin.levelData) map.Fault(where + " names the location \"" + pin.location + "\", which does not exist");
+    if (!pin.levelData)
+        map.Fault(where + " names the location \"" + pin.location + "\", which does not exist");
     if (json.contains("x") && json["x"].is_number()) pin.position.x = json["x"].get<float>();
     if (json.contains("y") && json["y"].is_number()) pin.position.y = json["y"].get<float>();
     return pin;
@@ -418,8 +449,10 @@ void LoadMaps(const std::string& root, Content& content, std::vector<ContentErro
         } else {
             in.Fault("\"pins\" must be a list of pins");
         }
-        if (in.Has("trader")) m->trader = ReadPin(entry.at("trader"), content, in, "the trader pin");
-        else in.Fault("\"trader\" (the trader pin) is missing");
+        if (in.Has("trader"))
+            m->trader = ReadPin(entry.at("trader"), content, in, "the trader pin");
+        else
+            in.Fault("\"trader\" (the trader pin) is missing");
         content.maps.push_back(m);
     }
 }
@@ -486,7 +519,8 @@ CardList Content::LoadDeck(const CardsList& cards, const std::vector<std::string
         }
         std::string id = entry.substr(0, colon);
         std::size_t next = entry.find(':', colon + 1);
-        auto count = ParseCount(entry.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1));
+        auto count = ParseCount(
+            entry.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1));
         if (!count) {
             engine::Log::Warning("save: card \"" + entry + "\" has a count that is not a number; skipped");
             continue;
@@ -498,8 +532,10 @@ CardList Content::LoadDeck(const CardsList& cards, const std::vector<std::string
         }
         CardPtr copy = def->Clone();
         if (*count > 0) {
-            if (copy->Is<SOWeaponMelee>()) static_cast<SOWeaponMelee&>(*copy).currentDurability = *count;
-            else if (copy->Is<SOWeaponRange>()) static_cast<SOWeaponRange&>(*copy).currentAmmo = *count;
+            if (copy->Is<SOWeaponMelee>())
+                static_cast<SOWeaponMelee&>(*copy).currentDurability = *count;
+            else if (copy->Is<SOWeaponRange>())
+                static_cast<SOWeaponRange&>(*copy).currentAmmo = *count;
         }
         out.push_back(copy);
     }

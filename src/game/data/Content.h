@@ -25,7 +25,7 @@ struct NamedLevel {
 };
 
 class Content {
-public:
+  public:
     // The content files, inside the content folder.
     static constexpr const char* CardsFile = "cards.json";
     static constexpr const char* LocationsFile = "locations.json";

@@ -36,13 +36,16 @@ void CheckCard(const SOCard& card, Errors& errors) {
             fault("needs 1 <= currentDurability <= durability");
         if (m->damage < 1) fault("has no damage");
     } else if (auto* r = dynamic_cast<const SOWeaponRange*>(&card)) {
-        if (r->ammo < 1 || r->currentAmmo < 1 || r->currentAmmo > r->ammo) fault("needs 1 <= currentAmmo <= ammo");
+        if (r->ammo < 1 || r->currentAmmo < 1 || r->currentAmmo > r->ammo)
+            fault("needs 1 <= currentAmmo <= ammo");
         if (r->damage < 1) fault("has no damage");
     } else if (auto* money = dynamic_cast<const SOMoney*>(&card)) {
-        if (money->minAmount < 1 || money->minAmount > money->maxAmount) fault("needs 1 <= minAmount <= maxAmount");
+        if (money->minAmount < 1 || money->minAmount > money->maxAmount)
+            fault("needs 1 <= minAmount <= maxAmount");
     } else if (auto* box = dynamic_cast<const SOSearchable*>(&card)) {
         if (box->cards.empty()) fault("is a container that holds no card");
-        if (box->isLockable && (box->lockChance < 0 || box->lockChance > 100)) fault("lockChance must be 0 to 100");
+        if (box->isLockable && (box->lockChance < 0 || box->lockChance > 100))
+            fault("lockChance must be 0 to 100");
     }
 }
 
@@ -57,9 +60,12 @@ void CheckTrader(const SOTrader& trader, Errors& errors) {
     };
     if (trader.name.empty()) fault("has no name");
     if (trader.faces.empty()) fault("has no face picture");
-    if (distinct(trader.melees) < std::max(1, trader.maxMelee)) fault("\"melees\" holds fewer different cards than maxMelee");
-    if (distinct(trader.ranges) < std::max(1, trader.maxRange)) fault("\"ranges\" holds fewer different cards than maxRange");
-    if (distinct(trader.heals) < std::max(1, trader.maxHeals)) fault("\"heals\" holds fewer different cards than maxHeals");
+    if (distinct(trader.melees) < std::max(1, trader.maxMelee))
+        fault("\"melees\" holds fewer different cards than maxMelee");
+    if (distinct(trader.ranges) < std::max(1, trader.maxRange))
+        fault("\"ranges\" holds fewer different cards than maxRange");
+    if (distinct(trader.heals) < std::max(1, trader.maxHeals))
+        fault("\"heals\" holds fewer different cards than maxHeals");
     if (!trader.syringe) fault("has no syringe");
     if (!trader.toolbox) fault("has no toolbox");
     if (trader.maxSyringe < 0 || trader.maxToolBox < 0) fault("stock counts must not be negative");
@@ -81,16 +87,19 @@ void CheckCatalogue(const Content& content, Errors& errors) {
     std::set<std::string> seen;
     for (const auto& card : all) {
         CheckCard(*card, errors);
-        if (!seen.insert(card->id).second) errors.push_back({Cards, card->id, "a second card with this id"});
+        if (!seen.insert(card->id).second)
+            errors.push_back({Cards, card->id, "a second card with this id"});
         else if (list.GetCard(card->id) != card)
             errors.push_back({Cards, card->id, "its id does not carry the prefix of its kind"});
     }
     for (const auto& trader : content.traders) {
         CheckTrader(*trader, errors);
-        if (!seen.insert(trader->id).second) errors.push_back({Cards, trader->id, "a second card with this id"});
+        if (!seen.insert(trader->id).second)
+            errors.push_back({Cards, trader->id, "a second card with this id"});
     }
     for (const auto& id : ContentCheck::RequiredCards())
-        if (!list.GetCard(id)) errors.push_back({Cards, id, "the game needs this card and the catalogue lacks it"});
+        if (!list.GetCard(id))
+            errors.push_back({Cards, id, "the game needs this card and the catalogue lacks it"});
     if (!list.syringe) errors.push_back({Cards, "SYR", "the catalogue needs its one syringe"});
     if (!list.toolbox) errors.push_back({Cards, "TOOL", "the catalogue needs its one toolbox"});
     if (!list.money) errors.push_back({Cards, "MNY", "the catalogue needs its one money card"});
@@ -104,7 +113,8 @@ void CheckDialogues(const Content& content, Errors& errors) {
     std::set<std::string> seen;
     for (const auto& d : content.dialogues) {
         if (d->id.empty()) errors.push_back({Dialogues, "(no id)", "a dialogue needs an id"});
-        if (!seen.insert(d->id).second) errors.push_back({Dialogues, d->id, "a second dialogue with this id"});
+        if (!seen.insert(d->id).second)
+            errors.push_back({Dialogues, d->id, "a second dialogue with this id"});
         if (d->dialogues.empty()) errors.push_back({Dialogues, d->id, "has no line"});
         for (const auto& line : d->dialogues)
             if (line.empty()) errors.push_back({Dialogues, d->id, "has an empty line"});
@@ -113,7 +123,8 @@ void CheckDialogues(const Content& content, Errors& errors) {
                 errors.push_back({Dialogues, d->id, "a picture's index is not one of its lines"});
     }
     for (const auto& id : ContentCheck::RequiredDialogues())
-        if (!content.GetDialogue(id)) errors.push_back({Dialogues, id, "the game needs this dialogue and it is missing"});
+        if (!content.GetDialogue(id))
+            errors.push_back({Dialogues, id, "the game needs this dialogue and it is missing"});
 }
 
 void CheckMaps(const Content& content, Errors& errors) {
@@ -125,24 +136,26 @@ void CheckMaps(const Content& content, Errors& errors) {
             const auto& level = map->pins[i].levelData;
             if (!level) continue;
             if (level->level != static_cast<int>(i) + 1)
-                errors.push_back({Maps, entry, "pin " + std::to_string(i) + " (" + map->pins[i].location +
-                                                   ") must hold a location of level " + std::to_string(i + 1)});
+                errors.push_back({Maps, entry,
+                                  "pin " + std::to_string(i) + " (" + map->pins[i].location +
+                                      ") must hold a location of level " + std::to_string(i + 1)});
             if (level->IsTrader() || level->IsTutorial())
-                errors.push_back({Maps, entry, "pin " + std::to_string(i) + " holds the trader or the tutorial"});
+                errors.push_back(
+                    {Maps, entry, "pin " + std::to_string(i) + " holds the trader or the tutorial"});
         }
         const auto& trader = map->trader.levelData;
         if (trader && (!trader->IsTrader() || trader->level >= 1))
-            errors.push_back({Maps, entry, "the trader pin must hold a location named \"Trader\" with a level below 1"});
+            errors.push_back(
+                {Maps, entry, "the trader pin must hold a location named \"Trader\" with a level below 1"});
     }
 }
 
 } // namespace
 
 const std::vector<std::string>& ContentCheck::RequiredCards() {
-    static const std::vector<std::string> ids = {"Z-01",  "Z-02",  "Z-04",  "Z-05",  "Z-06",  "WM-01", "WM-02",
-                                                 "WM-03", "WM-05", "WM-06", "WM-08", "WM-10", "WM-12", "WR-01",
-                                                 "WR-03", "HL-01", "HL-02", "HL-05", "HL-06", "HL-08", "HL-09",
-                                                 "SYR-01"};
+    static const std::vector<std::string> ids = {
+        "Z-01",  "Z-02",  "Z-04",  "Z-05",  "Z-06",  "WM-01", "WM-02", "WM-03", "WM-05", "WM-06", "WM-08",
+        "WM-10", "WM-12", "WR-01", "WR-03", "HL-01", "HL-02", "HL-05", "HL-06", "HL-08", "HL-09", "SYR-01"};
     return ids;
 }
 
@@ -177,7 +190,8 @@ std::vector<ContentError> ContentCheck::CheckLevel(const std::string& id, const 
         level.ApplyWaveFrequencies(wave);
         if (!level.CanCompleteDraw())
             fault("wave " + std::to_string(wave) +
-                  " cannot be dealt: no card of a kind it admits has both a frequency and a spawnChance of at least 1");
+                  " cannot be dealt: no card of a kind it admits has both a frequency and a spawnChance of "
+                  "at least 1");
     }
     return errors;
 }
@@ -194,7 +208,8 @@ std::vector<ContentError> ContentCheck::Run(const Content& content) {
         tutorials += level->IsTutorial();
         traders += level->IsTrader();
     }
-    if (tutorials == 0) errors.push_back({Locations, "Tutorial", "the game needs a location named \"Tutorial\""});
+    if (tutorials == 0)
+        errors.push_back({Locations, "Tutorial", "the game needs a location named \"Tutorial\""});
     if (traders == 0) errors.push_back({Locations, "Trader", "the game needs a location named \"Trader\""});
     CheckMaps(content, errors);
     return errors;

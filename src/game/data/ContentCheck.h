@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class ContentCheck {
-public:
+  public:
     // Card ids the game names in its code.
     static const std::vector<std::string>& RequiredCards();
     // Dialogue ids the game names in its code.

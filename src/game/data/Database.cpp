@@ -21,7 +21,9 @@ void Database::Awake() {
     saveData = Persistence::GetSaveData();
 }
 
-void Database::OnDestroy() { Instance.Release(this); }
+void Database::OnDestroy() {
+    Instance.Release(this);
+}
 
 void Database::SetContent(Content loaded) {
     content = std::move(loaded);
@@ -31,7 +33,8 @@ void Database::SetContent(Content loaded) {
 }
 
 CardList Database::LoadDeck(CardsSource cardsSource) const {
-    return Content::LoadDeck(cardsList, cardsSource == CardsSource::Backpack ? saveData.deck : saveData.storage);
+    return Content::LoadDeck(cardsList,
+                             cardsSource == CardsSource::Backpack ? saveData.deck : saveData.storage);
 }
 
 MapPtr Database::GetCurrentMap() const {
@@ -48,7 +51,8 @@ DialoguePtr Database::GetDialogue(const std::string& id) const {
 std::vector<std::string> Database::CheckContent(const std::string& root) {
     Content loaded;
     std::vector<std::string> lines;
-    for (const auto& e : Content::LoadAndCheck(root, loaded)) lines.push_back(e.ToString());
+    for (const auto& e : Content::LoadAndCheck(root, loaded))
+        lines.push_back(e.ToString());
     return lines;
 }
 

@@ -11,12 +11,12 @@ namespace talom::game {
 
 // Thrown when the content folder holds faults: the game must not start on it.
 class ContentFault : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Database : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<Database> Instance;
     // The content folder; the app points it at the installed content.
     static inline std::string contentRoot = TALOM_SOURCE_ASSETS "/content";
@@ -52,7 +52,7 @@ public:
     // Loads and checks the content of `root`; the faults, one line each.
     static std::vector<std::string> CheckContent(const std::string& root);
 
-private:
+  private:
     Content content;
 };
 

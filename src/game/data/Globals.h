@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class Globals {
-public:
+  public:
     // Chance (percent) that a zombie is dealt face up.
     static constexpr int ZombieFaceUpChance = 50;
     // Chance (percent) that any other card is dealt face up.

@@ -17,7 +17,7 @@ struct MapPin {
 };
 
 class MapData {
-public:
+  public:
     // Key in the content ("M-01").
     std::string id;
     // Display name of the map.

@@ -16,32 +16,40 @@ namespace {
 
 // Reads the record's keys one by one; a missing or ill-typed key keeps the fresh value.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(const Json& object) : json(object) {}
 
     void Text(const char* key, std::string& field) {
         if (const Json* v = Find(key)) {
-            if (v->is_string()) field = v->get<std::string>();
-            else Wrong(key);
+            if (v->is_string())
+                field = v->get<std::string>();
+            else
+                Wrong(key);
         }
     }
     void Int(const char* key, int& field) {
         if (const Json* v = Find(key)) {
-            if (v->is_number_integer() && FitsInt(*v)) field = static_cast<int>(v->get<long long>());
-            else Wrong(key);
+            if (v->is_number_integer() && FitsInt(*v))
+                field = static_cast<int>(v->get<long long>());
+            else
+                Wrong(key);
         }
     }
     void Float(const char* key, float& field) {
         if (const Json* v = Find(key)) {
             double d = v->is_number() ? v->get<double>() : NAN;
-            if (std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max()) field = static_cast<float>(d);
-            else Wrong(key);
+            if (std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max())
+                field = static_cast<float>(d);
+            else
+                Wrong(key);
         }
     }
     void Bool(const char* key, bool& field) {
         if (const Json* v = Find(key)) {
-            if (v->is_boolean()) field = v->get<bool>();
-            else Wrong(key);
+            if (v->is_boolean())
+                field = v->get<bool>();
+            else
+                Wrong(key);
         }
     }
     void List(const char* key, std::vector<std::string>& field) {
@@ -50,12 +58,14 @@ public:
         if (!v->is_array()) return Wrong(key);
         field.clear();
         for (const auto& item : *v) {
-            if (item.is_string()) field.push_back(item.get<std::string>());
-            else Log::Warning(std::string("save: an entry of \"") + key + "\" is not a string; skipped");
+            if (item.is_string())
+                field.push_back(item.get<std::string>());
+            else
+                Log::Warning(std::string("save: an entry of \"") + key + "\" is not a string; skipped");
         }
     }
 
-private:
+  private:
     const Json* Find(const char* key) {
         auto it = json.find(key);
         if (it == json.end()) {
@@ -70,7 +80,8 @@ private:
         return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
     }
     static void Wrong(const char* key) {
-        Log::Warning(std::string("save: \"") + key + "\" has the wrong kind of value; it starts at its fresh value");
+        Log::Warning(std::string("save: \"") + key +
+                     "\" has the wrong kind of value; it starts at its fresh value");
     }
     const Json& json;
 };
@@ -82,9 +93,13 @@ const std::string& Persistence::SaveFile() {
     return *saveFile;
 }
 
-void Persistence::SetSaveFile(const std::string& path) { saveFile = path; }
+void Persistence::SetSaveFile(const std::string& path) {
+    saveFile = path;
+}
 
-bool Persistence::HasSaveFile() { return Files::Exists(SaveFile()); }
+bool Persistence::HasSaveFile() {
+    return Files::Exists(SaveFile());
+}
 
 std::string Persistence::Serialise(const SaveData& data) {
     Json json = Json::object();

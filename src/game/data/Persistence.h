@@ -11,7 +11,7 @@
 namespace talom::game {
 
 class Persistence {
-public:
+  public:
     // The save file's name inside the persistent data folder.
     static constexpr const char* FileName = "/talom_sav.json";
 
@@ -40,7 +40,7 @@ public:
     static const std::optional<std::string>& LoadNotice() { return loadNotice; }
     static std::optional<std::string> TakeLoadNotice();
 
-private:
+  private:
     // The file's text, or a fresh record written as the new file.
     static std::string ReadFileContents();
     // Writes a fresh record as the save file and returns its text.

@@ -26,8 +26,14 @@ std::string SOCard::BG() const {
     return bg[Random::Range(0, static_cast<int>(bg.size()))];
 }
 
-engine::AudioClip SOCard::GetUseSFX() const { return PickClip(sfxUse); }
-engine::AudioClip SOCard::GetSpawnSFX() const { return PickClip(sfxSpawn); }
-engine::AudioClip SOCard::GetDespawnSfx() const { return PickClip(sfxDespawn); }
+engine::AudioClip SOCard::GetUseSFX() const {
+    return PickClip(sfxUse);
+}
+engine::AudioClip SOCard::GetSpawnSFX() const {
+    return PickClip(sfxSpawn);
+}
+engine::AudioClip SOCard::GetDespawnSfx() const {
+    return PickClip(sfxDespawn);
+}
 
 } // namespace talom::game

@@ -14,7 +14,7 @@ namespace talom::game {
 // A card definition. The catalogue's definitions are shared and never change in play;
 // every card put into play is a Clone() and keeps its own state (face, wear, ammunition).
 class SOCard {
-public:
+  public:
     virtual ~SOCard() = default;
 
     // Identifier such as "WM-08"; the part before the first "-" is the kind prefix.
@@ -55,20 +55,17 @@ public:
     engine::AudioClip GetDespawnSfx() const;
 
     // True when this card's exact kind is T (kinds form one level under SOCard).
-    template <class T>
-    bool Is() const {
-        return typeid(*this) == typeid(T);
-    }
+    template <class T> bool Is() const { return typeid(*this) == typeid(T); }
 
     // A copy of this card with its own state, of the same exact kind.
     virtual std::shared_ptr<SOCard> Clone() const = 0;
 
-protected:
+  protected:
     SOCard() = default;
     SOCard(const SOCard&) = default;
     SOCard& operator=(const SOCard&) = default;
 
-private:
+  private:
     // The chosen face; empty until first asked for.
     std::string face;
 };
@@ -78,14 +75,15 @@ using CardPtr = std::shared_ptr<SOCard>;
 using CardList = std::vector<CardPtr>;
 
 // Implements Clone() for a concrete kind.
-template <class Derived>
-class SOCardKind : public SOCard {
-public:
+template <class Derived> class SOCardKind : public SOCard {
+  public:
     std::shared_ptr<SOCard> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
     // A typed copy, for callers that change the copy's fields.
-    std::shared_ptr<Derived> CloneAs() const { return std::make_shared<Derived>(static_cast<const Derived&>(*this)); }
+    std::shared_ptr<Derived> CloneAs() const {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
 };
 
 } // namespace talom::game

@@ -6,7 +6,7 @@ namespace talom::game {
 
 // A healing card ("HL-..").
 class SOHeal : public SOCardKind<SOHeal> {
-public:
+  public:
     // Hit points restored.
     int amount = 0;
 };

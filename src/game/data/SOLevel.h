@@ -17,12 +17,14 @@
 namespace talom::game {
 
 class SOLevel {
-public:
+  public:
     SOLevel() = default;
     // A copy starts its visit afresh: wave 1, no frequencies, every wave dialogue unplayed
     // as the source still holds them.
     SOLevel(const SOLevel& other);
     SOLevel& operator=(const SOLevel& other);
+    // A fresh copy for one visit (what the map pin and the tutorial start hand out).
+    std::shared_ptr<SOLevel> Clone() const { return std::make_shared<SOLevel>(*this); }
 
     // Place in the campaign order of its map (pin index + 1; below 1 for the trader).
     int level = 0;
@@ -101,15 +103,13 @@ public:
     // Jumps to a wave without playing the ones before (tests and tools).
     void SetCurrentWave(int wave) { currentWave = wave; }
 
-private:
+  private:
     // Plays the first wave dialogue of the current wave, once.
     void PlayWaveDialogue();
     // Puts 1 to m-1 cards of kind T at the front of the (shuffled) list.
-    template <class T>
-    void ReplaceWith(CardList& list);
+    template <class T> void ReplaceWith(CardList& list);
     // A card of kind T from the pool, preferring low spawn chances and early positions.
-    template <class T>
-    CardPtr PickCard() const;
+    template <class T> CardPtr PickCard() const;
     // Starts the run state of a visit afresh.
     void ResetRun();
 

@@ -6,7 +6,7 @@ namespace talom::game {
 
 // The one money card of the catalogue ("MNY-..").
 class SOMoney : public SOCardKind<SOMoney> {
-public:
+  public:
     // Bounds of the rolled amount, both included.
     int minAmount = 5;
     int maxAmount = 50;
@@ -16,7 +16,7 @@ public:
     // Raises both bounds by `amount`; the next GetAmount rolls again in the new range.
     void IncreaseAmount(int amount);
 
-private:
+  private:
     // The rolled value; 0 means not rolled yet.
     int amount = 0;
 };

@@ -6,7 +6,7 @@ namespace talom::game {
 
 // A container ("S-..").
 class SOSearchable : public SOCardKind<SOSearchable> {
-public:
+  public:
     // Whether the lock has been rolled, and how it fell.
     enum class LockState { Unset = 0, Locked = 1, Unlocked = 2 };
 
@@ -28,7 +28,7 @@ public:
     // The rolled state, for views that show the padlock.
     LockState GetLockState() const { return lockState; }
 
-private:
+  private:
     LockState lockState = LockState::Unset;
     bool isLocked = false;
 };

@@ -6,7 +6,7 @@ namespace talom::game {
 
 // The one syringe of the catalogue ("SYR-..").
 class SOSyringe : public SOCardKind<SOSyringe> {
-public:
+  public:
     // Action value restored.
     int amount = 0;
 };

@@ -12,7 +12,7 @@ namespace talom::game {
 
 // The trader ("TR-.."); not part of the catalogue's lookup.
 class SOTrader : public SOCardKind<SOTrader> {
-public:
+  public:
     // What the trader can stock.
     std::vector<std::shared_ptr<SOWeaponMelee>> melees;
     std::vector<std::shared_ptr<SOWeaponRange>> ranges;

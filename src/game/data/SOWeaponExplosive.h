@@ -6,7 +6,7 @@ namespace talom::game {
 
 // An explosive ("WE-..").
 class SOWeaponExplosive : public SOCardKind<SOWeaponExplosive> {
-public:
+  public:
     // Damage of the blast.
     int damage = 0;
 };

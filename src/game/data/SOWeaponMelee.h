@@ -6,7 +6,7 @@ namespace talom::game {
 
 // A melee weapon ("WM-..").
 class SOWeaponMelee : public SOCardKind<SOWeaponMelee> {
-public:
+  public:
     // Damage per hit.
     int damage = 0;
     // Uses when new.

@@ -6,7 +6,7 @@ namespace talom::game {
 
 // A ranged weapon ("WR-..").
 class SOWeaponRange : public SOCardKind<SOWeaponRange> {
-public:
+  public:
     // Damage per shot.
     int damage = 0;
     // Magazine size.

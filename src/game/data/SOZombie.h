@@ -6,7 +6,7 @@ namespace talom::game {
 
 // A zombie definition ("Z-..").
 class SOZombie : public SOCardKind<SOZombie> {
-public:
+  public:
     // Bounds of the rolled hit points and attack damage, both ends included.
     int minHP = 0;
     int maxHP = 0;

@@ -8,8 +8,10 @@ namespace talom::game {
 
 std::string SaveData::CardCountString(const SOCard& card) {
     int count = 1;
-    if (card.Is<SOWeaponMelee>()) count = static_cast<const SOWeaponMelee&>(card).currentDurability;
-    else if (card.Is<SOWeaponRange>()) count = static_cast<const SOWeaponRange&>(card).currentAmmo;
+    if (card.Is<SOWeaponMelee>())
+        count = static_cast<const SOWeaponMelee&>(card).currentDurability;
+    else if (card.Is<SOWeaponRange>())
+        count = static_cast<const SOWeaponRange&>(card).currentAmmo;
     return card.id + ":" + std::to_string(count);
 }
 

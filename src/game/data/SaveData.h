@@ -11,7 +11,7 @@ namespace talom::game {
 
 // The campaign record. The field order is the order of the keys in the save file.
 class SaveData {
-public:
+  public:
     // Player identity for the leaderboard.
     std::string id;
     // Player name; "_TEMP_" until one is entered.
@@ -44,7 +44,7 @@ public:
     // The card count string of one card: its id, ":" and its uses, rounds or 1.
     static std::string CardCountString(const SOCard& card);
 
-private:
+  private:
     // Replaces the named list with one card count string per card, in order.
     void SaveCardsSource(const CardList& cards, CardsSource cardsSource);
 };

@@ -42,19 +42,30 @@ CardList TutorialCards::GetWaveCards(int wave) const {
     const CardsList& cards = Database::Instance->GetCardsList();
     CardList out;
     switch (wave) {
-    case 1: return Cards(cards, {"WM-02"});
+    case 1:
+        return Cards(cards, {"WM-02"});
     case 2: {
         auto def = std::dynamic_pointer_cast<SOZombie>(cards.GetCard("Z-01"));
         out.push_back(def ? Walker(cards, 2, def->minDamage, 1) : nullptr);
         break;
     }
-    case 3: return Cards(cards, {"WM-02", "WM-03"});
-    case 4: out.push_back(Walker(cards, 3, 4, 4)); break;
-    case 5: return Cards(cards, {"HL-01"});
-    case 6: out.push_back(Revolver(cards)); break;
-    case 7: out.push_back(Walker(cards, 8, 4, 4)); break;
-    case 9: return Cards(cards, {"WM-08", "WM-01", "WM-12", "WM-06"});
-    default: return {};
+    case 3:
+        return Cards(cards, {"WM-02", "WM-03"});
+    case 4:
+        out.push_back(Walker(cards, 3, 4, 4));
+        break;
+    case 5:
+        return Cards(cards, {"HL-01"});
+    case 6:
+        out.push_back(Revolver(cards));
+        break;
+    case 7:
+        out.push_back(Walker(cards, 8, 4, 4));
+        break;
+    case 9:
+        return Cards(cards, {"WM-08", "WM-01", "WM-12", "WM-06"});
+    default:
+        return {};
     }
     if (!out.empty() && !out.front()) out.clear();
     return out;

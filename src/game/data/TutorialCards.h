@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class TutorialCards {
-public:
+  public:
     // The cards of a tutorial wave (1 to 9); nothing for any other wave. Altered cards
     // are copies; the rest are the catalogue's definitions.
     CardList GetWaveCards(int wave) const;

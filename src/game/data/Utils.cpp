@@ -29,9 +29,11 @@ std::string Utils::GetUniqueKey(int size) {
     std::vector<unsigned char> bytes(4 * static_cast<std::size_t>(size));
     if (!engine::CryptoRandomBytes(bytes.data(), bytes.size())) {
         // The system refused its secure source: fall back to the standard device source.
-        engine::Log::Warning("player key: the system's secure random source failed; using std::random_device");
+        engine::Log::Warning(
+            "player key: the system's secure random source failed; using std::random_device");
         std::random_device device;
-        for (auto& b : bytes) b = static_cast<unsigned char>(device());
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(device());
     }
     std::string key;
     key.reserve(size);

@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class Utils {
-public:
+  public:
     // The angle in degrees brought into the range above -180 up to 180.
     static float GetAngle180(float angle);
     // The decimal digits of `input`, in order ("Damage: 12" gives "12").
@@ -20,8 +20,7 @@ public:
 
     // Fisher-Yates from the end, in place, with a generator of its own for this call
     // (never the engine's random source, so shuffles do not disturb the seeded draws).
-    template <class T>
-    static void Shuffle(std::vector<T>& list) {
+    template <class T> static void Shuffle(std::vector<T>& list) {
         std::mt19937 generator(ShuffleSeed());
         std::size_t n = list.size();
         while (n > 1) {
@@ -32,7 +31,7 @@ public:
         }
     }
 
-private:
+  private:
     // A fresh seed for each shuffle's generator.
     static std::uint32_t ShuffleSeed();
 };

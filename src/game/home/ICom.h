@@ -10,7 +10,7 @@ namespace talom::game {
 class SODialogue;
 
 class ICom {
-public:
+  public:
     virtual ~ICom() = default;
     // The dialogue copy this behaviour serves: the copy made last (set by the dialogue).
     std::weak_ptr<SODialogue> dialogue;

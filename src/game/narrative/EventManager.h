@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class EventManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<EventManager> Instance;
 
     // Shows the event panel in place of a wave's cards.

@@ -9,8 +9,7 @@ namespace {
 
 class CardsTest : public DataFixture {};
 
-template <class T>
-std::shared_ptr<T> Card(const std::string& id) {
+template <class T> std::shared_ptr<T> Card(const std::string& id) {
     auto c = std::make_shared<T>();
     c->id = id;
     return c;
@@ -41,15 +40,30 @@ TEST_F(CardsTest, GetCardResolvesByPrefixAndExactId) {
         CardPtr expected;
     };
     const Case cases[] = {
-        {"Z-01", list.zombies[0]},   {"Z-02", list.zombies[2]},      {"WM-08", list.melees[0]},
-        {"WR-01", list.ranges[0]},   {"WE-01", list.explosives[0]},  {"HL-01", list.heals[0]},
-        {"S-01", list.searchables[0]}, {"SYR-01", list.syringe},     {"SYR-99", list.syringe},
-        {"TOOL-7", list.toolbox},    {"MNY-42", list.money},         {"MNY", list.money},
-        {"Z-1", nullptr},            {"z-01", nullptr},              {"Z-01 ", nullptr},
-        {"", nullptr},               {"X-01", nullptr},              {"wm-08", nullptr},
-        {"WM-09", nullptr},          {"-01", nullptr},               {"Z", nullptr},
+        {"Z-01", list.zombies[0]},
+        {"Z-02", list.zombies[2]},
+        {"WM-08", list.melees[0]},
+        {"WR-01", list.ranges[0]},
+        {"WE-01", list.explosives[0]},
+        {"HL-01", list.heals[0]},
+        {"S-01", list.searchables[0]},
+        {"SYR-01", list.syringe},
+        {"SYR-99", list.syringe},
+        {"TOOL-7", list.toolbox},
+        {"MNY-42", list.money},
+        {"MNY", list.money},
+        {"Z-1", nullptr},
+        {"z-01", nullptr},
+        {"Z-01 ", nullptr},
+        {"", nullptr},
+        {"X-01", nullptr},
+        {"wm-08", nullptr},
+        {"WM-09", nullptr},
+        {"-01", nullptr},
+        {"Z", nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(list.GetCard(c.id), c.expected) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(list.GetCard(c.id), c.expected) << c.id;
     EXPECT_EQ(list.GetCard("Z-01")->name, "first");
 }
 
@@ -115,8 +129,10 @@ TEST_F(CardsTest, LockIsRolledOncePerCard) {
         box.lockChance = 50;
         bool first = box.IsLocked();
         locked += first;
-        for (int again = 0; again < 5; ++again) EXPECT_EQ(box.IsLocked(), first);
-        EXPECT_EQ(box.GetLockState(), first ? SOSearchable::LockState::Locked : SOSearchable::LockState::Unlocked);
+        for (int again = 0; again < 5; ++again)
+            EXPECT_EQ(box.IsLocked(), first);
+        EXPECT_EQ(box.GetLockState(),
+                  first ? SOSearchable::LockState::Locked : SOSearchable::LockState::Unlocked);
     }
     // About half of them: the roll really happens per card.
     EXPECT_GT(locked, 140);
@@ -151,7 +167,8 @@ TEST_F(CardsTest, ContainerGivesOneOfItsCardsAndNothingWhenEmpty) {
     EXPECT_EQ(box.GetCard(), nullptr);
     box.cards = {Card<SOHeal>("HL-01"), Card<SOHeal>("HL-02")};
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(box.GetCard()->id);
+    for (int i = 0; i < 200; ++i)
+        seen.insert(box.GetCard()->id);
     EXPECT_EQ(seen, (std::set<std::string>{"HL-01", "HL-02"}));
 }
 

@@ -14,13 +14,16 @@ namespace {
 
 const std::string ShippedContent = TALOM_SOURCE_ASSETS "/content";
 
-std::string Read(const std::string& path) { return engine::Files::ReadAllText(path).value(); }
+std::string Read(const std::string& path) {
+    return engine::Files::ReadAllText(path).value();
+}
 
 class ContentTest : public DataFixture {
-protected:
+  protected:
     // A copy of the shipped content with one file changed by `edit`.
     std::string EditedCopy(const char* file, const std::function<void(engine::Json&)>& edit) {
-        for (const char* f : {Content::CardsFile, Content::LocationsFile, Content::MapsFile, Content::DialoguesFile}) {
+        for (const char* f :
+             {Content::CardsFile, Content::LocationsFile, Content::MapsFile, Content::DialoguesFile}) {
             std::string text = Read(ShippedContent + "/" + f);
             if (std::string(f) == file) {
                 auto json = engine::JsonReader::Parse(text).value();
@@ -36,15 +39,16 @@ protected:
             if (e["id"] == id) return e;
         throw std::runtime_error("no entry " + id);
     }
-    static bool Names(const std::vector<ContentError>& errors, const std::string& file, const std::string& entry,
-                      const std::string& part) {
+    static bool Names(const std::vector<ContentError>& errors, const std::string& file,
+                      const std::string& entry, const std::string& part) {
         for (const auto& e : errors)
             if (e.file == file && e.entry == entry && e.message.find(part) != std::string::npos) return true;
         return false;
     }
     static std::string All(const std::vector<ContentError>& errors) {
         std::string s;
-        for (const auto& e : errors) s += e.ToString() + "\n";
+        for (const auto& e : errors)
+            s += e.ToString() + "\n";
         return s;
     }
 };
@@ -62,11 +66,13 @@ TEST_F(ContentTest, ShippedContentIsFitToShip) {
     EXPECT_GE(cards.explosives.size(), 3u);
     EXPECT_GE(cards.heals.size(), 9u);
     EXPECT_GE(cards.searchables.size(), 6u);
-    EXPECT_TRUE(std::any_of(cards.searchables.begin(), cards.searchables.end(), [](auto& s) { return s->isLockable; }));
+    EXPECT_TRUE(std::any_of(cards.searchables.begin(), cards.searchables.end(),
+                            [](auto& s) { return s->isLockable; }));
     ASSERT_EQ(content.maps.size(), 1u);
     EXPECT_GE(content.maps[0]->pins.size(), 10u);
     EXPECT_EQ(content.maps[0]->trader.levelData->name, "Trader");
-    for (const auto& card : cards.melees) EXPECT_EQ(card->faces, std::vector<std::string>{"cards/" + card->id});
+    for (const auto& card : cards.melees)
+        EXPECT_EQ(card->faces, std::vector<std::string>{"cards/" + card->id});
 }
 
 TEST_F(ContentTest, DifficultyRisesAlongTheMap) {
@@ -97,21 +103,30 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
     };
     const Case cases[] = {
         {"a required card is missing", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "WM-10")["id"] = "WM-16"; }, Content::CardsFile, "WM-10", "needs this card"},
-        {"a card has no face", Content::CardsFile, [](J& j) { Entry(j, "cards", "HL-03")["faces"] = J::array(); },
-         Content::CardsFile, "HL-03", "no face"},
+         [](J& j) { Entry(j, "cards", "WM-10")["id"] = "WM-16"; }, Content::CardsFile, "WM-10",
+         "needs this card"},
+        {"a card has no face", Content::CardsFile,
+         [](J& j) { Entry(j, "cards", "HL-03")["faces"] = J::array(); }, Content::CardsFile, "HL-03",
+         "no face"},
         {"a replaceable kind above 100", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "HL-03")["spawnChance"] = 101; }, Content::CardsFile, "HL-03", "above 100"},
-        {"an empty container", Content::CardsFile, [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array(); },
-         Content::CardsFile, "S-01", "holds no card"},
+         [](J& j) { Entry(j, "cards", "HL-03")["spawnChance"] = 101; }, Content::CardsFile, "HL-03",
+         "above 100"},
+        {"an empty container", Content::CardsFile,
+         [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array(); }, Content::CardsFile, "S-01",
+         "holds no card"},
         {"a container naming a missing card", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array({"HL-77"}); }, Content::CardsFile, "S-01", "HL-77"},
+         [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array({"HL-77"}); }, Content::CardsFile, "S-01",
+         "HL-77"},
         {"a trader list too short", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "TR-01")["ranges"] = J::array({"WR-01", "WR-01"}); }, Content::CardsFile,
-         "TR-01", "maxRange"},
+         [](J& j) {
+             Entry(j, "cards", "TR-01")["ranges"] = J::array({"WR-01", "WR-01"});
+         },
+         Content::CardsFile, "TR-01", "maxRange"},
         {"a trader list of the wrong kind", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "TR-01")["heals"] = J::array({"HL-01", "WM-01"}); }, Content::CardsFile,
-         "TR-01", "another kind"},
+         [](J& j) {
+             Entry(j, "cards", "TR-01")["heals"] = J::array({"HL-01", "WM-01"});
+         },
+         Content::CardsFile, "TR-01", "another kind"},
         {"a wrong prefix", Content::CardsFile, [](J& j) { Entry(j, "cards", "WM-15")["id"] = "HL-15"; },
          Content::CardsFile, "HL-15", "prefix"},
         {"a second syringe", Content::CardsFile,
@@ -124,10 +139,11 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
         {"an unknown kind", Content::CardsFile, [](J& j) { Entry(j, "cards", "WE-03")["kind"] = "bomb"; },
          Content::CardsFile, "WE-03", "unknown kind"},
         {"a dialogue without lines", Content::DialoguesFile,
-         [](J& j) { Entry(j, "dialogues", "D-07")["dialogues"] = J::array(); }, Content::DialoguesFile, "D-07",
-         "no line"},
+         [](J& j) { Entry(j, "dialogues", "D-07")["dialogues"] = J::array(); }, Content::DialoguesFile,
+         "D-07", "no line"},
         {"a required dialogue is missing", Content::DialoguesFile,
-         [](J& j) { Entry(j, "dialogues", "D-04")["id"] = "D-40"; }, Content::DialoguesFile, "D-04", "needs this"},
+         [](J& j) { Entry(j, "dialogues", "D-04")["id"] = "D-40"; }, Content::DialoguesFile, "D-04",
+         "needs this"},
         {"a location whose first wave cannot be dealt", Content::LocationsFile,
          [](J& j) {
              auto& l = Entry(j, "locations", "L-03");
@@ -146,13 +162,14 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
          },
          Content::LocationsFile, "L-02", "WM-99"},
         {"a wave dialogue that never comes", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-01")["waveDialogues"][0]["wave"] = 9; }, Content::LocationsFile, "L-01",
-         "never comes"},
+         [](J& j) { Entry(j, "locations", "L-01")["waveDialogues"][0]["wave"] = 9; }, Content::LocationsFile,
+         "L-01", "never comes"},
         {"a pool naming a card of another kind", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-01")["zombies"].push_back("HL-01"); }, Content::LocationsFile, "L-01",
-         "another kind"},
-        {"a tutorial of nine waves", Content::LocationsFile, [](J& j) { Entry(j, "locations", "L-TUT")["waves"] = 9; },
-         Content::LocationsFile, "L-TUT", "ten waves"},
+         [](J& j) { Entry(j, "locations", "L-01")["zombies"].push_back("HL-01"); }, Content::LocationsFile,
+         "L-01", "another kind"},
+        {"a tutorial of nine waves", Content::LocationsFile,
+         [](J& j) { Entry(j, "locations", "L-TUT")["waves"] = 9; }, Content::LocationsFile, "L-TUT",
+         "ten waves"},
         {"no trader location", Content::LocationsFile,
          [](J& j) { Entry(j, "locations", "L-TR")["name"] = "Market"; }, Content::LocationsFile, "Trader",
          "named \"Trader\""},
@@ -163,7 +180,8 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
          "level 3"},
         {"a pin naming no location", Content::MapsFile,
          [](J& j) { j["maps"][0]["pins"][0]["location"] = "L-77"; }, Content::MapsFile, "M-01", "L-77"},
-        {"a broken file", Content::MapsFile, [](J& j) { j = J::array(); }, Content::MapsFile, "(file)", "maps"},
+        {"a broken file", Content::MapsFile, [](J& j) { j = J::array(); }, Content::MapsFile, "(file)",
+         "maps"},
     };
     for (const auto& c : cases) {
         std::string root = EditedCopy(c.file, c.edit);
@@ -210,11 +228,13 @@ TEST_F(ContentTest, EveryWaveOfALocationIsChecked) {
 TEST_F(ContentTest, EverySoundTheContentNamesIsMade) {
     auto clips = engine::JsonReader::Parse(Read(TALOM_SOURCE_ASSETS "/../tools/synth/clips.json")).value();
     std::set<std::string> made;
-    for (const auto& clip : clips["clips"]) made.insert(clip["name"].get<std::string>());
+    for (const auto& clip : clips["clips"])
+        made.insert(clip["name"].get<std::string>());
     Content content;
     ASSERT_TRUE(Content::LoadAndCheck(ShippedContent, content).empty());
     std::vector<CardPtr> cards;
-    for (const char* id : {"SYR", "TOOL", "MNY"}) cards.push_back(content.cardsList.GetCard(id));
+    for (const char* id : {"SYR", "TOOL", "MNY"})
+        cards.push_back(content.cardsList.GetCard(id));
     auto add = [&](const auto& list) { cards.insert(cards.end(), list.begin(), list.end()); };
     add(content.cardsList.zombies);
     add(content.cardsList.melees);
@@ -225,19 +245,24 @@ TEST_F(ContentTest, EverySoundTheContentNamesIsMade) {
     add(content.traders);
     for (const auto& card : cards)
         for (const auto* list : {&card->sfxUse, &card->sfxSpawn, &card->sfxDespawn})
-            for (const auto& clip : *list) EXPECT_TRUE(made.count(clip.name)) << card->id << ": " << clip.name;
-    for (const auto& [id, level] : content.levels) EXPECT_TRUE(made.count(level->bgm.name)) << id << ": " << level->bgm.name;
+            for (const auto& clip : *list)
+                EXPECT_TRUE(made.count(clip.name)) << card->id << ": " << clip.name;
+    for (const auto& [id, level] : content.levels)
+        EXPECT_TRUE(made.count(level->bgm.name)) << id << ": " << level->bgm.name;
 }
 
 TEST_F(ContentTest, DatabaseRefusesToStartOnBrokenContent) {
-    std::string root = EditedCopy(Content::DialoguesFile, [](engine::Json& j) { j["dialogues"][0]["dialogues"] = engine::Json::array(); });
+    std::string root = EditedCopy(Content::DialoguesFile, [](engine::Json& j) {
+        j["dialogues"][0]["dialogues"] = engine::Json::array();
+    });
     const std::string saved = Database::contentRoot;
     Database::contentRoot = root;
     try {
         MakeDatabase();
         ADD_FAILURE() << "the database started on broken content";
     } catch (const ContentFault& fault) {
-        EXPECT_NE(std::string(fault.what()).find("dialogues.json: D-03: has no line"), std::string::npos) << fault.what();
+        EXPECT_NE(std::string(fault.what()).find("dialogues.json: D-03: has no line"), std::string::npos)
+            << fault.what();
     }
     Database::contentRoot = saved;
     EXPECT_FALSE(engine::Files::Exists(SaveFile())) << "nothing is written before the content is sound";

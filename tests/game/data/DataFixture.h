@@ -22,7 +22,7 @@ namespace talom::game::test {
 
 // Counts event panels shown.
 class FakeEventManager : public EventManager {
-public:
+  public:
     int shown = 0;
     void Awake() override { Instance.Claim(this); }
     void OnDestroy() override { Instance.Release(this); }
@@ -31,7 +31,7 @@ public:
 
 // Records the interstitials requested.
 class FakeAdManager : public AdManager {
-public:
+  public:
     std::vector<InterstitialId> requested;
     void Awake() override { Instance.Claim(this); }
     void OnDestroy() override { Instance.Release(this); }
@@ -40,19 +40,22 @@ public:
 
 // Records the dialogues shown.
 class FakeGameManager : public GameManager {
-public:
+  public:
     std::vector<DialoguePtr> shown;
     void Awake() override { Instance.Claim(this); }
     void OnDestroy() override { Instance.Release(this); }
-    void ShowDialogue(DialoguePtr d, std::function<void()>, std::function<void()>) override { shown.push_back(d); }
+    void ShowDialogue(DialoguePtr d, std::function<void()>, std::function<void()>) override {
+        shown.push_back(d);
+    }
 };
 
 // A folder of its own under the system's temporary folder, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("talom-data-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("talom-data-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~TempFolder() {
@@ -64,7 +67,7 @@ public:
 };
 
 class DataFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::InitState(20261223);
         engine::Log::toStderr = false;
@@ -86,8 +89,7 @@ protected:
         auto* go = engine::GameObject::Create("Database");
         return *go->AddComponent<Database>();
     }
-    template <class T>
-    T& Make(const char* name) {
+    template <class T> T& Make(const char* name) {
         return *engine::GameObject::Create(name)->AddComponent<T>();
     }
     std::string SaveFile() const { return folder.File("talom_sav.json"); }

@@ -13,7 +13,7 @@ namespace talom::game::test {
 namespace {
 
 class SaveTest : public DataFixture {
-protected:
+  protected:
     void WriteSave(const std::string& text) { std::ofstream(SaveFile(), std::ios::binary) << text; }
     std::string ReadSave() { return engine::Files::ReadAllText(SaveFile()).value_or("(none)"); }
     const CardsList& Catalogue() { return MakeDatabase().GetCardsList(); }
@@ -49,9 +49,22 @@ TEST_F(SaveTest, KeysKeepTheirOrderWhateverTheValues) {
     data.name = "Zed";
     data.supplies = 0.75f;
     std::string text = Persistence::Serialise(data);
-    const char* keys[] = {"id", "name", "hp", "av", "mapIdx", "mapLevel", "money", "supplies",
-                          "day", "showMapTrader", "allowRest", "zombiesKilled", "isTutorialDone",
-                          "deck", "storage", "coms"};
+    const char* keys[] = {"id",
+                          "name",
+                          "hp",
+                          "av",
+                          "mapIdx",
+                          "mapLevel",
+                          "money",
+                          "supplies",
+                          "day",
+                          "showMapTrader",
+                          "allowRest",
+                          "zombiesKilled",
+                          "isTutorialDone",
+                          "deck",
+                          "storage",
+                          "coms"};
     std::size_t at = 0;
     for (const char* key : keys) {
         std::size_t found = text.find(std::string("\"") + key + "\":", at);
@@ -150,15 +163,18 @@ TEST_F(SaveTest, CardCountsAreUsesRoundsOrOne) {
 
 TEST_F(SaveTest, UnresolvableCardStringsAreSkippedAndLogged) {
     const CardsList& cat = Catalogue();
-    const std::vector<std::string> strings = {
-        "WM-08",      "WM-08:",  "WM-08:x",  "WM-08:2x", "Q-01:1", ":3", "", "WM-99:1",
-        "WM-08:99999999999999999999", "WM-08: 2", "HL-01:1", "WM-08:3", "WM-08:-4", "SYR-01:abc"};
+    const std::vector<std::string> strings = {"WM-08",    "WM-08:",    "WM-08:x",
+                                              "WM-08:2x", "Q-01:1",    ":3",
+                                              "",         "WM-99:1",   "WM-08:99999999999999999999",
+                                              "WM-08: 2", "HL-01:1",   "WM-08:3",
+                                              "WM-08:-4", "SYR-01:abc"};
     CardList cards = Content::LoadDeck(cat, strings);
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_EQ(cards[0]->id, "HL-01");
     EXPECT_EQ(std::static_pointer_cast<SOWeaponMelee>(cards[1])->currentDurability, 3);
     auto authored = std::static_pointer_cast<SOWeaponMelee>(cat.GetCard("WM-08"));
-    EXPECT_EQ(std::static_pointer_cast<SOWeaponMelee>(cards[2])->currentDurability, authored->currentDurability)
+    EXPECT_EQ(std::static_pointer_cast<SOWeaponMelee>(cards[2])->currentDurability,
+              authored->currentDurability)
         << "a negative count is no count: the weapon keeps its authored uses";
     EXPECT_TRUE(Logged("\"WM-08\" has no count"));
     EXPECT_TRUE(Logged("\"WM-08:x\" has a count that is not a number"));
@@ -166,8 +182,9 @@ TEST_F(SaveTest, UnresolvableCardStringsAreSkippedAndLogged) {
 }
 
 TEST_F(SaveTest, DamagedFilesAreKeptAsideAndANewCampaignBegins) {
-    const std::string damaged[] = {"{\"id\":\"abc\",\"hp\":", "[1,2,3]", "", "\"just a string\"", "null",
-                                   std::string("{\"name\":\"\xff\xfe\"}")};
+    const std::string damaged[] = {
+        "{\"id\":\"abc\",\"hp\":", "[1,2,3]", "",
+        "\"just a string\"",       "null",    std::string("{\"name\":\"\xff\xfe\"}")};
     int n = 0;
     for (const auto& text : damaged) {
         ++n;

@@ -8,9 +8,11 @@
 namespace talom::game::test {
 
 TEST(UtilsTest, AnglesFoldIntoTheHalfTurn) {
-    const std::pair<float, float> cases[] = {{190, -170}, {-190, 170}, {180, 180}, {-180, 180}, {540, 180},
-                                             {-30, -30},  {359, -1},   {0, 0},     {720, 0},    {-720.5f, -0.5f}};
-    for (auto [in, out] : cases) EXPECT_FLOAT_EQ(Utils::GetAngle180(in), out) << in;
+    const std::pair<float, float> cases[] = {{190, -170}, {-190, 170},     {180, 180}, {-180, 180},
+                                             {540, 180},  {-30, -30},      {359, -1},  {0, 0},
+                                             {720, 0},    {-720.5f, -0.5f}};
+    for (auto [in, out] : cases)
+        EXPECT_FLOAT_EQ(Utils::GetAngle180(in), out) << in;
 }
 
 TEST(UtilsTest, NumbersKeepOnlyDigits) {
@@ -26,7 +28,8 @@ TEST(UtilsTest, UniqueKeyIsLettersAndDigits) {
     for (int i = 0; i < 50; ++i) {
         std::string key = Utils::GetUniqueKey(64);
         ASSERT_EQ(key.size(), 64u);
-        for (char c : key) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << key;
+        for (char c : key)
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << key;
         keys.insert(key);
     }
     EXPECT_EQ(keys.size(), 50u);

@@ -13,8 +13,7 @@ namespace talom::game::test {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> Card(const std::string& id, int spawnChance) {
+template <class T> std::shared_ptr<T> Card(const std::string& id, int spawnChance) {
     auto c = std::make_shared<T>();
     c->id = id;
     c->spawnChance = spawnChance;
@@ -43,7 +42,8 @@ SOLevel FullLevel(int waves) {
 }
 
 int CountZombies(const CardList& cards) {
-    return static_cast<int>(std::count_if(cards.begin(), cards.end(), [](const CardPtr& c) { return c->Is<SOZombie>(); }));
+    return static_cast<int>(
+        std::count_if(cards.begin(), cards.end(), [](const CardPtr& c) { return c->Is<SOZombie>(); }));
 }
 
 class WaveTest : public DataFixture {};
@@ -107,8 +107,8 @@ TEST_F(WaveTest, CardCountsFollowTheWaveTable) {
     struct Row {
         int wave, low, high;
     };
-    const Row rows[] = {{0, 0, 0}, {1, 3, 3}, {2, 3, 4}, {3, 3, 4}, {4, 3, 6}, {5, 3, 6}, {6, 4, 7},
-                        {7, 4, 7}, {8, 5, 8}, {9, 5, 8}, {10, 7, 9}, {14, 7, 9}};
+    const Row rows[] = {{0, 0, 0}, {1, 3, 3}, {2, 3, 4}, {3, 3, 4}, {4, 3, 6},  {5, 3, 6},
+                        {6, 4, 7}, {7, 4, 7}, {8, 5, 8}, {9, 5, 8}, {10, 7, 9}, {14, 7, 9}};
     for (const auto& row : rows) {
         SOLevel level;
         level.SetCurrentWave(row.wave);
@@ -133,12 +133,18 @@ TEST_F(WaveTest, GeneratedWavesHoldTheirCountOfPoolCards) {
                 EXPECT_TRUE(cards.empty());
             } else {
                 const int low = wave == 1 ? 3 : wave <= 5 ? 3 : wave <= 7 ? 4 : wave <= 9 ? 5 : 7;
-                const int high = wave == 1 ? 3 : wave <= 3 ? 4 : wave <= 5 ? 6 : wave <= 7 ? 7 : wave <= 9 ? 8 : 9;
+                const int high = wave == 1   ? 3
+                                 : wave <= 3 ? 4
+                                 : wave <= 5 ? 6
+                                 : wave <= 7 ? 7
+                                 : wave <= 9 ? 8
+                                             : 9;
                 EXPECT_GE(static_cast<int>(cards.size()), low) << "wave " << wave;
                 EXPECT_LE(static_cast<int>(cards.size()), high) << "wave " << wave;
             }
             for (const auto& c : cards)
-                EXPECT_NE(std::find(level.GetPool().begin(), level.GetPool().end(), c), level.GetPool().end());
+                EXPECT_NE(std::find(level.GetPool().begin(), level.GetPool().end(), c),
+                          level.GetPool().end());
             level.NextWave();
         }
     }
@@ -165,7 +171,8 @@ TEST_F(WaveTest, DrawAdmitsOnlyKindsWithAFrequency) {
     level.syringeFrequency = level.toolboxFrequency = 0;
     for (int trial = 0; trial < 200; ++trial) {
         SOLevel copy = level;
-        for (const auto& c : copy.GetWaveCards()) EXPECT_TRUE(c->Is<SOWeaponMelee>()) << c->id;
+        for (const auto& c : copy.GetWaveCards())
+            EXPECT_TRUE(c->Is<SOWeaponMelee>()) << c->id;
     }
 }
 
@@ -224,14 +231,17 @@ TEST_F(WaveTest, AllZombieWaveIsKeptInFiftyOfOneHundredAndOne) {
         CardList cards(5, level.zombies[0]);
         level.BalanceCards(cards);
         const int zombies = CountZombies(cards);
-        if (zombies == 5) ++kept;
-        else brought.insert(5 - zombies);
+        if (zombies == 5)
+            ++kept;
+        else
+            brought.insert(5 - zombies);
         // The newcomers are of one kind, never explosives, syringes, toolboxes or money.
         std::set<std::string> kinds;
         for (const auto& c : cards) {
             if (c->Is<SOZombie>()) continue;
             kinds.insert(typeid(*c).name());
-            EXPECT_FALSE(c->Is<SOWeaponExplosive>() || c->Is<SOSyringe>() || c->Is<SOToolBox>() || c->Is<SOMoney>());
+            EXPECT_FALSE(c->Is<SOWeaponExplosive>() || c->Is<SOSyringe>() || c->Is<SOToolBox>() ||
+                         c->Is<SOMoney>());
         }
         EXPECT_LE(kinds.size(), 1u);
     }
@@ -307,6 +317,9 @@ TEST_F(WaveTest, CopiesStartTheVisitAfresh) {
     EXPECT_EQ(copy.GetCurrentWave(), 1);
     EXPECT_FALSE(copy.IsCleared());
     EXPECT_EQ(copy.waves, 3);
+    auto clone = level.Clone();
+    EXPECT_EQ(clone->GetCurrentWave(), 1);
+    EXPECT_EQ(clone->zombies, level.zombies);
 }
 
 TEST_F(WaveTest, TutorialDealsItsScriptedWaves) {
@@ -324,7 +337,8 @@ TEST_F(WaveTest, TutorialDealsItsScriptedWaves) {
     EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     auto ids = [](const CardList& cards) {
         std::vector<std::string> out;
-        for (const auto& c : cards) out.push_back(c->id);
+        for (const auto& c : cards)
+            out.push_back(c->id);
         return out;
     };
     using V = std::vector<std::string>;
@@ -385,7 +399,8 @@ TEST_F(WaveTest, ShippedLocationsDealEveryWave) {
 TEST(ShuffleTest, KeepsEveryElement) {
     for (std::size_t n : {0u, 1u, 2u, 3u, 10u, 101u}) {
         std::vector<int> list(n);
-        for (std::size_t i = 0; i < n; ++i) list[i] = static_cast<int>(i % 7);
+        for (std::size_t i = 0; i < n; ++i)
+            list[i] = static_cast<int>(i % 7);
         std::vector<int> before = list;
         Utils::Shuffle(list);
         std::vector<int> sortedBefore = before, sortedAfter = list;

@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the leaderboard's request parsing, as a GET query and as an
+// upload form, and checks that whatever it accepts is within the service's limits.
+#include "server/core/RequestParser.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using talom::server::QueryRequest;
+using talom::server::RequestParser;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+void CheckText(const std::string& text, std::size_t maxChars) {
+    Require(RequestParser::IsValidUtf8(text));
+    Require(RequestParser::CountChars(text) <= maxChars);
+    for (unsigned char c : text) Require(c >= 0x20 && c != 0x7f);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    QueryRequest query = RequestParser::ParseQuery(text);
+    Require(query.page >= 1);
+    if (query.kind == QueryRequest::Kind::User) CheckText(query.userId, RequestParser::MaxIdChars);
+    Require((query.kind == QueryRequest::Kind::Invalid) == !query.error.empty());
+
+    auto upload = RequestParser::ParseUpload(text);
+    Require(upload.upload.has_value() == upload.error.empty());
+    if (upload.upload) {
+        const auto& u = *upload.upload;
+        Require(!u.userId.empty());
+        CheckText(u.userId, RequestParser::MaxIdChars);
+        CheckText(u.userName, RequestParser::MaxNameChars);
+        CheckText(u.deviceModel, RequestParser::MaxNameChars);
+        CheckText(u.mapName, RequestParser::MaxNameChars);
+        CheckText(u.levelName, RequestParser::MaxNameChars);
+        Require(u.days >= RequestParser::MinDays && u.days <= RequestParser::MaxDays);
+        Require(u.zombiesKilled >= 0 && u.zombiesKilled <= RequestParser::MaxZombies);
+    }
+    return 0;
+}

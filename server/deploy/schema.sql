@@ -1,0 +1,26 @@
+-- The leaderboard's PostgreSQL schema. The service also creates the table when it is
+-- missing; run this once by hand to give the service a role without DDL rights.
+--   psql -d talom -f schema.sql
+-- Only the SHA-256 digest of each player identifier is kept: the identifier is a bearer
+-- secret (whoever knows it can overwrite that player's record).
+
+CREATE TABLE IF NOT EXISTS talom_records (
+    id BIGSERIAL PRIMARY KEY,
+    digest TEXT NOT NULL UNIQUE,         -- SHA-256 of the player identifier, hex
+    handle TEXT NOT NULL,                -- public handle shown as "user_id"
+    user_name TEXT NOT NULL,
+    device_model TEXT NOT NULL,
+    map_name TEXT NOT NULL,
+    level_name TEXT NOT NULL,
+    days BIGINT NOT NULL,
+    zombies_killed BIGINT NOT NULL,
+    seq BIGINT NOT NULL,                 -- change number when the score was reached (tie-break)
+    version BIGINT NOT NULL UNIQUE,      -- change number of the last change: the change feed
+    modified BIGINT NOT NULL             -- Unix seconds of the last change
+);
+
+-- The service's own role: read and write records, nothing else. Set its password from
+-- your secret store, never in a file under version control:
+--   CREATE ROLE talom_service LOGIN;  \password talom_service
+GRANT SELECT, INSERT, UPDATE ON talom_records TO talom_service;
+GRANT USAGE ON SEQUENCE talom_records_id_seq TO talom_service;

@@ -1,0 +1,36 @@
+// talom: the game. Parses the command line and runs the window, a screenshot or a listing.
+#include "app/CommandLine.h"
+#include "app/GameLoop.h"
+#include "app/SceneRegistry.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Random.h"
+
+#include <cstdio>
+#include <iostream>
+
+#ifndef TALOM_VERSION
+#define TALOM_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    using talom::app::CommandLine;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine::Result r = CommandLine::Parse(args);
+    switch (r.action) {
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "talom: %s\n%s", r.error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    case CommandLine::Action::Help: std::cout << CommandLine::Usage(); return 0;
+    case CommandLine::Action::Version: std::cout << "talom " << TALOM_VERSION << "\n"; return 0;
+    case CommandLine::Action::ListScenes:
+        for (auto& name : talom::app::SceneRegistry::Names()) std::cout << name << "\n";
+        return 0;
+    case CommandLine::Action::Run: break;
+    }
+    talom::app::AppOptions& options = talom::app::AppOptions::Current();
+    options = r.options;
+    if (!options.dataDir.empty()) talom::engine::Files::SetPersistentDataPath(options.dataDir);
+    if (options.seed) talom::engine::Random::InitState(*options.seed);
+    if (!options.screenshot.empty()) return talom::app::GameLoop::RunScreenshot(options);
+    return talom::app::GameLoop::RunWindow(options);
+}

@@ -1,0 +1,43 @@
+# talom_app_core: the command line, the scene registry and the engine demo scene (no SDL;
+# tests link it). talom: the executable with its SDL frame loop.
+add_library(talom_app_core STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/EngineDemoScene.cpp
+)
+target_include_directories(talom_app_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(talom_app_core PUBLIC talom_engine)
+
+add_executable(talom
+  ${CMAKE_CURRENT_SOURCE_DIR}/GameLoop.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
+)
+target_compile_definitions(talom PRIVATE TALOM_VERSION="${PROJECT_VERSION}")
+# Scenes register themselves from static objects: link their libraries whole so none is dropped.
+set(_talom_scene_libs talom_app_core)
+if(TARGET talom_scene)
+  list(APPEND _talom_scene_libs talom_scene)
+endif()
+foreach(lib ${_talom_scene_libs})
+  target_link_libraries(talom PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+endforeach()
+target_link_libraries(talom PRIVATE talom_engine_sdl talom_game)
+
+# The demo's own sprites go where the game looks for art: build/assets/art/demo.
+# Copied after the art generator, which clears build/assets/art whenever it runs again.
+add_custom_target(talom_demo_art ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TALOM_BUILD_ASSETS}/art/demo
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/demo ${TALOM_BUILD_ASSETS}/art/demo
+  COMMENT "Copying the engine demo's sprites"
+  VERBATIM)
+if(TARGET talom_assets)
+  add_dependencies(talom_demo_art talom_assets)
+endif()
+
+# Installed layout: bin/talom finds its assets in ../share/talom.
+include(GNUInstallDirs)
+install(TARGETS talom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${TALOM_SOURCE_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL)
+install(DIRECTORY ${TALOM_BUILD_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/talom.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/demo/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME talom.svg)

@@ -1,0 +1,179 @@
+#include "engine/sdl/SdlMixer.h"
+
+#include "engine/platform/Log.h"
+#include "engine/sdl/Assets.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace talom::engine {
+
+namespace {
+constexpr int kChannels = 64;
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+std::string PitchKey(const std::string& name, float pitch) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "@%.2f", pitch);
+    return name + buf;
+}
+} // namespace
+
+std::unique_ptr<SdlMixer> SdlMixer::Open() {
+    bool ok = OpenDevice();
+    if (!ok) {
+        // No sound card (a server, a container): the dummy driver keeps timing and channels working.
+        Log::Info(std::string("no sound device (") + SDL_GetError() + "), trying the dummy audio driver");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ok = OpenDevice();
+    }
+    if (!ok) {
+        Log::Info("no audio driver opened: running silent");
+        return nullptr;
+    }
+    std::unique_ptr<SdlMixer> m(new SdlMixer());
+    int freq = 0, channels = 0;
+    Uint16 fmt = 0;
+    Mix_QuerySpec(&freq, &fmt, &channels);
+    m->format = fmt;
+    m->channelCount = channels;
+    const char* drv = SDL_GetCurrentAudioDriver();
+    m->driverName = drv ? drv : "";
+    Mix_AllocateChannels(kChannels);
+    return m;
+}
+
+SdlMixer::~SdlMixer() {
+    Mix_HaltChannel(-1);
+    for (auto& [k, c] : clips)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::vector<int16_t> SdlMixer::Resample(const int16_t* in, std::size_t frames, int channels, float pitch) {
+    std::vector<int16_t> out;
+    if (frames == 0 || channels <= 0 || !(pitch > 0)) return out;
+    std::size_t outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(frames / pitch));
+    out.resize(outFrames * channels);
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        double pos = i * static_cast<double>(pitch);
+        std::size_t a = std::min(frames - 1, static_cast<std::size_t>(pos));
+        std::size_t b = std::min(frames - 1, a + 1);
+        double t = pos - a;
+        for (int ch = 0; ch < channels; ++ch) {
+            double v = in[a * channels + ch] * (1 - t) + in[b * channels + ch] * t;
+            out[i * channels + ch] = static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
+        }
+    }
+    return out;
+}
+
+Mix_Chunk* SdlMixer::Clip(const std::string& name, float pitch) {
+    pitch = std::clamp(pitch, 0.25f, 4.f);
+    bool plain = std::fabs(pitch - 1) < 0.005f;
+    std::string key = plain ? name : PitchKey(name, pitch);
+    if (auto it = clips.find(key); it != clips.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (plain) {
+        std::optional<std::string> path;
+        for (const char* ext : {".wav", ".ogg"})
+            if (!path) path = Assets::Find("sounds/" + name + ext);
+        if (path) chunk = Mix_LoadWAV(path->c_str());
+        if (!chunk && !missingReported[name]) {
+            missingReported[name] = true;
+            Log::Warning("missing sound \"" + name + "\"" + (path ? std::string(": ") + Mix_GetError() : ""));
+        }
+    } else if (Mix_Chunk* base = Clip(name, 1); base && format == AUDIO_S16SYS) {
+        // The mixer has no pitch of its own: play a resampled copy, kept for the next time.
+        std::size_t frames = base->alen / (sizeof(int16_t) * channelCount);
+        auto samples = Resample(reinterpret_cast<const int16_t*>(base->abuf), frames, channelCount, pitch);
+        std::size_t bytes = samples.size() * sizeof(int16_t);
+        auto* buf = static_cast<Uint8*>(SDL_malloc(bytes));
+        if (buf) {
+            SDL_memcpy(buf, samples.data(), bytes);
+            chunk = Mix_QuickLoad_RAW(buf, static_cast<Uint32>(bytes));
+            if (chunk) chunk->allocated = 1; // the mixer frees the buffer with the chunk
+            else SDL_free(buf);
+        }
+    }
+    clips[key] = chunk;
+    return chunk;
+}
+
+int SdlMixer::Channel(int voice) {
+    if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice) return it->second;
+    // A free channel, else the one used longest ago (its sound is cut).
+    int ch = nextChannel % kChannels;
+    for (int i = 0; i < kChannels; ++i) {
+        int c = (nextChannel + i) % kChannels;
+        if (!Mix_Playing(c)) {
+            ch = c;
+            break;
+        }
+    }
+    nextChannel = ch + 1;
+    if (auto old = owners.find(ch); old != owners.end()) channels.erase(old->second);
+    owners[ch] = voice;
+    channels[voice] = ch;
+    return ch;
+}
+
+void SdlMixer::ApplyVolume(int channel) {
+    const Voice& v = voices[channel];
+    float vol = std::clamp(v.volume * (v.music ? musicVolume : soundVolume), 0.f, 1.f);
+    Mix_Volume(channel, static_cast<int>(std::lround(vol * MIX_MAX_VOLUME)));
+}
+
+void SdlMixer::Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) {
+    int ch = Channel(voice);
+    Mix_HaltChannel(ch);
+    if (!clip.valid()) return;
+    Mix_Chunk* chunk = Clip(clip.name, pitch);
+    if (!chunk && std::fabs(pitch - 1) >= 0.005f) chunk = Clip(clip.name, 1); // no resampling: play as is
+    if (!chunk) return;
+    voices[ch] = {volume, music};
+    ApplyVolume(ch);
+    Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+}
+
+void SdlMixer::Stop(int voice) {
+    if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice) Mix_HaltChannel(it->second);
+}
+
+void SdlMixer::SetVolume(int voice, float volume) {
+    auto it = channels.find(voice);
+    if (it == channels.end() || owners[it->second] != voice) return;
+    voices[it->second].volume = volume;
+    ApplyVolume(it->second);
+}
+
+bool SdlMixer::IsPlaying(int voice) const {
+    auto it = channels.find(voice);
+    if (it == channels.end()) return false;
+    auto own = owners.find(it->second);
+    return own != owners.end() && own->second == voice && Mix_Playing(it->second) != 0;
+}
+
+void SdlMixer::SetCategoryVolumes(float music, float sound) {
+    musicVolume = music;
+    soundVolume = sound;
+    for (auto& [ch, v] : voices) ApplyVolume(ch);
+}
+
+void SdlMixer::SetPaused(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+} // namespace talom::engine

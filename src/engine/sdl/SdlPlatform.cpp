@@ -1,0 +1,254 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace talom::engine {
+
+namespace {
+Key MapKey(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_F11: return Key::F11;
+    default: break;
+    }
+    if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return static_cast<Key>(k);
+    return Key::None;
+}
+
+// Keys that repeat while held (editing a field).
+bool Repeats(Key k) {
+    return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
+}
+
+bool InitVideo(std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& options, std::string& error) {
+    if (!InitVideo(error)) return nullptr;
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    p->win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!p->win) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(p->win, 135, 240);
+    p->sdlRenderer = SDL_CreateRenderer(p->win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!p->sdlRenderer) p->sdlRenderer = SDL_CreateRenderer(p->win, -1, SDL_RENDERER_SOFTWARE);
+    if (!p->sdlRenderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(p->sdlRenderer, &info) == 0) {
+        // The software renderer claims vsync but does not wait: the loop paces itself then.
+        p->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name) != "software";
+        Log::Info(std::string("renderer: ") + info.name + (p->vsync ? " with vsync" : ""));
+    }
+    p->drawer = std::make_unique<SdlRenderer>(p->sdlRenderer);
+    // Text input is on by default in SDL; the game turns it on only while a field has focus.
+    SDL_StopTextInput();
+    return p;
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::OpenOffscreen(int w, int h, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!p->target) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    p->sdlRenderer = SDL_CreateSoftwareRenderer(p->target);
+    if (!p->sdlRenderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    p->drawer = std::make_unique<SdlRenderer>(p->sdlRenderer);
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (textInput) SDL_StopTextInput();
+    drawer.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (target) SDL_FreeSurface(target);
+    if (win) SDL_DestroyWindow(win);
+}
+
+void SdlPlatform::Attach(Engine& engine) {
+    Engine* e = &engine;
+    engine.render = [this, e] { DrawFrame(e->root()); };
+}
+
+CanvasView SdlPlatform::View() const {
+    int w = 0, h = 0;
+    if (target) {
+        w = target->w;
+        h = target->h;
+    } else {
+        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+    }
+    return CanvasView::Letterbox(w, h);
+}
+
+Vec2 SdlPlatform::WindowToPixels(float x, float y) const {
+    if (!win) return {x, y};
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(win, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+    if (ww <= 0 || wh <= 0) return {x, y};
+    return {x * pw / ww, y * ph / wh};
+}
+
+Vec2 SdlPlatform::PixelToCanvas(float x, float y) const { return View().PixelsToCanvas({x, y}); }
+
+void SdlPlatform::DrawFrame(GameObject* root) {
+    drawer->Draw(root, View());
+    SDL_RenderPresent(sdlRenderer);
+    ++presented;
+}
+
+bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
+    if (!target) {
+        error = "only an offscreen platform can be saved";
+        return false;
+    }
+    if (IMG_SavePNG(target, path.c_str()) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SdlPlatform::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+bool SdlPlatform::WaitForEvent(int timeoutMs) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs) == 0) return false;
+    Handle(e);
+    return true;
+}
+
+bool SdlPlatform::TakeRedrawRequest() {
+    bool r = redraw;
+    redraw = false;
+    return r;
+}
+
+void SdlPlatform::SyncTextInput(bool wanted) {
+    if (wanted == textInput) return;
+    textInput = wanted;
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    if (!win) return;
+    bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw = true;
+}
+
+void SdlPlatform::HandleKey(const SDL_Event& e, bool down) {
+    Key k = MapKey(e.key.keysym.sym);
+    if (k == Key::None) return;
+    if (down && e.key.repeat && !Repeats(k)) return;
+    if (down && k == Key::F11 && !e.key.repeat) ToggleFullscreen();
+    if (down) Input::QueueKeyDown(k);
+    else Input::QueueKeyUp(k);
+}
+
+void SdlPlatform::Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit = true; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: Input::Queue({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Input::Queue({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
+        default: break;
+        }
+        redraw = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: redraw = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // Touches arrive as finger events; SDL's mouse copies of them are ignored.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        Vec2 px = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        Vec2 c = PixelToCanvas(px.x, px.y);
+        mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        if (mouseDown) Input::QueuePointerDown(c);
+        else Input::QueuePointerUp(c);
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
+        Vec2 px = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        Input::QueuePointerMove(PixelToCanvas(px.x, px.y));
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // The first finger down is the pointer until it lifts; other fingers are ignored.
+        if (e.type == SDL_FINGERDOWN && !fingerDown && !mouseDown) {
+            fingerDown = true;
+            primaryFinger = e.tfinger.fingerId;
+        } else if (!fingerDown || e.tfinger.fingerId != primaryFinger) {
+            break;
+        }
+        CanvasView v = View();
+        Vec2 c = v.PixelsToCanvas({e.tfinger.x * v.outputW, e.tfinger.y * v.outputH});
+        if (e.type == SDL_FINGERDOWN) Input::QueuePointerDown(c);
+        if (e.type == SDL_FINGERMOTION) Input::QueuePointerMove(c);
+        if (e.type == SDL_FINGERUP) {
+            Input::QueuePointerUp(c);
+            fingerDown = false;
+        }
+        break;
+    }
+    case SDL_KEYDOWN: HandleKey(e, true); break;
+    case SDL_KEYUP: HandleKey(e, false); break;
+    case SDL_TEXTINPUT:
+        if (textInput) Input::QueueText(e.text.text);
+        break;
+    default: break;
+    }
+}
+
+} // namespace talom::engine

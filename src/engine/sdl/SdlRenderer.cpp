@@ -1,0 +1,320 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/sdl/MeshEffects.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace talom::engine {
+
+namespace {
+SDL_Color ToSdl(const Colour& c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+SDL_FPoint Px(const Affine& m, Vec2 p) {
+    Vec2 q = m.Apply(p);
+    return {q.x, q.y};
+}
+
+// True when the transform keeps rectangles upright and unmirrored in the output.
+bool Upright(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && m.a > 0 && m.d < 0; }
+
+// Pixels per local unit along x and y.
+Vec2 PixelScale(const Affine& m) { return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)}; }
+
+float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+} // namespace
+
+CanvasView CanvasView::Letterbox(int w, int h) {
+    CanvasView v;
+    v.outputW = std::max(1, w);
+    v.outputH = std::max(1, h);
+    v.scale = std::min(v.outputW / kWidth, v.outputH / kHeight);
+    v.offsetX = (v.outputW - kWidth * v.scale) / 2;
+    v.offsetY = (v.outputH - kHeight * v.scale) / 2;
+    return v;
+}
+
+Affine CanvasView::CanvasToPixels() const {
+    return Affine::Translate({offsetX, offsetY + kHeight * scale}) * Affine::Scale({scale, -scale});
+}
+
+Vec2 CanvasView::PixelsToCanvas(Vec2 p) const {
+    return {(p.x - offsetX) / scale, kHeight - (p.y - offsetY) / scale};
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), spriteCache(r), textCache(r, fontLibrary) {}
+
+void SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
+    view = v;
+    toPixels = v.CanvasToPixels();
+    animating = false;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_FRect canvas{v.offsetX, v.offsetY, CanvasView::kWidth * v.scale, CanvasView::kHeight * v.scale};
+    SDL_RenderFillRectF(renderer, &canvas);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    for (const DrawItem& item : DrawList::Build(root)) DrawItemGraphic(item);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    spriteCache.EndFrame();
+    textCache.EndFrame();
+    if (animating)
+        if (Engine* e = Engine::Current()) e->RequestFrame();
+}
+
+void SdlRenderer::SetClip(const Graphic& g) {
+    // Every RectMask above the graphic clips it (to the rectangles' bounds on screen).
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (GameObject* o = g.gameObject(); o; o = o->parent()) {
+        auto* mask = o->GetComponent<RectMask>();
+        if (!mask || !mask->enabled()) continue;
+        Affine m = toPixels * o->transform().LocalToWorld();
+        Vec2 lo = o->transform().RectMin(), hi = o->transform().RectMax();
+        Vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+        float ax0 = c[0].x, ax1 = c[0].x, ay0 = c[0].y, ay1 = c[0].y;
+        for (auto& p : c) {
+            ax0 = std::min(ax0, p.x), ax1 = std::max(ax1, p.x);
+            ay0 = std::min(ay0, p.y), ay1 = std::max(ay1, p.y);
+        }
+        if (!any) {
+            x0 = ax0, y0 = ay0, x1 = ax1, y1 = ay1;
+            any = true;
+        } else {
+            x0 = std::max(x0, ax0), y0 = std::max(y0, ay0), x1 = std::min(x1, ax1), y1 = std::min(y1, ay1);
+        }
+    }
+    if (!any) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    r.w = std::max(0, static_cast<int>(std::ceil(x1)) - r.x);
+    r.h = std::max(0, static_cast<int>(std::ceil(y1)) - r.y);
+    if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1}; // clipped away entirely
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+void SdlRenderer::DrawItemGraphic(const DrawItem& item) {
+    Graphic* g = item.graphic;
+    Affine world = g->transform().LocalToWorld();
+    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return; // scaled to nothing
+    SetClip(*g);
+    Outline* outline = g->GetComponent<Outline>();
+    if (outline && !outline->enabled()) outline = nullptr;
+    auto* image = dynamic_cast<Image*>(g);
+    auto* text = dynamic_cast<Text*>(g);
+    Colour colour = g->color;
+    colour.a *= item.alpha;
+    if (colour.a <= 0.001f) return;
+
+    if (outline) {
+        Colour oc = outline->effectColor;
+        oc.a *= colour.a;
+        Vec2 d = outline->effectDistance;
+        for (Vec2 off : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
+            Affine m = toPixels * Affine::Translate(off) * world;
+            if (image) DrawImage(*image, m, oc, false);
+            if (text) DrawText(*text, m, oc.a, &oc);
+        }
+    }
+    Affine m = toPixels * world;
+    if (image) DrawImage(*image, m, colour, true);
+    if (text) DrawText(*text, m, colour.a, nullptr);
+}
+
+void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, bool effects) {
+    const RectTransform& rt = image.transform();
+    Vec2 lo = rt.RectMin(), hi = rt.RectMax();
+    SDL_Texture* tex = nullptr;
+    bool missing = false;
+    if (!image.sprite.empty()) {
+        int sw = 0, sh = 0;
+        if (spriteCache.NaturalSize(image.sprite, sw, sh)) {
+            if (image.preserveAspect && sw > 0 && sh > 0) {
+                // Fit the sprite's proportions inside the rectangle, centred.
+                Vec2 size = hi - lo, mid = (lo + hi) * 0.5f;
+                float aspect = static_cast<float>(sw) / sh;
+                Vec2 fit = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+                lo = mid - fit * 0.5f;
+                hi = mid + fit * 0.5f;
+            }
+            Vec2 px = PixelScale(m);
+            tex = spriteCache.Get(image.sprite, (hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y);
+        }
+        if (!tex) {
+            missing = true;
+            colour = Colour(1, 0, 1, colour.a);
+        }
+    }
+    // The horizontal fill crops the rectangle and the texture alike.
+    float fill = Clamp01(image.fillAmount);
+    if (fill <= 0) return;
+    Vec2 uvLo{0, 0}, uvHi{1, 1};
+    if (fill < 1) {
+        float w = (hi.x - lo.x) * fill;
+        if (image.fillOrigin == Image::FillOrigin::Left) {
+            hi.x = lo.x + w;
+            uvHi.x = fill;
+        } else {
+            lo.x = hi.x - w;
+            uvLo.x = 1 - fill;
+        }
+    }
+    const Material* mat = effects ? image.materialIfAny() : nullptr;
+    if (tex && MeshEffects::Deforms(mat)) {
+        EffectQuad(tex, image, m, lo, hi, uvLo, uvHi, colour);
+    } else if (tex) {
+        Quad(tex, m, lo, hi, uvLo, uvHi, colour);
+    } else if (image.cornerRadius > 0 && !missing) {
+        RoundedRect(m, lo, hi, image.cornerRadius, colour);
+    } else {
+        Quad(nullptr, m, lo, hi, uvLo, uvHi, colour);
+    }
+    float flash = 0;
+    if (MeshEffects::Flashes(mat, flash)) {
+        Colour white(1, 1, 1, colour.a * flash);
+        Vec2 px = PixelScale(m);
+        SDL_Texture* silhouette =
+            tex ? spriteCache.Get(image.sprite, (hi.x - lo.x) * px.x / std::max(fill, 1e-3f), (hi.y - lo.y) * px.y, true)
+                : nullptr;
+        if (silhouette && MeshEffects::Deforms(mat))
+            EffectQuad(silhouette, image, m, lo, hi, uvLo, uvHi, white);
+        else if (silhouette)
+            Quad(silhouette, m, lo, hi, uvLo, uvHi, white);
+        else if (!tex && image.cornerRadius > 0)
+            RoundedRect(m, lo, hi, image.cornerRadius, white);
+        else if (!tex)
+            Quad(nullptr, m, lo, hi, uvLo, uvHi, white);
+    }
+    if (MeshEffects::Animates(mat)) animating = true;
+}
+
+void SdlRenderer::DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour) {
+    const RectTransform& rt = text.transform();
+    Vec2 lo = rt.RectMin(), hi = rt.RectMax();
+    Vec2 px = PixelScale(m);
+    float ppu = px.y;
+    const TextTexture* tt = textCache.Get(text, hi - lo, ppu, overrideColour);
+    if (!tt) return;
+    float bw = tt->w / tt->pixelsPerUnit, bh = tt->h / tt->pixelsPerUnit;
+    int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+    float x = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - bw) / 2 : hi.x - bw;
+    float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + bh) / 2 : lo.y + bh;
+    // Snap to whole output pixels when upright, so type stays crisp.
+    if (Upright(m)) {
+        Vec2 p = m.Apply({x, top});
+        Vec2 snapped{std::round(p.x), std::round(p.y)};
+        Vec2 back = m.Inverse().Apply(snapped);
+        x = back.x;
+        top = back.y;
+        bw = tt->w / px.x;
+        bh = tt->h / px.y;
+    }
+    Quad(tt->tex, m, {x, top - bh}, {x + bw, top}, {0, 0}, {1, 1}, Colour(1, 1, 1, alpha));
+}
+
+void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour) {
+    SDL_Color c = ToSdl(colour);
+    if (Upright(m)) {
+        SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
+        SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{static_cast<int>(std::lround(uvLo.x * tw)), static_cast<int>(std::lround(uvLo.y * th)), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(uvHi.x * tw)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(uvHi.y * th)) - src.y);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyF(renderer, tex, &src, &dst);
+        return;
+    }
+    // Rotated, mirrored or sheared: two textured triangles.
+    auto vert = [&](Vec2 p, Vec2 uv) {
+        SDL_Vertex v;
+        v.position = Px(m, p);
+        v.color = c;
+        v.tex_coord = {Clamp01(uv.x), Clamp01(uv.y)};
+        return v;
+    };
+    std::vector<SDL_Vertex> v = {vert({lo.x, hi.y}, {uvLo.x, uvLo.y}), vert({hi.x, hi.y}, {uvHi.x, uvLo.y}),
+                                 vert({lo.x, lo.y}, {uvLo.x, uvHi.y}), vert({hi.x, lo.y}, {uvHi.x, uvHi.y})};
+    Geometry(tex, v, {0, 1, 2, 1, 3, 2});
+}
+
+void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                             Vec2 uvHi, Colour colour) {
+    EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);
+    SDL_Color c = ToSdl(colour);
+    std::vector<SDL_Vertex> v;
+    v.reserve(mesh.vertices.size());
+    for (const MeshVertex& mv : mesh.vertices) {
+        SDL_Vertex sv;
+        sv.position = Px(m, mv.position);
+        sv.color = c;
+        sv.tex_coord = {Clamp01(mv.uv.x), Clamp01(mv.uv.y)};
+        v.push_back(sv);
+    }
+    Geometry(tex, v, mesh.indices);
+}
+
+void SdlRenderer::RoundedRect(const Affine& m, Vec2 lo, Vec2 hi, float radius, Colour colour) {
+    float r = std::min({radius, (hi.x - lo.x) / 2, (hi.y - lo.y) / 2});
+    if (r <= 0.5f) {
+        Quad(nullptr, m, lo, hi, {0, 0}, {1, 1}, colour);
+        return;
+    }
+    // A convex outline (four quarter circles) filled as a fan from the middle.
+    SDL_Color c = ToSdl(colour);
+    Vec2 centres[4] = {{hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
+    Vec2 px = PixelScale(m);
+    int steps = std::clamp(static_cast<int>(r * std::max(px.x, px.y) / 3), 3, 16);
+    std::vector<SDL_Vertex> v;
+    SDL_Vertex mid;
+    mid.position = Px(m, (lo + hi) * 0.5f);
+    mid.color = c;
+    mid.tex_coord = {0, 0};
+    v.push_back(mid);
+    for (int q = 0; q < 4; ++q)
+        for (int s = 0; s <= steps; ++s) {
+            float a = (q * 90.f + 90.f * s / steps) * 3.14159265f / 180.f;
+            SDL_Vertex sv = mid;
+            sv.position = Px(m, centres[q] + Vec2{std::cos(a) * r, std::sin(a) * r});
+            v.push_back(sv);
+        }
+    std::vector<int> idx;
+    int n = static_cast<int>(v.size()) - 1;
+    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    Geometry(nullptr, v, idx);
+}
+
+void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+} // namespace talom::engine

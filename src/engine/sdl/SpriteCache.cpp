@@ -1,0 +1,152 @@
+#include "engine/sdl/SpriteCache.h"
+
+#include "engine/platform/Log.h"
+#include "engine/sdl/Assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace talom::engine {
+
+namespace {
+// SVG sprites are rasterised at widths rounded up to a step, so a sprite whose scale animates
+// reuses a handful of textures instead of making one per frame.
+int Bucket(float pixelW) {
+    int w = std::max(8, static_cast<int>(std::ceil(pixelW)));
+    int step = w <= 128 ? 16 : w <= 512 ? 32 : 64;
+    return std::min(4096, (w + step - 1) / step * step);
+}
+
+// Every pixel white, keeping its alpha.
+void Whiten(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+constexpr long kKeepFrames = 300;
+} // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* r) : renderer(r) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [name, e] : entries)
+        for (auto& [w, s] : e.sizes) Release(s);
+}
+
+void SpriteCache::Release(Sized& s) {
+    if (s.tex) SDL_DestroyTexture(s.tex);
+    if (s.white) SDL_DestroyTexture(s.white);
+    s.tex = s.white = nullptr;
+}
+
+SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
+    auto it = entries.find(name);
+    if (it != entries.end()) return it->second;
+    Entry& e = entries[name];
+    if (auto svg = Assets::Find("art/" + name + ".svg")) {
+        e.path = *svg;
+        e.svg = true;
+    } else if (auto png = Assets::Find("art/" + name + ".png")) {
+        e.path = *png;
+    }
+    SDL_Surface* natural = e.path.empty() ? nullptr : IMG_Load(e.path.c_str());
+    if (!natural) {
+        e.missing = true;
+        Log::Warning("missing sprite \"" + name + "\"" + (e.path.empty() ? "" : std::string(": ") + IMG_GetError()) +
+                     " (drawn as a magenta placeholder)");
+        return e;
+    }
+    e.w = natural->w;
+    e.h = natural->h;
+    if (!e.svg) {
+        Sized s;
+        s.tex = SDL_CreateTextureFromSurface(renderer, natural);
+        e.sizes[0] = s;
+    }
+    SDL_FreeSurface(natural);
+    return e;
+}
+
+SDL_Surface* SpriteCache::Rasterise(const Entry& e, int width) {
+    if (!e.svg) return IMG_Load(e.path.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(e.path.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, 0);
+    SDL_RWclose(rw);
+    return s;
+}
+
+bool SpriteCache::NaturalSize(const std::string& name, int& w, int& h) {
+    Entry& e = Lookup(name);
+    w = e.w;
+    h = e.h;
+    return !e.missing;
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixelH, bool white) {
+    Entry& e = Lookup(name);
+    if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
+    int key = 0;
+    if (e.svg) {
+        // Wide enough that neither side is stretched up.
+        float wanted = std::max(pixelW, pixelH * e.w / static_cast<float>(e.h));
+        key = Bucket(wanted);
+    }
+    Sized& s = e.sizes[key];
+    s.lastUsed = frame;
+    if (!s.tex && e.svg) {
+        if (SDL_Surface* surf = Rasterise(e, key)) {
+            s.tex = SDL_CreateTextureFromSurface(renderer, surf);
+            SDL_FreeSurface(surf);
+        }
+    }
+    if (white && !s.white) {
+        if (SDL_Surface* surf = Rasterise(e, key)) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(surf);
+            if (argb) {
+                Whiten(argb);
+                s.white = SDL_CreateTextureFromSurface(renderer, argb);
+                SDL_FreeSurface(argb);
+            }
+        }
+    }
+    SDL_Texture* t = white ? s.white : s.tex;
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void SpriteCache::EndFrame() {
+    ++frame;
+    for (auto& [name, e] : entries) {
+        if (!e.svg) continue;
+        for (auto it = e.sizes.begin(); it != e.sizes.end();) {
+            if (frame - it->second.lastUsed > kKeepFrames && e.sizes.size() > 1) {
+                Release(it->second);
+                it = e.sizes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+int SpriteCache::TextureCount() const {
+    int n = 0;
+    for (auto& [name, e] : entries)
+        for (auto& [w, s] : e.sizes) n += (s.tex != nullptr) + (s.white != nullptr);
+    return n;
+}
+
+} // namespace talom::engine

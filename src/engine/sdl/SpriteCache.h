@@ -1,0 +1,52 @@
+#pragma once
+// Sprite textures: art/<name>.svg rasterised at the size it is drawn (cached per size), or
+// art/<name>.png. A sprite that cannot be found is reported once and drawn as a placeholder.
+#include <map>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace talom::engine {
+
+class SpriteCache {
+public:
+    explicit SpriteCache(SDL_Renderer* renderer);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The sprite's own size in pixels; false when it is missing.
+    bool NaturalSize(const std::string& name, int& w, int& h);
+    // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
+    // missing. `white` gives the sprite's silhouette in white (for the hit flash).
+    SDL_Texture* Get(const std::string& name, float pixelW, float pixelH, bool white = false);
+    // Called once a frame: drops sizes that have not been drawn for a while.
+    void EndFrame();
+    // Number of textures held (for tests of the size cache).
+    int TextureCount() const;
+
+private:
+    struct Sized {
+        SDL_Texture* tex = nullptr;
+        SDL_Texture* white = nullptr;
+        long lastUsed = 0;
+    };
+    struct Entry {
+        std::string path;
+        bool svg = false;
+        bool missing = false;
+        int w = 0, h = 0;
+        std::map<int, Sized> sizes; // by rasterised width (0 for a PNG)
+    };
+    Entry& Lookup(const std::string& name);
+    SDL_Surface* Rasterise(const Entry& e, int width);
+    void Release(Sized& s);
+
+    SDL_Renderer* renderer;
+    std::map<std::string, Entry> entries;
+    long frame = 0;
+};
+
+} // namespace talom::engine

@@ -1,0 +1,241 @@
+#include "engine/sdl/TextCache.h"
+
+#include "engine/sdl/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace talom::engine {
+
+namespace {
+uint32_t Pack(const Colour& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
+}
+
+SDL_Color ToSdl(const Colour& c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// One word, one run of spaces, or a line break, in one colour.
+struct Piece {
+    std::string text;
+    Colour colour;
+    enum Kind { Word, Space, Break } kind;
+    int width = 0;
+};
+
+struct Line {
+    std::vector<Piece> pieces;
+    int width = 0;
+};
+
+std::vector<Piece> Split(const std::vector<TextRun>& runs) {
+    std::vector<Piece> out;
+    for (const auto& run : runs) {
+        const std::string& s = run.text;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            if (s[i] == '\n') {
+                out.push_back({"\n", run.colour, Piece::Break});
+                ++i;
+                continue;
+            }
+            bool space = s[i] == ' ' || s[i] == '\t';
+            std::size_t j = i;
+            while (j < s.size() && s[j] != '\n' && ((s[j] == ' ' || s[j] == '\t') == space)) ++j;
+            out.push_back({s.substr(i, j - i), run.colour, space ? Piece::Space : Piece::Word});
+            i = j;
+        }
+    }
+    return out;
+}
+
+int Measure(TTF_Font* font, const std::string& s) {
+    int w = 0, h = 0;
+    if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    return w;
+}
+
+// Greedy word wrap at `wrapWidth` pixels (0: only at line breaks). Spaces at a wrap vanish.
+std::vector<Line> Layout(TTF_Font* font, std::vector<Piece> pieces, int wrapWidth) {
+    std::vector<Line> lines(1);
+    for (auto& p : pieces) {
+        if (p.kind == Piece::Break) {
+            lines.emplace_back();
+            continue;
+        }
+        p.width = Measure(font, p.text);
+        Line& cur = lines.back();
+        if (p.kind == Piece::Space) {
+            cur.pieces.push_back(p);
+            cur.width += p.width;
+            continue;
+        }
+        if (wrapWidth > 0 && cur.width + p.width > wrapWidth && !cur.pieces.empty()) {
+            while (!cur.pieces.empty() && cur.pieces.back().kind == Piece::Space) {
+                cur.width -= cur.pieces.back().width;
+                cur.pieces.pop_back();
+            }
+            bool onlySpaces = cur.pieces.empty();
+            if (!onlySpaces) lines.emplace_back();
+        }
+        lines.back().pieces.push_back(p);
+        lines.back().width += p.width;
+    }
+    for (auto& l : lines)
+        while (!l.pieces.empty() && l.pieces.back().kind == Piece::Space) {
+            l.width -= l.pieces.back().width;
+            l.pieces.pop_back();
+        }
+    return lines;
+}
+
+int Column(TextAlign a) { return static_cast<int>(a) % 3; } // 0 left, 1 centre, 2 right
+
+int BlockHeight(TTF_Font* font, int lines, float advance) {
+    return static_cast<int>(std::ceil((lines - 1) * advance)) + TTF_FontHeight(font);
+}
+} // namespace
+
+TextCache::TextCache(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f) {}
+
+TextCache::~TextCache() {
+    for (auto& [k, t] : cache)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+}
+
+const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
+    if (text.text.empty() || ppu <= 0) return nullptr;
+    Colour base = overrideColour ? *overrideColour : text.color;
+    int boxW = text.wordWrap || text.bestFit ? static_cast<int>(std::lround(box.x * ppu)) : 0;
+    int boxH = text.bestFit ? static_cast<int>(std::lround(box.y * ppu)) : 0;
+    Key key{text.text,
+            static_cast<int>(std::lround(text.fontSize * ppu)),
+            static_cast<int>(text.font),
+            Pack(base.WithAlpha(1)),
+            boxW,
+            boxH,
+            static_cast<int>(text.alignment),
+            static_cast<int>(std::lround(text.lineSpacing * 100)),
+            (text.richText ? 1 : 0) | (overrideColour ? 2 : 0) | (text.wordWrap ? 4 : 0),
+            static_cast<int>(std::lround(text.minFontSize * ppu))};
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
+    it->second.lastUsed = frame;
+    return it->second.tex ? &it->second : nullptr;
+}
+
+TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
+    TextTexture out;
+    Colour opaque = (overrideColour ? *overrideColour : text.color).WithAlpha(1);
+    std::vector<TextRun> runs;
+    if (overrideColour) {
+        runs.push_back({text.richText ? text.PlainText() : text.text, opaque});
+    } else if (!text.richText) {
+        runs.push_back({text.text, opaque});
+    } else {
+        // Run colours relative to the label's own alpha, which is applied when drawing.
+        runs = Text::ParseMarkup(text.text, opaque);
+    }
+    std::vector<Piece> pieces = Split(runs);
+
+    int px = std::max(1, static_cast<int>(std::lround(text.fontSize * ppu)));
+    int minPx = std::max(1, static_cast<int>(std::lround(std::min(text.minFontSize, text.fontSize) * ppu)));
+    int wrap = text.wordWrap ? static_cast<int>(std::floor(box.x * ppu)) : 0;
+    int boxW = static_cast<int>(std::floor(box.x * ppu)), boxH = static_cast<int>(std::floor(box.y * ppu));
+
+    TTF_Font* font = nullptr;
+    std::vector<Line> lines;
+    float advance = 0;
+    for (;;) {
+        font = fonts.Get(text.font, px);
+        if (!font) return out;
+        lines = Layout(font, pieces, wrap);
+        advance = px * text.lineSpacing;
+        if (!text.bestFit || px <= minPx) break;
+        int widest = 0;
+        for (auto& l : lines) widest = std::max(widest, l.width);
+        if (BlockHeight(font, static_cast<int>(lines.size()), advance) <= boxH && widest <= boxW) break;
+        px = std::max(minPx, px - std::max(1, px / 16));
+    }
+
+    // Render every run first: a rendered run can be a little wider than its measured advance
+    // (the last glyph's overhang), and the block must hold it whole.
+    struct Rendered {
+        SDL_Surface* surface;
+        int x;
+    };
+    std::vector<std::vector<Rendered>> rendered(lines.size());
+    std::vector<int> lineWidths(lines.size(), 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        int x = 0;
+        // Consecutive pieces of one colour are rendered together, so kerning holds inside a run.
+        std::size_t p = 0;
+        while (p < line.pieces.size()) {
+            std::string seg;
+            int segWidth = 0;
+            Colour c = line.pieces[p].colour;
+            std::size_t q = p;
+            while (q < line.pieces.size() && Pack(line.pieces[q].colour) == Pack(c)) {
+                seg += line.pieces[q].text;
+                segWidth += line.pieces[q].width;
+                ++q;
+            }
+            if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, seg.c_str(), ToSdl(c))) {
+                rendered[i].push_back({surf, x});
+                lineWidths[i] = std::max(lineWidths[i], x + surf->w);
+            }
+            x += segWidth;
+            lineWidths[i] = std::max(lineWidths[i], x);
+            p = q;
+        }
+    }
+    int widest = 1;
+    for (int w : lineWidths) widest = std::max(widest, w);
+    int height = BlockHeight(font, static_cast<int>(lines.size()), advance);
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (block) SDL_FillRect(block, nullptr, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int col = Column(text.alignment);
+        int x0 = col == 0 ? 0 : col == 1 ? (widest - lineWidths[i]) / 2 : widest - lineWidths[i];
+        int y = static_cast<int>(std::lround(i * advance));
+        for (auto& r : rendered[i]) {
+            if (block) {
+                SDL_SetSurfaceBlendMode(r.surface, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x0 + r.x, y, r.surface->w, r.surface->h};
+                SDL_BlitSurface(r.surface, nullptr, block, &dst);
+            }
+            SDL_FreeSurface(r.surface);
+        }
+    }
+    if (!block) return out;
+    out.tex = SDL_CreateTextureFromSurface(renderer, block);
+    if (out.tex) SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
+    out.w = block->w;
+    out.h = block->h;
+    out.pixelsPerUnit = ppu;
+    out.lines = static_cast<int>(lines.size());
+    SDL_FreeSurface(block);
+    return out;
+}
+
+void TextCache::EndFrame() {
+    ++frame;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > 300) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace talom::engine

@@ -1,0 +1,52 @@
+#pragma once
+// Label textures: a label's coloured runs laid out (word wrap, alignment, line spacing) and
+// rendered once through SDL_ttf, then kept while the label is drawn unchanged.
+#include "engine/ui/Text.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace talom::engine {
+
+class FontLibrary;
+
+// A rendered label: a texture of w x h pixels holding the text block, drawn at
+// `pixelsPerUnit` pixels per local unit.
+struct TextTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    float pixelsPerUnit = 1;
+    int lines = 0;
+    long lastUsed = 0;
+};
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, FontLibrary& fonts);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The label rendered at `pixelsPerUnit` pixels per canvas unit of its rectangle (size
+    // `box` in local units). `overrideColour` paints every run in one colour (outlines).
+    // Null for empty text or when no font is available. Colours are baked opaque: callers
+    // apply the label's alpha with the texture's alpha modulation.
+    const TextTexture* Get(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
+    void EndFrame();
+    int TextureCount() const { return static_cast<int>(cache.size()); }
+
+private:
+    using Key = std::tuple<std::string, int, int, uint32_t, int, int, int, int, int, int>;
+    TextTexture Render(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
+
+    SDL_Renderer* renderer;
+    FontLibrary& fonts;
+    std::map<Key, TextTexture> cache;
+    long frame = 0;
+};
+
+} // namespace talom::engine

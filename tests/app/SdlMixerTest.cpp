@@ -1,0 +1,102 @@
+// Sound through SDL_mixer: clips by name from the assets, pitch by resampling, silence when
+// nothing can play.
+#include "engine/platform/Log.h"
+#include "engine/sdl/Assets.h"
+#include "engine/sdl/SdlMixer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace talom::test {
+
+using namespace talom::engine;
+
+TEST(SdlMixerResample, PitchChangesLengthAndInterpolates) {
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 100; ++i) ramp.insert(ramp.end(), {static_cast<int16_t>(i * 100), static_cast<int16_t>(-i * 100)});
+    auto up = SdlMixer::Resample(ramp.data(), 100, 2, 2);
+    ASSERT_EQ(up.size(), 50u * 2);
+    EXPECT_EQ(up[2 * 10], 2000) << "twice as fast reads every second frame";
+    EXPECT_EQ(up[2 * 10 + 1], -2000) << "channels stay apart";
+    auto down = SdlMixer::Resample(ramp.data(), 100, 2, 0.5f);
+    ASSERT_EQ(down.size(), 200u * 2);
+    EXPECT_EQ(down[2 * 21], 1050) << "half speed interpolates between frames";
+    EXPECT_TRUE(SdlMixer::Resample(ramp.data(), 0, 2, 1.5f).empty());
+    EXPECT_TRUE(SdlMixer::Resample(ramp.data(), 100, 2, 0).empty());
+}
+
+// Writes a short 16-bit mono WAV of a tone.
+void WriteTone(const std::string& path, int frames) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+}
+
+class SdlMixerPlayback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir = ::testing::TempDir() + "talom_mixer_test";
+        std::system(("mkdir -p " + dir + "/sounds/sfx").c_str());
+        WriteTone(dir + "/sounds/sfx/tone.wav", 22050 * 2);
+        setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);
+        Assets::Reset();
+        mixer = SdlMixer::Open();
+        ASSERT_TRUE(mixer) << "the dummy driver always opens";
+    }
+    void TearDown() override {
+        mixer.reset();
+        unsetenv("TALOM_ASSETS_DIR");
+        unsetenv("SDL_AUDIODRIVER");
+        Assets::Reset();
+    }
+    std::string dir;
+    std::unique_ptr<SdlMixer> mixer;
+};
+
+TEST_F(SdlMixerPlayback, PlaysClipsAtAnyPitchAndStopsThem) {
+    mixer->Play(1, {"sfx/tone"}, 1, 1, false, false);
+    mixer->Play(2, {"sfx/tone"}, 0.5f, 1.5f, false, false);
+    EXPECT_TRUE(mixer->IsPlaying(1));
+    EXPECT_TRUE(mixer->IsPlaying(2)) << "a pitched copy plays on its own voice";
+    mixer->Stop(1);
+    EXPECT_FALSE(mixer->IsPlaying(1));
+    EXPECT_TRUE(mixer->IsPlaying(2));
+    mixer->Play(2, {}, 1, 1, false, false);
+    EXPECT_FALSE(mixer->IsPlaying(2)) << "an empty clip cuts the voice";
+}
+
+TEST_F(SdlMixerPlayback, AMissingClipIsReportedOnceAndPlaysNothing) {
+    int warnings = 0;
+    Log::sink = [&](const std::string&, const std::string& m) { warnings += m.find("sfx/none") != std::string::npos; };
+    Log::toStderr = false;
+    mixer->Play(3, {"sfx/none"}, 1, 1, false, false);
+    mixer->Play(3, {"sfx/none"}, 1, 1.2f, false, false);
+    Log::sink = nullptr;
+    Log::toStderr = true;
+    EXPECT_FALSE(mixer->IsPlaying(3));
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SdlMixerPlayback, ManyVoicesShareTheChannelsWithoutCuttingEachOtherEarly) {
+    for (int v = 0; v < 80; ++v) mixer->Play(100 + v, {"sfx/tone"}, 1, 1, false, false);
+    int playing = 0;
+    for (int v = 0; v < 80; ++v) playing += mixer->IsPlaying(100 + v);
+    EXPECT_EQ(playing, 64) << "the newest sounds take the channels of the oldest";
+    EXPECT_TRUE(mixer->IsPlaying(179));
+    mixer->Stop(100); // no longer on a channel: stopping it must not cut the voice that took it
+    EXPECT_TRUE(mixer->IsPlaying(164));
+}
+
+} // namespace talom::test

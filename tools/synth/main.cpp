@@ -1,0 +1,93 @@
+// talom-synth: makes every sound clip of the game at build time from tools/synth/clips.json.
+//   talom-synth <clips.json> <output sounds dir> <manifest out>
+// Short sounds become WAV, music Ogg Vorbis; all are levelled to one loudness.
+#include "Music.h"
+#include "Recipes.h"
+#include "SoundFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace talom::tools;
+
+// Clip names are paths below the sounds folder: letters, digits, "_", "-" and "/" only,
+// no empty, "." or ".." parts, so that no name can write outside it.
+bool SafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    for (char c : name)
+        if (!(std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == '/')) return false;
+    return name.find("//") == std::string::npos;
+}
+
+json MakeClip(const json& clip, const fs::path& outDir) {
+    const std::string name = clip.at("name").get<std::string>();
+    if (!SafeName(name)) throw std::runtime_error("bad clip name \"" + name + "\"");
+    const std::string recipe = clip.at("recipe").get<std::string>();
+    const auto seed = clip.value("seed", std::uint64_t(1));
+    const bool music = recipe == "music";
+    const fs::path file = outDir / (name + (music ? ".ogg" : ".wav"));
+    fs::create_directories(file.parent_path());
+    json entry = {{"name", name}, {"file", fs::relative(file, outDir).generic_string()}};
+    if (music) {
+        const bool loop = clip.value("loop", true);
+        Buffer b = Music::Compose(clip.at("style").get<std::string>(), clip.value("bars", 8), seed, loop);
+        b.Normalise(-20.0, -1.0);
+        SoundFile::WriteOgg(file.string(), b, 0.2f, std::uint32_t(seed));
+        entry["seconds"] = b.Seconds();
+        entry["loop"] = loop;
+        entry["music"] = true;
+    } else {
+        ClipParams p;
+        p.seed = seed;
+        p.pitch = clip.value("pitch", 1.0);
+        p.tail = clip.value("tail", 1.0);
+        p.metal = clip.value("metal", 0) != 0;
+        Buffer b = Recipes::Make(recipe, p);
+        b.FadeEdges(0.002, 0.02);
+        b.Normalise(-18.0, -1.0);
+        SoundFile::WriteWav(file.string(), b);
+        entry["seconds"] = b.Seconds();
+        entry["loop"] = false;
+        entry["music"] = false;
+    }
+    return entry;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: talom-synth <clips.json> <output sounds dir> <manifest out>\n";
+        return 2;
+    }
+    try {
+        std::ifstream in(argv[1]);
+        if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
+        const json doc = json::parse(in);
+        const fs::path outDir = argv[2];
+        json clips = json::array();
+        std::set<std::string> seen;
+        for (const json& clip : doc.at("clips")) {
+            const std::string name = clip.at("name").get<std::string>();
+            if (!seen.insert(name).second) throw std::runtime_error("clip \"" + name + "\" is listed twice");
+            clips.push_back(MakeClip(clip, outDir));
+        }
+        std::ofstream out(argv[3]);
+        out << json{{"generator", "tools/synth"}, {"clips", clips}}.dump(1) << "\n";
+        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+    } catch (const std::exception& e) {
+        std::cerr << "talom-synth: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
