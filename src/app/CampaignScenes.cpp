@@ -26,15 +26,20 @@ void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
     if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
 }
 
-void BuildTitleScene(engine::Engine&) { SceneBuilder::Build({}); }
+void BuildTitleScene(engine::Engine&) {
+    SceneBuilder::Build({});
+}
 
-void BuildMapScene(engine::Engine&) { ShowMapAsPlayer(SceneBuilder::Build({})); }
+void BuildMapScene(engine::Engine&) {
+    ShowMapAsPlayer(SceneBuilder::Build({}));
+}
 
 void BuildDialogueScene(engine::Engine&) {
     SceneBuilder::Scene scene = SceneBuilder::Build({});
     ShowMapAsPlayer(scene);
     if (Database::Instance && scene.gameManager)
-        if (DialoguePtr d = Database::Instance->GetDialogue("D-05")) scene.gameManager->ShowDialogue(d, nullptr, nullptr);
+        if (DialoguePtr d = Database::Instance->GetDialogue("D-05"))
+            scene.gameManager->ShowDialogue(d, nullptr, nullptr);
 }
 
 app::SceneRegistrar titleScene("title", "the game from its title screen", &BuildTitleScene);

@@ -46,7 +46,9 @@ GameObject* Screen(GameObject* parent, const std::string& name, int sortingOrder
     return o;
 }
 
-GameManager* Coordinator() { return GameManager::Instance.get(); }
+GameManager* Coordinator() {
+    return GameManager::Instance.get();
+}
 
 // A label with a dark outline, for text over pictures.
 Text* OutlinedLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
@@ -63,8 +65,8 @@ Button* IconButton(GameObject* parent, const std::string& name, Vec2 pos, const 
                    const std::string& caption, std::function<void()> onClick) {
     Button* b = UiKit::SlabButton(parent, name, pos, {300, 150}, "", "ui/button", std::move(onClick));
     UiKit::Picture(b->gameObject(), "Icon", {-80, 0}, {96, 96}, icon);
-    UiKit::Label(b->gameObject(), "Caption", {40, 0}, {180, 100}, caption, 56, FontFace::Display, UiKit::Body(),
-                 TextAlign::MiddleLeft);
+    UiKit::Label(b->gameObject(), "Caption", {40, 0}, {180, 100}, caption, 56, FontFace::Display,
+                 UiKit::Body(), TextAlign::MiddleLeft);
     return b;
 }
 
@@ -83,8 +85,8 @@ InputNamePanel* BuildNameEntry(GameObject* screen) {
     GameObject* w = p.window;
     UiKit::Label(w, "Title", {0, 300}, {840, 110}, "WHO GOES THERE?", 84, FontFace::Display, UiKit::Body());
     UiKit::Label(w, "Body", {0, 175}, {820, 130},
-                 "The radio net logs every survivor by name. Pick yours: at least 4 characters.", 40, FontFace::Body,
-                 UiKit::Muted());
+                 "The radio net logs every survivor by name. Pick yours: at least 4 characters.", 40,
+                 FontFace::Body, UiKit::Muted());
     Image* box = UiKit::Picture(w, "Field", {0, 30}, {800, 120}, "ui/text_field", Colour::White(), true);
     auto* field = box->gameObject()->AddComponent<InputField>();
     field->characterLimit = 16;
@@ -115,17 +117,20 @@ void BuildReleaseNotes(GameObject* screen) {
     dim->raycastTarget = true;
     GameObject* w = UiKit::Picture(root, "Window", {0, -40}, {940, 1120}, "ui/panel")->gameObject();
     auto* notes = root->AddComponent<ReleaseNotes>();
-    notes->title = UiKit::Label(w, "Title", {0, 470}, {840, 110}, std::string("WHAT'S NEW IN ") + SceneBuilderCampaign::VERSION,
-                                84, FontFace::Display, UiKit::Reward());
-    UiKit::Label(w, "Notes", {0, 20}, {820, 760},
-                 "- The road opens: ten places across Ashgrove County, from the Route 9 gas station to the radio "
-                 "tower.\n"
-                 "- Turn over the cards of each wave, fight what is face up, loot what is not nailed down.\n"
-                 "- Clearing a place pays cash and supplies. Entering one costs supplies.\n"
-                 "- After every raid you must sleep at home before heading out again.\n"
-                 "- Die, and a new day one begins where your map left off.",
-                 42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
-    UiKit::Label(w, "Hint", {0, -480}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body, UiKit::Muted());
+    notes->title = UiKit::Label(w, "Title", {0, 470}, {840, 110},
+                                std::string("WHAT'S NEW IN ") + SceneBuilderCampaign::VERSION, 84,
+                                FontFace::Display, UiKit::Reward());
+    UiKit::Label(
+        w, "Notes", {0, 20}, {820, 760},
+        "- The road opens: ten places across Ashgrove County, from the Route 9 gas station to the radio "
+        "tower.\n"
+        "- Turn over the cards of each wave, fight what is face up, loot what is not nailed down.\n"
+        "- Clearing a place pays cash and supplies. Entering one costs supplies.\n"
+        "- After every raid you must sleep at home before heading out again.\n"
+        "- Die, and a new day one begins where your map left off.",
+        42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
+    UiKit::Label(w, "Hint", {0, -480}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
+                 UiKit::Muted());
 }
 
 } // namespace
@@ -134,11 +139,11 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
     GameObject* screen = Screen(root, "CanvasTitle", 0);
     UiKit::Picture(screen, "Art", CENTRE, SCREEN, "bg/title");
     UiKit::Picture(screen, "Logo", {540, 1430}, {900, 300}, "ui/logo");
-    OutlinedLabel(screen, "Tagline", {540, 1245}, {900, 70}, "HOW MANY DAYS CAN YOU LAST?", 48, FontFace::Display,
-                  UiKit::Muted());
+    OutlinedLabel(screen, "Tagline", {540, 1245}, {900, 70}, "HOW MANY DAYS CAN YOU LAST?", 48,
+                  FontFace::Display, UiKit::Muted());
     auto* title = screen->AddComponent<CanvasTitleScreen>();
-    title->userName = OutlinedLabel(screen, "UserName", {540, 760}, {900, 80}, "User: ", 48, FontFace::Body,
-                                    UiKit::Body());
+    title->userName =
+        OutlinedLabel(screen, "UserName", {540, 760}, {900, 80}, "User: ", 48, FontFace::Body, UiKit::Body());
     title->userName->gameObject()->SetActive(false);
     Handle<CanvasTitleScreen> h(title);
     UiKit::SlabButton(screen, "Play", {540, 560}, {600, 170}, "PLAY", "ui/button_primary", [h] {
@@ -149,7 +154,8 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
     });
     OutlinedLabel(screen, "Version", {540, 60}, {600, 50}, std::string("v") + VERSION, 36, FontFace::Body,
                   UiKit::Muted());
-    if (Database::Instance) title->tutorialLevel = Database::Instance->GetContent().FindLevelByName("Tutorial");
+    if (Database::Instance)
+        title->tutorialLevel = Database::Instance->GetContent().FindLevelByName("Tutorial");
     title->inputNamePanel = BuildNameEntry(screen);
     BuildReleaseNotes(screen);
     return screen;
@@ -160,10 +166,11 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
 namespace {
 
 void BuildMapHeader(GameObject* screen, CanvasMap* canvas) {
-    GameObject* header = UiKit::Picture(screen, "Header", {540, 1850}, {1080, 140}, "ui/header")->gameObject();
+    GameObject* header =
+        UiKit::Picture(screen, "Header", {540, 1850}, {1080, 140}, "ui/header")->gameObject();
     UiKit::Picture(header, "DayIcon", {-470, 0}, {80, 80}, "icons/day");
-    canvas->day = UiKit::Label(header, "Day", {-300, 0}, {240, 100}, "DAY 1", 72, FontFace::Display, UiKit::Body(),
-                               TextAlign::MiddleLeft);
+    canvas->day = UiKit::Label(header, "Day", {-300, 0}, {240, 100}, "DAY 1", 72, FontFace::Display,
+                               UiKit::Body(), TextAlign::MiddleLeft);
     UiKit::Picture(header, "SuppliesIcon", {-110, 0}, {80, 80}, "icons/supplies");
     canvas->supplies = UiKit::Label(header, "Supplies", {10, 0}, {150, 100}, "1", 72, FontFace::Display,
                                     UiKit::Reward(), TextAlign::MiddleLeft);
@@ -178,8 +185,8 @@ PinInfo* BuildPinInfo(GameObject* screen) {
     GameObject* w = p.window;
     auto* info = p.root->AddComponent<PinInfo>();
     info->anim = p.anim;
-    info->levelName = UiKit::Label(w, "LevelName", {-40, 545}, {760, 110}, "", 84, FontFace::Display, UiKit::Body(),
-                                   TextAlign::MiddleLeft);
+    info->levelName = UiKit::Label(w, "LevelName", {-40, 545}, {760, 110}, "", 84, FontFace::Display,
+                                   UiKit::Body(), TextAlign::MiddleLeft);
     info->thumbnail = UiKit::Picture(w, "Thumbnail", {0, 200}, {880, 500}, "");
     info->thumbnail->preserveAspect = true;
     info->levelWaves = UiKit::Label(w, "Waves", {0, -110}, {860, 80}, "", 52, FontFace::Body, UiKit::Body(),
@@ -187,12 +194,12 @@ PinInfo* BuildPinInfo(GameObject* screen) {
     UiKit::Label(w, "CostCaption", {-190, -200}, {480, 80}, "Entry cost:", 52, FontFace::Body, UiKit::Body(),
                  TextAlign::MiddleLeft);
     UiKit::Picture(w, "CostIcon", {100, -200}, {80, 80}, "icons/supplies");
-    info->suppliesReq = UiKit::Label(w, "Cost", {230, -200}, {160, 90}, "", 72, FontFace::Display, UiKit::Reward(),
-                                     TextAlign::MiddleLeft);
+    info->suppliesReq = UiKit::Label(w, "Cost", {230, -200}, {160, 90}, "", 72, FontFace::Display,
+                                     UiKit::Reward(), TextAlign::MiddleLeft);
     info->suppliesReward = UiKit::Label(w, "SuppliesReward", {0, -290}, {860, 80}, "", 48, FontFace::Body,
                                         UiKit::Body(), TextAlign::MiddleLeft);
-    info->moneyReward = UiKit::Label(w, "MoneyReward", {0, -370}, {860, 80}, "", 48, FontFace::Body, UiKit::Body(),
-                                     TextAlign::MiddleLeft);
+    info->moneyReward = UiKit::Label(w, "MoneyReward", {0, -370}, {860, 80}, "", 48, FontFace::Body,
+                                     UiKit::Body(), TextAlign::MiddleLeft);
     Handle<PinInfo> h(info);
     UiKit::SlabButton(w, "Begin", {0, -520}, {600, 170}, "BEGIN", "ui/button_primary", [h] {
         if (h) h->Begin();
@@ -216,8 +223,8 @@ Loadout* BuildLoadout(GameObject* screen) {
                  TextAlign::MiddleLeft);
     UiKit::Picture(w, "MoneyIcon", {-400, 510}, {80, 80}, "icons/money");
     auto* loadout = root->AddComponent<Loadout>();
-    loadout->money = UiKit::Label(w, "Money", {-200, 510}, {300, 90}, "$0", 72, FontFace::Display, UiKit::Money(),
-                                  TextAlign::MiddleLeft);
+    loadout->money = UiKit::Label(w, "Money", {-200, 510}, {300, 90}, "$0", 72, FontFace::Display,
+                                  UiKit::Money(), TextAlign::MiddleLeft);
     loadout->textItems = UiKit::Label(w, "Items", {260, 510}, {340, 90}, "Items: 0/10", 52, FontFace::Display,
                                       UiKit::Muted(), TextAlign::MiddleRight);
     GameObject* pack = UiKit::Node(w, "Backpack", {0, -110}, {960, 940});
@@ -253,23 +260,27 @@ Raid* BuildRaid(GameObject* screen) {
     dim->raycastTarget = true;
     GameObject* w = UiKit::Picture(root, "Window", {0, 40}, {960, 1260}, "ui/panel")->gameObject();
     UiKit::Label(w, "Title", {0, 540}, {860, 110}, "HOW A RAID WORKS", 84, FontFace::Display, UiKit::Body());
-    UiKit::Label(w, "Body", {0, 20}, {840, 900},
-                 "Tap the red pin to look at the next place on the road. Entering costs <color=#F2C94C>supplies</color>; "
-                 "without enough you stay put.\n\n"
-                 "Inside, every wave deals cards. Turn them over, fight, loot, and take the exit once nothing is face "
-                 "down. Clear the last wave to earn <color=#FFCC9D>cash</color> and <color=#F2C94C>supplies</color>.\n\n"
-                 "After a raid you must go home and sleep before you head out again. A night costs "
-                 "<color=#F2C94C>0.5 supplies</color> and heals you.\n\n"
-                 "Places you cleared before can be raided again for half the supplies.",
-                 42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
-    UiKit::Label(w, "Hint", {0, -570}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body, UiKit::Muted());
+    UiKit::Label(
+        w, "Body", {0, 20}, {840, 900},
+        "Tap the red pin to look at the next place on the road. Entering costs "
+        "<color=#F2C94C>supplies</color>; "
+        "without enough you stay put.\n\n"
+        "Inside, every wave deals cards. Turn them over, fight, loot, and take the exit once nothing is face "
+        "down. Clear the last wave to earn <color=#FFCC9D>cash</color> and "
+        "<color=#F2C94C>supplies</color>.\n\n"
+        "After a raid you must go home and sleep before you head out again. A night costs "
+        "<color=#F2C94C>0.5 supplies</color> and heals you.\n\n"
+        "Places you cleared before can be raided again for half the supplies.",
+        42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
+    UiKit::Label(w, "Hint", {0, -570}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
+                 UiKit::Muted());
     return root->AddComponent<Raid>();
 }
 
 // One pin: the marker (the tap target) standing on its tip, its name plate and the check mark.
 Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, const std::string& sprite) {
-    GameObject* o = UiKit::Node(parent, name, {data.position.x - SCREEN.x / 2, data.position.y - SCREEN.y / 2},
-                                {160, 200});
+    GameObject* o = UiKit::Node(parent, name,
+                                {data.position.x - SCREEN.x / 2, data.position.y - SCREEN.y / 2}, {160, 200});
     o->transform().pivot = {0.5f, 0};
     auto* marker = o->AddComponent<Image>();
     marker->sprite = sprite;
@@ -279,7 +290,8 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
     auto* pin = o->AddComponent<Pin>();
     pin->levelData = data.levelData;
     pin->image = marker;
-    pin->locationName = UiKit::Label(plate, "Name", {0, 0}, {320, 70}, "", 46, FontFace::Display, UiKit::Body());
+    pin->locationName =
+        UiKit::Label(plate, "Name", {0, 0}, {320, 70}, "", 46, FontFace::Display, UiKit::Body());
     Image* mark = UiKit::Picture(o, "CheckMark", {0, 110}, {150, 150}, "map/pin_cleared", Colour::Clear());
     mark->gameObject()->AddComponent<CheckMark>();
     mark->gameObject()->SetActive(false);
@@ -301,7 +313,8 @@ GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const Map
     map->levels = UiKit::Node(o, "Levels", {0, 0}, SCREEN);
     for (std::size_t i = 0; i < data->pins.size(); ++i)
         BuildPin(map->levels, "Pin" + std::to_string(i), data->pins[i], "map/pin");
-    if (data->trader.levelData) map->trader = BuildPin(o, "TraderPin", data->trader, "map/pin_trader")->gameObject();
+    if (data->trader.levelData)
+        map->trader = BuildPin(o, "TraderPin", data->trader, "map/pin_trader")->gameObject();
     return o;
 }
 

@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class SceneBuilderCampaign {
-public:
+  public:
     // The version the release notes describe.
     static constexpr const char* VERSION = "0.1.0";
 

@@ -72,6 +72,8 @@ std::string CanvasDialogue::Line(int i) const {
     return data->dialogues[i];
 }
 
-int CanvasDialogue::LineCount() const { return data ? static_cast<int>(data->dialogues.size()) : 0; }
+int CanvasDialogue::LineCount() const {
+    return data ? static_cast<int>(data->dialogues.size()) : 0;
+}
 
 } // namespace talom::game

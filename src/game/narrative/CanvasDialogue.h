@@ -14,7 +14,7 @@
 namespace talom::game {
 
 class CanvasDialogue : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     // Seconds a line stays up before a tap moves on.
     static constexpr float PROCEED_DELAY = 0.5f;
 
@@ -45,7 +45,7 @@ public:
     void Update() override;
     void OnPointerClick(const engine::PointerEventData& e) override;
 
-private:
+  private:
     // Shows the picture of the current line, or none.
     void CheckImage();
     // Line `i` of the dialogue; empty past the end (a dialogue without lines is a content

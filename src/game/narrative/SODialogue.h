@@ -18,7 +18,7 @@ struct DialogueImage {
 };
 
 class SODialogue : public std::enable_shared_from_this<SODialogue> {
-public:
+  public:
     SODialogue() = default;
     // A copy carries the same fields; Clone also tells the behaviour about the new copy.
     SODialogue(const SODialogue& other)

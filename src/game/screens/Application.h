@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class Application {
-public:
+  public:
     // Set by the frame loop: ends the program after the current frame.
     static inline std::function<void()> onQuit;
     // True once a quit was asked for in this scene.
@@ -20,7 +20,7 @@ public:
         if (onQuit) onQuit();
     }
 
-private:
+  private:
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { quitRequested = false; }), true);
 };

@@ -14,7 +14,7 @@ class Map;
 class Raid;
 
 class CanvasMap : public engine::Component {
-public:
+  public:
     // Builds the scene object of a map (its picture and pins, a Map on its root) under a parent.
     using MapTemplate = std::function<engine::GameObject*(engine::GameObject* parent, const MapPtr& map)>;
 
@@ -44,7 +44,7 @@ public:
     // Puts a new instance of the map on screen and shows its pins at the end of the frame.
     void SetMap(const MapPtr& data, int currentLevel);
 
-private:
+  private:
     engine::Routine RequestInterstitialLater();
     engine::Routine ShowPinsAtEndOfFrame(int currentLevel);
     engine::Routine ToHome();

@@ -5,7 +5,9 @@
 
 namespace talom::game {
 
-void CanvasQuit::Toggle() { gameObject()->SetActive(!gameObject()->activeSelf()); }
+void CanvasQuit::Toggle() {
+    gameObject()->SetActive(!gameObject()->activeSelf());
+}
 
 void CanvasQuit::Yes() {
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();

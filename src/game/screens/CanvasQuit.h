@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class CanvasQuit : public engine::Component {
-public:
+  public:
     // Opens or closes the panel.
     void Toggle();
     // The panel's buttons: quit, or close the panel.

@@ -25,7 +25,9 @@ void CanvasTitleScreen::OnEnable() {
     StartCoroutine(BannerRoutine());
 }
 
-void CanvasTitleScreen::_UpdateUserName() { StartCoroutine(NameRoutine()); }
+void CanvasTitleScreen::_UpdateUserName() {
+    StartCoroutine(NameRoutine());
+}
 
 Routine CanvasTitleScreen::NameRoutine() {
     co_await EndOfFrame{};

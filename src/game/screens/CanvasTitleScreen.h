@@ -12,7 +12,7 @@ class CanvasQuit;
 class InputNamePanel;
 
 class CanvasTitleScreen : public engine::Component {
-public:
+  public:
     // Shows the name label again with the record's name (after a name was entered).
     static inline engine::Port<void()> UpdateUserName;
 
@@ -31,7 +31,7 @@ public:
     // The quit button: asks for confirmation on the quit panel (whose yes quits).
     void Quit();
 
-private:
+  private:
     void _UpdateUserName();
     engine::Routine NameRoutine();
     engine::Routine BannerRoutine();

@@ -8,7 +8,9 @@ namespace talom::game {
 
 using namespace engine;
 
-void InputNamePanel::Awake() { anim = GetComponent<Animator>(); }
+void InputNamePanel::Awake() {
+    anim = GetComponent<Animator>();
+}
 
 void InputNamePanel::OnEnable() {
     if (inputField) inputField->ActivateInputField();
@@ -49,7 +51,9 @@ void InputNamePanel::Submit() {
         Disable();
 }
 
-void InputNamePanel::Disable() { gameObject()->SetActive(false); }
+void InputNamePanel::Disable() {
+    gameObject()->SetActive(false);
+}
 
 void InputNamePanel::ShowError(const std::string& message) {
     if (!error) return;

@@ -11,7 +11,7 @@
 namespace talom::game {
 
 class InputNamePanel : public engine::Component {
-public:
+  public:
     // The shortest name taken, in characters.
     static constexpr int MIN_NAME_LENGTH = 4;
 
@@ -22,7 +22,8 @@ public:
     engine::Animator* anim = nullptr;
     // The error label's wording for a short name, and for a name that could not be saved.
     std::string tooShortMessage = "A name needs at least 4 characters.";
-    std::string saveFailedMessage = "Your name could not be saved. Free some space on the device and try again.";
+    std::string saveFailedMessage =
+        "Your name could not be saved. Free some space on the device and try again.";
 
     void Awake() override;
     // The keyboard goes to the field as soon as the panel opens.
@@ -36,7 +37,7 @@ public:
     // The number of characters (UTF-8 code points) of a text.
     static int CharacterCount(const std::string& text);
 
-private:
+  private:
     void ShowError(const std::string& message);
 };
 

@@ -22,6 +22,8 @@ void Loadout::OnDisable() {
     if (AdManager::Instance) AdManager::Instance->ShowBannerAd();
 }
 
-void Loadout::Toggle() { gameObject()->SetActive(!gameObject()->activeSelf()); }
+void Loadout::Toggle() {
+    gameObject()->SetActive(!gameObject()->activeSelf());
+}
 
 } // namespace talom::game

@@ -8,7 +8,7 @@ namespace talom::game {
 class Backpack;
 
 class Loadout : public engine::Component {
-public:
+  public:
     // The backpack panel shown inside the loadout.
     Backpack* backpack = nullptr;
     // "${0}" with the record's money.

@@ -13,7 +13,7 @@ namespace talom::game {
 class Pin;
 
 class Map : public engine::Component {
-public:
+  public:
     // Set by the exit when a location was cleared for the first time: the next showing of
     // the pins plays the check mark on the pin before the current one. Cleared once it has.
     static inline bool clearPrevious = false;
@@ -41,7 +41,7 @@ public:
     // Whether "D-04" (the map is finished) was shown in this program run.
     static bool IsFinishedShown() { return isFinished; }
 
-private:
+  private:
     engine::Routine PinRoutine(int currentLevel);
 
     static inline bool isFinished = false;

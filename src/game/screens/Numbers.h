@@ -6,7 +6,7 @@
 namespace talom::game {
 
 class Numbers {
-public:
+  public:
     // A number of supplies in its shortest decimal form: 1, 0.75, 1.5.
     static std::string Shortest(float value) {
         if (value == 0) value = 0; // no "-0"

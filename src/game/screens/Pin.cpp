@@ -15,7 +15,9 @@ void Pin::Awake() {
     orgPos = transform().position();
 }
 
-void Pin::OnDisable() { engine::Tween::Stop(TweenKey()); }
+void Pin::OnDisable() {
+    engine::Tween::Stop(TweenKey());
+}
 
 void Pin::ShowPinInfo() {
     if (GameManager::Instance) GameManager::Instance->ShowPinInfo(true, GetLevelData());

@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class Pin : public engine::Component {
-public:
+  public:
     // Units the current pin rises and falls, and seconds of each half of the bob.
     static constexpr float BOB_HEIGHT = 10;
     static constexpr float BOB_SECONDS = 0.3f;
@@ -46,7 +46,7 @@ public:
     // The tween key of the pin's bob.
     std::string TweenKey() const { return std::to_string(instanceId); }
 
-private:
+  private:
     // Moves 10 units up or down from where it is (a target with a 0 coordinate), or to the target.
     void Tween(engine::Vec2 target);
 };

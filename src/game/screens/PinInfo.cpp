@@ -31,11 +31,15 @@ void PinInfo::SetLevelData(LevelPtr data) {
     if (!levelData) return;
     if (thumbnail) thumbnail->sprite = levelData->thumbnail;
     if (levelName) levelName->text = levelData->name;
-    if (levelWaves) levelWaves->text = "Run length: <color=#E54949>" + std::to_string(levelData->waves) + "</color>";
+    if (levelWaves)
+        levelWaves->text = "Run length: <color=#E54949>" + std::to_string(levelData->waves) + "</color>";
     if (suppliesReq) suppliesReq->text = Numbers::Shortest(levelData->suppliesCost);
     if (suppliesReward)
-        suppliesReward->text = "Supplies Reward: <color=yellow>" + Numbers::Shortest(levelData->suppliesReward) + "</color>";
-    if (moneyReward) moneyReward->text = "Money Reward: <color=yellow>$" + std::to_string(levelData->moneyReward) + "</color>";
+        suppliesReward->text =
+            "Supplies Reward: <color=yellow>" + Numbers::Shortest(levelData->suppliesReward) + "</color>";
+    if (moneyReward)
+        moneyReward->text =
+            "Money Reward: <color=yellow>$" + std::to_string(levelData->moneyReward) + "</color>";
 }
 
 void PinInfo::Close() {
@@ -47,7 +51,9 @@ void PinInfo::Close() {
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
 
-void PinInfo::Disable() { gameObject()->SetActive(false); }
+void PinInfo::Disable() {
+    gameObject()->SetActive(false);
+}
 
 void PinInfo::Begin() {
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
@@ -67,7 +73,8 @@ void PinInfo::Begin() {
         RefuseForSupplies();
         return;
     }
-    if (GameManager::Instance) GameManager::Instance->FadeOutIn([this, cost] { return EnterLocation(cost); }, 0);
+    if (GameManager::Instance)
+        GameManager::Instance->FadeOutIn([this, cost] { return EnterLocation(cost); }, 0);
 }
 
 void PinInfo::RefuseForSupplies() {

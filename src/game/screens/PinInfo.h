@@ -10,7 +10,7 @@
 namespace talom::game {
 
 class PinInfo : public engine::Component {
-public:
+  public:
     engine::Text* levelName = nullptr;
     // "Run length: <color=#E54949>{0}</color>" with the waves.
     engine::Text* levelWaves = nullptr;
@@ -36,7 +36,7 @@ public:
     // The end of "SlideOut".
     void Disable();
 
-private:
+  private:
     void SetLevelData(LevelPtr data);
     // Shakes the cost and says why the location cannot be entered.
     void RefuseForSupplies();

@@ -9,6 +9,8 @@ void Raid::Toggle() {
     gameObject()->SetActive(!gameObject()->activeSelf());
 }
 
-void Raid::OnPointerClick(const engine::PointerEventData&) { Toggle(); }
+void Raid::OnPointerClick(const engine::PointerEventData&) {
+    Toggle();
+}
 
 } // namespace talom::game

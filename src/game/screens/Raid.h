@@ -6,7 +6,7 @@
 namespace talom::game {
 
 class Raid : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     // Opens or closes the panel, with the button sound.
     void Toggle();
     void OnPointerClick(const engine::PointerEventData& e) override;

@@ -15,6 +15,8 @@ Routine ReleaseNotes::ShowTitle() {
     if (title) title->gameObject()->SetActive(true);
 }
 
-void ReleaseNotes::OnPointerClick(const PointerEventData&) { gameObject()->SetActive(false); }
+void ReleaseNotes::OnPointerClick(const PointerEventData&) {
+    gameObject()->SetActive(false);
+}
 
 } // namespace talom::game

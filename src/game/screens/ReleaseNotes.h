@@ -7,14 +7,14 @@
 namespace talom::game {
 
 class ReleaseNotes : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     // The heading; laid out a frame after the panel, so it shows from the end of the first frame.
     engine::Text* title = nullptr;
 
     void Start() override;
     void OnPointerClick(const engine::PointerEventData& e) override;
 
-private:
+  private:
     engine::Routine ShowTitle();
 };
 
