@@ -1,9 +1,12 @@
-// The campaign's scenes by name: "title" (the game from its first screen), "map" and
-// "dialogue" (straight onto the map, and a dialogue over it, for screenshots and checks).
+// The campaign's scenes by name: "title" (the game from its first screen), and for
+// screenshots and checks "name-entry" (the name panel over the title), "map", "pin-info"
+// (the preview of the current pin) and "dialogue" (a dialogue over the map).
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "game/data/Database.h"
 #include "game/screens/GameManager.h"
+
+#include <algorithm>
 
 namespace talom::game {
 namespace {
@@ -42,8 +45,28 @@ void BuildDialogueScene(engine::Engine&) {
             scene.gameManager->ShowDialogue(d, nullptr, nullptr);
 }
 
+void BuildNameEntryScene(engine::Engine&) {
+    SceneBuilder::Scene scene = SceneBuilder::Build({});
+    if (!scene.title) return;
+    if (engine::GameObject* notes = scene.title->Find("ReleaseNotes")) notes->SetActive(false);
+    if (engine::GameObject* panel = scene.title->Find("InputNamePanel")) panel->SetActive(true);
+}
+
+void BuildPinInfoScene(engine::Engine&) {
+    SceneBuilder::Scene scene = SceneBuilder::Build({});
+    ShowMapAsPlayer(scene);
+    MapPtr map = Database::Instance ? Database::Instance->GetCurrentMap() : nullptr;
+    if (!map || map->pins.empty() || !scene.gameManager) return;
+    int index =
+        std::clamp(Database::Instance->GetSaveData().mapLevel - 1, 0, static_cast<int>(map->pins.size()) - 1);
+    scene.gameManager->ShowPinInfo(true, std::make_shared<SOLevel>(*map->pins[index].levelData));
+}
+
 app::SceneRegistrar titleScene("title", "the game from its title screen", &BuildTitleScene);
 app::SceneRegistrar mapScene("map", "the map screen of a named player", &BuildMapScene);
+app::SceneRegistrar nameEntryScene("name-entry", "the name entry over the title screen",
+                                   &BuildNameEntryScene);
+app::SceneRegistrar pinInfoScene("pin-info", "the preview of the current pin on the map", &BuildPinInfoScene);
 app::SceneRegistrar dialogueScene("dialogue", "a dialogue over the map", &BuildDialogueScene);
 
 } // namespace

@@ -60,13 +60,13 @@ Text* OutlinedLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 
     return t;
 }
 
-// A slab button with an icon above its caption (the map's bottom bar).
+// A slab button with an icon beside its caption (the map's bottom bar).
 Button* IconButton(GameObject* parent, const std::string& name, Vec2 pos, const std::string& icon,
                    const std::string& caption, std::function<void()> onClick) {
-    Button* b = UiKit::SlabButton(parent, name, pos, {300, 150}, "", "ui/button", std::move(onClick));
-    UiKit::Picture(b->gameObject(), "Icon", {-80, 0}, {96, 96}, icon);
-    UiKit::Label(b->gameObject(), "Caption", {40, 0}, {180, 100}, caption, 56, FontFace::Display,
-                 UiKit::Body(), TextAlign::MiddleLeft);
+    Button* b = UiKit::SlabButton(parent, name, pos, {320, 150}, "", "ui/button", std::move(onClick));
+    UiKit::Picture(b->gameObject(), "Icon", {-100, 0}, {90, 90}, icon);
+    UiKit::Label(b->gameObject(), "Caption", {45, 0}, {190, 100}, caption, 56, FontFace::Display,
+                 UiKit::Body());
     return b;
 }
 
@@ -187,14 +187,16 @@ PinInfo* BuildPinInfo(GameObject* screen) {
     info->anim = p.anim;
     info->levelName = UiKit::Label(w, "LevelName", {-40, 545}, {760, 110}, "", 84, FontFace::Display,
                                    UiKit::Body(), TextAlign::MiddleLeft);
-    info->thumbnail = UiKit::Picture(w, "Thumbnail", {0, 200}, {880, 500}, "");
-    info->thumbnail->preserveAspect = true;
+    // The location's portrait picture, seen through a wide window around its skyline.
+    GameObject* frame = UiKit::Node(w, "ThumbnailFrame", {0, 200}, {880, 500});
+    frame->AddComponent<RectMask>();
+    info->thumbnail = UiKit::Picture(frame, "Thumbnail", {0, -170}, {880, 880 * SCREEN.y / SCREEN.x}, "");
     info->levelWaves = UiKit::Label(w, "Waves", {0, -110}, {860, 80}, "", 52, FontFace::Body, UiKit::Body(),
                                     TextAlign::MiddleLeft);
-    UiKit::Label(w, "CostCaption", {-190, -200}, {480, 80}, "Entry cost:", 52, FontFace::Body, UiKit::Body(),
+    UiKit::Label(w, "CostCaption", {-250, -200}, {360, 80}, "Entry cost:", 52, FontFace::Body, UiKit::Body(),
                  TextAlign::MiddleLeft);
-    UiKit::Picture(w, "CostIcon", {100, -200}, {80, 80}, "icons/supplies");
-    info->suppliesReq = UiKit::Label(w, "Cost", {230, -200}, {160, 90}, "", 72, FontFace::Display,
+    UiKit::Picture(w, "CostIcon", {-20, -200}, {80, 80}, "icons/supplies");
+    info->suppliesReq = UiKit::Label(w, "Cost", {110, -200}, {180, 90}, "", 72, FontFace::Display,
                                      UiKit::Reward(), TextAlign::MiddleLeft);
     info->suppliesReward = UiKit::Label(w, "SuppliesReward", {0, -290}, {860, 80}, "", 48, FontFace::Body,
                                         UiKit::Body(), TextAlign::MiddleLeft);
@@ -324,19 +326,19 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root) {
     screen->SetActive(false);
     UiKit::Picture(screen, "Ground", CENTRE, SCREEN, "", Colour::FromHex(0x111417));
     auto* canvas = screen->AddComponent<CanvasMap>();
-    UiKit::Picture(screen, "Frame", MAP_FRAME_CENTRE, {SCREEN.x * MAP_SCALE + 36, SCREEN.y * MAP_SCALE + 36},
+    UiKit::Picture(screen, "Frame", MAP_FRAME_CENTRE, {SCREEN.x * MAP_SCALE + 48, SCREEN.y * MAP_SCALE + 48},
                    "ui/panel_dark");
     canvas->borderPanel = UiKit::Node(screen, "BorderPanel", MAP_FRAME_CENTRE, SCREEN * MAP_SCALE);
     canvas->mapTemplate = [](GameObject* parent, const MapPtr& map) { return BuildMapTemplate(parent, map); };
     BuildMapHeader(screen, canvas);
     Handle<CanvasMap> h(canvas);
-    IconButton(screen, "Home", {190, 100}, "icons/home", "HOME", [h] {
+    IconButton(screen, "Home", {185, 100}, "icons/home", "HOME", [h] {
         if (h) h->GoToHome();
     });
     IconButton(screen, "LoadoutButton", {540, 100}, "icons/loadout", "LOADOUT", [h] {
         if (h) h->ToggleLoadout();
     });
-    IconButton(screen, "RaidButton", {890, 100}, "icons/raid", "RAID", [h] {
+    IconButton(screen, "RaidButton", {895, 100}, "icons/raid", "RAID", [h] {
         if (h) h->ToggleRaid();
     });
     canvas->loadout = BuildLoadout(screen);
@@ -362,7 +364,10 @@ void BuildDialogue(GameObject* root) {
     panel->image = UiKit::Picture(screen, "Picture", {540, 1130}, {640, 560}, "");
     panel->image->preserveAspect = true;
     panel->image->gameObject()->SetActive(false);
-    GameObject* w = UiKit::Picture(screen, "Window", {540, 560}, {1000, 560}, "ui/panel")->gameObject();
+    // A solid back under the panel picture: the line must not be read over the map's pins.
+    UiKit::Picture(screen, "WindowBack", {540, 560}, {992, 552}, "", Colour::FromHex(0x15191D))
+        ->cornerRadius = 24;
+    GameObject* w = UiKit::Picture(screen, "Window", {540, 560}, {1000, 560}, "ui/panel_dark")->gameObject();
     panel->dialogue = UiKit::Label(w, "Line", {0, 30}, {880, 420}, "", 46, FontFace::Body, UiKit::Body(),
                                    TextAlign::MiddleLeft);
     panel->dialogue->bestFit = true;

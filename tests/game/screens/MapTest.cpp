@@ -162,8 +162,9 @@ TEST_F(MapTest, ThePreviewShowsACopyOfTheLocationWithItsNumbers) {
     EXPECT_EQ(TextOf("CanvasMap/PinInfo/Window/Cost"), "0.25");
     EXPECT_EQ(TextOf("CanvasMap/PinInfo/Window/SuppliesReward"), "Supplies Reward: <color=yellow>2</color>");
     EXPECT_EQ(TextOf("CanvasMap/PinInfo/Window/MoneyReward"), "Money Reward: <color=yellow>$50</color>");
-    EXPECT_EQ(driver->Require("CanvasMap/PinInfo/Window/Thumbnail")->GetComponent<Image>()->sprite,
-              "bg/location_1");
+    EXPECT_EQ(
+        driver->Require("CanvasMap/PinInfo/Window/ThumbnailFrame/Thumbnail")->GetComponent<Image>()->sprite,
+        "bg/location_1");
     EXPECT_EQ(driver->PlayedCount("sfx/ui_slide"), 1);
     // The board holds the same fresh copy, never the authored location.
     ASSERT_TRUE(scene.board->levelData);
