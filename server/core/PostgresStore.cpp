@@ -181,8 +181,11 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
     Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);
-        w.exec_prepared("lock", WriteLockKey);
-        w.exec(SchemaSql());
+        // A service role without DDL rights works on a schema made from deploy/schema.sql.
+        if (w.exec("SELECT to_regclass('talom_records') IS NULL")[0][0].as<bool>()) {
+            w.exec_prepared("lock", WriteLockKey);
+            w.exec(SchemaSql());
+        }
         w.commit();
         return 0;
     });
