@@ -85,6 +85,17 @@ void BM_UserLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UserLookup)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The record fetch alone, by the digest of the identifier.
+void BM_FindByDigest(benchmark::State& state) {
+    Filled& f = FilledStore(state.range(0));
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        auto record = f.store->FindByDigest(PlayerKey::Digest(PlayerId(static_cast<std::int64_t>(random() % state.range(0)))));
+        benchmark::DoNotOptimize(record);
+    }
+}
+BENCHMARK(BM_FindByDigest)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 // The rank step alone, in the order-statistic tree.
 void BM_RankOf(benchmark::State& state) {
     RankIndex index;
