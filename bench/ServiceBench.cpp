@@ -90,7 +90,8 @@ void BM_FindByDigest(benchmark::State& state) {
     Filled& f = FilledStore(state.range(0));
     std::mt19937 random(7);
     for (auto _ : state) {
-        auto record = f.store->FindByDigest(PlayerKey::Digest(PlayerId(static_cast<std::int64_t>(random() % state.range(0)))));
+        auto record = f.store->FindByDigest(
+            PlayerKey::Digest(PlayerId(static_cast<std::int64_t>(random() % state.range(0)))));
         benchmark::DoNotOptimize(record);
     }
 }
@@ -107,6 +108,7 @@ void BM_RankOf(benchmark::State& state) {
         index.Apply({i + 1, key.days, key.zombiesKilled, key.seq, i + 1});
         keys.push_back(key);
     }
+    index.Settle();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(index.RankOf(keys[i]));
