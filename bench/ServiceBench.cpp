@@ -97,7 +97,7 @@ void BM_FindByDigest(benchmark::State& state) {
 }
 BENCHMARK(BM_FindByDigest)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The rank step alone, in the order-statistic tree.
+// The rank step alone, in the in-memory ranking.
 void BM_RankOf(benchmark::State& state) {
     RankIndex index;
     std::mt19937 random(3);
