@@ -27,7 +27,17 @@ void RankIndex::Apply(const RankRow& row) {
         keys.emplace(row.id, key);
         Insert({key, row.id});
     }
+    if (row.digestPrefix != 0) {
+        auto [at, added] = byDigest.emplace(row.digestPrefix, row.id);
+        if (!added && at->second != row.id) at->second = -1;
+    }
     version = std::max(version, row.version);
+}
+
+std::optional<std::int64_t> RankIndex::IdOfDigest(std::uint64_t digestPrefix) const {
+    auto it = byDigest.find(digestPrefix);
+    if (it == byDigest.end() || it->second < 0) return std::nullopt;
+    return it->second;
 }
 
 std::size_t RankIndex::FindBlock(const RankKey& key) const {

@@ -40,6 +40,8 @@ class RankIndex {
     void Apply(const RankRow& row);
     // 1 for the best player; a key not in the index gets the rank it would have.
     std::int64_t RankOf(const RankKey& key) const;
+    // The id of the record whose digest starts with these 64 bits, if known and unique.
+    std::optional<std::int64_t> IdOfDigest(std::uint64_t digestPrefix) const;
     // The key the index holds for a record, if any.
     std::optional<RankKey> KeyOf(std::int64_t id) const;
     // Record ids from position `offset` (0 = first place), at most `count` of them.
@@ -73,6 +75,8 @@ class RankIndex {
     // Counts in `before` are right up to this block.
     std::size_t countedUpTo = 0;
     std::unordered_map<std::int64_t, RankKey> keys;
+    // Digest prefix to record id; -1 where two digests share a prefix.
+    std::unordered_map<std::uint64_t, std::int64_t> byDigest;
     std::size_t size = 0;
     std::int64_t version = 0;
 };

@@ -50,6 +50,19 @@ TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
     EXPECT_TRUE(index.Slice(index.Size(), 10).empty());
 }
 
+TEST(RankIndex, FindsRecordsByDigestPrefixUnlessTwoShareIt) {
+    RankIndex index;
+    index.Apply({1, 5, 0, 1, 1, 0xabcdef});
+    index.Apply({2, 6, 0, 2, 2, 0x123456});
+    index.Apply({1, 7, 0, 3, 3, 0xabcdef}); // the same player again
+    EXPECT_EQ(index.IdOfDigest(0xabcdef), 1);
+    EXPECT_EQ(index.IdOfDigest(0x123456), 2);
+    EXPECT_FALSE(index.IdOfDigest(0x999));
+    index.Apply({3, 1, 0, 4, 4, 0x123456}); // another digest with the same first 64 bits
+    EXPECT_FALSE(index.IdOfDigest(0x123456));
+    EXPECT_EQ(index.RankOf(RankKey{7, 0, 3}), 1);
+}
+
 TEST(RankIndex, OrdersByDaysThenZombiesThenEarlierChange) {
     EXPECT_TRUE((RankKey{5, 0, 9} < RankKey{4, 100, 1}));
     EXPECT_TRUE((RankKey{5, 3, 9} < RankKey{5, 2, 1}));
