@@ -47,10 +47,7 @@ Routine Map::PinRoutine(int currentLevel) {
             pin->ShowCheckMark();
             GameObject* mark = pin->GetCheckMark();
             Handle<GameObject> markHandle = mark;
-            // A named awaiter: g++ 12 destroys temporaries of a co_await expression twice,
-            // and a twice-released handle frees the check mark's life token under it.
-            WaitUntil markDone([markHandle] { return !markHandle || !markHandle->activeSelf(); });
-            co_await markDone;
+            co_await WaitUntil([&markHandle] { return !markHandle || !markHandle->activeSelf(); });
             clearPrevious = false;
         }
         if (i == currentLevel - 1 && pin) pin->SetAsCurrent();
