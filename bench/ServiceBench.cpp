@@ -64,8 +64,10 @@ Filled& FilledStore(std::int64_t players) {
 
 void CleanUp() {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
-        if (entry.path().filename().string().rfind("talom_bench_" + std::to_string(::getpid()) + "_", 0) == 0) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+        if (entry.path().filename().string().rfind("talom_bench_" + std::to_string(::getpid()) + "_", 0) ==
+            0) {
             std::filesystem::remove_all(entry.path(), ec);
         }
     }
@@ -83,16 +85,30 @@ void BM_UserLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UserLookup)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The rank step alone, in the order-statistic tree.
+// The record fetch alone, by the digest of the identifier.
+void BM_FindByDigest(benchmark::State& state) {
+    Filled& f = FilledStore(state.range(0));
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        auto record = f.store->FindByDigest(
+            PlayerKey::Digest(PlayerId(static_cast<std::int64_t>(random() % state.range(0)))));
+        benchmark::DoNotOptimize(record);
+    }
+}
+BENCHMARK(BM_FindByDigest)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The rank step alone, in the in-memory ranking.
 void BM_RankOf(benchmark::State& state) {
     RankIndex index;
     std::mt19937 random(3);
     std::vector<RankKey> keys;
     for (std::int64_t i = 0; i < state.range(0); ++i) {
-        RankKey key{1 + static_cast<std::int64_t>(random() % 200), static_cast<std::int64_t>(random() % 2000), i + 1};
+        RankKey key{1 + static_cast<std::int64_t>(random() % 200), static_cast<std::int64_t>(random() % 2000),
+                    i + 1};
         index.Apply({i + 1, key.days, key.zombiesKilled, key.seq, i + 1});
         keys.push_back(key);
     }
+    index.Settle();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(index.RankOf(keys[i]));
@@ -126,7 +142,8 @@ void Uploads(benchmark::State& state, const std::string& url) {
 }
 
 void BM_UploadSqlite(benchmark::State& state) {
-    auto folder = std::filesystem::temp_directory_path() / ("talom_bench_" + std::to_string(::getpid()) + "_uploads");
+    auto folder =
+        std::filesystem::temp_directory_path() / ("talom_bench_" + std::to_string(::getpid()) + "_uploads");
     std::filesystem::create_directories(folder);
     Uploads(state, "sqlite:" + (folder / "leaderboard.sqlite").string());
 }

@@ -14,9 +14,17 @@ SERVICE="$BUILD/bin/talom-leaderboard"
 BENCH="$BUILD/bin/bench_service"
 FAULT="$BUILD/tests/server_fault_tests"
 
-for tool in wrk nginx curl python3; do
-    command -v "$tool" >/dev/null || { echo "bench/service.sh: $tool is missing (Debian: wrk, nginx-light, curl)" >&2; exit 1; }
+# The measuring tools are installed here rather than by scripts/test: they are not
+# needed to build or test, and installing nginx starts the system's own nginx.
+missing=()
+for pair in wrk:wrk nginx:nginx-light curl:curl python3:python3 psql:postgresql-client; do
+    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
 done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "bench/service.sh: installing ${missing[*]}" >&2
+    as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 if [ ! -x "$SERVICE" ] || [ ! -x "$BENCH" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$BUILD" -j 8 --target talom-leaderboard bench_service server_fault_tests
@@ -145,11 +153,12 @@ echo "service: $S_RATE requests/s, p99 $S_P99 (non-2xx: $S_BAD)"
 echo "nginx:   $N_RATE requests/s, p99 $N_P99"
 echo "ratio service/nginx: $RATIO (goal: at least 0.5)"
 
-echo "== rank lookup of one player at 1,000 and 1,000,000 players"
-"$BENCH" --benchmark_filter='UserLookup|RankOf' --benchmark_out="$WORK/rank.json" --benchmark_out_format=json >/dev/null 2>"$WORK/rank.err" || { cat "$WORK/rank.err" >&2; exit 1; }
+echo "== rank lookup of one player at 1,000 and 1,000,000 players (medians of 5 runs)"
+"$BENCH" --benchmark_filter='UserLookup|RankOf' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$WORK/rank.json" --benchmark_out_format=json >/dev/null 2>"$WORK/rank.err" || { cat "$WORK/rank.err" >&2; exit 1; }
 python3 - "$WORK/rank.json" <<'PY'
 import json, sys
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
 def t(name):
     b = runs[name]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]

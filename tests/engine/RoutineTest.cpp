@@ -42,6 +42,15 @@ public:
         co_await WaitUntil{[flag] { return *flag; }};
         Note("until");
     }
+    // Waits on frame locals that own memory (a handle, a shared counter, a long name), captured
+    // by reference as WaitUntil requires; under AddressSanitizer this pins that nothing is freed twice.
+    Routine UntilGone(GameObject* watched) {
+        Handle<GameObject> handle = watched;
+        auto shared = std::make_shared<int>(0);
+        std::string name = "a name long enough to live on the heap, not in the string";
+        co_await WaitUntil([&handle, &shared, &name] { return ++*shared > 0 && !name.empty() && !handle; });
+        Note("gone after " + std::to_string(*shared));
+    }
     Routine Child() {
         Note("child start");
         co_await NextFrame{};
@@ -87,11 +96,13 @@ TEST_F(Routines, StartRunsToTheFirstWaitThenOneStepPerFrame) {
     EXPECT_FALSE(h.IsRunning());
 }
 
-TEST_F(Routines, EndOfFrameResumesInTheSameFrameAfterHandlersAndUpdates) {
-    // Checked in full with the rest of the frame order in LifecycleTest; here: the same
-    // frame, and a second EndOfFrame waits for the next frame's end.
-    struct Eof : Component {
+TEST_F(Routines, WaitsBegunInAnUpdateCountFromThatFrame) {
+    // The full frame order is pinned in LifecycleTest; here: a routine started in an
+    // Update waits a whole frame for NextFrame, and EndOfFrame comes in the same frame
+    // (a second EndOfFrame at the next frame's end).
+    struct Starter : Component {
         Journal* j;
+        Runner* r;
         Routine Twice() {
             co_await EndOfFrame{};
             j->Add("end@" + std::to_string(Time::frameCount));
@@ -99,16 +110,18 @@ TEST_F(Routines, EndOfFrameResumesInTheSameFrameAfterHandlersAndUpdates) {
             j->Add("end@" + std::to_string(Time::frameCount));
         }
         void Update() override {
-            if (Time::frameCount == 1) {
-                j->Add("update@1");
-                StartCoroutine(Twice());
-            }
+            if (Time::frameCount != 1) return;
+            j->Add("update@1");
+            StartCoroutine(Twice());
+            r->StartCoroutine(r->Frames(1));
+            r->StartCoroutine(r->Seconds(0));
         }
     };
-    auto* e = o->AddComponent<Eof>();
+    auto* e = o->AddComponent<Starter>();
     e->j = &j;
+    e->r = r;
     d.Step(3);
-    EXPECT_EQ(j.lines, (Lines{"update@1", "end@1", "end@2"}));
+    EXPECT_EQ(j.lines, (Lines{"update@1", "end@1", "tick@2", "frames freed", "waited@2", "end@2"}));
 }
 
 TEST_F(Routines, WaitSecondsFollowsTheTimeScale) {
@@ -133,6 +146,17 @@ TEST_F(Routines, WaitUntilChecksEveryFrame) {
     flag = true;
     d.Step();
     EXPECT_EQ(j.lines, (Lines{"until@11"}));
+}
+
+TEST_F(Routines, WaitUntilOnFrameLocalsSeesTheObjectGo) {
+    GameObject* watched = GameObject::Create("watched");
+    r->StartCoroutine(r->UntilGone(watched));
+    d.Step(3);
+    EXPECT_TRUE(j.lines.empty());
+    GameObject::Destroy(watched);
+    d.Step(2);
+    // Checked in frames 1 to 5; the object goes at the end of frame 4, so frame 5 sees it gone.
+    EXPECT_EQ(j.lines, (Lines{"gone after 5@5"}));
 }
 
 TEST_F(Routines, AwaitingAnotherRoutineRunsItInline) {

@@ -43,6 +43,8 @@ bool InitVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A tap on the window while another one has the focus still counts as a tap.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -131,6 +133,16 @@ Vec2 SdlPlatform::WindowToPixels(float x, float y) const {
     return {x * pw / ww, y * ph / wh};
 }
 
+int SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (win && SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate >= 20) return mode.refresh_rate;
+    return 60;
+}
+
+bool SdlPlatform::minimised() const {
+    return win && (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 Vec2 SdlPlatform::PixelToCanvas(float x, float y) const { return View().PixelsToCanvas({x, y}); }
 
 void SdlPlatform::DrawFrame(GameObject* root) {
@@ -154,9 +166,27 @@ bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    Release();
+}
+
+void SdlPlatform::Pend(InputEvent e) { pending.push_back(std::move(e)); }
+
+void SdlPlatform::Release() {
+    // One press or release of the pointer per frame: a quick click (down and up between two
+    // frames) reaches the game as a down in one frame and an up in the next, as on a phone.
+    bool transition = false;
+    std::size_t i = 0;
+    for (; i < pending.size(); ++i) {
+        bool isTransition = pending[i].kind == InputEvent::Kind::PointerDown || pending[i].kind == InputEvent::Kind::PointerUp;
+        if (isTransition && transition) break;
+        transition = transition || isTransition;
+        Input::Queue(pending[i]);
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool SdlPlatform::WaitForEvent(int timeoutMs) {
+    if (!pending.empty()) return true;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeoutMs) == 0) return false;
     Handle(e);
@@ -188,8 +218,7 @@ void SdlPlatform::HandleKey(const SDL_Event& e, bool down) {
     if (k == Key::None) return;
     if (down && e.key.repeat && !Repeats(k)) return;
     if (down && k == Key::F11 && !e.key.repeat) ToggleFullscreen();
-    if (down) Input::QueueKeyDown(k);
-    else Input::QueueKeyUp(k);
+    Pend({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, k, {}});
 }
 
 void SdlPlatform::Handle(const SDL_Event& e) {
@@ -197,8 +226,8 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_QUIT: quit = true; break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: Input::Queue({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Input::Queue({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
         default: break;
         }
         redraw = true;
@@ -212,14 +241,14 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         Vec2 px = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         Vec2 c = PixelToCanvas(px.x, px.y);
         mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        if (mouseDown) Input::QueuePointerDown(c);
-        else Input::QueuePointerUp(c);
+        if (mouseDown) Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
+        else Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
         break;
     }
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
         Vec2 px = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        Input::QueuePointerMove(PixelToCanvas(px.x, px.y));
+        Pend({InputEvent::Kind::PointerMove, PixelToCanvas(px.x, px.y), Key::None, {}});
         break;
     }
     case SDL_FINGERDOWN:
@@ -234,10 +263,10 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         }
         CanvasView v = View();
         Vec2 c = v.PixelsToCanvas({e.tfinger.x * v.outputW, e.tfinger.y * v.outputH});
-        if (e.type == SDL_FINGERDOWN) Input::QueuePointerDown(c);
-        if (e.type == SDL_FINGERMOTION) Input::QueuePointerMove(c);
+        if (e.type == SDL_FINGERDOWN) Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
+        if (e.type == SDL_FINGERMOTION) Pend({InputEvent::Kind::PointerMove, c, Key::None, {}});
         if (e.type == SDL_FINGERUP) {
-            Input::QueuePointerUp(c);
+            Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
             fingerDown = false;
         }
         break;
@@ -245,7 +274,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_KEYDOWN: HandleKey(e, true); break;
     case SDL_KEYUP: HandleKey(e, false); break;
     case SDL_TEXTINPUT:
-        if (textInput) Input::QueueText(e.text.text);
+        if (textInput) Pend({InputEvent::Kind::Text, {}, Key::None, e.text.text});
         break;
     default: break;
     }
