@@ -87,6 +87,12 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     outline->effectColor = Colour(0, 0, 0, 0.6f);
     outline->effectDistance = {3, -3};
     Image* border = UiKit::Picture(view, "Border", {0, 0}, {W, H}, "cards/border");
+    // The card art is whole (its kind's background and its frame are drawn into every face
+    // and the back), so the background and border layers stay in the view for the effects
+    // and the flip but are not drawn: three full-card blends per card cost too much on the
+    // software renderer.
+    background->SetEnabled(false);
+    border->SetEnabled(false);
     GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
     UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 30, FontFace::BodyBold, UiKit::Body());
 

@@ -7,6 +7,8 @@
 #include "game/data/SOLevel.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOTrader.h"
+#include "game/encounter/HandCards.h"
+#include "game/inventory/Backpack.h"
 #include "game/narrative/SODialogue.h"
 
 #include <functional>
@@ -141,12 +143,6 @@ public:
     void RemoveCardType();
 };
 
-} // namespace talom::game
-
-#include "game/encounter/HandCards.h"
-#include "game/inventory/Backpack.h"
-
-namespace talom::game {
 
 template <class T>
 bool GameManager::Has() const {
