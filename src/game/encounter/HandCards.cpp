@@ -128,9 +128,12 @@ void HandCards::RepositionCards(Vec3 from) {
 
 void HandCards::DiscardCard(CardHand* card) {
     if (!card) return;
-    auto it = std::find(cards.begin(), cards.end(), &card->transform());
-    if (it == cards.end()) return;
-    DiscardCard(static_cast<int>(it - cards.begin()));
+    // Compared by address only: a card that is not in the hand is never touched.
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if (HandCardAt(i) == card) {
+            DiscardCard(static_cast<int>(i));
+            return;
+        }
 }
 
 void HandCards::DiscardCard(int index) {

@@ -123,8 +123,9 @@ TEST_F(HandTest, DiscardingTheMiddleOfFiveClosesTheGapAndReFansForFour) {
     // 20 * 4 / 7 degrees at the edges, a third of that inside, rounded.
     ExpectFan({360, 480, 600, 720}, {11, 4, -4, -11});
     // A card that is not in the hand, and none at all, change nothing.
+    engine::GameObject* stray = engine::GameObject::Instantiate(Gm().cardTemplate, d().root());
     HandCards::Discard(nullptr);
-    HandCards::Discard(before[2]);
+    HandCards::Discard(stray->GetComponent<CardHand>());
     d().Step();
     EXPECT_EQ(HandCount(), 4);
 }
