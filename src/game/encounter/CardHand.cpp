@@ -128,8 +128,7 @@ void CardHand::Drag(bool val) {
         // A held card lets the pointer through to the slot or area under it.
         canvas->receivesRaycasts = !val;
     }
-    float scale = val ? HELD_SCALE : REST_SCALE;
-    transform().localScale = Vec3(scale, scale, 1);
+    ScaleTo(val ? HELD_SCALE : REST_SCALE, val ? 0.08f : 0.25f);
     isDragging = val;
     isSelected = val;
     if (GameManager* gm = GameManager::Instance.get()) {
@@ -163,6 +162,14 @@ void CardHand::MoveTween(const std::string& key, Vec2 from, Vec2 to, float dur) 
             if (self) self->transform().SetPosition(p);
         },
         [] { HandCards::allowDraw = true; });
+}
+
+void CardHand::ScaleTo(float scale, float seconds) {
+    Handle<CardHand> self(this);
+    Tween::Start(std::to_string(instanceId) + "_scale", transform().localScale.x, scale, seconds, Ease::CubicOut,
+                 [self](float s) {
+                     if (self) self->transform().localScale = Vec3(s, s, 1);
+                 });
 }
 
 void CardHand::Reposition(Vec2 to) {

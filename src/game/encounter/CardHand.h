@@ -63,6 +63,8 @@ public:
 private:
     void SetHandData();
     void Drag(bool val);
+    // Grows when picked up and shrinks back into the fan when let go.
+    void ScaleTo(float scale, float seconds);
     void MoveTween(const std::string& key, engine::Vec2 from, engine::Vec2 to, float dur);
     engine::Routine SetDraggingAtEndOfFrame(bool val);
 };

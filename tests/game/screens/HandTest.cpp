@@ -138,6 +138,8 @@ TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) 
     d().PointerDown(GrabPoint(0));
     EXPECT_EQ(HandCards::cardDragging.get(), held);
     EXPECT_TRUE(held->canvas->overrideSorting);
+    d().Advance(0.1f);
+    EXPECT_FLOAT_EQ(held->transform().localScale.x, CardHand::HELD_SCALE);
     EXPECT_FALSE(held->canvas->receivesRaycasts);
     EXPECT_FLOAT_EQ(held->transform().localRotation, 0);
     d().PointerMove(engine::Vec2(700, 900));
@@ -154,8 +156,21 @@ TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) 
     EXPECT_GT(held->transform().position().y, 10);
     d().Advance(0.35f);
     EXPECT_TRUE(HandCards::allowDraw);
+    EXPECT_FLOAT_EQ(held->transform().localScale.x, CardHand::REST_SCALE);
     EXPECT_EQ(HandCount(), 3);
     ExpectFan({420, 540, 660}, {9, 0, -9});
+}
+
+TEST_F(HandTest, ClearingTheHandFadesEveryCardOutAndStartsTheFanAfresh) {
+    Start(TestLevel(2), {});
+    Settle();
+    for (const char* id : {"WM-01", "WM-02", "WM-03"}) AddToHand(id);
+    HandCards::Clear();
+    EXPECT_EQ(HandCount(), 0);
+    d().Advance(0.6f);
+    EXPECT_EQ(d().Require("CardsArea")->childCount(), 0);
+    AddToHand("HL-01");
+    ExpectFan({540}, {});
 }
 
 TEST_F(HandTest, APressWhileACardFliesBackIsIgnored) {
