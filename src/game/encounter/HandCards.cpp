@@ -42,6 +42,9 @@ void HandCards::OnEnable() {
 void HandCards::OnDisable() {
     for (RectTransform* view : cards)
         if (view) GameObject::Destroy(view->gameObject());
+    // The views are gone at the end of this frame: nobody may be handed them afterwards.
+    cards.clear();
+    lastCardPos = 0;
     allowDraw = false;
 }
 

@@ -62,9 +62,12 @@ TEST_F(HandTest, NothingIsDrawnAtTheTraderOrAtHome) {
     Settle();
     EXPECT_EQ(HandCount(), 0);
     EXPECT_EQ(Gm().GetBackpackCardsCount(), 4);
+    AddToHand("WM-03"); // bought at the trader
 
     Gm().ShowCanvasInGame(false, false);
     d().Step();
+    EXPECT_TRUE(HandCards::Cards().empty()); // a hidden hand hands out no views
+    EXPECT_FALSE(HandCards::allowDraw);
     Gm().ShowCanvasInGame(true, true);
     Settle();
     EXPECT_EQ(HandCount(), 0);
