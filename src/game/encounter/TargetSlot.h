@@ -12,7 +12,7 @@ class TargetSlot : public engine::Component,
                    public engine::IPointerEnterHandler,
                    public engine::IPointerExitHandler,
                    public engine::IPointerClickHandler {
-public:
+  public:
     CardSlot* cardSlot = nullptr;
     bool isTargeted = false;
 
@@ -23,7 +23,7 @@ public:
     // Applies the held card to the slot's card.
     void ResolveTarget();
 
-private:
+  private:
     engine::Routine MarkAtEndOfFrame(bool val);
     // A weapon (or anything) dropped on a zombie.
     void HitZombie(class CardBoard* zombie, class CardHand* held);

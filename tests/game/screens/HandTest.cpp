@@ -9,15 +9,17 @@
 namespace talom::game::test {
 
 class HandTest : public InRunFixture {
-protected:
+  protected:
     std::vector<float> RestingX() {
         std::vector<float> xs;
-        for (CardHand* c : Hand()) xs.push_back(c->position.x);
+        for (CardHand* c : Hand())
+            xs.push_back(c->position.x);
         return xs;
     }
     std::vector<float> RestingAngles() {
         std::vector<float> out;
-        for (CardHand* c : Hand()) out.push_back(c->rotation.z);
+        for (CardHand* c : Hand())
+            out.push_back(c->rotation.z);
         return out;
     }
     void ExpectFan(const std::vector<float>& xs, const std::vector<float>& angles) {
@@ -28,7 +30,7 @@ protected:
 
             EXPECT_NEAR(c->transform().position().x, xs[i], 0.01f) << "card " << i;
             EXPECT_NEAR(c->transform().position().y, 0, 0.01f) << "card " << i;
-            if (!angles.empty()) {  // only fans of more than one card lean
+            if (!angles.empty()) { // only fans of more than one card lean
                 EXPECT_FLOAT_EQ(c->rotation.z, angles[i]) << "card " << i;
                 EXPECT_NEAR(c->transform().localRotation, angles[i], 0.01f) << "card " << i;
             }
@@ -91,7 +93,8 @@ TEST_F(HandTest, TheFanCentresOnTheHandAreaAndSevenCardsLeanFromTwentyToMinusTwe
     ExpectFan({480, 600}, {});
     AddToHand("WM-03");
     ExpectFan({420, 540, 660}, {});
-    for (const char* id : {"HL-01", "HL-02", "HL-03", "HL-04"}) AddToHand(id);
+    for (const char* id : {"HL-01", "HL-02", "HL-03", "HL-04"})
+        AddToHand(id);
     ExpectFan({180, 300, 420, 540, 660, 780, 900}, {20, 13, 7, 0, -7, -13, -20});
     EXPECT_TRUE(HandCards::IsHandMax());
 }
@@ -99,7 +102,8 @@ TEST_F(HandTest, TheFanCentresOnTheHandAreaAndSevenCardsLeanFromTwentyToMinusTwe
 TEST_F(HandTest, AnEighthCardIsRefusedAndTheHandIsUnchanged) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-04"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-04"})
+        AddToHand(id);
     std::vector<CardHand*> before = Hand();
     EXPECT_FALSE(HandCards::AddToHand(Card("HL-05"), {540, 960}));
     d().Advance(0.5f);
@@ -115,7 +119,8 @@ TEST_F(HandTest, AnEighthCardIsRefusedAndTheHandIsUnchanged) {
 TEST_F(HandTest, DiscardingTheMiddleOfFiveClosesTheGapAndReFansForFour) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02"})
+        AddToHand(id);
     ExpectFan({300, 420, 540, 660, 780}, {});
     std::vector<CardHand*> before = Hand();
     HandCards::Discard(before[2]);
@@ -136,7 +141,8 @@ TEST_F(HandTest, DiscardingTheMiddleOfFiveClosesTheGapAndReFansForFour) {
 TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03"})
+        AddToHand(id);
     CardHand* held = Hand()[0];
     d().PointerDown(GrabPoint(0));
     EXPECT_EQ(HandCards::cardDragging.get(), held);
@@ -167,7 +173,8 @@ TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) 
 TEST_F(HandTest, ClearingTheHandFadesEveryCardOutAndStartsTheFanAfresh) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03"})
+        AddToHand(id);
     HandCards::Clear();
     EXPECT_EQ(HandCount(), 0);
     d().Advance(0.6f);
@@ -179,7 +186,8 @@ TEST_F(HandTest, ClearingTheHandFadesEveryCardOutAndStartsTheFanAfresh) {
 TEST_F(HandTest, APressWhileACardFliesBackIsIgnored) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03"})
+        AddToHand(id);
     d().Drag(GrabPoint(2), engine::Vec2(540, 1500), 4);
     ASSERT_FALSE(HandCards::allowDraw);
     CardHand* other = Hand()[0];

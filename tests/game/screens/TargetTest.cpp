@@ -12,7 +12,7 @@
 namespace talom::game::test {
 
 class TargetTest : public InRunFixture {
-protected:
+  protected:
     // The use, discard and sell areas all open over the middle of the board.
     static constexpr engine::Vec2 AREA{540, 1070};
 
@@ -119,7 +119,7 @@ TEST_F(TargetTest, HealsAndSyringesWorkOnTheUseAreaAndShowTheFullAmount) {
     Start(TestLevel(2), {}, 18, 5);
     Deal(0, Zombie("Z-01", 5, 3), true);
     Settle();
-    AddToHand("HL-02"); // heals 5
+    AddToHand("HL-02");  // heals 5
     AddToHand("SYR-01"); // 10 AV
     d().PointerDown(GrabPoint(0));
     d().PointerMove(engine::Vec2(540, 700));
@@ -142,6 +142,7 @@ TEST_F(TargetTest, HealsAndSyringesWorkOnTheUseAreaAndShowTheFullAmount) {
 
     DragHandCard(0, AREA);
     EXPECT_EQ(TheStatus().av, 15);
+    EXPECT_EQ(SlidingTexts(d().Require("Status")).back(), "+10");
     EXPECT_EQ(TheStatus().hp, 20); // no strike for using a card
     EXPECT_EQ(HandCount(), 0);
 }
@@ -207,7 +208,8 @@ TEST_F(TargetTest, TheSellAreaPaysHalfThePrice) {
     d().PointerDown(GrabPoint(0));
     d().PointerMove(engine::Vec2(540, 700));
     EXPECT_TRUE(Showing("SellPanel"));
-    EXPECT_EQ(Under("SellPanel", "Caption")->GetComponent<engine::Text>()->text, "Sell for <color=#FFCC9D>$10</color>");
+    EXPECT_EQ(Under("SellPanel", "Caption")->GetComponent<engine::Text>()->text,
+              "Sell for <color=#FFCC9D>$10</color>");
     d().PointerMove(AREA);
     d().Step();
     d().PointerUp();
@@ -234,7 +236,8 @@ TEST_F(TargetTest, ACardDroppedOnTheOpenBackpackIsStoredUnlessItIsFull) {
     EXPECT_EQ(HandCount(), 1);
     EXPECT_EQ(TextOf("Items"), "Items: 1/10");
 
-    while (pack->GetCardsCount() < Backpack::MAX_SLOT) Backpack::AddCard(Card("HL-04"));
+    while (pack->GetCardsCount() < Backpack::MAX_SLOT)
+        Backpack::AddCard(Card("HL-04"));
     d().Advance(0.6f);
     DragHandCard(0, panel);
     EXPECT_EQ(HandCount(), 1);
