@@ -25,7 +25,7 @@ namespace {
 
 using game::CardPtr;
 
-enum class Moment { Fan, Drag, Use, Backpack, Search };
+enum class Moment { Fan, Drag, Use, Backpack, Search, Journal };
 
 CardPtr Card(const std::string& id) {
     return game::Database::Instance->GetCardsList().GetCard(id);
@@ -47,7 +47,7 @@ class HandMomentDirector : public engine::Component {
         co_await engine::WaitUntil(
             [] { return game::HandCards::Cards && game::HandCards::Cards().size() >= 4; });
         for (const char* id : {"WR-01", "SYR-01", "TOOL-01"}) {
-            if (moment == Moment::Backpack || moment == Moment::Search) break;
+            if (moment == Moment::Backpack || moment == Moment::Search || moment == Moment::Journal) break;
             co_await engine::WaitUntil([] { return game::HandCards::allowDraw; });
             game::HandCards::AddToHand(Card(id), {540, 1000});
         }
@@ -56,6 +56,7 @@ class HandMomentDirector : public engine::Component {
         if (moment == Moment::Drag) Hold("WM-");
         if (moment == Moment::Use) Hold("HL-");
         if (moment == Moment::Backpack) scene.gameManager->ToggleBackpack();
+        if (moment == Moment::Journal) scene.gameManager->ToggleJournal();
         if (moment == Moment::Search) scene.board->cardSlots[4]->Tap();
     }
 
@@ -122,6 +123,8 @@ const SceneRegistrar use("hand-use", "a heal held over the open use area",
                          [](engine::Engine&) { Build(Moment::Use); });
 const SceneRegistrar backpack("hand-backpack", "the open backpack",
                               [](engine::Engine&) { Build(Moment::Backpack); });
+const SceneRegistrar journal("hand-journal", "the journal's first page",
+                             [](engine::Engine&) { Build(Moment::Journal); });
 const SceneRegistrar search("hand-search", "a container being searched",
                             [](engine::Engine&) { Build(Moment::Search); });
 
