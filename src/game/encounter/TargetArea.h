@@ -15,6 +15,8 @@ class TargetArea : public engine::Component,
   public:
     bool isTargeted = false;
 
+    // A hidden target forgets its mark, so it cannot resolve a later release by mistake.
+    void OnDisable() override { isTargeted = false; }
     void OnPointerEnter(const engine::PointerEventData& e) override;
     void OnPointerExit(const engine::PointerEventData& e) override;
 

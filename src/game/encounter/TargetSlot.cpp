@@ -37,6 +37,11 @@ Routine TargetSlot::MarkAtEndOfFrame(bool val) {
     if (cardSlot) cardSlot->Highlight(val);
 }
 
+void TargetSlot::OnDisable() {
+    if (isTargeted && cardSlot) cardSlot->Highlight(false);
+    isTargeted = false;
+}
+
 void TargetSlot::Update() {
     if (Input::GetPointerUp() && isTargeted) ResolveTarget();
 }

@@ -17,6 +17,8 @@ class TargetSlot : public engine::Component,
     bool isTargeted = false;
 
     void Update() override;
+    // A hidden target forgets its mark, so it cannot resolve a later release by mistake.
+    void OnDisable() override;
     void OnPointerEnter(const engine::PointerEventData& e) override;
     void OnPointerExit(const engine::PointerEventData& e) override;
     void OnPointerClick(const engine::PointerEventData& e) override;

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOWeaponRange.h"
+#include "game/encounter/TargetSlot.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/inventory/Trader.h"
@@ -64,6 +65,25 @@ TEST_F(TargetTest, AMeleeKillEmptiesTheSlotCountsTheKillAndStillCostsAv) {
     EXPECT_EQ(TheStatus().hp, 20); // the only zombie is dead and does not strike
     d().Advance(0.6f);
     EXPECT_EQ(d().Require("Board")->FindDeep("Card"), nullptr);
+}
+
+TEST_F(TargetTest, ASlotThatWasHiddenWhileMarkedDoesNotTakeALaterRelease) {
+    Start(TestLevel(2), {}, 20, 10);
+    CardBoard* zombie = Deal(0, Zombie("Z-01", 5, 3), true);
+    Settle();
+    AddToHand("WM-01");
+    d().PointerDown(GrabPoint(0));
+    d().PointerMove(SlotCentre(0));
+    d().Step();
+    ASSERT_TRUE(d().Require("Target0")->GetComponent<TargetSlot>()->isTargeted);
+    Gm().boardCardTargeter->SetActive(false);  // a panel covers the board
+    d().PointerMove(engine::Vec2(1050, 1050)); // off every slot
+    Gm().boardCardTargeter->SetActive(true);
+    d().Step();
+    d().PointerUp();
+    EXPECT_EQ(zombie->HP(), 5);
+    EXPECT_EQ(TheStatus().av, 10);
+    EXPECT_EQ(Hand()[0]->UsageCount(), 4);
 }
 
 TEST_F(TargetTest, ARangedShotCostsNothingDrawsNoStrikeAndBouncesOffArmour) {
