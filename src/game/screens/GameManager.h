@@ -142,9 +142,7 @@ private:
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
-
 };
-
 
 template <class T>
 bool GameManager::Has() const {

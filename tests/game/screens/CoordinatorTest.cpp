@@ -2,8 +2,6 @@
 #include "game/encounter/LocationFixture.h"
 
 #include "engine/ui/Image.h"
-#include "game/data/SOHeal.h"
-#include "game/data/SOSyringe.h"
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Backpack.h"
 #include "game/screens/CanvasFader.h"
