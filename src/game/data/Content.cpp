@@ -162,7 +162,9 @@ void ReadCommon(const EntryReader& in, SOCard& card) {
     in.Read("description", card.description);
     in.Read("spawnChance", card.spawnChance);
     card.bgColor = in.Colour("bgColor");
-    in.Read("icon", card.icon);
+    // The content's "icon" names the icon the art tools draw the card from; the picture the
+    // game shows in lists is the small icon they make for the card.
+    card.icon = "cardicons/" + card.id;
     card.faces = in.Strings("faces");
     card.bg = in.Strings("bg");
     in.Read("faceMaterial", card.faceMaterial);
