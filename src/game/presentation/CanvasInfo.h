@@ -1,0 +1,36 @@
+#pragma once
+// The information layer over every screen: the card popup and the leaderboard, with a
+// dimming backdrop; it rises above the other screens while something is shown.
+#include "engine/core/Component.h"
+#include "engine/core/Static.h"
+#include "engine/ui/Canvas.h"
+#include "game/data/SOCard.h"
+
+namespace talom::game {
+
+class CardInfo;
+class Leaderboard;
+
+class CanvasInfo : public engine::Component {
+  public:
+    engine::GameObject* background = nullptr;
+    CardInfo* cardInfo = nullptr;
+    Leaderboard* leaderboard = nullptr;
+    static inline engine::InstanceSlot<CanvasInfo> Instance;
+    // The layer's own canvas, found on creation.
+    engine::Canvas* canvas = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Opens the popup for a card, or closes it when it is open.
+    void ToggleCardInfo(const CardPtr& card);
+    // Opens or closes the leaderboard.
+    void ToggleLeaderboard();
+
+  private:
+    // The backdrop shows, and the layer rises to sorting order 1; hidden, it drops to -1.
+    void Hide(bool val);
+};
+
+} // namespace talom::game
