@@ -12,6 +12,8 @@ void LeaderboardEntry::SetData(const engine::Json& record) {
     if (userName) userName->text = ReplyReader::Field(record, "user_name");
 }
 
+void LeaderboardEntry::OnPointerDown(const engine::PointerEventData&) {}
+
 void LeaderboardEntry::OnPointerClick(const engine::PointerEventData&) {
     if (Leaderboard::ShowUserInfo) Leaderboard::ShowUserInfo(jToken);
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();

@@ -7,7 +7,9 @@
 
 namespace talom::game {
 
-class LeaderboardEntry : public engine::Component, public engine::IPointerClickHandler {
+class LeaderboardEntry : public engine::Component,
+                         public engine::IPointerDownHandler,
+                         public engine::IPointerClickHandler {
   public:
     engine::Text* rank = nullptr;
     engine::Text* userName = nullptr;
@@ -15,6 +17,9 @@ class LeaderboardEntry : public engine::Component, public engine::IPointerClickH
     engine::Json jToken;
 
     void SetData(const engine::Json& record);
+    // The row takes the press itself, so that the list it scrolls in does not take the tap
+    // (a drag still scrolls the list).
+    void OnPointerDown(const engine::PointerEventData& e) override;
     void OnPointerClick(const engine::PointerEventData& e) override;
 };
 
