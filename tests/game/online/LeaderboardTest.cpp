@@ -165,6 +165,20 @@ TEST_F(LeaderboardTest, OwnRecordOpensItsCard) {
     EXPECT_EQ(Rows().size(), 10u);
 }
 
+TEST_F(LeaderboardTest, TapsAnswerWithTheInterfaceSounds) {
+    TestService service;
+    Seed(service, 3);
+    BuildScene(service.Url(), Record(1));
+    Open();
+    EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 2) << "the leaderboard button, and the first page asked for";
+    driver->ClearPlayed();
+    driver->Tap("Entry");
+    EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 1);
+    EXPECT_EQ(driver->PlayedCount("sfx/ui_slide"), 1) << "the card slides in";
+    driver->Tap("UserInfo");
+    EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 2);
+}
+
 TEST_F(LeaderboardTest, OwnRecordOfAPlayerNeverUploaded) {
     TestService service;
     Seed(service, 3);

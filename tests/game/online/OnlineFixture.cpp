@@ -6,6 +6,7 @@
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
 #include "game/online/WebService.h"
+#include "game/presentation/AudioManager.h"
 #include "engine/ui/Canvas.h"
 
 #include <httplib.h>
@@ -154,6 +155,17 @@ void OnlineFixture::BuildScene(const std::string& url, const SaveData& record) {
     auto* database = engine::GameObject::Create("Database", root)->AddComponent<Database>();
     database->SetSaveData(record);
     app::OnlineUi::BuildWebService(root, url);
+    engine::GameObject::Instantiate(
+        [](engine::GameObject* parent) {
+            auto* o = engine::GameObject::Create("Audio", parent);
+            auto* audio = o->AddComponent<AudioManager>();
+            audio->button = engine::GameObject::Create("Button", o)->AddComponent<engine::AudioSource>();
+            audio->button->clip = {"sfx/ui_button"};
+            audio->slide = engine::GameObject::Create("Slide", o)->AddComponent<engine::AudioSource>();
+            audio->slide->clip = {"sfx/ui_slide"};
+            return o;
+        },
+        root);
     auto* map = engine::GameObject::Create("Map", root);
     map->transform().pivot = {0, 0};
     map->transform().sizeDelta = {1080, 1920};
