@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <string>
 
-// TODO(lead): once engine/platform/Http.h lands, poll finished web requests at the start of
-// each frame: engine.frameStartHooks.push_back([] { talom::engine::HttpClient::Poll(); });
+// Finished web requests are delivered by Engine::Tick itself (HttpClient::Poll at the start of
+// each frame); a routine waiting on one keeps the engine busy, so the loop keeps ticking.
 
 namespace talom::app {
 
@@ -80,7 +80,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             bool reportedFirstFrame = false;
             while (!platform->quitRequested()) {
-                bool wanted = engine.IsBusy() || platform->TakeRedrawRequest();
+                bool wanted = engine.IsBusy() || platform->HasPendingInput() || platform->TakeRedrawRequest();
                 if (!wanted) {
                     if (options.debug) ShowFrameCount(*platform);
                     platform->WaitForEvent(kIdleWakeMs); // nothing moves: sleep until input
