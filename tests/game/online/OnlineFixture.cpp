@@ -81,6 +81,14 @@ engine::Json TestService::UserRecord(const std::string& userId) {
     return parsed ? *parsed : engine::Json();
 }
 
+engine::Json TestService::Page(int page) {
+    httplib::Client client("127.0.0.1", port);
+    auto res = client.Get(("/index.php?leaderboard=" + std::to_string(page)).c_str());
+    if (!res || res->status != 200) return engine::Json();
+    auto parsed = engine::JsonReader::Parse(res->body);
+    return parsed ? *parsed : engine::Json();
+}
+
 int TestService::Posts() {
     std::lock_guard lock(logMutex);
     int n = 0;

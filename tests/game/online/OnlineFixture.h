@@ -36,6 +36,8 @@ class TestService {
     std::string Url() const;
     // Stores a run as the game would upload it.
     void Upload(const std::string& userId, const std::string& name, int days, int zombies = 10);
+    // A page as the service gives it.
+    engine::Json Page(int page);
     // A player's record as the service gives it ({"user": ...}), or null.
     engine::Json UserRecord(const std::string& userId);
     // Stops serving (the port then refuses connections).

@@ -124,6 +124,11 @@ TEST_F(WebServiceTest, UploadSendsTheLiveRecordWithTheMapsNames) {
 TEST_F(WebServiceTest, SeveralRequestsAtOnceEachAnswerTheirOwnCallback) {
     TestService service;
     for (int i = 1; i <= 11; ++i) service.Upload("p" + std::to_string(i), "P" + std::to_string(i), 30 - i);
+    // The service answers two first reads of pages at the same moment with an empty page now
+    // and then (its SQLite store under two threads); pages it has answered once come from its
+    // cache, so read them once first.
+    service.Page(1);
+    service.Page(2);
     BuildScene(service.Url(), Record(3));
     std::vector<std::string> replies(3);
     WebService::Instance->GetLeaderboard(2, [&](std::string t) { replies[0] = t; });
