@@ -213,7 +213,7 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     auto* query = message->gameObject()->AddComponent<QueryMessage>();
     query->message = message;
     query->noRecords = "No survivors on this page.";
-    query->error = "The leaderboard can't be reached right now.\nCheck your connection and try again.";
+    query->error = "The leaderboard can't be reached right now. Check your connection and try again.";
     message->text = query->noRecords;
     message->gameObject()->SetActive(false);
     board->queryMessage = query;
@@ -247,6 +247,11 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     name->minFontSize = 30;
     name->wordWrap = false;
     info->textUIName = name;
+    // The plates' numbers (128 x 104 plates, 18 in from the face's top corners).
+    info->textUIPlateLeft = Label("CardPlateLeft", info->cardImage->gameObject(), {-168, 278}, {128, 104}, "", 72,
+                                  FontFace::Display);
+    info->textUIPlateRight = Label("CardPlateRight", info->cardImage->gameObject(), {168, 278}, {128, 104}, "",
+                                   72, FontFace::Display);
     Image* plate = Panel("DescPanel", popup, {0, -390}, {940, 560});
     plate->raycastTarget = false;
     Text* desc = Label("CardDesc", plate->gameObject(), {0, 0}, {860, 500}, "", 44, FontFace::Body,

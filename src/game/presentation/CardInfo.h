@@ -15,6 +15,10 @@ class CardInfo : public engine::Component, public engine::IPointerClickHandler {
     engine::Image* cardImage = nullptr;
     engine::Text* textUIName = nullptr;
     engine::Text* textUIDesc = nullptr;
+    // The numbers on the face's plates, as the card shows them in play (left: damage or
+    // amount; right: uses or rounds); either may be left out.
+    engine::Text* textUIPlateLeft = nullptr;
+    engine::Text* textUIPlateRight = nullptr;
 
     // Fills the popup from a card; nothing for none.
     void SetInfo(const CardPtr& card);
@@ -22,6 +26,9 @@ class CardInfo : public engine::Component, public engine::IPointerClickHandler {
 
     // The description as the popup shows it: the kind's numbers, the sell price, the text.
     static std::string Description(const SOCard& card);
+
+  private:
+    void SetPlates(const SOCard& card);
 };
 
 } // namespace talom::game

@@ -85,6 +85,8 @@ TEST_F(CardInfoTest, ThePopupOpensOverTheScreensAndATapClosesIt) {
     EXPECT_EQ(Label("CardName"), "Crowbar");
     EXPECT_EQ(Label("CardDesc"), "Damage: 4\nDurability: (2/5)\nSell Price: $3\n\nPries and bashes.");
     EXPECT_EQ(driver->Require("CardImage")->GetComponent<engine::Image>()->sprite, "cards/Crowbar");
+    EXPECT_EQ(Label("CardPlateLeft"), "4");
+    EXPECT_EQ(Label("CardPlateRight"), "2");
 
     // The layer catches the tap: nothing under it (the title's button) gets it.
     driver->Tap("Scene/Title/LeaderboardButton");
@@ -97,6 +99,8 @@ TEST_F(CardInfoTest, ThePopupOpensOverTheScreensAndATapClosesIt) {
     Layer().ToggleCardInfo(Card<SOToolBox>("Toolbox", 11, "Opens locks."));
     driver->Step();
     EXPECT_EQ(Label("CardDesc"), "Sell Price: $5\n\nOpens locks.");
+    EXPECT_EQ(Label("CardPlateLeft"), "");
+    EXPECT_EQ(Label("CardPlateRight"), "");
 }
 
 TEST_F(CardInfoTest, TheLeaderboardRaisesTheLayerWhileItIsOpen) {
