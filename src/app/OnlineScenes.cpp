@@ -62,12 +62,12 @@ void BuildUploadScene(Engine&) {
 
 void BuildCardInfoScene(Engine&) {
     GameObject* root = Backdrop("bg/home");
-    CanvasInfo* info = OnlineUi::BuildCanvasInfo(root);
+    OnlineUi::BuildCanvasInfo(root);
     CardPtr card = Database::Instance->GetCardsList().GetCard("WM-01");
     if (!card) return;
     card = card->Clone();
     if (auto* melee = dynamic_cast<SOWeaponMelee*>(card.get())) melee->currentDurability = (melee->durability + 1) / 2;
-    info->ToggleCardInfo(card);
+    CanvasInfo::ToggleCardInfo(card);
 }
 
 } // namespace

@@ -7,13 +7,14 @@
 namespace talom::game {
 
 void CanvasInfo::Awake() {
-    Instance.Claim(this);
     canvas = GetComponent<engine::Canvas>();
+    if (!Instance.Claim(this)) return;
+    ToggleCardInfo = [this](CardPtr card) { _ToggleCardInfo(card); };
 }
 
 void CanvasInfo::OnDestroy() { Instance.Release(this); }
 
-void CanvasInfo::ToggleCardInfo(const CardPtr& card) {
+void CanvasInfo::_ToggleCardInfo(const CardPtr& card) {
     const bool open = background && background->activeSelf();
     if (cardInfo) {
         cardInfo->gameObject()->SetActive(!open);

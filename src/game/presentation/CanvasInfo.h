@@ -23,12 +23,15 @@ class CanvasInfo : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
-    // Opens the popup for a card, or closes it when it is open.
-    void ToggleCardInfo(const CardPtr& card);
+    // Opens the popup for a card, or closes it when it is open (none closes it). A port,
+    // published on creation, so that the backpack and storage slots reach the layer
+    // wherever it hangs; empty while there is no layer.
+    static inline engine::Port<void(CardPtr)> ToggleCardInfo;
     // Opens or closes the leaderboard.
     void ToggleLeaderboard();
 
   private:
+    void _ToggleCardInfo(const CardPtr& card);
     // The backdrop shows, and the layer rises to sorting order 1; hidden, it drops to -1.
     void Hide(bool val);
 };

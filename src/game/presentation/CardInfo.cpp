@@ -71,7 +71,7 @@ void CardInfo::SetPlates(const SOCard& card) {
 }
 
 void CardInfo::OnPointerClick(const engine::PointerEventData&) {
-    if (CanvasInfo::Instance) CanvasInfo::Instance->ToggleCardInfo(nullptr);
+    if (CanvasInfo::ToggleCardInfo) CanvasInfo::ToggleCardInfo(nullptr);
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
 

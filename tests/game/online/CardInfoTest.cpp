@@ -77,7 +77,7 @@ TEST_F(CardInfoTest, ThePopupOpensOverTheScreensAndATapClosesIt) {
     melee->damage = 4;
     melee->durability = 5;
     melee->currentDurability = 2;
-    Layer().ToggleCardInfo(melee);
+    CanvasInfo::ToggleCardInfo(melee);
     driver->Step();
     EXPECT_TRUE(PopupOpen());
     EXPECT_TRUE(driver->Require("Backdrop")->activeSelf());
@@ -96,7 +96,7 @@ TEST_F(CardInfoTest, ThePopupOpensOverTheScreensAndATapClosesIt) {
     EXPECT_FALSE(driver->Require("Leaderboard")->activeSelf());
 
     // A second card is built from empty: nothing of the weapon's lines is left.
-    Layer().ToggleCardInfo(Card<SOToolBox>("Toolbox", 11, "Opens locks."));
+    CanvasInfo::ToggleCardInfo(Card<SOToolBox>("Toolbox", 11, "Opens locks."));
     driver->Step();
     EXPECT_EQ(Label("CardDesc"), "Sell Price: $5\n\nOpens locks.");
     EXPECT_EQ(Label("CardPlateLeft"), "");
