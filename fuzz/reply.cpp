@@ -11,13 +11,15 @@ using namespace talom::game;
 
 namespace {
 
-const char* const kFields[] = {"id", "rank", "user_id", "user_name", "device_model", "map_name",
-                               "level_name", "days", "zombies_killed", "last_modified", "_error_"};
+const char* const kFields[] = {"id",       "rank",       "user_id", "user_name",      "device_model",
+                               "map_name", "level_name", "days",    "zombies_killed", "last_modified",
+                               "_error_"};
 
 // Reads a record the way a row and the detail card do.
 void ReadRecord(const talom::engine::Json& record) {
     std::size_t total = 0;
-    for (const char* key : kFields) total += ReplyReader::Field(record, key).size();
+    for (const char* key : kFields)
+        total += ReplyReader::Field(record, key).size();
     if (total > (64u << 20)) std::abort(); // a field longer than the reply itself
 }
 
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (reply.kind) {
     case Reply::Kind::Object:
         if (!reply.document.is_object() || reply.document.empty()) std::abort();
-        for (const auto& item : reply.document.items()) ReadRecord(item.value());
+        for (const auto& item : reply.document.items())
+            ReadRecord(item.value());
         (void)ReplyReader::UserDays(reply.document);
         break;
     case Reply::Kind::Error:

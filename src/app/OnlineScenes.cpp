@@ -28,7 +28,8 @@ GameObject* Backdrop(const std::string& picture) {
     root->AddComponent<Canvas>();
     GameObject::Create("Database", root)->AddComponent<Database>();
     OnlineUi::BuildWebService(root, AppOptions::Current().leaderboardUrl);
-    if (!AppOptions::Current().screenshot.empty()) GameObject::Create("SettleNetwork", root)->AddComponent<SettleNetwork>();
+    if (!AppOptions::Current().screenshot.empty())
+        GameObject::Create("SettleNetwork", root)->AddComponent<SettleNetwork>();
     GameObject* screen = GameObject::Create("Screen", root);
     screen->transform().pivot = {0, 0};
     screen->transform().sizeDelta = {1080, 1920};
@@ -66,7 +67,8 @@ void BuildCardInfoScene(Engine&) {
     CardPtr card = Database::Instance->GetCardsList().GetCard("WM-01");
     if (!card) return;
     card = card->Clone();
-    if (auto* melee = dynamic_cast<SOWeaponMelee*>(card.get())) melee->currentDurability = (melee->durability + 1) / 2;
+    if (auto* melee = dynamic_cast<SOWeaponMelee*>(card.get()))
+        melee->currentDurability = (melee->durability + 1) / 2;
     CanvasInfo::ToggleCardInfo(card);
 }
 

@@ -2,7 +2,9 @@
 
 namespace talom::app {
 
-void RowStack::Update() { Arrange(); }
+void RowStack::Update() {
+    Arrange();
+}
 
 void RowStack::Arrange() {
     auto& t = transform();

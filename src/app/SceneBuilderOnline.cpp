@@ -47,7 +47,8 @@ GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size
     return o;
 }
 
-Image* Rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Colour colour, float radius = 0) {
+Image* Rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Colour colour,
+            float radius = 0) {
     auto* img = Box(name, parent, pos, size)->AddComponent<Image>();
     img->color = colour;
     img->cornerRadius = radius;
@@ -63,8 +64,9 @@ Image* Sprite(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, 
     return img;
 }
 
-Text* Label(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& s, float fontSize,
-            FontFace face = FontFace::Body, TextAlign align = TextAlign::MiddleCenter, Colour colour = kBody) {
+Text* Label(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& s,
+            float fontSize, FontFace face = FontFace::Body, TextAlign align = TextAlign::MiddleCenter,
+            Colour colour = kBody) {
     auto* t = Box(name, parent, pos, size)->AddComponent<Text>();
     t->text = s;
     t->fontSize = fontSize;
@@ -83,8 +85,8 @@ Image* Panel(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
 }
 
 // A flat button slab with a caption in the display face (or an icon when `icon` is set).
-Button* SlabButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& caption,
-                   const std::string& icon = "") {
+Button* SlabButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                   const std::string& caption, const std::string& icon = "") {
     Image* slab = Rect(name, parent, pos, size, kSlab, 20);
     auto* button = slab->gameObject()->AddComponent<Button>();
     // The whole slab fades while unusable (the dimmer drives the group's alpha).
@@ -105,8 +107,9 @@ GameObject* Spinner(const std::string& name, GameObject* parent, Vec2 pos, float
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 3.14159265f / 4.f;
         const float dot = 14.f + static_cast<float>(i) * 1.5f;
-        Image* d = Rect("Dot" + std::to_string(i), spin, {radius * std::cos(a), radius * std::sin(a)}, {dot, dot},
-                        Colour(kBody.r, kBody.g, kBody.b, 0.25f + 0.09f * static_cast<float>(i)), dot / 2);
+        Image* d =
+            Rect("Dot" + std::to_string(i), spin, {radius * std::cos(a), radius * std::sin(a)}, {dot, dot},
+                 Colour(kBody.r, kBody.g, kBody.b, 0.25f + 0.09f * static_cast<float>(i)), dot / 2);
         d->raycastTarget = false;
     }
     return spin;
@@ -158,7 +161,8 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     const float left = -390;
     auto line = [&](const std::string& name, const std::string& icon, Colour tint, float y) {
         Sprite(name + "Icon", o, {left + 36, y}, {60, 60}, icon, tint);
-        Text* t = Label(name, o, {left + 90 + 350, y}, {700, 80}, "", 44, FontFace::Body, TextAlign::MiddleLeft);
+        Text* t =
+            Label(name, o, {left + 90 + 350, y}, {700, 80}, "", 44, FontFace::Body, TextAlign::MiddleLeft);
         t->bestFit = true;
         t->minFontSize = 30;
         return t;
@@ -167,8 +171,8 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     info->zombies = line("Zombies", "icons/zombies_killed", kRed, -40);
     info->mapName = line("MapName", "map/pin", kBody, -140);
     info->levelName = line("LevelName", "map/pin_cleared", kBody, -240);
-    info->lastActive = Label("LastActive", o, {0, -350}, {820, 60}, "", 36, FontFace::Body, TextAlign::MiddleCenter,
-                             kMuted);
+    info->lastActive =
+        Label("LastActive", o, {0, -350}, {820, 60}, "", 36, FontFace::Body, TextAlign::MiddleCenter, kMuted);
     SlideAnimator(holder, o, {0, 40}, [info] { info->Disable(); });
     holder->SetActive(false);
     return info;
@@ -183,12 +187,14 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     Text* title = Label("Title", panel, {30, 714}, {560, 110}, "LEADERBOARD", 84, FontFace::Display);
     title->gameObject()->AddComponent<Outline>()->effectColor = Colour(0, 0, 0, 0.7f);
     Image* closeHit = Rect("Close", panel, {420, 718}, {120, 120}, Colour(0, 0, 0, 0.01f));
-    closeHit->gameObject()->AddComponent<Button>()->onClick.AddListener([canvasInfo] { canvasInfo->ToggleLeaderboard(); });
+    closeHit->gameObject()->AddComponent<Button>()->onClick.AddListener(
+        [canvasInfo] { canvasInfo->ToggleLeaderboard(); });
     Sprite("CloseIcon", closeHit->gameObject(), {0, 0}, {72, 72}, "icons/close", kBody);
 
-    Label("RankHeading", panel, {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, TextAlign::MiddleLeft, kMuted);
-    Label("NameHeading", panel, {90, 626}, {660, 50}, "SURVIVOR", 40, FontFace::Display, TextAlign::MiddleLeft,
+    Label("RankHeading", panel, {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, TextAlign::MiddleLeft,
           kMuted);
+    Label("NameHeading", panel, {90, 626}, {660, 50}, "SURVIVOR", 40, FontFace::Display,
+          TextAlign::MiddleLeft, kMuted);
 
     // The rows, seen through a masked window that scrolls when a page is longer than it.
     GameObject* view = Box("Rows", panel, {0, 60}, {920, 1040});
@@ -242,16 +248,17 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     auto* info = popup->AddComponent<CardInfo>();
     info->cardImage = Sprite("CardImage", popup, {0, 300}, {500, 700}, "cards/back");
     // The name sits on the face's own name panel (y 566..682 of the 700 high face).
-    Text* name = Label("CardName", info->cardImage->gameObject(), {0, -274}, {440, 100}, "", 44, FontFace::BodyBold);
+    Text* name =
+        Label("CardName", info->cardImage->gameObject(), {0, -274}, {440, 100}, "", 44, FontFace::BodyBold);
     name->bestFit = true;
     name->minFontSize = 30;
     name->wordWrap = false;
     info->textUIName = name;
     // The plates' numbers (128 x 104 plates, 18 in from the face's top corners).
-    info->textUIPlateLeft = Label("CardPlateLeft", info->cardImage->gameObject(), {-168, 278}, {128, 104}, "", 72,
-                                  FontFace::Display);
-    info->textUIPlateRight = Label("CardPlateRight", info->cardImage->gameObject(), {168, 278}, {128, 104}, "",
-                                   72, FontFace::Display);
+    info->textUIPlateLeft = Label("CardPlateLeft", info->cardImage->gameObject(), {-168, 278}, {128, 104}, "",
+                                  72, FontFace::Display);
+    info->textUIPlateRight = Label("CardPlateRight", info->cardImage->gameObject(), {168, 278}, {128, 104},
+                                   "", 72, FontFace::Display);
     Image* plate = Panel("DescPanel", popup, {0, -390}, {940, 560});
     plate->raycastTarget = false;
     Text* desc = Label("CardDesc", plate->gameObject(), {0, 0}, {860, 500}, "", 44, FontFace::Body,
@@ -259,8 +266,8 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     desc->bestFit = true;
     desc->minFontSize = 36;
     info->textUIDesc = desc;
-    Label("TapToClose", popup, {0, -730}, {900, 50}, "Tap to close", 36, FontFace::Body, TextAlign::MiddleCenter,
-          kMuted);
+    Label("TapToClose", popup, {0, -730}, {900, 50}, "Tap to close", 36, FontFace::Body,
+          TextAlign::MiddleCenter, kMuted);
     popup->SetActive(false);
     return info;
 }
@@ -318,12 +325,13 @@ UploadData* AttachUploadIndicator(GameObject* screen, Vec2 at) {
             upload->uploading = Spinner("Uploading", o, {0, 0}, 34);
             upload->success = Sprite("Success", o, {0, 0}, {76, 76}, "fx/check_mark", kGreen)->gameObject();
             upload->failed = Sprite("Failed", o, {0, 0}, {64, 64}, "icons/close", kRed)->gameObject();
-            upload->halted = Sprite("Halted", o, {0, 0}, {70, 70}, "icons/leaderboard", kYellow)->gameObject();
+            upload->halted =
+                Sprite("Halted", o, {0, 0}, {70, 70}, "icons/leaderboard", kYellow)->gameObject();
             // The bubble opens to the left of the indicator, under it.
             Image* bubble = Panel("UploadInfo", o, {-300, -150}, {680, 190});
             bubble->raycastTarget = false;
-            Text* text = Label("UploadInfoText", bubble->gameObject(), {0, 0}, {630, 160}, "", 38, FontFace::Body,
-                               TextAlign::MiddleLeft);
+            Text* text = Label("UploadInfoText", bubble->gameObject(), {0, 0}, {630, 160}, "", 38,
+                               FontFace::Body, TextAlign::MiddleLeft);
             text->bestFit = true;
             text->minFontSize = 30;
             upload->uploadInfoText = text;
@@ -352,6 +360,8 @@ UploadData* AttachToMap(GameObject* mapScreen) {
     return AttachUploadIndicator(mapScreen, {970, 1580});
 }
 
-Button* AttachToTitle(GameObject* titleScreen) { return AttachLeaderboardButton(titleScreen, {970, 1700}); }
+Button* AttachToTitle(GameObject* titleScreen) {
+    return AttachLeaderboardButton(titleScreen, {970, 1700});
+}
 
 } // namespace talom::app::OnlineUi

@@ -19,7 +19,8 @@ namespace talom::app::OnlineUi {
 
 // The web client. `overrideUrl` (the --leaderboard option) replaces the chosen endpoint;
 // without it the local service on loopback is used unless `isOnline`.
-game::WebService* BuildWebService(engine::GameObject* parent, const std::string& overrideUrl, bool isOnline = false);
+game::WebService* BuildWebService(engine::GameObject* parent, const std::string& overrideUrl,
+                                  bool isOnline = false);
 
 // The information layer over every screen: backdrop, card popup and the leaderboard browser
 // with its detail card. Hang it last under the scene root so that it draws on top.

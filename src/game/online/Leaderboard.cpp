@@ -111,7 +111,8 @@ void Leaderboard::Clear() {
     std::vector<engine::GameObject*> rows;
     for (auto& child : leaderboardPanel->children())
         if (!child->IsDestroying()) rows.push_back(child.get());
-    for (auto* row : rows) engine::GameObject::Destroy(row);
+    for (auto* row : rows)
+        engine::GameObject::Destroy(row);
 }
 
 void Leaderboard::EnableButtons(bool val) {

@@ -7,11 +7,17 @@ void QueryMessage::ShowText(const std::string& text) {
     gameObject()->SetActive(true);
 }
 
-void QueryMessage::ShowNoRecordsFound() { ShowText(noRecords); }
+void QueryMessage::ShowNoRecordsFound() {
+    ShowText(noRecords);
+}
 
-void QueryMessage::ShowError() { ShowText(error); }
+void QueryMessage::ShowError() {
+    ShowText(error);
+}
 
-void QueryMessage::Hide() { gameObject()->SetActive(false); }
+void QueryMessage::Hide() {
+    gameObject()->SetActive(false);
+}
 
 void QueryMessage::OnDisable() {
     if (message) message->text = noRecords;

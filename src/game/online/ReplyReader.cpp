@@ -41,7 +41,8 @@ Reply ReplyReader::Read(const std::string& text) {
         reply.kind = Reply::Kind::Empty;
         return reply;
     }
-    reply.kind = parsed->size() == 1 && parsed->contains("_error_") ? Reply::Kind::Error : Reply::Kind::Object;
+    reply.kind =
+        parsed->size() == 1 && parsed->contains("_error_") ? Reply::Kind::Error : Reply::Kind::Object;
     reply.document = std::move(*parsed);
     return reply;
 }

@@ -22,7 +22,9 @@ void UploadData::OnEnable() {
     StartCoroutine(AskForRecord());
 }
 
-void UploadData::OnDisable() { highestDay = 0; }
+void UploadData::OnDisable() {
+    highestDay = 0;
+}
 
 engine::Routine UploadData::AskForRecord() {
     co_await engine::EndOfFrame{};
@@ -87,14 +89,18 @@ void UploadData::Show(State state) {
     SetShown(failed, state == State::Failure);
     if (!uploadInfoText) return;
     switch (state) {
-    case State::InProgress: uploadInfoText->text = uploadInProgress; break;
+    case State::InProgress:
+        uploadInfoText->text = uploadInProgress;
+        break;
     case State::Success:
         uploadInfoText->text = uploadSuccess + " New longest day survived: " + std::to_string(highestDay);
         break;
     case State::Halted:
         uploadInfoText->text = uploadHalted + " Your longest day survived: " + std::to_string(highestDay);
         break;
-    case State::Failure: uploadInfoText->text = uploadFailed; break;
+    case State::Failure:
+        uploadInfoText->text = uploadFailed;
+        break;
     }
 }
 

@@ -13,7 +13,9 @@ void Set(engine::Text* label, const std::string& text) {
 
 } // namespace
 
-void UserInfo::Awake() { anim = GetComponent<engine::Animator>(); }
+void UserInfo::Awake() {
+    anim = GetComponent<engine::Animator>();
+}
 
 void UserInfo::OnEnable() {
     if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
@@ -38,6 +40,8 @@ void UserInfo::Hide() {
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
 
-void UserInfo::Disable() { gameObject()->SetActive(false); }
+void UserInfo::Disable() {
+    gameObject()->SetActive(false);
+}
 
 } // namespace talom::game

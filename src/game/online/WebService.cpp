@@ -18,7 +18,9 @@ void WebService::Awake() {
         uri = isOnline ? ProductionUri(productionHost, productionPort) : LocalUri(localPort);
 }
 
-void WebService::OnDestroy() { Instance.Release(this); }
+void WebService::OnDestroy() {
+    Instance.Release(this);
+}
 
 int WebService::InFlightCount() {
     std::erase_if(sent, [](const std::weak_ptr<HttpRequest>& r) {
@@ -32,7 +34,9 @@ std::string WebService::ProductionUri(const std::string& host, int port) {
     return "http://" + host + ":" + std::to_string(port) + "/talom/index.php";
 }
 
-std::string WebService::LocalUri(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/index.php"; }
+std::string WebService::LocalUri(int port) {
+    return "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+}
 
 void WebService::GetLeaderboard(int page, std::function<void(std::string)> callback) {
     StartCoroutine(GetRequest(uri + "?leaderboard=" + std::to_string(page), std::move(callback)));
@@ -43,7 +47,9 @@ void WebService::GetUserData(const std::string& userId, std::function<void(std::
     StartCoroutine(GetRequest(uri + "?user_id=" + HttpClient::UrlEncode(userId), std::move(callback)));
 }
 
-void WebService::UploadUserData(std::function<void(int)> callback) { StartCoroutine(PostRequest(std::move(callback))); }
+void WebService::UploadUserData(std::function<void(int)> callback) {
+    StartCoroutine(PostRequest(std::move(callback)));
+}
 
 std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
     SaveData record;
@@ -79,7 +85,8 @@ engine::Routine WebService::GetRequest(std::string url, std::function<void(std::
     // pointer (no owning copies inside the awaited temporary).
     const HttpRequest* pending = request.get();
     co_await engine::WaitUntil([pending] { return pending->isDone; });
-    std::string text = request->result == HttpResult::Success ? request->text : GetErrorAsJson(request->error);
+    std::string text =
+        request->result == HttpResult::Success ? request->text : GetErrorAsJson(request->error);
     request.reset();
     if (callback) callback(std::move(text));
 }

@@ -12,7 +12,9 @@ void CanvasInfo::Awake() {
     ToggleCardInfo = [this](CardPtr card) { _ToggleCardInfo(card); };
 }
 
-void CanvasInfo::OnDestroy() { Instance.Release(this); }
+void CanvasInfo::OnDestroy() {
+    Instance.Release(this);
+}
 
 void CanvasInfo::_ToggleCardInfo(const CardPtr& card) {
     const bool open = background && background->activeSelf();

@@ -1,8 +1,8 @@
 #include "game/presentation/CardInfo.h"
 
 #include "game/data/SOHeal.h"
-#include "game/data/SOWeaponExplosive.h"
 #include "game/data/SOSyringe.h"
+#include "game/data/SOWeaponExplosive.h"
 #include "game/data/SOWeaponMelee.h"
 #include "game/data/SOWeaponRange.h"
 #include "game/presentation/AudioManager.h"
@@ -15,16 +15,17 @@ namespace {
 std::string KindLines(const SOCard& card) {
     if (card.Is<SOWeaponMelee>()) {
         const auto& w = static_cast<const SOWeaponMelee&>(card);
-        return "Damage: " + std::to_string(w.damage) + "\n" + "Durability: (" + std::to_string(w.currentDurability) +
-               "/" + std::to_string(w.durability) + ")\n";
+        return "Damage: " + std::to_string(w.damage) + "\n" + "Durability: (" +
+               std::to_string(w.currentDurability) + "/" + std::to_string(w.durability) + ")\n";
     }
     if (card.Is<SOWeaponRange>()) {
         const auto& w = static_cast<const SOWeaponRange&>(card);
-        return "Damage: " + std::to_string(w.damage) + "\n" + "Ammo: (" + std::to_string(w.currentAmmo) + "/" +
-               std::to_string(w.ammo) + ")\n";
+        return "Damage: " + std::to_string(w.damage) + "\n" + "Ammo: (" + std::to_string(w.currentAmmo) +
+               "/" + std::to_string(w.ammo) + ")\n";
     }
     if (card.Is<SOHeal>()) return "+" + std::to_string(static_cast<const SOHeal&>(card).amount) + "HP\n";
-    if (card.Is<SOSyringe>()) return "+" + std::to_string(static_cast<const SOSyringe&>(card).amount) + "AV\n";
+    if (card.Is<SOSyringe>())
+        return "+" + std::to_string(static_cast<const SOSyringe&>(card).amount) + "AV\n";
     return "";
 }
 

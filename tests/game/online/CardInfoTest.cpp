@@ -21,7 +21,8 @@
 namespace talom::game::test {
 namespace {
 
-template <class T> std::shared_ptr<T> Card(const std::string& name, int price, const std::string& description) {
+template <class T>
+std::shared_ptr<T> Card(const std::string& name, int price, const std::string& description) {
     auto card = std::make_shared<T>();
     card->id = "X-01";
     card->name = name;
@@ -36,7 +37,8 @@ TEST(CardInfoText, EachKindShowsItsNumbersThenTheSellPriceAndTheDescription) {
     melee->damage = 4;
     melee->durability = 5;
     melee->currentDurability = 2;
-    EXPECT_EQ(CardInfo::Description(*melee), "Damage: 4\nDurability: (2/5)\nSell Price: $3\n\nPries and bashes.");
+    EXPECT_EQ(CardInfo::Description(*melee),
+              "Damage: 4\nDurability: (2/5)\nSell Price: $3\n\nPries and bashes.");
 
     auto ranged = Card<SOWeaponRange>("Pistol", 30, "Loud.");
     ranged->damage = 3;

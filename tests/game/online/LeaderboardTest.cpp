@@ -58,9 +58,12 @@ class LeaderboardTest : public OnlineFixture {
         auto* line = driver->Require("QueryMessage");
         return line->activeInHierarchy() ? line->GetComponent<engine::Text>()->text : "";
     }
-    const QueryMessage& Query() const { return *driver->Require("QueryMessage")->GetComponent<QueryMessage>(); }
+    const QueryMessage& Query() const {
+        return *driver->Require("QueryMessage")->GetComponent<QueryMessage>();
+    }
     void Seed(TestService& service, int players) {
-        for (int i = 1; i <= players; ++i) service.Upload("p" + std::to_string(i), "P" + std::to_string(i), 100 - i);
+        for (int i = 1; i <= players; ++i)
+            service.Upload("p" + std::to_string(i), "P" + std::to_string(i), 100 - i);
     }
 };
 
@@ -170,7 +173,8 @@ TEST_F(LeaderboardTest, TapsAnswerWithTheInterfaceSounds) {
     Seed(service, 3);
     BuildScene(service.Url(), Record(1));
     Open();
-    EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 2) << "the leaderboard button, and the first page asked for";
+    EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 2)
+        << "the leaderboard button, and the first page asked for";
     driver->ClearPlayed();
     driver->Tap("Entry");
     EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 1);
@@ -213,7 +217,8 @@ TEST_F(LeaderboardTest, AnErrorReplyOnALaterPageLeavesHomeUsable) {
 }
 
 TEST_F(LeaderboardTest, UnparsableRepliesShowTheErrorText) {
-    for (const char* reply : {"{\"1\":{\"rank\":\"1\",\"user_name\":", "[{\"rank\":\"1\"}]", "<html>oops</html>"}) {
+    for (const char* reply :
+         {"{\"1\":{\"rank\":\"1\",\"user_name\":", "[{\"rank\":\"1\"}]", "<html>oops</html>"}) {
         CannedService canned(reply);
         BuildScene(canned.Url(), Record(1));
         Open();

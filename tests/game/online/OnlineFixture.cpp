@@ -3,18 +3,18 @@
 #include "app/SceneBuilderOnline.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/Canvas.h"
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
 #include "game/online/WebService.h"
 #include "game/presentation/AudioManager.h"
-#include "engine/ui/Canvas.h"
 
 #include <httplib.h>
 
 #include <chrono>
+#include <netinet/in.h>
 #include <random>
 #include <sys/socket.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 namespace talom::game::test {
@@ -23,12 +23,15 @@ namespace {
 
 std::filesystem::path FreshFolder(const std::string& prefix) {
     std::random_device rd;
-    auto path = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
+    auto path =
+        std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path);
     return path;
 }
 
-std::string Escape(const std::string& s) { return engine::HttpClient::UrlEncode(s); }
+std::string Escape(const std::string& s) {
+    return engine::HttpClient::UrlEncode(s);
+}
 
 } // namespace
 
@@ -62,13 +65,16 @@ void TestService::Stop() {
     service.reset();
 }
 
-std::string TestService::Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/index.php"; }
+std::string TestService::Url() const {
+    return "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+}
 
 void TestService::Upload(const std::string& userId, const std::string& name, int days, int zombies) {
     httplib::Client client("127.0.0.1", port);
-    const std::string body = "user_id=" + Escape(userId) + "&user_name=" + Escape(name) +
-                             "&device_model=Phone&map_name=Outskirts&level_name=Gas%20Station&days=" +
-                             std::to_string(days) + "&zombies_killed=" + std::to_string(zombies);
+    const std::string body =
+        "user_id=" + Escape(userId) + "&user_name=" + Escape(name) +
+        "&device_model=Phone&map_name=Outskirts&level_name=Gas%20Station&days=" + std::to_string(days) +
+        "&zombies_killed=" + std::to_string(zombies);
     auto res = client.Post("/index.php", body, "application/x-www-form-urlencoded");
     ASSERT_TRUE(res && res->status == 200) << "seeding the service failed";
 }
@@ -109,7 +115,8 @@ CannedService::CannedService(std::string reply, int code, int postCode)
     server->Post("/index.php", answer);
     port = server->bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server->listen_after_bind(); });
-    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 CannedService::~CannedService() {
@@ -117,7 +124,9 @@ CannedService::~CannedService() {
     if (thread.joinable()) thread.join();
 }
 
-std::string CannedService::Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/index.php"; }
+std::string CannedService::Url() const {
+    return "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+}
 
 std::string RefusedUrl() {
     // A port that was just free: bound, then closed without listening.

@@ -93,7 +93,8 @@ class OnlineFixture : public ::testing::Test {
     // Steps frames until every request the game sent has been answered.
     bool Settle(float seconds = 5);
 
-    static constexpr const char* PlayerId = "Ana & Bo #1 x9Qm2V7c0LpZ3rT8yW5nK4dF6hJ1sA0gE2uI9oP7qR3tY5wX8zC1vB4nM6";
+    static constexpr const char* PlayerId =
+        "Ana & Bo #1 x9Qm2V7c0LpZ3rT8yW5nK4dF6hJ1sA0gE2uI9oP7qR3tY5wX8zC1vB4nM6";
     static constexpr const char* PlayerName = "Ana & Bo";
 
     std::filesystem::path folder;

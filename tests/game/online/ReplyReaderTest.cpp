@@ -37,12 +37,14 @@ TEST(ReplyReader, SortsEveryKindOfReply) {
         {"<html>502 Bad Gateway</html>", Kind::Unparsable},
         {"{'a':", Kind::Unparsable},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReplyReader::Read(c.text).kind, c.kind) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplyReader::Read(c.text).kind, c.kind) << c.text;
 }
 
 TEST(ReplyReader, RefusesNestingDeepEnoughToExhaustTheStack) {
     std::string deep;
-    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"a\":";
     EXPECT_EQ(ReplyReader::Read(deep).kind, Kind::Unparsable);
     std::string brackets(200000, '[');
     EXPECT_EQ(ReplyReader::Read(brackets).kind, Kind::Unparsable);
@@ -101,7 +103,8 @@ TEST(ReplyReader, UserDaysOnlyFromAWholeNumber) {
         {R"({"user":null})", std::nullopt},
         {R"({"player":{"days":"12"}})", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReplyReader::UserDays(engine::Json::parse(c.reply)), c.days) << c.reply;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplyReader::UserDays(engine::Json::parse(c.reply)), c.days) << c.reply;
 }
 
 } // namespace

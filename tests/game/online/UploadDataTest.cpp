@@ -24,7 +24,9 @@ class UploadDataTest : public OnlineFixture {
             if (driver->Require(name)->activeSelf()) shown += (shown.empty() ? "" : "+") + std::string(name);
         return shown;
     }
-    std::string Bubble() const { return driver->Require("UploadInfoText")->GetComponent<engine::Text>()->text; }
+    std::string Bubble() const {
+        return driver->Require("UploadInfoText")->GetComponent<engine::Text>()->text;
+    }
     bool BubbleOpen() const { return driver->Require("UploadInfo")->activeInHierarchy(); }
     UploadData& Indicator() const { return *driver->Require("UploadData")->GetComponent<UploadData>(); }
 };

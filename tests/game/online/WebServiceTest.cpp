@@ -3,8 +3,8 @@
 #include "OnlineFixture.h"
 
 #include "app/SceneBuilderOnline.h"
-#include "game/online/ReplyReader.h"
 #include "game/data/Database.h"
+#include "game/online/ReplyReader.h"
 #include "game/online/WebService.h"
 #include "game/screens/Map.h"
 
@@ -50,7 +50,8 @@ TEST_F(WebServiceTest, EndpointFollowsTheSettingUnlessTheCommandLineOverridesIt)
 
 TEST_F(WebServiceTest, PagesAndRecordsComeBackAsTheServiceWroteThem) {
     TestService service;
-    for (int i = 1; i <= 12; ++i) service.Upload("player-" + std::to_string(i), "P" + std::to_string(i), 20 - i);
+    for (int i = 1; i <= 12; ++i)
+        service.Upload("player-" + std::to_string(i), "P" + std::to_string(i), 20 - i);
     BuildScene(service.Url(), Record(3));
 
     const Reply page1 = ReplyReader::Read(Get([](WebService& w, auto cb) { w.GetLeaderboard(1, cb); }));
@@ -123,7 +124,8 @@ TEST_F(WebServiceTest, UploadSendsTheLiveRecordWithTheMapsNames) {
 
 TEST_F(WebServiceTest, SeveralRequestsAtOnceEachAnswerTheirOwnCallback) {
     TestService service;
-    for (int i = 1; i <= 11; ++i) service.Upload("p" + std::to_string(i), "P" + std::to_string(i), 30 - i);
+    for (int i = 1; i <= 11; ++i)
+        service.Upload("p" + std::to_string(i), "P" + std::to_string(i), 30 - i);
     // The service answers two first reads of pages at the same moment with an empty page now
     // and then (its SQLite store under two threads); pages it has answered once come from its
     // cache, so read them once first.
