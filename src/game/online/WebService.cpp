@@ -81,10 +81,12 @@ std::string WebService::GetErrorAsJson(const std::string& errorMessage) {
 engine::Routine WebService::GetRequest(std::string url, std::function<void(std::string)> callback) {
     std::shared_ptr<HttpRequest> request = HttpClient::Get(url);
     sent.push_back(request);
-    // The frame's own pointer keeps the request alive; the wait looks at it through a plain
-    // pointer (no owning copies inside the awaited temporary).
+    // The frame's own pointer keeps the request alive. The wait is a named object holding a
+    // plain pointer: g++ 12 releases the captures of a temporary awaited in co_await once
+    // too often, which freed the request under the pool's feet.
     const HttpRequest* pending = request.get();
-    co_await engine::WaitUntil([pending] { return pending->isDone; });
+    engine::WaitUntil reply([pending] { return pending->isDone; });
+    co_await reply;
     std::string text =
         request->result == HttpResult::Success ? request->text : GetErrorAsJson(request->error);
     request.reset();
@@ -94,10 +96,12 @@ engine::Routine WebService::GetRequest(std::string url, std::function<void(std::
 engine::Routine WebService::PostRequest(std::function<void(int)> callback) {
     std::shared_ptr<HttpRequest> request = HttpClient::PostForm(uri, BuildUploadForm());
     sent.push_back(request);
-    // The frame's own pointer keeps the request alive; the wait looks at it through a plain
-    // pointer (no owning copies inside the awaited temporary).
+    // The frame's own pointer keeps the request alive. The wait is a named object holding a
+    // plain pointer: g++ 12 releases the captures of a temporary awaited in co_await once
+    // too often, which freed the request under the pool's feet.
     const HttpRequest* pending = request.get();
-    co_await engine::WaitUntil([pending] { return pending->isDone; });
+    engine::WaitUntil reply([pending] { return pending->isDone; });
+    co_await reply;
     const int outcome = request->result == HttpResult::Success ? 0 : 1;
     request.reset();
     if (callback) callback(outcome);
