@@ -30,7 +30,8 @@ namespace {
 
 const Colour kBody = Colour::FromHex(0xE8E4DC);
 const Colour kMuted = Colour::FromHex(0x9AA1A8);
-const Colour kPanel = Colour::FromHex(0x1D2227, 0.96f);
+// Opaque: the layer sits over busy screens whose buttons must not show through.
+const Colour kPanel = Colour::FromHex(0x1D2227);
 const Colour kBorder = Colour::FromHex(0x3A434C);
 const Colour kRow = Colour::FromHex(0x262C32);
 const Colour kSlab = Colour::FromHex(0x2E363E);
