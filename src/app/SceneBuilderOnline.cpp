@@ -187,10 +187,10 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     Sprite("TitleIcon", panel, {-300, 718}, {96, 96}, "icons/leaderboard", kYellow);
     Text* title = Label("Title", panel, {30, 714}, {560, 110}, "LEADERBOARD", 84, FontFace::Display);
     title->gameObject()->AddComponent<Outline>()->effectColor = Colour(0, 0, 0, 0.7f);
-    Image* closeHit = Rect("Close", panel, {420, 718}, {120, 120}, Colour(0, 0, 0, 0.01f));
-    closeHit->gameObject()->AddComponent<Button>()->onClick.AddListener(
+    Image* closeDisc = Rect("Close", panel, {410, 718}, {112, 112}, kSlab, 56);
+    closeDisc->gameObject()->AddComponent<Button>()->onClick.AddListener(
         [canvasInfo] { canvasInfo->ToggleLeaderboard(); });
-    Sprite("CloseIcon", closeHit->gameObject(), {0, 0}, {72, 72}, "icons/close", kBody);
+    Sprite("CloseIcon", closeDisc->gameObject(), {0, 0}, {64, 64}, "icons/close", kBody);
 
     Label("RankHeading", panel, {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, TextAlign::MiddleLeft,
           kMuted);
