@@ -273,6 +273,18 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     return info;
 }
 
+// Moves `o` to just after its sibling `siblingName`, so that the screen's own panels, built
+// after that sibling, still cover it; it stays last when there is no such sibling.
+void PlaceAfter(GameObject* o, const std::string& siblingName) {
+    GameObject* parent = o ? o->parent() : nullptr;
+    if (!parent) return;
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->GetChild(i)->name == siblingName && parent->GetChild(i) != o) {
+            o->SetSiblingIndex(i + 1);
+            return;
+        }
+}
+
 } // namespace
 
 WebService* BuildWebService(GameObject* parent, const std::string& overrideUrl, bool isOnline) {
@@ -357,12 +369,19 @@ Button* AttachLeaderboardButton(GameObject* screen, Vec2 at) {
 }
 
 UploadData* AttachToMap(GameObject* mapScreen) {
-    AttachLeaderboardButton(mapScreen, {820, 1580});
-    return AttachUploadIndicator(mapScreen, {970, 1580});
+    Button* button = AttachLeaderboardButton(mapScreen, {820, 1580});
+    UploadData* upload = AttachUploadIndicator(mapScreen, {970, 1580});
+    // Under the map's own panels (loadout, raid, pin information), over its header.
+    PlaceAfter(button->gameObject(), "Header");
+    PlaceAfter(upload->gameObject(), "LeaderboardButton");
+    return upload;
 }
 
 Button* AttachToTitle(GameObject* titleScreen) {
-    return AttachLeaderboardButton(titleScreen, {970, 1700});
+    Button* button = AttachLeaderboardButton(titleScreen, {970, 1700});
+    // Under the title's name entry and notes.
+    PlaceAfter(button->gameObject(), "Tagline");
+    return button;
 }
 
 } // namespace talom::app::OnlineUi

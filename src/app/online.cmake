@@ -10,3 +10,7 @@ add_library(talom_scene_online STATIC
 )
 target_include_directories(talom_scene_online PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(talom_scene_online PUBLIC talom_game talom_engine)
+# The game's one scene hangs these pieces on its screens.
+if(TARGET talom_scene)
+  target_link_libraries(talom_scene PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,talom_scene_online>")
+endif()
