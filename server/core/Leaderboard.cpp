@@ -77,8 +77,8 @@ void Leaderboard::SyncLocked() {
 }
 
 void Leaderboard::SyncIfStale() {
-    if (dirty.load()) {
-        // This process uploaded: the reply must show it.
+    if (dirty.load() || lastSyncStartNanos.load() == 0) {
+        // This process uploaded, or has never read the ranking: the reply must show it.
         Sync();
         return;
     }

@@ -172,6 +172,32 @@ TEST_P(Service, PagesHoldTenRecordsInRankOrder) {
     EXPECT_EQ(Page(2).front()["rank"], "11");
 }
 
+// A service that has just started has not read the ranking yet: readers arriving together
+// must all wait for that first read instead of answering from the empty ranking.
+TEST_P(Service, FirstReadsTogetherAllSeeTheStoredRanking) {
+    for (int i = 0; i < 30; ++i) {
+        Form f;
+        f.userId = "first-reads-player-" + std::to_string(i);
+        f.days = std::to_string(1 + i);
+        ASSERT_EQ(PostForm(f)->status, 200);
+    }
+    for (int round = 0; round < 5; ++round) {
+        StartService(TestOptions()); // a fresh process view of the same database
+        int port = service->Port();
+        std::vector<std::thread> readers;
+        std::atomic<int> empty{0};
+        for (int t = 0; t < 8; ++t) {
+            readers.emplace_back([port, &empty] {
+                httplib::Client c("127.0.0.1", port);
+                auto res = c.Get("/index.php?leaderboard=1");
+                if (!res || res->status != 200 || Json::parse(res->body).size() != 10) ++empty;
+            });
+        }
+        for (auto& r : readers) r.join();
+        EXPECT_EQ(empty.load(), 0) << "round " << round;
+    }
+}
+
 TEST_P(Service, StoresHostileTextLiterally) {
     const std::vector<std::string> names = {"'; DROP TABLE records; --",
                                             "Robert\"); DELETE FROM talom_records;--",
