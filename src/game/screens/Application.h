@@ -1,24 +1,17 @@
 #pragma once
-// Leaving the game. The window's frame loop sets `onQuit` (it closes the window); headless,
-// a quit is only recorded, so tests and the demo can see that it was asked for.
+// Leaving the game: the window's frame loop ends once a quit was asked for; headless, the
+// request is only recorded, so tests can see it.
 #include "engine/core/Static.h"
-
-#include <functional>
 
 namespace talom::game {
 
 class Application {
   public:
-    // Set by the frame loop: ends the program after the current frame.
-    static inline std::function<void()> onQuit;
     // True once a quit was asked for in this scene.
     static inline bool quitRequested = false;
 
     // Asks the program to end.
-    static void Quit() {
-        quitRequested = true;
-        if (onQuit) onQuit();
-    }
+    static void Quit() { quitRequested = true; }
 
   private:
     static inline const bool registered =
