@@ -229,7 +229,7 @@ Loadout* BuildLoadout(GameObject* screen) {
                                   UiKit::Money(), TextAlign::MiddleLeft);
     loadout->textItems = UiKit::Label(w, "Items", {260, 510}, {340, 90}, "Items: 0/10", 52, FontFace::Display,
                                       UiKit::Muted(), TextAlign::MiddleRight);
-    GameObject* pack = UiKit::Node(w, "Backpack", {0, -110}, {960, 940});
+    GameObject* pack = UiKit::Node(w, "Backpack", {0, -60}, {960, 940});
     GameObject* slots = UiKit::Node(pack, "Slots", {0, 0}, {960, 940});
     for (int i = 0; i < Backpack::MAX_SLOT; ++i) {
         float x = i % 2 == 0 ? -243.f : 243.f;
