@@ -83,6 +83,7 @@ public:
                           int yDir);
     void Shake(engine::GameObject* target, float speed, float amount, float duration);
     void ShakeScreen(float speed, float amount);
+    // Virtual so that a test can watch the dialogues asked for.
     virtual void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
                               std::function<void()> onPostDialogue);
 
@@ -122,6 +123,11 @@ private:
         if (o) o->SetActive(val);
     }
     static bool IsOpen(engine::GameObject* o) { return o && o->activeSelf(); }
+    // The component of a held panel or screen, if it has one.
+    template <class T>
+    static T* Comp(engine::GameObject* o) {
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
