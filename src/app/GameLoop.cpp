@@ -7,6 +7,7 @@
 #include "engine/sdl/SdlMixer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
+#include "game/screens/Application.h"
 
 #include <SDL.h>
 
@@ -93,6 +94,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
                 float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
                 last = now;
                 engine.Tick(dt);
+                if (game::Application::quitRequested) break; // the quit panel's yes
                 platform->SyncTextInput(InputField::AnyFocused());
 
                 if (!reportedFirstFrame && platform->framesPresented() > 0) {
