@@ -64,8 +64,10 @@ Filled& FilledStore(std::int64_t players) {
 
 void CleanUp() {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
-        if (entry.path().filename().string().rfind("talom_bench_" + std::to_string(::getpid()) + "_", 0) == 0) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+        if (entry.path().filename().string().rfind("talom_bench_" + std::to_string(::getpid()) + "_", 0) ==
+            0) {
             std::filesystem::remove_all(entry.path(), ec);
         }
     }
@@ -89,7 +91,8 @@ void BM_RankOf(benchmark::State& state) {
     std::mt19937 random(3);
     std::vector<RankKey> keys;
     for (std::int64_t i = 0; i < state.range(0); ++i) {
-        RankKey key{1 + static_cast<std::int64_t>(random() % 200), static_cast<std::int64_t>(random() % 2000), i + 1};
+        RankKey key{1 + static_cast<std::int64_t>(random() % 200), static_cast<std::int64_t>(random() % 2000),
+                    i + 1};
         index.Apply({i + 1, key.days, key.zombiesKilled, key.seq, i + 1});
         keys.push_back(key);
     }
@@ -126,7 +129,8 @@ void Uploads(benchmark::State& state, const std::string& url) {
 }
 
 void BM_UploadSqlite(benchmark::State& state) {
-    auto folder = std::filesystem::temp_directory_path() / ("talom_bench_" + std::to_string(::getpid()) + "_uploads");
+    auto folder =
+        std::filesystem::temp_directory_path() / ("talom_bench_" + std::to_string(::getpid()) + "_uploads");
     std::filesystem::create_directories(folder);
     Uploads(state, "sqlite:" + (folder / "leaderboard.sqlite").string());
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -83,6 +84,26 @@ void BM_EngineTick(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(engine.routines.Count());
 }
 BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// What a renderer pays on top of the tick: the sorted draw list of the same scene.
+void BM_DrawListBuild(benchmark::State& state) {
+    Engine engine;
+    BuildScene();
+    engine.Tick(1.f / 60);
+    // Raise a few objects onto their own sorting layer, as a held card and a popup are.
+    for (int g = 0; g < 3; ++g) {
+        auto* canvas = engine.root()->FindDeep("Group" + std::to_string(g * 10))->AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = 5 + g;
+    }
+    std::vector<DrawItem> list; // kept from frame to frame, as a renderer does
+    for (auto _ : state) {
+        DrawList::Build(engine.root(), list);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["graphics"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 } // namespace
 

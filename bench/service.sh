@@ -14,9 +14,17 @@ SERVICE="$BUILD/bin/talom-leaderboard"
 BENCH="$BUILD/bin/bench_service"
 FAULT="$BUILD/tests/server_fault_tests"
 
-for tool in wrk nginx curl python3; do
-    command -v "$tool" >/dev/null || { echo "bench/service.sh: $tool is missing (Debian: wrk, nginx-light, curl)" >&2; exit 1; }
+# The measuring tools are installed here rather than by scripts/test: they are not
+# needed to build or test, and installing nginx starts the system's own nginx.
+missing=()
+for pair in wrk:wrk nginx:nginx-light curl:curl python3:python3 psql:postgresql-client; do
+    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
 done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "bench/service.sh: installing ${missing[*]}" >&2
+    as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 if [ ! -x "$SERVICE" ] || [ ! -x "$BENCH" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$BUILD" -j 8 --target talom-leaderboard bench_service server_fault_tests

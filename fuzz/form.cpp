@@ -18,7 +18,8 @@ void Require(bool condition) {
 void CheckText(const std::string& text, std::size_t maxChars) {
     Require(RequestParser::IsValidUtf8(text));
     Require(RequestParser::CountChars(text) <= maxChars);
-    for (unsigned char c : text) Require(c >= 0x20 && c != 0x7f);
+    for (unsigned char c : text)
+        Require(c >= 0x20 && c != 0x7f);
 }
 
 } // namespace

@@ -4,16 +4,22 @@
 #include "server/core/ServiceOptions.h"
 #include "server/core/Store.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <iostream>
 #include <mutex>
+#include <thread>
 
 namespace {
 
-talom::server::HttpService* running = nullptr;
-
-void OnSignal(int) {
-    if (running) running->Stop();
+// SIGINT and SIGTERM, blocked in every thread and taken by one waiting thread instead.
+sigset_t StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 
 } // namespace
@@ -31,6 +37,8 @@ int main(int argc, char** argv) {
         std::cerr << "talom-leaderboard: " << error << "\n" << ServiceOptions::Usage();
         return 2;
     }
+    sigset_t stopSignals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::mutex logMutex;
     auto log = [&logMutex](const std::string& line) {
         std::lock_guard lock(logMutex);
@@ -46,11 +54,15 @@ int main(int argc, char** argv) {
         int port = service.Bind();
         log("talom-leaderboard: " + store->Kind() + " store, " + std::to_string(leaderboard.Players()) +
             " players, listening on " + options->host + ":" + std::to_string(port));
-        running = &service;
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
+        std::thread stopper([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            service.Stop();
+        });
         service.Run();
-        running = nullptr;
+        // Ended without a signal (the socket failed): release the waiting thread.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
         log("talom-leaderboard: stopped");
     } catch (const std::exception& e) {
         log(std::string("talom-leaderboard: ") + e.what());

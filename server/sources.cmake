@@ -9,6 +9,7 @@ add_library(talom_server_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/RequestParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/PlayerKey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/Store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/GroupCommit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/SqliteStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/PostgresStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RankIndex.cpp

@@ -9,12 +9,9 @@
 namespace talom::server {
 
 HttpService::HttpService(Leaderboard& board, const ServiceOptions& settings, LogSink sink)
-    : leaderboard(board),
-      options(settings),
-      log(std::move(sink)),
+    : leaderboard(board), options(settings), log(std::move(sink)),
       readLimiter(settings.readRate, settings.readBurst),
-      uploadLimiter(settings.uploadRate, settings.uploadBurst),
-      server(std::make_unique<httplib::Server>()) {
+      uploadLimiter(settings.uploadRate, settings.uploadBurst), server(std::make_unique<httplib::Server>()) {
     int threads = options.threads;
     server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server->set_payload_max_length(ServiceOptions::MaxBodyBytes);
@@ -23,7 +20,10 @@ HttpService::HttpService(Leaderboard& board, const ServiceOptions& settings, Log
     server->set_write_timeout(5);
     server->set_tcp_nodelay(true);
     server->set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
+        // Reuse the address after a restart, but not the port: a second service started
+        // by mistake on the same port must fail instead of silently sharing it.
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         listenSocket = sock;
     });
     server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -33,33 +33,35 @@ HttpService::HttpService(Leaderboard& board, const ServiceOptions& settings, Log
     auto post = [this](const httplib::Request& req, httplib::Response& res) { HandlePost(req, res); };
     server->Post("/index.php", post);
     server->Post("/talom/index.php", post);
-    server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const char* message = res.status == 404   ? "not found"
-                              : res.status == 413 ? "request too large"
-                              : res.status == 429 ? "too many requests"
-                              : res.status >= 500 ? "internal error"
-                                                  : "bad request";
-        SendError(res, res.status, message);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    server->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        if (log) log("error: " + what);
-        SendError(res, 500, "internal error");
-    });
+    server->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            const char* message = res.status == 404   ? "not found"
+                                  : res.status == 413 ? "request too large"
+                                  : res.status == 429 ? "too many requests"
+                                  : res.status >= 500 ? "internal error"
+                                                      : "bad request";
+            SendError(res, res.status, message);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server->set_exception_handler(
+        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "unknown";
+            try {
+                std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            if (log) log("error: " + what);
+            SendError(res, 500, "internal error");
+        });
     if (!options.quiet) {
         server->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             // The path only: the query and the body can hold a player identifier.
             if (log) {
-                log(ClientAddress(req) + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-                    std::to_string(res.body.size()));
+                log(ClientAddress(req) + " " + req.method + " " + req.path + " " +
+                    std::to_string(res.status) + " " + std::to_string(res.body.size()));
             }
         });
     }
@@ -90,7 +92,8 @@ void HttpService::Run() {
 
 void HttpService::Start() {
     thread = std::thread([this] { Run(); });
-    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void HttpService::Stop() {
@@ -104,7 +107,8 @@ bool HttpService::IsEndpoint(const std::string& path) {
 
 std::string HttpService::ClientAddress(const httplib::Request& req) const {
     bool trusted = false;
-    for (const std::string& proxy : options.trustedProxies) trusted = trusted || proxy == req.remote_addr;
+    for (const std::string& proxy : options.trustedProxies)
+        trusted = trusted || proxy == req.remote_addr;
     if (trusted) {
         std::string forwarded = req.get_header_value("X-Real-IP");
         if (!forwarded.empty() && forwarded.size() <= 64) return forwarded;
@@ -128,7 +132,8 @@ bool HttpService::HandleGet(const httplib::Request& req, httplib::Response& res)
         return true;
     }
     std::size_t mark = req.target.find('?');
-    std::string_view query = mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1);
+    std::string_view query =
+        mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1);
     QueryRequest request = RequestParser::ParseQuery(query);
     switch (request.kind) {
     case QueryRequest::Kind::Page:
@@ -155,7 +160,9 @@ void HttpService::HandlePost(const httplib::Request& req, httplib::Response& res
         return;
     }
     UploadOutcome outcome = leaderboard.Save(*request.upload);
-    SendJson(res, 200, outcome == UploadOutcome::Kept ? R"({"ok":true,"stored":false})" : R"({"ok":true,"stored":true})");
+    SendJson(res, 200,
+             outcome == UploadOutcome::Kept ? R"({"ok":true,"stored":false})"
+                                            : R"({"ok":true,"stored":true})");
 }
 
 } // namespace talom::server

@@ -19,7 +19,7 @@ struct Response;
 namespace talom::server {
 
 class HttpService {
-public:
+  public:
     // Receives every log line (access lines and errors); never holds a player identifier.
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -38,7 +38,7 @@ public:
     void Stop();
     int Port() const { return port; }
 
-private:
+  private:
     bool HandleGet(const httplib::Request& req, httplib::Response& res);
     void HandlePost(const httplib::Request& req, httplib::Response& res);
     std::string ClientAddress(const httplib::Request& req) const;

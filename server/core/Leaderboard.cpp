@@ -14,12 +14,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::int64_t NowNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 std::int64_t WallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -41,7 +43,15 @@ std::string Leaderboard::FormatTime(std::int64_t unixSeconds) {
 }
 
 void Leaderboard::Sync() {
+    std::int64_t requested = NowNanos();
     std::lock_guard lock(syncMutex);
+    // A look that began after this call was made has seen everything it would see.
+    if (lastSyncStartNanos.load() >= requested) return;
+    SyncLocked();
+}
+
+void Leaderboard::SyncLocked() {
+    std::int64_t started = NowNanos();
     dirty = false;
     std::int64_t from;
     {
@@ -55,21 +65,29 @@ void Leaderboard::Sync() {
         if (rows.empty()) break;
         {
             std::unique_lock write(indexMutex);
-            for (const RankRow& row : rows) index.Apply(row);
+            for (const RankRow& row : rows)
+                index.Apply(row);
             from = index.Version();
         }
         changed = true;
         if (rows.size() < Batch) break;
     }
     if (changed) ++generation;
-    lastSyncNanos = NowNanos();
+    lastSyncStartNanos = started;
 }
 
 void Leaderboard::SyncIfStale() {
-    std::int64_t age = NowNanos() - lastSyncNanos.load();
-    if (dirty.load() || age > std::chrono::duration_cast<std::chrono::nanoseconds>(options.syncInterval).count()) {
+    if (dirty.load()) {
+        // This process uploaded: the reply must show it.
         Sync();
+        return;
     }
+    std::int64_t age = NowNanos() - lastSyncStartNanos.load();
+    if (age <= std::chrono::duration_cast<std::chrono::nanoseconds>(options.syncInterval).count()) return;
+    // Only a periodic look for other processes' uploads: one reader does it, the others
+    // answer from the ranking as it is rather than queue behind it.
+    std::unique_lock lock(syncMutex, std::try_to_lock);
+    if (lock.owns_lock()) SyncLocked();
 }
 
 std::size_t Leaderboard::Players() {
@@ -111,7 +129,8 @@ std::string Leaderboard::PageJson(int page) {
     }
     std::vector<StoredRecord> records = store.FindByIds(ids);
     std::unordered_map<std::int64_t, const StoredRecord*> byId;
-    for (const StoredRecord& r : records) byId[r.id] = &r;
+    for (const StoredRecord& r : records)
+        byId[r.id] = &r;
     std::string body = "{";
     std::int64_t rank = static_cast<std::int64_t>(offset);
     bool first = true;

@@ -15,7 +15,7 @@
 namespace talom::server {
 
 class Leaderboard {
-public:
+  public:
     struct Options {
         // Records on one page.
         std::size_t pageSize = 10;
@@ -42,8 +42,10 @@ public:
     // "YYYY-MM-DD HH:MM:SS" in UTC.
     static std::string FormatTime(std::int64_t unixSeconds);
 
-private:
+  private:
     void SyncIfStale();
+    // Sync with `syncMutex` held.
+    void SyncLocked();
     std::string RecordJson(const StoredRecord& record, std::int64_t rank) const;
 
     Store& store;
@@ -52,7 +54,8 @@ private:
     RankIndex index;
     std::mutex syncMutex;
     std::atomic<bool> dirty{true};
-    std::atomic<std::int64_t> lastSyncNanos{0};
+    // When the last completed look at the store began (steady clock); 0 for never.
+    std::atomic<std::int64_t> lastSyncStartNanos{0};
     // Bumped whenever the ranking or a record changed; cached pages older are stale.
     std::atomic<std::uint64_t> generation{0};
     std::shared_mutex cacheMutex;

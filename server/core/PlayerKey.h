@@ -6,14 +6,14 @@
 namespace talom::server {
 
 class PlayerKey {
-public:
+  public:
     // SHA-256 of the identifier, as 64 lower-case hex digits.
     static std::string Digest(const std::string& userId);
     // The public handle of a player: 16 hex digits of a second hash over the digest, so
     // neither the identifier nor the stored digest can be read back from it.
     static std::string Handle(const std::string& digest);
 
-private:
+  private:
     static std::string Sha256Hex(const std::string& data);
 };
 

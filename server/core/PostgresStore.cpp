@@ -2,6 +2,7 @@
 
 #include <pqxx/pqxx>
 
+#include <condition_variable>
 #include <sstream>
 
 namespace talom::server {
@@ -11,8 +12,8 @@ namespace {
 // Every writer holds this advisory lock for its transaction.
 constexpr long long WriteLockKey = 7317240101;
 
-const char* const RecordColumns =
-    "id, digest, handle, user_name, device_model, map_name, level_name, days, zombies_killed, seq, version, modified";
+const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
+                                  "zombies_killed, seq, version, modified";
 
 StoredRecord ReadRecord(const pqxx::row& row) {
     StoredRecord r;
@@ -33,18 +34,21 @@ StoredRecord ReadRecord(const pqxx::row& row) {
 
 void PrepareAll(pqxx::connection& c) {
     c.prepare("find", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE digest = $1");
-    c.prepare("find_ids", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
+    c.prepare("find_ids",
+              std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
     c.prepare("changes", "SELECT id, days, zombies_killed, seq, version FROM talom_records "
                          "WHERE version > $1 ORDER BY version LIMIT $2");
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
     c.prepare("current", "SELECT id, days, zombies_killed, seq FROM talom_records WHERE digest = $1");
     c.prepare("next_version", "SELECT COALESCE(MAX(version), 0) + 1 FROM talom_records");
-    c.prepare("update", "UPDATE talom_records SET handle = $1, user_name = $2, device_model = $3, map_name = $4, "
-                        "level_name = $5, days = $6, zombies_killed = $7, seq = $8, version = $9, modified = $10 "
-                        "WHERE id = $11");
-    c.prepare("insert", "INSERT INTO talom_records (handle, user_name, device_model, map_name, level_name, days, "
-                        "zombies_killed, seq, version, modified, digest) "
-                        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
+    c.prepare("update",
+              "UPDATE talom_records SET handle = $1, user_name = $2, device_model = $3, map_name = $4, "
+              "level_name = $5, days = $6, zombies_killed = $7, seq = $8, version = $9, modified = $10 "
+              "WHERE id = $11");
+    c.prepare("insert",
+              "INSERT INTO talom_records (handle, user_name, device_model, map_name, level_name, days, "
+              "zombies_killed, seq, version, modified, digest) "
+              "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
 }
 
 UploadOutcome SaveIn(pqxx::work& w, const RunToStore& run, std::int64_t nowSeconds) {
@@ -62,8 +66,8 @@ UploadOutcome SaveIn(pqxx::work& w, const RunToStore& run, std::int64_t nowSecon
     bool scoreChanged = !exists || run.days != days || run.zombiesKilled != zombies;
     std::int64_t newSeq = scoreChanged ? version : seq;
     if (exists) {
-        w.exec_prepared("update", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName, run.days,
-                        run.zombiesKilled, newSeq, version, nowSeconds, id);
+        w.exec_prepared("update", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName,
+                        run.days, run.zombiesKilled, newSeq, version, nowSeconds, id);
         return UploadOutcome::Replaced;
     }
     w.exec_prepared("insert", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName, run.days,
@@ -92,44 +96,63 @@ CREATE TABLE IF NOT EXISTS talom_records (
 )sql";
 }
 
+// At most this many connections per server and process: several processes share the
+// server's connection limit.
+constexpr std::size_t MaxConnections = 16;
+
 class PostgresStore::Pool {
-public:
+  public:
     explicit Pool(std::string url) : url(std::move(url)) {}
+    // A connection, waiting while all of them are lent out.
     std::unique_ptr<pqxx::connection> Take() {
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            returned.wait(lock, [&] { return !idle.empty() || open < MaxConnections; });
             if (!idle.empty()) {
                 auto c = std::move(idle.back());
                 idle.pop_back();
                 return c;
             }
+            ++open;
         }
-        auto c = std::make_unique<pqxx::connection>(url);
-        PrepareAll(*c);
-        return c;
+        try {
+            auto c = std::make_unique<pqxx::connection>(url);
+            PrepareAll(*c);
+            return c;
+        } catch (...) {
+            Give(nullptr);
+            throw;
+        }
     }
+    // Takes a connection back; a broken one (or none) frees its place.
     void Give(std::unique_ptr<pqxx::connection> c) {
-        if (!c || !c->is_open()) return;
-        std::lock_guard lock(mutex);
-        idle.push_back(std::move(c));
+        {
+            std::lock_guard lock(mutex);
+            if (c && c->is_open()) {
+                idle.push_back(std::move(c));
+            } else {
+                --open;
+            }
+        }
+        returned.notify_one();
     }
     const std::string url;
 
-private:
+  private:
     std::mutex mutex;
+    std::condition_variable returned;
     std::vector<std::unique_ptr<pqxx::connection>> idle;
+    std::size_t open = 0;
 };
 
 // Lends a connection for one call; a connection that broke is dropped, not returned.
 class PostgresStore::Lease {
-public:
+  public:
     explicit Lease(Pool& pool) : pool(pool), connection(pool.Take()) {}
-    ~Lease() {
-        if (std::uncaught_exceptions() == 0 || connection->is_open()) pool.Give(std::move(connection));
-    }
+    ~Lease() { pool.Give(std::move(connection)); }
     pqxx::connection& operator*() { return *connection; }
 
-private:
+  private:
     Pool& pool;
     std::unique_ptr<pqxx::connection> connection;
 };
@@ -137,8 +160,7 @@ private:
 namespace {
 
 // Runs a store call, turning every database failure into a StoreError.
-template <typename F>
-auto Guarded(F&& f) -> decltype(f()) {
+template <typename F> auto Guarded(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const StoreError&) {
@@ -151,7 +173,11 @@ auto Guarded(F&& f) -> decltype(f()) {
 } // namespace
 
 PostgresStore::PostgresStore(const std::string& url, const std::string& replicaUrl)
-    : primary(std::make_unique<Pool>(url)), replica(replicaUrl.empty() ? nullptr : std::make_unique<Pool>(replicaUrl)) {
+    : primary(std::make_unique<Pool>(url)),
+      replica(replicaUrl.empty() ? nullptr : std::make_unique<Pool>(replicaUrl)),
+      group([this](const std::vector<const RunToStore*>& runs, std::int64_t nowSeconds) {
+          return CommitBatch(runs, nowSeconds);
+      }) {
     Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);
@@ -165,24 +191,27 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
 PostgresStore::~PostgresStore() = default;
 
 UploadOutcome PostgresStore::Save(const RunToStore& run, std::int64_t nowSeconds) {
+    return group.Save(run, nowSeconds);
+}
+
+void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
+    std::vector<const RunToStore*> pointers;
+    for (const RunToStore& run : runs)
+        pointers.push_back(&run);
+    CommitBatch(pointers, nowSeconds);
+}
+
+std::vector<UploadOutcome> PostgresStore::CommitBatch(const std::vector<const RunToStore*>& runs,
+                                                      std::int64_t nowSeconds) {
     return Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);
         w.exec_prepared("lock", WriteLockKey);
-        UploadOutcome outcome = SaveIn(w, run, nowSeconds);
+        std::vector<UploadOutcome> outcomes;
+        for (const RunToStore* run : runs)
+            outcomes.push_back(SaveIn(w, *run, nowSeconds));
         w.commit();
-        return outcome;
-    });
-}
-
-void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
-    Guarded([&] {
-        Lease lease(*primary);
-        pqxx::work w(*lease);
-        w.exec_prepared("lock", WriteLockKey);
-        for (const RunToStore& run : runs) SaveIn(w, run, nowSeconds);
-        w.commit();
-        return 0;
+        return outcomes;
     });
 }
 
@@ -202,11 +231,13 @@ std::vector<StoredRecord> PostgresStore::FindByIds(const std::vector<std::int64_
         if (ids.empty()) return records;
         std::ostringstream array;
         array << '{';
-        for (std::size_t i = 0; i < ids.size(); ++i) array << (i ? "," : "") << ids[i];
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            array << (i ? "," : "") << ids[i];
         array << '}';
         Lease lease(replica ? *replica : *primary);
         pqxx::nontransaction n(*lease);
-        for (const pqxx::row& row : n.exec_prepared("find_ids", array.str())) records.push_back(ReadRecord(row));
+        for (const pqxx::row& row : n.exec_prepared("find_ids", array.str()))
+            records.push_back(ReadRecord(row));
         return records;
     });
 }

@@ -3,6 +3,7 @@
 // Several stateless service processes share one primary (writes) and may read from a
 // replica. Writers take one transaction-scoped advisory lock, so the change counter
 // grows in commit order and every process can follow the changes.
+#include "server/core/GroupCommit.h"
 #include "server/core/Store.h"
 
 #include <mutex>
@@ -10,7 +11,7 @@
 namespace talom::server {
 
 class PostgresStore : public Store {
-public:
+  public:
     // `url` is the primary; reads go to `replicaUrl` when it is not empty.
     PostgresStore(const std::string& url, const std::string& replicaUrl);
     ~PostgresStore() override;
@@ -27,13 +28,17 @@ public:
     // The schema the service needs (also in server/deploy/schema.sql).
     static const char* SchemaSql();
 
-private:
+  private:
     // A pool of connections to one server.
     class Pool;
     class Lease;
 
+    std::vector<UploadOutcome> CommitBatch(const std::vector<const RunToStore*>& runs,
+                                           std::int64_t nowSeconds);
+
     std::unique_ptr<Pool> primary;
     std::unique_ptr<Pool> replica;
+    GroupCommit group;
 };
 
 } // namespace talom::server

@@ -33,7 +33,8 @@ std::optional<RankKey> RankIndex::KeyOf(std::int64_t id) const {
 std::vector<std::int64_t> RankIndex::Slice(std::size_t offset, std::size_t count) const {
     std::vector<std::int64_t> ids;
     if (offset >= tree.size()) return ids;
-    for (auto it = tree.find_by_order(offset); it != tree.end() && ids.size() < count; ++it) ids.push_back(it->second);
+    for (auto it = tree.find_by_order(offset); it != tree.end() && ids.size() < count; ++it)
+        ids.push_back(it->second);
     return ids;
 }
 

@@ -23,13 +23,14 @@ struct RankKey {
     std::int64_t seq = 0;
 
     bool operator<(const RankKey& other) const {
-        return std::tuple(-days, -zombiesKilled, seq) < std::tuple(-other.days, -other.zombiesKilled, other.seq);
+        return std::tuple(-days, -zombiesKilled, seq) <
+               std::tuple(-other.days, -other.zombiesKilled, other.seq);
     }
     bool operator==(const RankKey& other) const = default;
 };
 
 class RankIndex {
-public:
+  public:
     // Puts a changed record at its new place (adding it if new).
     void Apply(const RankRow& row);
     // 1 for the best player; a key not in the index gets the rank it would have.
@@ -42,7 +43,7 @@ public:
     // The last change counter applied.
     std::int64_t Version() const { return version; }
 
-private:
+  private:
     using Tree = __gnu_pbds::tree<RankKey, std::int64_t, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
     Tree tree;

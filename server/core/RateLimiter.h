@@ -10,14 +10,14 @@
 namespace talom::server {
 
 class RateLimiter {
-public:
+  public:
     RateLimiter(double rate, double burst);
     // Takes one token for this address; false when the address is over its limit.
     bool Allow(const std::string& address);
     // Same, at a given time (tests).
     bool Allow(const std::string& address, std::chrono::steady_clock::time_point now);
 
-private:
+  private:
     struct Bucket {
         double tokens = 0;
         std::chrono::steady_clock::time_point last;

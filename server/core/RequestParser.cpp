@@ -122,14 +122,16 @@ std::string RequestParser::CheckUserId(const std::string& userId) {
     return {};
 }
 
-std::string RequestParser::CheckText(const std::string& name, const std::string& value, std::size_t maxChars) {
+std::string RequestParser::CheckText(const std::string& name, const std::string& value,
+                                     std::size_t maxChars) {
     if (!IsValidUtf8(value)) return name + " is not valid UTF-8";
     if (HasControlChars(value)) return name + " holds control characters";
     if (CountChars(value) > maxChars) return name + " is too long";
     return {};
 }
 
-std::optional<std::int64_t> RequestParser::ParseCount(std::string_view text, std::int64_t low, std::int64_t high) {
+std::optional<std::int64_t> RequestParser::ParseCount(std::string_view text, std::int64_t low,
+                                                      std::int64_t high) {
     if (text.empty() || text.size() > 16) return std::nullopt;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -145,8 +147,8 @@ UploadRequest RequestParser::ParseUpload(std::string_view body) {
     UploadRequest request;
     auto params = DecodeForm(body, &request.error);
     if (!params) return request;
-    static const char* const required[] = {"user_id", "user_name", "device_model", "map_name",
-                                           "level_name", "days", "zombies_killed"};
+    static const char* const required[] = {"user_id",    "user_name", "device_model",  "map_name",
+                                           "level_name", "days",      "zombies_killed"};
     for (const char* name : required) {
         if (!Find(*params, name)) {
             request.error = std::string(name) + " is missing";

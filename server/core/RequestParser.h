@@ -32,7 +32,7 @@ struct UploadRequest {
 };
 
 class RequestParser {
-public:
+  public:
     // Longest names, device models, map and location names, in characters.
     static constexpr std::size_t MaxNameChars = 64;
     // Longest player identifier, in characters.
@@ -57,7 +57,7 @@ public:
     // Number of characters of well-formed UTF-8 text.
     static std::size_t CountChars(std::string_view text);
 
-private:
+  private:
     static std::optional<std::string> DecodeComponent(std::string_view text);
     static std::string CheckText(const std::string& name, const std::string& value, std::size_t maxChars);
     static std::optional<std::int64_t> ParseCount(std::string_view text, std::int64_t low, std::int64_t high);

@@ -61,7 +61,8 @@ std::string ServiceOptions::Usage() {
            "  --help                 this text\n";
 }
 
-std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::string>& args, std::string* error) {
+std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::string>& args,
+                                                    std::string* error) {
     ServiceOptions options;
     error->clear();
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -26,12 +26,12 @@ CREATE TABLE IF NOT EXISTS records (
 );
 )sql";
 
-const char* const RecordColumns =
-    "id, digest, handle, user_name, device_model, map_name, level_name, days, zombies_killed, seq, version, modified";
+const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
+                                  "zombies_killed, seq, version, modified";
 
 // One prepared statement, reset after every use.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const std::string& sql) : db(db) {
         if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
             throw StoreError(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
@@ -59,10 +59,11 @@ public:
     std::int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(stmt, column);
-        return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, column)) : std::string();
+        return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, column))
+                    : std::string();
     }
 
-private:
+  private:
     void Check(int rc) {
         if (rc != SQLITE_OK) throw StoreError(std::string("sqlite bind: ") + sqlite3_errmsg(db));
     }
@@ -96,7 +97,7 @@ StoredRecord ReadRecord(const Statement& s) {
 } // namespace
 
 class SqliteStore::Connection {
-public:
+  public:
     explicit Connection(const std::string& path) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -132,13 +133,13 @@ public:
         return *it->second;
     }
 
-private:
+  private:
     sqlite3* db = nullptr;
     std::map<std::string, std::unique_ptr<Statement>> statements;
 };
 
 class SqliteStore::Lease {
-public:
+  public:
     explicit Lease(SqliteStore& store) : store(store) {
         {
             std::lock_guard lock(store.poolMutex);
@@ -155,12 +156,15 @@ public:
     }
     Connection& operator*() { return *connection; }
 
-private:
+  private:
     SqliteStore& store;
     std::unique_ptr<Connection> connection;
 };
 
-SqliteStore::SqliteStore(const std::string& path) : path(path) {
+SqliteStore::SqliteStore(const std::string& path)
+    : path(path), group([this](const std::vector<const RunToStore*>& runs, std::int64_t nowSeconds) {
+          return CommitBatch(runs, nowSeconds);
+      }) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -175,27 +179,26 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::OpenConnection() {
 }
 
 UploadOutcome SqliteStore::Save(const RunToStore& run, std::int64_t nowSeconds) {
-    std::lock_guard lock(writeMutex);
-    writer->Exec("BEGIN IMMEDIATE");
-    try {
-        UploadOutcome outcome = SaveLocked(*writer, run, nowSeconds);
-        writer->Exec("COMMIT");
-        return outcome;
-    } catch (...) {
-        try {
-            writer->Exec("ROLLBACK");
-        } catch (...) {
-        }
-        throw;
-    }
+    return group.Save(run, nowSeconds);
 }
 
 void SqliteStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
+    std::vector<const RunToStore*> pointers;
+    for (const RunToStore& run : runs)
+        pointers.push_back(&run);
+    CommitBatch(pointers, nowSeconds);
+}
+
+std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunToStore*>& runs,
+                                                    std::int64_t nowSeconds) {
     std::lock_guard lock(writeMutex);
     writer->Exec("BEGIN IMMEDIATE");
     try {
-        for (const RunToStore& run : runs) SaveLocked(*writer, run, nowSeconds);
+        std::vector<UploadOutcome> outcomes;
+        for (const RunToStore* run : runs)
+            outcomes.push_back(SaveLocked(*writer, *run, nowSeconds));
         writer->Exec("COMMIT");
+        return outcomes;
     } catch (...) {
         try {
             writer->Exec("ROLLBACK");
@@ -228,12 +231,13 @@ UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std
         if (next.Step()) version = next.Int(0);
     }
     bool scoreChanged = !exists || run.days != days || run.zombiesKilled != zombies;
-    Statement& write = exists ? db.Prepare("UPDATE records SET handle = ?1, user_name = ?2, device_model = ?3, "
-                                           "map_name = ?4, level_name = ?5, days = ?6, zombies_killed = ?7, "
-                                           "seq = ?8, version = ?9, modified = ?10 WHERE id = ?11")
-                              : db.Prepare("INSERT INTO records (handle, user_name, device_model, map_name, "
-                                           "level_name, days, zombies_killed, seq, version, modified, digest) "
-                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    Statement& write = exists
+                           ? db.Prepare("UPDATE records SET handle = ?1, user_name = ?2, device_model = ?3, "
+                                        "map_name = ?4, level_name = ?5, days = ?6, zombies_killed = ?7, "
+                                        "seq = ?8, version = ?9, modified = ?10 WHERE id = ?11")
+                           : db.Prepare("INSERT INTO records (handle, user_name, device_model, map_name, "
+                                        "level_name, days, zombies_killed, seq, version, modified, digest) "
+                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     ResetGuard guard{write};
     write.Bind(1, run.handle);
     write.Bind(2, run.userName);
@@ -256,7 +260,8 @@ UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std
 
 std::optional<StoredRecord> SqliteStore::FindByDigest(const std::string& digest) {
     Lease lease(*this);
-    Statement& find = (*lease).Prepare(std::string("SELECT ") + RecordColumns + " FROM records WHERE digest = ?1");
+    Statement& find =
+        (*lease).Prepare(std::string("SELECT ") + RecordColumns + " FROM records WHERE digest = ?1");
     ResetGuard guard{find};
     find.Bind(1, digest);
     if (!find.Step()) return std::nullopt;
@@ -267,7 +272,8 @@ std::vector<StoredRecord> SqliteStore::FindByIds(const std::vector<std::int64_t>
     std::vector<StoredRecord> records;
     if (ids.empty()) return records;
     Lease lease(*this);
-    Statement& find = (*lease).Prepare(std::string("SELECT ") + RecordColumns + " FROM records WHERE id = ?1");
+    Statement& find =
+        (*lease).Prepare(std::string("SELECT ") + RecordColumns + " FROM records WHERE id = ?1");
     for (std::int64_t id : ids) {
         ResetGuard guard{find};
         find.Bind(1, id);
@@ -278,8 +284,8 @@ std::vector<StoredRecord> SqliteStore::FindByIds(const std::vector<std::int64_t>
 
 std::vector<RankRow> SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
     Lease lease(*this);
-    Statement& changes = (*lease).Prepare(
-        "SELECT id, days, zombies_killed, seq, version FROM records WHERE version > ?1 ORDER BY version LIMIT ?2");
+    Statement& changes = (*lease).Prepare("SELECT id, days, zombies_killed, seq, version FROM records WHERE "
+                                          "version > ?1 ORDER BY version LIMIT ?2");
     ResetGuard guard{changes};
     changes.Bind(1, version);
     changes.Bind(2, static_cast<std::int64_t>(limit));

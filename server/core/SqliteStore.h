@@ -1,6 +1,7 @@
 #pragma once
 // The default store: one SQLite file in WAL mode, prepared statements only. One writer
 // connection (writes are serialised anyway) and a pool of reader connections.
+#include "server/core/GroupCommit.h"
 #include "server/core/Store.h"
 
 #include <mutex>
@@ -10,7 +11,7 @@ struct sqlite3;
 namespace talom::server {
 
 class SqliteStore : public Store {
-public:
+  public:
     // Opens (creating if needed) the database file and its folder.
     explicit SqliteStore(const std::string& path);
     ~SqliteStore() override;
@@ -24,19 +25,22 @@ public:
     std::vector<RankRow> ChangesSince(std::int64_t version, std::size_t limit) override;
     std::string Kind() const override { return "sqlite"; }
 
-private:
+  private:
     class Connection;
     // Lends a reader connection for the length of one call.
     class Lease;
 
     std::unique_ptr<Connection> OpenConnection();
     UploadOutcome SaveLocked(Connection& db, const RunToStore& run, std::int64_t nowSeconds);
+    std::vector<UploadOutcome> CommitBatch(const std::vector<const RunToStore*>& runs,
+                                           std::int64_t nowSeconds);
 
     std::string path;
     std::mutex writeMutex;
     std::unique_ptr<Connection> writer;
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> readers;
+    GroupCommit group;
 };
 
 } // namespace talom::server

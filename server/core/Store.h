@@ -27,12 +27,12 @@ struct RunToStore {
 
 // A store failed (connection lost, disk full...). The message is for the log only.
 class StoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Store {
-public:
+  public:
     virtual ~Store() = default;
     // Keeps the player's best run: fewer days than stored changes nothing; equal or more
     // days replace the record. The tie-break counter moves only when the score changes.

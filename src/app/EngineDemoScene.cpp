@@ -1,8 +1,11 @@
 #include "app/EngineDemoScene.h"
 
 #include "app/SceneRegistry.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Tween.h"
+#include "engine/sdl/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -109,13 +112,17 @@ void Paragraph(GameObject* root) {
 void ButtonRow(GameObject* root) {
     Image* slab = Rect("Button", root, {300, 760}, {420, 130}, kBorder, 12);
     auto* button = slab->gameObject()->AddComponent<Button>();
+    auto* click = slab->gameObject()->AddComponent<AudioSource>();
+    click->clip = {"sfx/ui_button"};
     Label("ButtonLabel", slab->gameObject(), {0, 0}, {420, 130}, "PRESS ME", 64, FontFace::Display);
     Text* clicks = Label("Clicks", root, {780, 760}, {480, 80}, "Clicks: 0", 48, FontFace::Body,
                          TextAlign::MiddleLeft);
     Handle<Text> clicksHandle(clicks);
     auto count = std::make_shared<int>(0);
-    button->onClick.AddListener([clicksHandle, count] {
+    Handle<AudioSource> clickSound(click);
+    button->onClick.AddListener([clicksHandle, count, clickSound] {
         ++*count;
+        if (AudioSource* sound = clickSound.get()) sound->Play();
         std::printf("engine-demo: button clicked %d\n", *count);
         std::fflush(stdout);
         if (Text* t = clicksHandle.get()) t->text = "Clicks: <color=#4CC16B>" + std::to_string(*count) + "</color>";
@@ -132,7 +139,21 @@ void NameField(GameObject* root) {
                         TextAlign::MiddleLeft);
     field->placeholder = hint;
     field->textComponent = typed;
+    field->onSubmit.AddListener([](const std::string& name) {
+        std::printf("engine-demo: name submitted: %s\n", name.c_str());
+        std::fflush(stdout);
+    });
 }
+
+// Escape is the phone's back key: the demo answers it with a line on the console.
+class BackKeyEcho : public Component {
+public:
+    void Update() override {
+        if (!Input::GetKeyDown(Key::Escape)) return;
+        std::printf("engine-demo: back key\n");
+        std::fflush(stdout);
+    }
+};
 
 void ScrollList(GameObject* root) {
     Panel("ScrollPanel", root, {290, 270}, {480, 400});
@@ -184,8 +205,11 @@ void StartRipple(GameObject* root) {
 
 void BuildEngineDemo(Engine& engine) {
     (void)engine;
+    // The demo's sprites: beside bin/ in the build tree, with the other art when installed.
+    Assets::AddRoot(Assets::ExecutableDir() + "/../demo-assets");
     GameObject* root = GameObject::Create("EngineDemo");
     root->AddComponent<Canvas>();
+    root->AddComponent<BackKeyEcho>();
     Header(root);
     Images(root);
     Bar(root, "HP", 1300, kRed, 0.5f, Image::FillOrigin::Left, "5 / 10");

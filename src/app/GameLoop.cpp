@@ -7,6 +7,7 @@
 #include "engine/sdl/SdlMixer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
+#include "game/screens/Application.h"
 
 #include <SDL.h>
 
@@ -14,8 +15,8 @@
 #include <cstdio>
 #include <string>
 
-// TODO(lead): once engine/platform/Http.h lands, poll finished web requests at the start of
-// each frame: engine.frameStartHooks.push_back([] { talom::engine::HttpClient::Poll(); });
+// Finished web requests are delivered by Engine::Tick itself (HttpClient::Poll at the start of
+// each frame); a routine waiting on one keeps the engine busy, so the loop keeps ticking.
 
 namespace talom::app {
 
@@ -80,7 +81,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             bool reportedFirstFrame = false;
             while (!platform->quitRequested()) {
-                bool wanted = engine.IsBusy() || platform->TakeRedrawRequest();
+                bool wanted = engine.IsBusy() || platform->HasPendingInput() || platform->TakeRedrawRequest();
                 if (!wanted) {
                     if (options.debug) ShowFrameCount(*platform);
                     platform->WaitForEvent(kIdleWakeMs); // nothing moves: sleep until input
@@ -93,6 +94,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
                 float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
                 last = now;
                 engine.Tick(dt);
+                if (game::Application::quitRequested) break; // the quit panel's yes
                 platform->SyncTextInput(InputField::AnyFocused());
 
                 if (!reportedFirstFrame && platform->framesPresented() > 0) {

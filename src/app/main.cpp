@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
+#include "engine/sdl/Assets.h"
 
 #include <cstdio>
 #include <iostream>
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     options = r.options;
     if (!options.dataDir.empty()) talom::engine::Files::SetPersistentDataPath(options.dataDir);
     if (options.seed) talom::engine::Random::InitState(*options.seed);
+    if (options.debug)
+        for (auto& root : talom::engine::Assets::Roots()) std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
     if (!options.screenshot.empty()) return talom::app::GameLoop::RunScreenshot(options);
     return talom::app::GameLoop::RunWindow(options);
 }

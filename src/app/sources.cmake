@@ -5,7 +5,7 @@ add_library(talom_app_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/EngineDemoScene.cpp
 )
 target_include_directories(talom_app_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(talom_app_core PUBLIC talom_engine)
+target_link_libraries(talom_app_core PUBLIC talom_engine talom_engine_sdl)
 
 add_executable(talom
   ${CMAKE_CURRENT_SOURCE_DIR}/GameLoop.cpp
@@ -22,22 +22,17 @@ foreach(lib ${_talom_scene_libs})
 endforeach()
 target_link_libraries(talom PRIVATE talom_engine_sdl talom_game)
 
-# The demo's own sprites go where the game looks for art: build/assets/art/demo.
-# Copied after the art generator, which clears build/assets/art whenever it runs again.
-add_custom_target(talom_demo_art ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TALOM_BUILD_ASSETS}/art/demo
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/demo ${TALOM_BUILD_ASSETS}/art/demo
-  COMMENT "Copying the engine demo's sprites"
-  VERBATIM)
-if(TARGET talom_assets)
-  add_dependencies(talom_demo_art talom_assets)
-endif()
+# The demo's own sprites, in a folder of their own beside bin/ (the art step owns build/assets/art);
+# the demo adds it to the asset folders. Installed, they sit with the rest of the art.
+file(GLOB _talom_demo_art ${CMAKE_CURRENT_SOURCE_DIR}/demo/*.svg)
+file(COPY ${_talom_demo_art} DESTINATION ${CMAKE_BINARY_DIR}/demo-assets/art/demo)
 
 # Installed layout: bin/talom finds its assets in ../share/talom.
 include(GNUInstallDirs)
 install(TARGETS talom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${TALOM_SOURCE_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL)
 install(DIRECTORY ${TALOM_BUILD_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL)
+install(FILES ${_talom_demo_art} DESTINATION ${CMAKE_INSTALL_DATADIR}/talom/art/demo)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/talom.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/demo/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME talom.svg)

@@ -2,6 +2,7 @@
 // Draws a scene offscreen at 1080 x 1920 and reads pixels back in canvas units.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/sdl/Assets.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Image.h"
 
@@ -28,6 +29,8 @@ struct Rgb {
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The demo's own sprites (demo/card, demo/star) sit beside the build's bin folder.
+        engine::Assets::AddRoot(engine::Assets::ExecutableDir() + "/../demo-assets");
         std::string error;
         platform = engine::SdlPlatform::OpenOffscreen(1080, 1920, error);
         ASSERT_TRUE(platform) << error;

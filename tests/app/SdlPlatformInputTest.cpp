@@ -63,7 +63,12 @@ TEST_F(SdlPlatformInput, MouseButtonsBecomePointerEventsInCanvasUnits) {
     Mouse(SDL_MOUSEMOTION, 270, 480);
     Mouse(SDL_MOUSEBUTTONUP, 0, 960);
     auto events = Take();
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 2u) << "the release waits for the next frame";
+    EXPECT_TRUE(platform->HasPendingInput());
+    auto next = Take();
+    ASSERT_EQ(next.size(), 1u);
+    events.push_back(next[0]);
+    EXPECT_FALSE(platform->HasPendingInput());
     EXPECT_EQ(events[0].kind, InputEvent::Kind::PointerDown);
     EXPECT_FLOAT_EQ(events[0].position.x, 300);
     EXPECT_FLOAT_EQ(events[0].position.y, 760);
@@ -83,6 +88,8 @@ TEST_F(SdlPlatformInput, TheFirstFingerIsThePointerAndSdlsMouseCopiesAreIgnored)
     Finger(SDL_FINGERUP, 8, 0.8f, 0.1f);
     Finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
     auto events = Take();
+    auto next = Take();
+    events.insert(events.end(), next.begin(), next.end());
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::PointerDown);
     EXPECT_FLOAT_EQ(events[0].position.x, 270);

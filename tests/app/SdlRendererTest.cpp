@@ -223,7 +223,7 @@ TEST(Assets, FindsFilesUnderTheRootsAndNeverOutsideThem) {
     EXPECT_FALSE(Assets::Find("art/none.txt"));
     unsetenv("TALOM_ASSETS_DIR");
     Assets::Reset();
-    EXPECT_TRUE(Assets::Find("art/demo/star.svg")) << "the build tree's assets are found next";
+    EXPECT_TRUE(Assets::Find("fonts.json")) << "then the build tree's and the source tree's assets";
 }
 
 } // namespace talom::test

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens the game in a real X window (Xvfb), clicks the demo's button with xdotool and checks
 # that its handler ran; resizes the window to landscape and clicks where the letterboxed button
-# is drawn then; checks that an idle window stops drawing. Skipped (exit 77) without Xvfb.
+# is drawn then; types into the name field; presses Escape; checks that an idle window stops
+# drawing. Skipped (exit 77) where Xvfb cannot start.
 set -u
 TALOM="$1"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
@@ -68,7 +69,16 @@ sleep 0.5
 [ "$(clicks)" = 1 ] || fail "a click on the letterbox bar pressed the button"
 xdotool mousemove --window "$wid" 412 326 click 1
 wait_for "button clicked 2" || fail "after the resize the click did not land on the button"
-xdotool mousemove --window "$wid" 600 500 # off the button
+
+# The name field (canvas 540, 600 -> window 480, 371) takes the keyboard once tapped; Return submits.
+xdotool mousemove --window "$wid" 480 371 click 1
+sleep 0.5
+xdotool type --window "$wid" --delay 50 "Zed"
+xdotool key --window "$wid" Return
+wait_for "name submitted: Zed" || fail "typing into the tapped name field did not arrive"
+xdotool key --window "$wid" Escape
+wait_for "back key" || fail "Escape did not reach the game as the back key"
+xdotool mousemove --window "$wid" 600 500 # off the widgets
 
 # Idle: once the demo's ripple has settled, the frame count in the title stops growing
 # (one wake a second at most).
@@ -81,6 +91,5 @@ for _ in $(seq 15); do
 done
 [ -n "$settled" ] || fail "the idle window kept drawing (frames $a -> $b in 2 s)"
 
-# Escape is the back key; closing the window ends the game cleanly.
 kill -0 "$game" 2>/dev/null || fail "the game died"
-echo "PASS: clicks landed where drawn at 540x960 and 960x540; idle frames $a -> $b over 2 s"
+echo "PASS: clicks landed where drawn at 540x960 and 960x540, text and Escape arrived; idle frames $a -> $b over 2 s"

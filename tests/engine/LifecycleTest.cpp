@@ -273,3 +273,29 @@ TEST_F(Lifecycle, CreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(j.lines, (Lines{"late.Start", "p.Update", "late.Update"}))
         << "every Start of the frame runs before the first Update";
 }
+
+namespace {
+struct Counting : Component {
+    int updates = 0;
+    void Update() override {
+        Component::Update(); // harmless
+        ++updates;
+    }
+};
+struct Derived : Counting {}; // inherits its Update from Counting
+struct Silent : Component {
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+} // namespace
+
+TEST_F(Lifecycle, EveryClassWithAnUpdateGetsItEvenThroughABase) {
+    GameObject* o = GameObject::Create("O");
+    auto* counting = o->AddComponent<Counting>();
+    auto* derived = o->AddComponent<Derived>();
+    auto* silent = o->AddComponent<Silent>();
+    d.Step(3);
+    EXPECT_EQ(counting->updates, 3);
+    EXPECT_EQ(derived->updates, 3);
+    EXPECT_EQ(silent->starts, 1) << "a component without Update still starts";
+}

@@ -1,5 +1,6 @@
 // The pointer event rules the drag-and-drop of the game depends on.
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Outline.h"
 #include "support/Driver.h"
@@ -76,6 +77,32 @@ TEST_F(PointerRules, DownBubblesToTheFirstObjectWithAHandler) {
     j.Clear();
     d.Tap(Vec2{200, 500});
     EXPECT_EQ(Events(), (Lines{"a.enter", "a.down", "a.up", "a.click"}));
+}
+
+namespace {
+// A panel that only wants downs (to close a menu, say).
+struct DownOnly : Component, IPointerDownHandler {
+    Journal* j;
+    void OnPointerDown(const PointerEventData&) override { j->Add("panel.down"); }
+};
+struct ClickOnly : Component, IPointerClickHandler {
+    Journal* j;
+    void OnPointerClick(const PointerEventData&) override { j->Add("button.click"); }
+};
+} // namespace
+
+TEST_F(PointerRules, AClickHandlerInsideAPanelThatTakesDownsStillClicks) {
+    GameObject* panel = Box("Panel", layer, {540, 1400}, {600, 300});
+    panel->AddComponent<DownOnly>()->j = &j;
+    GameObject* button = Box("Button", panel, {0, 0}, {200, 100});
+    button->AddComponent<ClickOnly>()->j = &j;
+    j.Clear();
+    d.Tap("Button");
+    EXPECT_EQ(Events(), (Lines{"panel.down", "button.click"}));
+    j.Clear();
+    d.PointerDown("Button");
+    d.PointerUp(Vec2{540 + 250, 1400}); // released on the panel, off the button
+    EXPECT_TRUE(j.Only("button").empty());
 }
 
 TEST_F(PointerRules, UpGoesToThePressedObjectEvenWhenItMoved) {
@@ -210,4 +237,46 @@ TEST_F(PointerRules, ARectMaskClipsRaycastsToItsWindow) {
     row->transform().localPosition = {0, 60}; // half inside
     EXPECT_EQ(EventSystem::Raycast(d.root(), {540, 1095}), row);
     EXPECT_EQ(EventSystem::Raycast(d.root(), {540, 1105}), nullptr);
+}
+
+TEST(DrawOrder, SortedBySortingOrderThenHierarchyWithGroupAlphaAndMasks) {
+    Driver d;
+    GameObject* top = Layer("Top");
+    auto place = [&](const std::string& name, int order) {
+        GameObject* o = Box(name, top, {100, 100});
+        if (order != 0) {
+            auto* cv = o->AddComponent<Canvas>();
+            cv->overrideSorting = true;
+            cv->sortingOrder = order;
+        }
+        return o;
+    };
+    place("a0", 0);
+    GameObject* b5 = place("b5", 5);
+    place("c-2", -2);
+    place("d5", 5);
+    place("e0", 0);
+    place("f3", 3);
+    Box("b5child", b5, {0, 0}); // sorts with its canvas
+    auto* group = b5->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    group->blocksRaycasts = false;
+    GameObject* window = GameObject::Create("Window", top);
+    window->AddComponent<RectMask>();
+    Box("masked", window, {0, 0});
+    std::vector<std::string> names;
+    for (const DrawItem& it : DrawList::Build(d.root())) names.push_back(it.graphic->gameObject()->name);
+    EXPECT_EQ(names, (Lines{"c-2", "a0", "e0", "masked", "f3", "b5", "b5child", "d5"}));
+
+    std::vector<DrawItem> items;
+    DrawList::Build(d.root(), items);
+    DrawList::Build(d.root(), items); // a kept buffer gives the same list again
+    ASSERT_EQ(items.size(), names.size());
+    EXPECT_FLOAT_EQ(items[5].alpha, 0.5f);
+    EXPECT_FLOAT_EQ(items[6].alpha, 0.5f);
+    EXPECT_FALSE(items[6].raycastable);
+    EXPECT_TRUE(items[7].raycastable);
+    EXPECT_EQ(items[3].mask, window);
+    EXPECT_EQ(items[2].mask, nullptr);
+    EXPECT_NEAR(items[6].world.tx, 100, 1e-4) << "world transforms carried down";
 }

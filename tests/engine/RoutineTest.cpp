@@ -87,11 +87,13 @@ TEST_F(Routines, StartRunsToTheFirstWaitThenOneStepPerFrame) {
     EXPECT_FALSE(h.IsRunning());
 }
 
-TEST_F(Routines, EndOfFrameResumesInTheSameFrameAfterHandlersAndUpdates) {
-    // Checked in full with the rest of the frame order in LifecycleTest; here: the same
-    // frame, and a second EndOfFrame waits for the next frame's end.
-    struct Eof : Component {
+TEST_F(Routines, WaitsBegunInAnUpdateCountFromThatFrame) {
+    // The full frame order is pinned in LifecycleTest; here: a routine started in an
+    // Update waits a whole frame for NextFrame, and EndOfFrame comes in the same frame
+    // (a second EndOfFrame at the next frame's end).
+    struct Starter : Component {
         Journal* j;
+        Runner* r;
         Routine Twice() {
             co_await EndOfFrame{};
             j->Add("end@" + std::to_string(Time::frameCount));
@@ -99,16 +101,18 @@ TEST_F(Routines, EndOfFrameResumesInTheSameFrameAfterHandlersAndUpdates) {
             j->Add("end@" + std::to_string(Time::frameCount));
         }
         void Update() override {
-            if (Time::frameCount == 1) {
-                j->Add("update@1");
-                StartCoroutine(Twice());
-            }
+            if (Time::frameCount != 1) return;
+            j->Add("update@1");
+            StartCoroutine(Twice());
+            r->StartCoroutine(r->Frames(1));
+            r->StartCoroutine(r->Seconds(0));
         }
     };
-    auto* e = o->AddComponent<Eof>();
+    auto* e = o->AddComponent<Starter>();
     e->j = &j;
+    e->r = r;
     d.Step(3);
-    EXPECT_EQ(j.lines, (Lines{"update@1", "end@1", "end@2"}));
+    EXPECT_EQ(j.lines, (Lines{"update@1", "end@1", "tick@2", "frames freed", "waited@2", "end@2"}));
 }
 
 TEST_F(Routines, WaitSecondsFollowsTheTimeScale) {

@@ -75,3 +75,39 @@ TEST(Teardown, DestroysEveryObjectWithItsLifecycle) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
     EXPECT_EQ(Engine::Current(), nullptr);
 }
+
+namespace {
+// A singleton that forgets to release its slot, with a port published through Publish.
+class Careless : public Component {
+public:
+    static inline InstanceSlot<Careless> Instance;
+    static inline Port<int(int)> Triple;
+    static inline Port<void()> Ping;
+    int pings = 0;
+    void Awake() override { Instance.Claim(this); }
+    void OnEnable() override {
+        Triple.Publish(this, [this](int v) { return 3 * v; });
+        Ping.Publish(this, [this] { ++pings; });
+    }
+};
+} // namespace
+
+TEST(Statics, DestroyedSingletonAndPortOwnerAreNeverReached) {
+    Driver d;
+    auto* first = GameObject::Create("First")->AddComponent<Careless>();
+    EXPECT_EQ(Careless::Instance.get(), first);
+    EXPECT_EQ(Careless::Triple(5), 15);
+    Careless::Ping();
+    EXPECT_EQ(first->pings, 1);
+    GameObject::Destroy(first->gameObject());
+    d.Step();
+    EXPECT_EQ(Careless::Instance.get(), nullptr) << "a destroyed instance reads as null";
+    EXPECT_FALSE(Careless::Instance);
+    ASSERT_TRUE(Careless::Triple) << "ports stay published";
+    EXPECT_EQ(Careless::Triple(5), 0) << "but a call to a destroyed owner does nothing";
+    Careless::Ping(); // would write into the freed component (the sanitizer build catches that)
+
+    auto* second = GameObject::Create("Second")->AddComponent<Careless>();
+    EXPECT_EQ(Careless::Instance.get(), second) << "a later instance may register once the first is gone";
+    EXPECT_EQ(Careless::Triple(2), 6);
+}

@@ -339,10 +339,13 @@ TEST_F(Widgets, AnimatorEventsFireAtTheirTimesAndPlayRestarts) {
     p.animator->Play("SlideIn"); // from the start again
     d.Advance(0.25f);
     EXPECT_EQ(j.lines, (Lines{"EnableTap", "EnableTap"}));
+    EXPECT_TRUE(d.engine().IsBusy()) << "a playing animator keeps the frames coming";
     d.Advance(0.3f);
     EXPECT_EQ(j.lines, (Lines{"EnableTap", "EnableTap", "EnableDismiss"}));
     EXPECT_FLOAT_EQ(p.object->transform().localPosition.y, 960);
     EXPECT_FALSE(p.animator->IsPlaying());
+    d.Step();
+    EXPECT_FALSE(d.engine().IsBusy()) << "and lets the loop rest when it is done";
 
     j.Clear();
     p.animator->Play("SlideOut");

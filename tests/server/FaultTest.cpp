@@ -18,7 +18,7 @@ namespace {
 
 // The service binary, running until killed.
 class ServiceProcess {
-public:
+  public:
     explicit ServiceProcess(const std::string& db) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
@@ -27,8 +27,9 @@ public:
             ::dup2(pipeFds[1], STDERR_FILENO);
             ::close(pipeFds[0]);
             ::close(pipeFds[1]);
-            ::execl(TALOM_LEADERBOARD_BIN, TALOM_LEADERBOARD_BIN, "--db", db.c_str(), "--listen", "127.0.0.1:0",
-                    "--upload-rate", "0", "--read-rate", "0", "--quiet", static_cast<char*>(nullptr));
+            ::execl(TALOM_LEADERBOARD_BIN, TALOM_LEADERBOARD_BIN, "--db", db.c_str(), "--listen",
+                    "127.0.0.1:0", "--upload-rate", "0", "--read-rate", "0", "--quiet",
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(pipeFds[1]);
@@ -54,13 +55,14 @@ public:
     }
     int port = 0;
 
-private:
+  private:
     pid_t pid = -1;
     FILE* output = nullptr;
 };
 
 TEST(ServiceFault, LosesNoAnsweredUploadWhenKilled) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("talom_fault_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("talom_fault_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string db = "sqlite:" + (folder / "leaderboard.sqlite").string();
 
@@ -87,10 +89,12 @@ TEST(ServiceFault, LosesNoAnsweredUploadWhenKilled) {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         service.Kill();
         stop = true;
-        for (auto& u : uploaders) u.join();
+        for (auto& u : uploaders)
+            u.join();
     }
     std::size_t total = 0;
-    for (auto& a : answered) total += a.size();
+    for (auto& a : answered)
+        total += a.size();
     ASSERT_GT(total, 20u) << "too few uploads got through before the kill to test anything";
 
     ServiceProcess restarted(db);
@@ -99,7 +103,8 @@ TEST(ServiceFault, LosesNoAnsweredUploadWhenKilled) {
     client.set_keep_alive(true);
     for (int t = 0; t < 4; ++t) {
         for (int i : answered[t]) {
-            auto res = client.Get(("/index.php?user_id=fault-" + std::to_string(t) + "-" + std::to_string(i)).c_str());
+            auto res = client.Get(
+                ("/index.php?user_id=fault-" + std::to_string(t) + "-" + std::to_string(i)).c_str());
             ASSERT_TRUE(res);
             auto json = nlohmann::json::parse(res->body);
             ASSERT_TRUE(json.is_object()) << "upload " << t << "-" << i << " was answered but is gone";

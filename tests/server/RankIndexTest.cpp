@@ -20,13 +20,15 @@ TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
         std::int64_t id = 1 + random() % 200;
         ++version;
         // Few distinct scores, so ties are common.
-        RankKey key{1 + static_cast<std::int64_t>(random() % 6), static_cast<std::int64_t>(random() % 4), version};
+        RankKey key{1 + static_cast<std::int64_t>(random() % 6), static_cast<std::int64_t>(random() % 4),
+                    version};
         if (truth.count(id) && random() % 3 == 0) key = truth[id]; // a change that keeps the score
         truth[id] = key;
         index.Apply({id, key.days, key.zombiesKilled, key.seq, version});
         if (step % 100 != 99) continue;
         std::vector<std::pair<RankKey, std::int64_t>> sorted;
-        for (auto& [i, k] : truth) sorted.push_back({k, i});
+        for (auto& [i, k] : truth)
+            sorted.push_back({k, i});
         std::sort(sorted.begin(), sorted.end());
         ASSERT_EQ(index.Size(), sorted.size());
         for (std::size_t r = 0; r < sorted.size(); ++r) {
@@ -35,7 +37,8 @@ TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
         }
         std::vector<std::int64_t> slice = index.Slice(10, 10);
         ASSERT_EQ(slice.size(), std::min<std::size_t>(10, sorted.size() - 10));
-        for (std::size_t k = 0; k < slice.size(); ++k) EXPECT_EQ(slice[k], sorted[10 + k].second);
+        for (std::size_t k = 0; k < slice.size(); ++k)
+            EXPECT_EQ(slice[k], sorted[10 + k].second);
     }
     EXPECT_EQ(index.Version(), version);
     EXPECT_TRUE(index.Slice(index.Size(), 10).empty());

@@ -13,12 +13,21 @@ TEST(RequestParser, ChecksUtf8) {
         bool valid;
     };
     const Case cases[] = {
-        {"plain", true},           {"Zo\xc3\xab", true},          {"\xf0\x9f\xa7\x9f", true},
-        {"\xe2\x82\xac", true},    {"\xc3", false},               {"\xc0\x80", false},
-        {"\xe0\x80\xaf", false},   {"\xed\xbf\xbf", false},        {"\xf4\x90\x80\x80", false},
-        {"\x80", false},           {"\xf8\x88\x80\x80\x80", false}, {"\xe2\x28\xa1", false},
+        {"plain", true},
+        {"Zo\xc3\xab", true},
+        {"\xf0\x9f\xa7\x9f", true},
+        {"\xe2\x82\xac", true},
+        {"\xc3", false},
+        {"\xc0\x80", false},
+        {"\xe0\x80\xaf", false},
+        {"\xed\xbf\xbf", false},
+        {"\xf4\x90\x80\x80", false},
+        {"\x80", false},
+        {"\xf8\x88\x80\x80\x80", false},
+        {"\xe2\x28\xa1", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(RequestParser::IsValidUtf8(c.text), c.valid) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(RequestParser::IsValidUtf8(c.text), c.valid) << c.text;
     EXPECT_EQ(RequestParser::CountChars("Zo\xc3\xab \xf0\x9f\xa7\x9f"), 5u);
 }
 
@@ -43,16 +52,18 @@ TEST(RequestParser, DecodesFormsAndQueries) {
 
 TEST(RequestParser, ReadsPageNumbers) {
     const std::pair<const char*, int> cases[] = {
-        {"1", 1},   {"2", 2},  {"010", 10}, {"1000000000", 1000000000}, {"1000000001", 1}, {"0", 1},
-        {"-1", 1},  {"", 1},   {"x", 1},    {"3 ", 1},                  {"+3", 1},         {"18446744073709551617", 1},
+        {"1", 1},          {"2", 2},  {"010", 10}, {"1000000000", 1000000000},
+        {"1000000001", 1}, {"0", 1},  {"-1", 1},   {"", 1},
+        {"x", 1},          {"3 ", 1}, {"+3", 1},   {"18446744073709551617", 1},
     };
-    for (auto [text, page] : cases) EXPECT_EQ(RequestParser::ParsePage(text), page) << text;
+    for (auto [text, page] : cases)
+        EXPECT_EQ(RequestParser::ParsePage(text), page) << text;
 }
 
 TEST(RequestParser, ParsesTheGamesUploadForm) {
-    UploadRequest request = RequestParser::ParseUpload(
-        "user_id=K3y&user_name=Ann+Lee&device_model=Pixel%207&map_name=Outskirts&level_name=N%2FA&days=12&zombies_"
-        "killed=0");
+    UploadRequest request = RequestParser::ParseUpload("user_id=K3y&user_name=Ann+Lee&device_model=Pixel%207&"
+                                                       "map_name=Outskirts&level_name=N%2FA&days=12&zombies_"
+                                                       "killed=0");
     ASSERT_TRUE(request.upload) << request.error;
     EXPECT_EQ(request.upload->userId, "K3y");
     EXPECT_EQ(request.upload->userName, "Ann Lee");

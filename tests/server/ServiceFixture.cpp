@@ -34,8 +34,9 @@ std::string RandomSuffix() {
 } // namespace
 
 std::string Form::Encode() const {
-    return "user_id=" + UrlEscape(userId) + "&user_name=" + UrlEscape(userName) + "&device_model=" + UrlEscape(deviceModel) +
-           "&map_name=" + UrlEscape(mapName) + "&level_name=" + UrlEscape(levelName) + "&days=" + UrlEscape(days) +
+    return "user_id=" + UrlEscape(userId) + "&user_name=" + UrlEscape(userName) +
+           "&device_model=" + UrlEscape(deviceModel) + "&map_name=" + UrlEscape(mapName) +
+           "&level_name=" + UrlEscape(levelName) + "&days=" + UrlEscape(days) +
            "&zombies_killed=" + UrlEscape(zombiesKilled);
 }
 
@@ -48,7 +49,8 @@ TestDatabase::TestDatabase(const std::string& backend) {
     }
     const char* pg = std::getenv("TALOM_TEST_PG");
     if (!pg || !*pg) {
-        skipReason = "PostgreSQL suite skipped: set TALOM_TEST_PG (e.g. postgresql://talom:talom@127.0.0.1/talom_test)";
+        skipReason = "PostgreSQL suite skipped: set TALOM_TEST_PG (e.g. "
+                     "postgresql://talom:talom@127.0.0.1/talom_test)";
         return;
     }
     adminUrl = pg;
@@ -59,11 +61,13 @@ TestDatabase::TestDatabase(const std::string& backend) {
         w.exec("CREATE SCHEMA " + w.quote_name(schema));
         w.commit();
     } catch (const std::exception& e) {
-        skipReason = std::string("PostgreSQL suite skipped: TALOM_TEST_PG is not reachable (") + e.what() + ")";
+        skipReason =
+            std::string("PostgreSQL suite skipped: TALOM_TEST_PG is not reachable (") + e.what() + ")";
         schema.clear();
         return;
     }
-    url = adminUrl + (adminUrl.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    url = adminUrl + (adminUrl.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
+          schema;
 }
 
 TestDatabase::~TestDatabase() {
@@ -149,7 +153,8 @@ std::vector<Json> ServiceFixture::Page(int n) {
     std::vector<Json> records;
     Json page = GetJson("?leaderboard=" + std::to_string(n));
     EXPECT_TRUE(page.is_object());
-    for (auto& [name, value] : page.items()) records.push_back(value);
+    for (auto& [name, value] : page.items())
+        records.push_back(value);
     return records;
 }
 

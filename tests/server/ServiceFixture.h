@@ -38,14 +38,14 @@ struct Form {
 
 // A database the test owns: a fresh SQLite file or a fresh PostgreSQL schema.
 class TestDatabase {
-public:
+  public:
     // Empty `url()` with `skipReason()` set when the backend is not available.
     explicit TestDatabase(const std::string& backend);
     ~TestDatabase();
     const std::string& Url() const { return url; }
     const std::string& SkipReason() const { return skipReason; }
 
-private:
+  private:
     std::string url;
     std::string skipReason;
     std::string folder;
@@ -54,7 +54,7 @@ private:
 };
 
 class ServiceFixture : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

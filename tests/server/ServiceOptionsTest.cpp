@@ -9,9 +9,10 @@ namespace {
 
 TEST(ServiceOptions, ReadsTheCommandLine) {
     std::string error;
-    auto options = ServiceOptions::Parse({"--db", "postgresql://db/x", "--listen", "0.0.0.0:9000", "--upload-rate",
-                                          "0", "--trusted-proxy", "10.1.2.3", "--threads", "8"},
-                                         &error);
+    auto options =
+        ServiceOptions::Parse({"--db", "postgresql://db/x", "--listen", "0.0.0.0:9000", "--upload-rate", "0",
+                               "--trusted-proxy", "10.1.2.3", "--threads", "8"},
+                              &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->db, "postgresql://db/x");
     EXPECT_EQ(options->host, "0.0.0.0");
@@ -33,9 +34,13 @@ TEST(ServiceOptions, RefusesBadOptionsAndAnswersHelp) {
     std::string error;
     EXPECT_FALSE(ServiceOptions::Parse({"--help"}, &error));
     EXPECT_TRUE(error.empty());
-    const std::vector<std::vector<std::string>> bad = {
-        {"--listen", "nowhere"}, {"--listen", "1.2.3.4:70000"}, {"--threads", "0"}, {"--db"},
-        {"--read-rate", "-1"},   {"--frobnicate"},              {"--read-db", "postgresql://r/x"}};
+    const std::vector<std::vector<std::string>> bad = {{"--listen", "nowhere"},
+                                                       {"--listen", "1.2.3.4:70000"},
+                                                       {"--threads", "0"},
+                                                       {"--db"},
+                                                       {"--read-rate", "-1"},
+                                                       {"--frobnicate"},
+                                                       {"--read-db", "postgresql://r/x"}};
     for (const auto& args : bad) {
         EXPECT_FALSE(ServiceOptions::Parse(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];

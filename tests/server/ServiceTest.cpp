@@ -4,6 +4,7 @@
 #include "server/core/PlayerKey.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,9 +16,9 @@ namespace talom::server::test {
 
 namespace {
 
-const std::vector<std::string> RecordKeys = {"id",   "rank",           "user_id",      "user_name",
-                                             "device_model", "map_name", "level_name", "days",
-                                             "zombies_killed", "last_modified"};
+const std::vector<std::string> RecordKeys = {
+    "id",       "rank",       "user_id", "user_name",      "device_model",
+    "map_name", "level_name", "days",    "zombies_killed", "last_modified"};
 
 Form Player(const std::string& id, const std::string& name, int days, int zombies) {
     Form form;
@@ -35,7 +36,9 @@ bool Matches(const std::string& text, const std::string& pattern) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         bool digit = c >= '0' && c <= '9';
-        if (pattern[i] == 'd' ? !digit : pattern[i] == 'x' ? !(digit || (c >= 'a' && c <= 'f')) : c != pattern[i]) {
+        if (pattern[i] == 'd'   ? !digit
+            : pattern[i] == 'x' ? !(digit || (c >= 'a' && c <= 'f'))
+                                : c != pattern[i]) {
             return false;
         }
     }
@@ -55,7 +58,8 @@ void ExpectRecordShape(const Json& record) {
 
 std::vector<std::string> Names(const std::vector<Json>& records) {
     std::vector<std::string> names;
-    for (const Json& r : records) names.push_back(r["user_name"]);
+    for (const Json& r : records)
+        names.push_back(r["user_name"]);
     return names;
 }
 
@@ -70,7 +74,8 @@ TEST_P(Service, AnswersEveryReplyFormOnBothPaths) {
     }
     std::vector<Json> page = Page(1);
     ASSERT_EQ(page.size(), 2u);
-    for (const Json& record : page) ExpectRecordShape(record);
+    for (const Json& record : page)
+        ExpectRecordShape(record);
     EXPECT_EQ(page[0]["rank"], "1");
     EXPECT_EQ(page[1]["rank"], "2");
     EXPECT_EQ(page[0]["days"], "4");
@@ -117,15 +122,17 @@ TEST_P(Service, KeepsEachPlayersBestRun) {
 
 TEST_P(Service, RanksByDaysThenZombiesThenEarlierUpload) {
     // Uploaded in this order; expected places in the comment.
-    ASSERT_EQ(PostForm(Player("a", "A", 5, 10))->status, 200);  // 4
-    ASSERT_EQ(PostForm(Player("b", "B", 9, 1))->status, 200);   // 1
-    ASSERT_EQ(PostForm(Player("c", "C", 5, 30))->status, 200);  // 2
-    ASSERT_EQ(PostForm(Player("d", "D", 5, 10))->status, 200);  // 5 (ties A, later)
-    ASSERT_EQ(PostForm(Player("e", "E", 5, 12))->status, 200);  // 3
-    ASSERT_EQ(PostForm(Player("f", "F", 1, 0))->status, 200);   // 6
+    ASSERT_EQ(PostForm(Player("a", "A", 5, 10))->status, 200); // 4
+    ASSERT_EQ(PostForm(Player("b", "B", 9, 1))->status, 200);  // 1
+    ASSERT_EQ(PostForm(Player("c", "C", 5, 30))->status, 200); // 2
+    ASSERT_EQ(PostForm(Player("d", "D", 5, 10))->status, 200); // 5 (ties A, later)
+    ASSERT_EQ(PostForm(Player("e", "E", 5, 12))->status, 200); // 3
+    ASSERT_EQ(PostForm(Player("f", "F", 1, 0))->status, 200);  // 6
     EXPECT_EQ(Names(Page(1)), (std::vector<std::string>{"B", "C", "E", "A", "D", "F"}));
-    std::map<std::string, std::string> ranks = {{"a", "4"}, {"b", "1"}, {"c", "2"}, {"d", "5"}, {"e", "3"}, {"f", "6"}};
-    for (const auto& [id, rank] : ranks) EXPECT_EQ(GetJson("?user_id=" + id)["user"]["rank"], rank) << id;
+    std::map<std::string, std::string> ranks = {{"a", "4"}, {"b", "1"}, {"c", "2"},
+                                                {"d", "5"}, {"e", "3"}, {"f", "6"}};
+    for (const auto& [id, rank] : ranks)
+        EXPECT_EQ(GetJson("?user_id=" + id)["user"]["rank"], rank) << id;
 
     // Sending the same run again keeps the place among equals (only the name changes)...
     ASSERT_EQ(PostForm(Player("a", "A2", 5, 10))->status, 200);
@@ -153,7 +160,8 @@ TEST_P(Service, PagesHoldTenRecordsInRankOrder) {
     EXPECT_EQ(Get("?leaderboard=1000000000")->body, "{}");
     // Anything that is not a page number of 1 or more is page 1.
     std::string pageOne = Get("?leaderboard=1")->body;
-    for (const std::string bad : {"0", "-2", "abc", "", "2x", "+3", "99999999999999999999", "1.5", "%31%30"}) {
+    for (const std::string bad :
+         {"0", "-2", "abc", "", "2x", "+3", "99999999999999999999", "1.5", "%31%30"}) {
         auto res = Get("?leaderboard=" + bad);
         ASSERT_TRUE(res);
         if (bad == "%31%30") continue; // "10" once decoded, a real page number
@@ -165,9 +173,13 @@ TEST_P(Service, PagesHoldTenRecordsInRankOrder) {
 }
 
 TEST_P(Service, StoresHostileTextLiterally) {
-    const std::vector<std::string> names = {
-        "'; DROP TABLE records; --", "Robert\"); DELETE FROM talom_records;--", "' OR '1'='1", "<script>x</script>",
-        "%27%20OR%201=1", "Zoë 🧟 день", "\\x00 $1 ?1 :name"};
+    const std::vector<std::string> names = {"'; DROP TABLE records; --",
+                                            "Robert\"); DELETE FROM talom_records;--",
+                                            "' OR '1'='1",
+                                            "<script>x</script>",
+                                            "%27%20OR%201=1",
+                                            "Zoë 🧟 день",
+                                            "\\x00 $1 ?1 :name"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         Form form = Player("hostile" + std::to_string(i), names[i], 50 - static_cast<int>(i), 0);
         form.mapName = names[i];
@@ -179,8 +191,7 @@ TEST_P(Service, StoresHostileTextLiterally) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(page[i]["user_name"], names[i]);
         EXPECT_EQ(page[i]["map_name"], names[i]);
-        EXPECT_EQ(GetJson("?user_id=" + UrlEscape(names[i] + std::to_string(i)))["user"]
-                      ["user_name"],
+        EXPECT_EQ(GetJson("?user_id=" + UrlEscape(names[i] + std::to_string(i)))["user"]["user_name"],
                   names[i]);
     }
 }
@@ -252,7 +263,8 @@ TEST_P(Service, RefusesBadUploadsWithJsonErrorAndChangesNothing) {
     Form edge;
     edge.userId = std::string(160, 'k');
     edge.userName = "";
-    for (int i = 0; i < 64; ++i) edge.userName += "ж";
+    for (int i = 0; i < 64; ++i)
+        edge.userName += "ж";
     edge.days = "100000";
     edge.zombiesKilled = "10000000";
     ASSERT_EQ(PostForm(edge)->status, 200);
@@ -342,7 +354,8 @@ TEST_P(Service, LimitsRequestsPerAddress) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 429);
     EXPECT_TRUE(Json::parse(refused->body)["error"].is_string());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Get("?leaderboard=1")->status, 200);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Get("?leaderboard=1")->status, 200);
     auto tooMany = Get("?user_id=r3");
     ASSERT_TRUE(tooMany);
     EXPECT_EQ(tooMany->status, 429);
@@ -371,14 +384,16 @@ TEST_P(Service, SurvivesGarbageRequests) {
     std::mt19937 random(12345);
     auto junk = [&](std::size_t n) {
         std::string s;
-        for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>(random() % 256));
+        for (std::size_t i = 0; i < n; ++i)
+            s.push_back(static_cast<char>(random() % 256));
         return s;
     };
     for (int i = 0; i < 200; ++i) {
         auto res = Post(junk(random() % 300));
         ASSERT_TRUE(res);
         EXPECT_TRUE(res->status == 200 || res->status == 400) << res->status;
-        auto get = Get("?" + (i % 2 ? UrlEscape(junk(random() % 100)) : "leaderboard=" + UrlEscape(junk(random() % 20))));
+        auto get = Get("?" + (i % 2 ? UrlEscape(junk(random() % 100))
+                                    : "leaderboard=" + UrlEscape(junk(random() % 20))));
         ASSERT_TRUE(get);
         EXPECT_TRUE(get->status == 200 || get->status == 400) << get->status;
     }
@@ -397,6 +412,44 @@ TEST_P(Service, SurvivesGarbageRequests) {
     }
     EXPECT_EQ(PostForm(Player("after", "After", 3, 3))->status, 200);
     EXPECT_EQ(GetJson("?user_id=after")["user"]["user_name"], "After");
+}
+
+TEST_P(Service, ConcurrentUploadsAllLandUnderTheBestRunRule) {
+    // Uploads that share a commit: new players, and one player racing with itself.
+    constexpr int Threads = 8, PerThread = 20;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", service->Port());
+            c.set_tcp_nodelay(true);
+            for (int i = 0; i < PerThread; ++i) {
+                Form own = Player("c" + std::to_string(t) + "-" + std::to_string(i), "C", 1 + i, t);
+                Form shared =
+                    Player("shared", "S" + std::to_string(t * 100 + i), 1 + (t * PerThread + i) % 37, 5);
+                for (const Form* f : {&own, &shared}) {
+                    auto res = c.Post("/index.php", f->Encode(), "application/x-www-form-urlencoded");
+                    if (!res || res->status != 200) ++failures;
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    for (int t = 0; t < Threads; ++t) {
+        for (int i = 0; i < PerThread; ++i) {
+            Json user = GetJson("?user_id=c" + std::to_string(t) + "-" + std::to_string(i))["user"];
+            ASSERT_TRUE(user.is_object());
+            EXPECT_EQ(user["days"], std::to_string(1 + i));
+        }
+    }
+    // The shared player ends on the longest run any thread sent.
+    EXPECT_EQ(GetJson("?user_id=shared")["user"]["days"], "37");
+    std::int64_t ranked = 0;
+    for (int page = 1; !Page(page).empty(); ++page)
+        ranked += static_cast<std::int64_t>(Page(page).size());
+    EXPECT_EQ(ranked, Threads * PerThread + 1);
 }
 
 TEST_P(Service, AnotherServiceProcessSeesUploads) {

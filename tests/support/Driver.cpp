@@ -1,6 +1,7 @@
 #include "support/Driver.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -26,26 +27,26 @@ void Driver::PointerDown(Vec2 at) {
     Input::QueuePointerDown(at);
     Step();
 }
-void Driver::PointerDown(const std::string& objectPath) { PointerDown(CentreOf(objectPath)); }
+void Driver::PointerDown(const std::string& objectPath) { PointerDown(AimAt(objectPath)); }
 
 void Driver::PointerMove(Vec2 to) {
     Input::QueuePointerMove(to);
     Step();
 }
-void Driver::PointerMove(const std::string& objectPath) { PointerMove(CentreOf(objectPath)); }
+void Driver::PointerMove(const std::string& objectPath) { PointerMove(AimAt(objectPath)); }
 
 void Driver::PointerUp() { PointerUp(Input::pointerPosition()); }
 void Driver::PointerUp(Vec2 at) {
     Input::QueuePointerUp(at);
     Step();
 }
-void Driver::PointerUp(const std::string& objectPath) { PointerUp(CentreOf(objectPath)); }
+void Driver::PointerUp(const std::string& objectPath) { PointerUp(AimAt(objectPath)); }
 
 void Driver::Tap(Vec2 at) {
     PointerDown(at);
     PointerUp(at);
 }
-void Driver::Tap(const std::string& objectPath) { Tap(CentreOf(objectPath)); }
+void Driver::Tap(const std::string& objectPath) { Tap(AimAt(objectPath)); }
 
 void Driver::Drag(Vec2 from, Vec2 to, int steps) {
     PointerDown(from);
@@ -54,7 +55,7 @@ void Driver::Drag(Vec2 from, Vec2 to, int steps) {
     PointerUp(to);
 }
 void Driver::Drag(const std::string& fromPath, const std::string& toPath, int steps) {
-    Drag(CentreOf(fromPath), CentreOf(toPath), steps);
+    Drag(AimAt(fromPath), CentreOf(toPath), steps);
 }
 
 void Driver::Type(const std::string& text) {
@@ -79,6 +80,24 @@ GameObject* Driver::Require(const std::string& name) const {
     GameObject* o = Find(name);
     if (!o) throw std::runtime_error("Driver: no object \"" + name + "\" in the scene");
     return o;
+}
+
+bool Driver::IsShown(const std::string& name) const {
+    GameObject* o = Find(name);
+    return o && o->activeInHierarchy();
+}
+
+std::string Driver::TextOf(const std::string& name) const {
+    GameObject* o = Require(name);
+    if (auto* t = o->GetComponent<Text>()) return t->PlainText();
+    if (auto* t = o->GetComponentInChildren<Text>()) return t->PlainText();
+    throw std::runtime_error("Driver: \"" + name + "\" shows no text");
+}
+
+Vec2 Driver::AimAt(const std::string& objectPath) const {
+    GameObject* o = Require(objectPath);
+    if (!o->activeInHierarchy()) throw std::runtime_error("Driver: \"" + objectPath + "\" is not shown");
+    return CentreOf(o);
 }
 
 Vec2 Driver::CentreOf(const GameObject* object) {

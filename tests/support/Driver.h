@@ -12,7 +12,9 @@
 // updates, end-of-frame routines, deferred destroys) has happened when it returns.
 // Objects are named by a path from the scene root ("Board/Slot3") or, failing that, by
 // the name of the first object so called anywhere in the scene; a name that finds nothing
-// throws, so the test stops with that name in its message.
+// throws, so the test stops with that name in its message. Pointer calls that name an
+// object also throw when it is not shown (inactive in hierarchy): a player cannot aim at
+// what is not there; aim at a point to tap blindly.
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -74,9 +76,15 @@ public:
     GameObject* Find(const std::string& name) const;
     // As Find, but throws when nothing is found.
     GameObject* Require(const std::string& name) const;
+    // True when the object exists and is active in hierarchy.
+    bool IsShown(const std::string& name) const;
+    // What a label says, markup removed: the object's Text, else its first shown Text below.
+    std::string TextOf(const std::string& name) const;
     // The canvas point at the centre of an object's rectangle.
     static Vec2 CentreOf(const GameObject* object);
     Vec2 CentreOf(const std::string& objectPath) const { return CentreOf(Require(objectPath)); }
+    // The centre of a shown object (throws when it is missing or hidden).
+    Vec2 AimAt(const std::string& objectPath) const;
 
     // Everything the headless mixer recorded, in order.
     const std::vector<engine::HeadlessMixer::Played>& Played() const;

@@ -28,13 +28,18 @@ function Background(kind, rng, idp) {
   return { defs, body };
 }
 
+// How many numbers a kind shows at the top: zombies HP and damage, weapons damage and
+// uses or rounds, explosives damage, heals, syringes and money their amount.
+const NumberPlates = { zombie: 2, melee: 2, ranged: 2, explosive: 1, heal: 1, syringe: 1, money: 1, toolbox: 0, searchable: 0, trader: 0 };
+
 // The plates the numbers are written on (top corners) and the name panel (bottom).
 function Plates(kind) {
   const k = Kinds[kind];
   const edge = Mix(k.icon, '#000000', 0.55);
+  const plates = NumberPlates[kind];
   let body = '';
-  body += RoundRect(18, 18, 128, 104, 20, '#0B0D0F', `opacity="0.72" stroke="${edge}" stroke-width="3"`);
-  body += RoundRect(CardW - 146, 18, 128, 104, 20, '#0B0D0F', `opacity="0.72" stroke="${edge}" stroke-width="3"`);
+  if (plates >= 1) body += RoundRect(18, 18, 128, 104, 20, '#0B0D0F', `opacity="0.72" stroke="${edge}" stroke-width="3"`);
+  if (plates >= 2) body += RoundRect(CardW - 146, 18, 128, 104, 20, '#0B0D0F', `opacity="0.72" stroke="${edge}" stroke-width="3"`);
   body += RoundRect(18, 566, CardW - 36, 116, 18, '#0B0D0F', `opacity="0.78" stroke="${edge}" stroke-width="3"`);
   body += Icon(k.glyph, 220, 30, 60, Mix(k.icon, k.bg[1], 0.45));
   return body;

@@ -40,9 +40,20 @@ export function Mark(cx, cy, size, colour, slash) {
   let claws = '';
   for (let i = 0; i < 3; i++) {
     const ox = (i - 1) * 20 * s;
-    const d = `M${f(cx + ox - 26 * s)},${f(cy - 40 * s)} Q${f(cx + ox + 2 * s)},${f(cy - 4 * s)} ${f(cx + ox + 24 * s)},${f(cy + 42 * s)}`;
-    claws += `<path d="${d}" stroke="#0B0D0F" stroke-width="${f(9 * s)}" fill="none" stroke-linecap="round"/>`;
-    claws += `<path d="${d}" stroke="${slash}" stroke-width="${f(5 * s)}" fill="none" stroke-linecap="round"/>`;
+    const a = [cx + ox - 24 * s, cy - 42 * s], b = [cx + ox + 22 * s, cy + 44 * s];
+    claws += Slash(a[0], a[1], b[0], b[1], 6 * s, 7 * s, '#0B0D0F');
+    claws += Slash(a[0], a[1], b[0], b[1], 6 * s, 4.5 * s, slash);
   }
   return t + claws;
+}
+
+// One claw slash: a tapered crescent from (x1, y1) to (x2, y2), bowed sideways by `bend`,
+// `width` at its widest.
+export function Slash(x1, y1, x2, y2, bend, width, fill, extra = '') {
+  const mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+  const len = Math.hypot(x2 - x1, y2 - y1) || 1;
+  const nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
+  const c1x = mx + nx * (bend + width), c1y = my + ny * (bend + width);
+  const c2x = mx + nx * (bend - width), c2y = my + ny * (bend - width);
+  return `<path d="M${f(x1)},${f(y1)} Q${f(c1x)},${f(c1y)} ${f(x2)},${f(y2)} Q${f(c2x)},${f(c2y)} ${f(x1)},${f(y1)} Z" fill="${fill}" ${extra}/>`;
 }

@@ -1,7 +1,7 @@
 // Interface pictures: slots, panels, buttons, bars, menu icons, badges, effects, the exit
 // sign, the heartbeat monitor, the pointing hand, the logo and the game's icon.
 import { Palette as P, Rng, Icon, Svg, Linear, Radial, Rect, RoundRect, Path, Grime, Specks, Mix, f } from './lib.mjs';
-import { Word, WordWidth, Mark } from './logo.mjs';
+import { Word, WordWidth, Mark, Slash } from './logo.mjs';
 
 const sprites = [];
 const add = (name, width, height, group, svg) => sprites.push({ name, width, height, group, svg });
@@ -214,8 +214,10 @@ export function Logo(x, y, h) {
   let out = Word('TALOM', x + h * 0.05, y + h * 0.06, h, '#5A2A16');
   out += Word('TALOM', x, y, h, '#E8E4DC');
   for (let i = 0; i < 3; i++) {
-    const ox = x + w * 0.62 + i * h * 0.16;
-    out += `<path d="M${f(ox)},${f(y - h * 0.12)} Q${f(ox + h * 0.12)},${f(y + h * 0.5)} ${f(ox + h * 0.02)},${f(y + h * 1.12)}" stroke="#B8442F" stroke-width="${f(h * 0.05)}" stroke-linecap="round" fill="none" opacity="0.9"/>`;
+    const ox = x + w * 0.6 + i * h * 0.17;
+    const a = [ox, y - h * 0.1], b = [ox + h * 0.16, y + h * 1.1];
+    out += Slash(a[0], a[1], b[0], b[1], h * 0.06, h * 0.07, '#0B0D0F', 'opacity="0.8"');
+    out += Slash(a[0], a[1], b[0], b[1], h * 0.06, h * 0.045, '#B8442F');
   }
   return { svg: out, width: w };
 }

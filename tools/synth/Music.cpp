@@ -160,7 +160,10 @@ Buffer Music::Compose(const std::string& styleName, int bars, std::uint64_t seed
     int lastMelody = Degree(s, 7);
     for (int b = 0; b < bars; ++b) {
         const double t0 = b * bar;
-        const int deg = s.progression[std::size_t(b) % s.progression.size()];
+        // The second half answers the first: the same chords in the other order.
+        const std::size_t step = std::size_t(b) % s.progression.size();
+        const bool answer = bars >= 8 && b >= bars / 2;
+        const int deg = s.progression[answer ? s.progression.size() - 1 - step : step];
         const bool last = !loop && b == bars - 1;
         const int chord[3] = {Degree(s, deg), Degree(s, deg + 2), Degree(s, deg + 4)};
         if (s.pad > 0)
@@ -194,7 +197,7 @@ Buffer Music::Compose(const std::string& styleName, int bars, std::uint64_t seed
         if (s.melody > 0) {
             // A slow walk over the mode, mostly on chord tones, with rests.
             for (int k = 0; k < 4; ++k) {
-                if (n.Uniform() < 0.45) continue;
+                if (n.Uniform() < (answer ? 0.3 : 0.5)) continue;
                 int step = int(n.Range(-2.0, 3.0));
                 lastMelody = std::clamp(lastMelody + step, Degree(s, 5), Degree(s, 12));
                 int degree = 0;

@@ -45,9 +45,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // Components that do not override Update are left out of the frame's update pass
-    // (this empty one marks them on its first call; an override never calls it).
-    virtual void Update() { updateIsEmpty = true; }
+    // Components whose class does not override Update are left out of the update pass.
+    virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -66,7 +65,7 @@ private:
     bool started = false;
     bool enabledCalled = false; // OnEnable ran and OnDisable has not
     bool destroying = false;
-    bool updateIsEmpty = false; // its Update is Component's own, which does nothing
+    bool updateIsEmpty = false; // its class keeps Component's empty Update (set by AddComponent)
 };
 
 } // namespace talom::engine

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <cassert>
+#include <unordered_set>
 
 namespace talom::engine {
 
@@ -84,13 +85,10 @@ void Engine::EndConstruction() {
     constructed.clear();
     attached.clear();
     for (GameObject* o : made) o->constructing = false;
+    std::unordered_set<const GameObject*> madeSet(made.begin(), made.end());
     for (GameObject* o : made) {
-        bool parentMadeToo = false;
-        for (GameObject* p : made)
-            if (p == o->parent()) {
-                parentMadeToo = true;
-                break;
-            }
+        // The tops of the new trees wake their whole tree, in hierarchy order.
+        bool parentMadeToo = madeSet.count(o->parent()) != 0;
         if (!parentMadeToo && !o->destroying && o->activeInHierarchy()) o->PropagateActivation(true);
     }
     for (Component* c : added)

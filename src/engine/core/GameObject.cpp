@@ -127,9 +127,10 @@ void GameObject::TearDown() {
     for (std::size_t i = 0; i < childList.size(); ++i) childList[i]->TearDown();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool updateIsEmpty) {
     Component* raw = component.get();
     raw->owner = this;
+    raw->updateIsEmpty = updateIsEmpty;
     componentList.push_back(std::move(component));
     Engine* engine = Engine::Current();
     if (constructing || engine->InConstruction()) {

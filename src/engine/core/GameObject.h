@@ -62,7 +62,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), !OverridesUpdate<T>());
         return raw;
     }
     // The first component of exactly or derived from T on this object, or null.
@@ -107,7 +107,12 @@ private:
     friend class Engine;
     friend class Component;
     explicit GameObject(std::string n);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool updateIsEmpty);
+    // True when T (or a class between it and Component) declares its own Update.
+    template <class T>
+    static constexpr bool OverridesUpdate() {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    }
     // Runs the activation walk: wakes and enables components that just became active.
     void PropagateActivation(bool becameActive);
     // Wakes and enables one component whose object is active.

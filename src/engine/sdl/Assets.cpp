@@ -1,5 +1,6 @@
 #include "engine/sdl/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -47,10 +48,13 @@ const std::vector<std::string>& Assets::Roots() {
     for (auto& e : Extra()) Keep(roots, e);
     if (const char* env = std::getenv("TALOM_ASSETS_DIR"); env && *env) Keep(roots, env);
     fs::path exeDir = ExecutableDir();
-    if (!exeDir.empty()) {
+    std::error_code ec;
+    if (!exeDir.empty() && fs::is_directory(exeDir / ".." / "share" / "talom", ec)) {
+        // Installed: everything is under the prefix; the build tree is not looked at.
         Keep(roots, exeDir / ".." / "share" / "talom");
-        Keep(roots, exeDir / ".." / "assets");
+        return roots;
     }
+    if (!exeDir.empty()) Keep(roots, exeDir / ".." / "assets");
 #ifdef TALOM_BUILD_ASSETS_DIR
     Keep(roots, TALOM_BUILD_ASSETS_DIR);
 #endif
@@ -80,7 +84,9 @@ void Assets::Reset() {
 }
 
 void Assets::AddRoot(const std::string& folder) {
-    Extra().insert(Extra().begin(), folder);
+    auto& extra = Extra();
+    if (std::find(extra.begin(), extra.end(), folder) != extra.end()) return;
+    extra.insert(extra.begin(), folder);
     Reset();
 }
 

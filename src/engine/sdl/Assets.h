@@ -8,10 +8,10 @@ namespace talom::engine {
 
 // The asset folders, searched in order:
 //   1. $TALOM_ASSETS_DIR, when set (tests and packagers point it anywhere);
-//   2. <exe>/../share/talom, the installed layout;
+//   2. <exe>/../share/talom, the installed layout (when it exists, nothing else is searched);
 //   3. <exe>/../assets, the build tree's generated assets (build/bin/talom -> build/assets);
 //   4. the build tree's and the source tree's assets folders known when the game was built.
-// Only folders that exist are kept.
+// Folders added with AddRoot come first. Only folders that exist are kept.
 class Assets {
 public:
     // The folders in search order.

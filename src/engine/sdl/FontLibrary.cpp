@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,11 +30,13 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// A file for `family` at `weight`; with `exact` only when fontconfig's best match is that family.
-std::string FontconfigFile(const std::string& family, int weight, bool exact) {
+// A file for `family` (in `style` when given, else at `weight`); with `exact` only when
+// fontconfig's best match is that family.
+std::string FontconfigFile(const std::string& family, int weight, bool exact, const std::string& style = "") {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, weight);
+    if (!style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+    else FcPatternAddInteger(pat, FC_WEIGHT, weight);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
@@ -41,9 +44,10 @@ std::string FontconfigFile(const std::string& family, int weight, bool exact) {
     std::string out;
     if (match) {
         FcChar8* file = nullptr;
+        bool sameFamily = false;
         FcChar8* got = nullptr;
-        bool sameFamily = FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
-                          Lower(reinterpret_cast<char*>(got)) == Lower(family);
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &got) == FcResultMatch; ++i)
+            sameFamily = sameFamily || Lower(reinterpret_cast<char*>(got)) == Lower(family);
         if ((sameFamily || !exact) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
             out = reinterpret_cast<char*>(file);
         FcPatternDestroy(match);
@@ -52,30 +56,47 @@ std::string FontconfigFile(const std::string& family, int weight, bool exact) {
     return out;
 }
 
-// assets/fonts.json may name a face by family ("Inter") or by a file under the assets folders,
-// either as a plain string or as {"family": ..., "file": ...}.
-std::string FromFontsList(const char* key, int weight) {
+// The first of `names` (plain file names) found in one of `dirs`.
+std::string FirstFile(const Json& names, const Json& dirs) {
+    if (!names.is_array() || !dirs.is_array()) return {};
+    for (const auto& name : names) {
+        if (!name.is_string()) continue;
+        std::string n = name.get<std::string>();
+        if (n.empty() || n.find('/') != std::string::npos) continue;
+        for (const auto& dir : dirs) {
+            if (!dir.is_string()) continue;
+            std::error_code ec;
+            std::filesystem::path p = std::filesystem::path(dir.get<std::string>()) / n;
+            if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        }
+    }
+    return {};
+}
+
+// assets/fonts.json names each face by family and style, with candidate files (looked for in
+// its searchDirs) and fallback files: fontconfig is asked for the family and style first.
+std::string FromFontsList(const char* key) {
     auto path = Assets::Find("fonts.json");
     if (!path) return {};
     std::ifstream in(*path);
     std::stringstream ss;
     ss << in.rdbuf();
-    auto json = JsonReader::Parse(ss.str());
-    if (!json || !json->is_object() || !json->contains(key)) return {};
-    const Json& entry = (*json)[key];
-    std::string family, file;
-    if (entry.is_string()) family = entry.get<std::string>();
-    if (entry.is_object()) {
-        family = entry.value("family", "");
-        file = entry.value("file", "");
+    std::string error;
+    auto json = JsonReader::Parse(ss.str(), &error);
+    if (!json || !json->is_object()) {
+        Log::Warning("fonts list " + *path + " is not readable JSON (" + error + "): using the built-in faces");
+        return {};
     }
-    if (!file.empty())
-        if (auto found = Assets::Find(file)) return *found;
-    if (!family.empty()) {
-        if (auto found = Assets::Find(family); found) return *found;
-        return FontconfigFile(family, weight, true);
-    }
-    return {};
+    const Json& faces = json->contains("faces") ? (*json)["faces"] : Json();
+    if (!faces.is_object() || !faces.contains(key) || !faces[key].is_object()) return {};
+    const Json& face = faces[key];
+    const Json dirs = json->contains("searchDirs") ? (*json)["searchDirs"] : Json::array();
+    std::string family = face.value("family", ""), style = face.value("style", "");
+    std::string file;
+    if (!family.empty()) file = FontconfigFile(family, FC_WEIGHT_REGULAR, true, style);
+    if (file.empty()) file = FirstFile(face.value("candidates", Json::array()), dirs);
+    if (file.empty()) file = FirstFile(face.value("fallback", Json::array()), dirs);
+    return file;
 }
 } // namespace
 
@@ -90,7 +111,7 @@ FontLibrary::~FontLibrary() {
 
 std::string FontLibrary::Locate(FontFace face) const {
     const Wanted& w = kWanted[static_cast<int>(face)];
-    std::string file = FromFontsList(w.key, w.weight);
+    std::string file = FromFontsList(w.key);
     if (file.empty()) file = FontconfigFile(w.family, w.weight, true);
     if (file.empty()) file = FontconfigFile("DejaVu Sans", w.weight, true);
     if (file.empty()) file = FontconfigFile("sans-serif", w.weight, false);

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,20 @@ bool OpenDevice() {
     return false;
 }
 
+// True when this machine plainly has no sound: no sound server socket and no sound card. The
+// device drivers are then not even tried (they only print complaints), the dummy driver is.
+bool NoSoundAnywhere() {
+    if (SDL_getenv("SDL_AUDIODRIVER")) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (runtime) {
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(runtime) / socket, ec)) return false;
+    }
+    return !SDL_getenv("PULSE_SERVER");
+}
+
 std::string PitchKey(const std::string& name, float pitch) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "@%.2f", pitch);
@@ -30,7 +45,14 @@ std::string PitchKey(const std::string& name, float pitch) {
 } // namespace
 
 std::unique_ptr<SdlMixer> SdlMixer::Open() {
-    bool ok = OpenDevice();
+    bool ok = false;
+    if (NoSoundAnywhere()) {
+        Log::Info("no sound card or sound server here: using the dummy audio driver");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ok = OpenDevice();
+    } else {
+        ok = OpenDevice();
+    }
     if (!ok) {
         // No sound card (a server, a container): the dummy driver keeps timing and channels working.
         Log::Info(std::string("no sound device (") + SDL_GetError() + "), trying the dummy audio driver");

@@ -154,9 +154,27 @@ bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    Release();
+}
+
+void SdlPlatform::Pend(InputEvent e) { pending.push_back(std::move(e)); }
+
+void SdlPlatform::Release() {
+    // One press or release of the pointer per frame: a quick click (down and up between two
+    // frames) reaches the game as a down in one frame and an up in the next, as on a phone.
+    bool transition = false;
+    std::size_t i = 0;
+    for (; i < pending.size(); ++i) {
+        bool isTransition = pending[i].kind == InputEvent::Kind::PointerDown || pending[i].kind == InputEvent::Kind::PointerUp;
+        if (isTransition && transition) break;
+        transition = transition || isTransition;
+        Input::Queue(pending[i]);
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool SdlPlatform::WaitForEvent(int timeoutMs) {
+    if (!pending.empty()) return true;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeoutMs) == 0) return false;
     Handle(e);
@@ -188,8 +206,7 @@ void SdlPlatform::HandleKey(const SDL_Event& e, bool down) {
     if (k == Key::None) return;
     if (down && e.key.repeat && !Repeats(k)) return;
     if (down && k == Key::F11 && !e.key.repeat) ToggleFullscreen();
-    if (down) Input::QueueKeyDown(k);
-    else Input::QueueKeyUp(k);
+    Pend({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, k, {}});
 }
 
 void SdlPlatform::Handle(const SDL_Event& e) {
@@ -197,8 +214,8 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_QUIT: quit = true; break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: Input::Queue({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Input::Queue({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
         default: break;
         }
         redraw = true;
@@ -212,14 +229,14 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         Vec2 px = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         Vec2 c = PixelToCanvas(px.x, px.y);
         mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        if (mouseDown) Input::QueuePointerDown(c);
-        else Input::QueuePointerUp(c);
+        if (mouseDown) Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
+        else Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
         break;
     }
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
         Vec2 px = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        Input::QueuePointerMove(PixelToCanvas(px.x, px.y));
+        Pend({InputEvent::Kind::PointerMove, PixelToCanvas(px.x, px.y), Key::None, {}});
         break;
     }
     case SDL_FINGERDOWN:
@@ -234,10 +251,10 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         }
         CanvasView v = View();
         Vec2 c = v.PixelsToCanvas({e.tfinger.x * v.outputW, e.tfinger.y * v.outputH});
-        if (e.type == SDL_FINGERDOWN) Input::QueuePointerDown(c);
-        if (e.type == SDL_FINGERMOTION) Input::QueuePointerMove(c);
+        if (e.type == SDL_FINGERDOWN) Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
+        if (e.type == SDL_FINGERMOTION) Pend({InputEvent::Kind::PointerMove, c, Key::None, {}});
         if (e.type == SDL_FINGERUP) {
-            Input::QueuePointerUp(c);
+            Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
             fingerDown = false;
         }
         break;
@@ -245,7 +262,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_KEYDOWN: HandleKey(e, true); break;
     case SDL_KEYUP: HandleKey(e, false); break;
     case SDL_TEXTINPUT:
-        if (textInput) Input::QueueText(e.text.text);
+        if (textInput) Pend({InputEvent::Kind::Text, {}, Key::None, e.text.text});
         break;
     default: break;
     }

@@ -2,6 +2,7 @@
 // The desktop platform: the SDL window (or an offscreen surface for screenshots), the
 // letterboxed canvas, mouse, touch and keyboard turned into the engine's input events, and
 // the drawn frame presented.
+#include "engine/core/Input.h"
 #include "engine/sdl/SdlRenderer.h"
 
 #include <memory>
@@ -35,7 +36,10 @@ public:
     // Makes `engine` draw through this platform at the render step of each frame.
     void Attach(Engine& engine);
     // Takes every pending SDL event, queueing pointer, key and text input for the next tick.
+    // At most one pointer press or release is queued per tick; later ones wait for the next.
     void PumpEvents();
+    // True while input is held back for a later tick (the loop must keep ticking).
+    bool HasPendingInput() const { return !pending.empty(); }
     // Sleeps until an event arrives or `timeoutMs` pass; true when an event is waiting.
     bool WaitForEvent(int timeoutMs);
     // Draws the scene under `root` and presents it.
@@ -65,6 +69,8 @@ private:
     SdlPlatform() = default;
     void Handle(const SDL_Event& e);
     void HandleKey(const SDL_Event& e, bool down);
+    void Pend(InputEvent e);
+    void Release();
 
     SDL_Window* win = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
@@ -78,6 +84,7 @@ private:
     long long primaryFinger = 0;
     bool mouseDown = false;
     long presented = 0;
+    std::vector<InputEvent> pending;
 };
 
 } // namespace talom::engine

@@ -74,6 +74,7 @@ void SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
     SDL_RenderSetClipRect(renderer, nullptr);
     spriteCache.EndFrame();
     textCache.EndFrame();
+    DropUnusedMasks();
     if (animating)
         if (Engine* e = Engine::Current()) e->RequestFrame();
 }
@@ -236,8 +237,11 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
         SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
         if (!tex) {
+            // An opaque rectangle is a plain fill: no blending to do.
+            SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer, &dst);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
             return;
         }
         int tw = 0, th = 0;
@@ -281,32 +285,59 @@ void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine&
 
 void SdlRenderer::RoundedRect(const Affine& m, Vec2 lo, Vec2 hi, float radius, Colour colour) {
     float r = std::min({radius, (hi.x - lo.x) / 2, (hi.y - lo.y) / 2});
-    if (r <= 0.5f) {
-        Quad(nullptr, m, lo, hi, {0, 0}, {1, 1}, colour);
-        return;
-    }
-    // A convex outline (four quarter circles) filled as a fan from the middle.
-    SDL_Color c = ToSdl(colour);
-    Vec2 centres[4] = {{hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
     Vec2 px = PixelScale(m);
-    int steps = std::clamp(static_cast<int>(r * std::max(px.x, px.y) / 3), 3, 16);
-    std::vector<SDL_Vertex> v;
-    SDL_Vertex mid;
-    mid.position = Px(m, (lo + hi) * 0.5f);
-    mid.color = c;
-    mid.tex_coord = {0, 0};
-    v.push_back(mid);
-    for (int q = 0; q < 4; ++q)
-        for (int s = 0; s <= steps; ++s) {
-            float a = (q * 90.f + 90.f * s / steps) * 3.14159265f / 180.f;
-            SDL_Vertex sv = mid;
-            sv.position = Px(m, centres[q] + Vec2{std::cos(a) * r, std::sin(a) * r});
-            v.push_back(sv);
+    int w = static_cast<int>(std::lround((hi.x - lo.x) * px.x)), h = static_cast<int>(std::lround((hi.y - lo.y) * px.y));
+    int pr = static_cast<int>(std::lround(r * std::min(px.x, px.y)));
+    SDL_Texture* mask = pr >= 1 && w > 0 && h > 0 && w <= 4096 && h <= 4096 ? RoundedMask(w, h, pr) : nullptr;
+    // Drawn as a tinted mask texture: far cheaper than a triangle fan in the software renderer.
+    Quad(mask, m, lo, hi, {0, 0}, {1, 1}, colour);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, mask] : masks)
+        if (mask.tex) SDL_DestroyTexture(mask.tex);
+}
+
+SDL_Texture* SdlRenderer::RoundedMask(int w, int h, int r) {
+    auto key = std::make_tuple(w, h, r);
+    auto it = masks.find(key);
+    if (it != masks.end()) {
+        it->second.lastUsed = frame;
+        return it->second.tex;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        float cy = y + 0.5f;
+        float dy = cy < r ? r - cy : cy > h - r ? cy - (h - r) : 0;
+        for (int x = 0; x < w; ++x) {
+            float cx = x + 0.5f;
+            float dx = cx < r ? r - cx : cx > w - r ? cx - (w - r) : 0;
+            // Coverage of the pixel by the corner's circle, smoothed over one pixel.
+            float cover = dx > 0 && dy > 0 ? std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f) : 1.f;
+            row[x] = static_cast<Uint32>(std::lround(cover * 255)) << 24 | 0xFFFFFFu;
         }
-    std::vector<int> idx;
-    int n = static_cast<int>(v.size()) - 1;
-    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
-    Geometry(nullptr, v, idx);
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    masks[key] = {tex, frame};
+    return tex;
+}
+
+void SdlRenderer::DropUnusedMasks() {
+    ++frame;
+    for (auto it = masks.begin(); it != masks.end();) {
+        if (frame - it->second.lastUsed > 300) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = masks.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {

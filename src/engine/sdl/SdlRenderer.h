@@ -7,6 +7,8 @@
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 struct SDL_Renderer;
@@ -63,6 +65,9 @@ private:
                     Colour colour);
     void RoundedRect(const Affine& m, Vec2 lo, Vec2 hi, float radius, Colour colour);
     void Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
+    // A white rounded rectangle of w x h pixels with corners of radius r (alpha = coverage).
+    SDL_Texture* RoundedMask(int w, int h, int r);
+    void DropUnusedMasks();
 
     SDL_Renderer* renderer;
     FontLibrary fontLibrary;
@@ -71,6 +76,15 @@ private:
     CanvasView view;
     Affine toPixels;
     bool animating = false;
+    struct Mask {
+        SDL_Texture* tex = nullptr;
+        long lastUsed = 0;
+    };
+    std::map<std::tuple<int, int, int>, Mask> masks;
+    long frame = 0;
+
+public:
+    ~SdlRenderer();
 };
 
 } // namespace talom::engine

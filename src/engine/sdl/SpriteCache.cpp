@@ -12,13 +12,13 @@
 namespace talom::engine {
 
 namespace {
-// SVG sprites are rasterised at widths rounded up to a step, so a sprite whose scale animates
-// reuses a handful of textures instead of making one per frame.
-int Bucket(float pixelW) {
-    int w = std::max(8, static_cast<int>(std::ceil(pixelW)));
-    int step = w <= 128 ? 16 : w <= 512 ? 32 : 64;
-    return std::min(4096, (w + step - 1) / step * step);
-}
+// The width an SVG sprite is rasterised at: the drawn width, so it is copied pixel for pixel.
+int RasterWidth(float pixelW) { return std::clamp(static_cast<int>(std::ceil(pixelW - 0.01f)), 1, 4096); }
+
+// While a sprite's drawn size keeps changing (a card scaling up), the nearest size already made
+// is stretched instead of rasterising a new one every frame; once the size has held still this
+// many frames, the exact size is made.
+constexpr long kRasterPause = 12;
 
 // Every pixel white, keeping its alpha.
 void Whiten(SDL_Surface* s) {
@@ -100,12 +100,20 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     int key = 0;
     if (e.svg) {
         // Wide enough that neither side is stretched up.
-        float wanted = std::max(pixelW, pixelH * e.w / static_cast<float>(e.h));
-        key = Bucket(wanted);
+        key = RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
+        auto have = e.sizes.find(key);
+        if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() && frame - e.lastRaster < kRasterPause) {
+            // Still moving: borrow the nearest size made so far.
+            int best = e.sizes.begin()->first;
+            for (auto& [w, sized] : e.sizes)
+                if (sized.tex && std::abs(w - key) < std::abs(best - key)) best = w;
+            key = best;
+        }
     }
     Sized& s = e.sizes[key];
     s.lastUsed = frame;
     if (!s.tex && e.svg) {
+        e.lastRaster = frame;
         if (SDL_Surface* surf = Rasterise(e, key)) {
             s.tex = SDL_CreateTextureFromSurface(renderer, surf);
             SDL_FreeSurface(surf);

@@ -39,6 +39,7 @@ private:
         bool missing = false;
         int w = 0, h = 0;
         std::map<int, Sized> sizes; // by rasterised width (0 for a PNG)
+        long lastRaster = -1000;     // the frame a size was last rasterised
     };
     Entry& Lookup(const std::string& name);
     SDL_Surface* Rasterise(const Entry& e, int width);

@@ -1,5 +1,6 @@
 #include "engine/ui/Animator.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 
@@ -32,7 +33,9 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { playing = false; }
 
 void Animator::Update() {
-    if (playing) Advance(Time::deltaTime);
+    if (!playing) return;
+    Advance(Time::deltaTime);
+    if (playing) Engine::Current()->RequestFrame(); // keep the frames coming while it moves
 }
 
 bool Animator::FireEventsUpTo(float time) {

@@ -75,19 +75,61 @@ void Walk(GameObject* o, WalkState st, int& seq, Visit& visit) {
     for (auto& ch : o->children()) Walk(ch.get(), st, seq, visit);
 }
 
+// Stable sort by sorting order. A frame has a handful of distinct orders (the board, a
+// held card, a popup), so items are counted per order and placed in one pass.
+void SortBySortingOrder(std::vector<DrawItem>& items) {
+    auto bySortingOrder = [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; };
+    if (std::is_sorted(items.begin(), items.end(), bySortingOrder)) return;
+    constexpr std::size_t MAX_ORDERS = 16;
+    int orders[MAX_ORDERS];
+    std::size_t counts[MAX_ORDERS] = {};
+    std::size_t distinct = 0;
+    for (const DrawItem& it : items) {
+        std::size_t k = 0;
+        while (k < distinct && orders[k] != it.sortingOrder) ++k;
+        if (k == distinct) {
+            if (distinct == MAX_ORDERS) {
+                std::stable_sort(items.begin(), items.end(), bySortingOrder);
+                return;
+            }
+            orders[distinct++] = it.sortingOrder;
+        }
+        ++counts[k];
+    }
+    // Where each order's run starts once the orders are ranked.
+    std::size_t start[MAX_ORDERS];
+    for (std::size_t k = 0; k < distinct; ++k) {
+        std::size_t before = 0;
+        for (std::size_t m = 0; m < distinct; ++m)
+            if (orders[m] < orders[k]) before += counts[m];
+        start[k] = before;
+    }
+    static thread_local std::vector<DrawItem> scratch;
+    scratch.resize(items.size());
+    for (const DrawItem& it : items) {
+        std::size_t k = 0;
+        while (orders[k] != it.sortingOrder) ++k;
+        scratch[start[k]++] = it;
+    }
+    items.swap(scratch);
+}
+
 } // namespace
 
 std::vector<DrawItem> DrawList::Build(GameObject* root) {
     std::vector<DrawItem> out;
-    out.reserve(256);
+    Build(root, out);
+    return out;
+}
+
+void DrawList::Build(GameObject* root, std::vector<DrawItem>& out) {
+    out.clear();
     int seq = 0;
     auto collect = [&out](Graphic* g, const WalkState& st, int sequence) {
         out.push_back({g, st.sortingOrder, sequence, st.alpha, st.raycastable, st.world, st.mask});
     };
     if (root) Walk(root, WalkState{}, seq, collect);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
-    return out;
+    SortBySortingOrder(out);
 }
 
 GameObject* DrawList::Raycast(GameObject* root, Vec2 point) {

@@ -24,6 +24,8 @@ class DrawList {
 public:
     // Every enabled graphic of active objects under `root`, sorted for drawing.
     static std::vector<DrawItem> Build(GameObject* root);
+    // The same into `out` (cleared first), so a renderer can keep one buffer for every frame.
+    static void Build(GameObject* root, std::vector<DrawItem>& out);
     // The topmost raycast target at a canvas point (inside every mask above it), or null.
     // Walks the tree once without building the list.
     static GameObject* Raycast(GameObject* root, Vec2 point);

@@ -39,6 +39,7 @@ void EventSystem::Reset() {
     hoverChain.clear();
     press = nullptr;
     drag = nullptr;
+    clickTarget = nullptr;
     pressing = false;
     dragTookOver = false;
 }
@@ -97,6 +98,7 @@ void EventSystem::ProcessFrame(const std::vector<InputEvent>& events, GameObject
             GameObject* handler = HandlerOf<IPointerDownHandler>(target);
             if (!handler) handler = HandlerOf<IPointerClickHandler>(target);
             press = handler;
+            clickTarget = HandlerOf<IPointerClickHandler>(target);
             drag = HandlerOf<IDragHandler>(target);
             dragTookOver = false;
             pressing = true;
@@ -126,9 +128,13 @@ void EventSystem::ProcessFrame(const std::vector<InputEvent>& events, GameObject
             press = nullptr;
             drag = nullptr;
             Send<IPointerUpHandler>(pressedObject, [&](auto* h) { h->OnPointerUp(e); });
+            // The click goes to the click handler found at the down (which may sit below the
+            // object holding the press), when the pointer is released over it.
             GameObject* clickHandler = HandlerOf<IPointerClickHandler>(hovered());
-            if (pressedObject && clickHandler == pressedObject && !dragTookOver)
-                Send<IPointerClickHandler>(clickHandler, [&](auto* h) { h->OnPointerClick(e); });
+            GameObject* clicked = clickTarget.get();
+            clickTarget = nullptr;
+            if (clicked && clickHandler == clicked && !dragTookOver)
+                Send<IPointerClickHandler>(clicked, [&](auto* h) { h->OnPointerClick(e); });
             break;
         }
         default: break;

@@ -14,7 +14,8 @@ class GameObject;
 // - down goes to the topmost raycast target under the pointer (bubbling up to the first
 //   object with a down or click handler);
 // - up goes to the object that got the down, wherever the pointer is then;
-// - click only when the pointer is released over that same object;
+// - click only when the pointer is released over that same object (the click goes to the
+//   first click handler from the target up, even when a parent took the down);
 // - drags go to the first drag handler from the target up; when that is another object
 //   than the pressed one (a button in a scroll list) and the pointer has moved
 //   `dragThreshold` units, the pressed object gets its up at once, never a click, and
@@ -42,6 +43,7 @@ private:
     std::vector<Handle<GameObject>> hoverChain; // the hovered object and its parents
     Handle<GameObject> press;
     Handle<GameObject> drag;   // the drag handler of this press
+    Handle<GameObject> clickTarget; // the click handler under the down
     bool dragTookOver = false; // the drag handler took the press from the pressed object
     Vec2 pressPosition;
     bool pressing = false;

@@ -23,6 +23,8 @@ class SOLevel {
     // as the source still holds them.
     SOLevel(const SOLevel& other);
     SOLevel& operator=(const SOLevel& other);
+    // A fresh copy for one visit (what the map pin and the tutorial start hand out).
+    std::shared_ptr<SOLevel> Clone() const { return std::make_shared<SOLevel>(*this); }
 
     // Place in the campaign order of its map (pin index + 1; below 1 for the trader).
     int level = 0;

@@ -85,6 +85,7 @@ public:
                           int yDir);
     void Shake(engine::GameObject* target, float speed, float amount, float duration);
     void ShakeScreen(float speed, float amount);
+    // Virtual so that a test can watch the dialogues asked for.
     virtual void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
                               std::function<void()> onPostDialogue);
 
@@ -114,13 +115,17 @@ public:
     // True when the backpack or, failing that, the hand holds a card of exact kind T.
     template <class T>
     bool Has() const {
-        return Backpack::Has<T>() || HandCards::Has<T>();
+        Backpack* pack = Comp<Backpack>(backpack);
+        HandCards* hand = Comp<HandCards>(handCards);
+        return (pack && pack->template Has<T>()) || (hand && hand->template Has<T>());
     }
     // Takes a card of exact kind T from the hand if it has one, else from the backpack.
     template <class T>
     void RemoveCardType() {
-        if (HandCards::Has<T>()) HandCards::RemoveCardType<T>();
-        else if (Backpack::Has<T>()) Backpack::RemoveCardType<T>();
+        Backpack* pack = Comp<Backpack>(backpack);
+        HandCards* hand = Comp<HandCards>(handCards);
+        if (hand && hand->template Has<T>()) hand->template RemoveCardType<T>();
+        else if (pack && pack->template Has<T>()) pack->template RemoveCardType<T>();
     }
 
     // Screen change through the fader; 0 means the default second.
@@ -129,12 +134,21 @@ public:
     // The game's red for refusals and damage.
     static engine::Colour Red() { return engine::Colour(1, 0, 0, 1); }
 
+    // --- The campaign screens: the back key and the dialogue player (GameManagerCampaign.cpp).
+    // The back key (Escape on the desktop) opens and closes the quit confirmation.
+    void Update() override;
+
 private:
     engine::Routine ToggleSellPanelAtEndOfFrame();
     static void SetActive(engine::GameObject* o, bool val) {
         if (o) o->SetActive(val);
     }
     static bool IsOpen(engine::GameObject* o) { return o && o->activeSelf(); }
+    // The component of a held panel or screen, if it has one.
+    template <class T>
+    static T* Comp(engine::GameObject* o) {
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);

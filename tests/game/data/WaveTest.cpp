@@ -317,6 +317,9 @@ TEST_F(WaveTest, CopiesStartTheVisitAfresh) {
     EXPECT_EQ(copy.GetCurrentWave(), 1);
     EXPECT_FALSE(copy.IsCleared());
     EXPECT_EQ(copy.waves, 3);
+    auto clone = level.Clone();
+    EXPECT_EQ(clone->GetCurrentWave(), 1);
+    EXPECT_EQ(clone->zombies, level.zombies);
 }
 
 TEST_F(WaveTest, TutorialDealsItsScriptedWaves) {

@@ -89,8 +89,8 @@ TEST_F(ExitTest, TheLastWaveShowsTheRewardsWithTheMoneyCreditedAndTheSuppliesOnL
     ClearOneWaveLocation(TestLevel(1, "Warehouse", 1));
     EXPECT_TRUE(Showing("LevelClearInfo"));
     EXPECT_EQ(Save().money, 150);
-    EXPECT_EQ(TextOf("Reward"), "+$50 cash reward");
-    EXPECT_EQ(TextOf("Supplies"), "+2");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Reward"), "+$50 cash reward");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Supplies"), "+2");
     EXPECT_EQ(Save().supplies, 1); // not yet
     EXPECT_FALSE(Sign().allowExit);
 
@@ -119,7 +119,7 @@ TEST_F(ExitTest, ALocationClearedBeforePaysHalfTheSuppliesAndKeepsTheMapLevel) {
     Save().supplies = 1;
     Map::clearPrevious = true;
     ClearOneWaveLocation(TestLevel(1, "Warehouse", 1));
-    EXPECT_EQ(TextOf("Supplies"), "+1");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Supplies"), "+1");
     DismissRewards();
     Press();
     engine::Json saved = SavedFile();
@@ -134,7 +134,7 @@ TEST_F(ExitTest, AtTheTraderTheRewardIsNothingTheStockIsEmptiedAndThereIsNoRest)
     Trader::ClearStocks = [&cleared] { ++cleared; };
     Save().money = 100;
     ClearOneWaveLocation(TestLevel(1, "Trader", 1));
-    EXPECT_EQ(TextOf("Reward"), "+$0 cash reward");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Reward"), "+$0 cash reward");
     EXPECT_EQ(Save().money, 100);
     EXPECT_EQ(cleared, 1);
     DismissRewards();
@@ -145,9 +145,18 @@ TEST_F(ExitTest, AtTheTraderTheRewardIsNothingTheStockIsEmptiedAndThereIsNoRest)
 }
 
 TEST_F(ExitTest, AHandThatWillNotFitTheBackpackIsWarnedAbout) {
-    HandCards::Cards = [] { return std::vector<CardHand*>(3, nullptr); };
-    Backpack::GetCardsCount = [] { return 8; };
-    ClearOneWaveLocation(TestLevel(1));
+    // Ten cards: four go to the hand, six stay in the backpack; one looted card more and the
+    // hand will not fit back.
+    Save().deck = std::vector<std::string>(10, "WM-01:3");
+    Start(TestLevel(1));
+    d().Advance(2);
+    Deal(0, Card("WM-02"), true);
+    Deal(1, Card("HL-01"), true);
+    Settle();
+    TapSlot(0); // looted into the hand
+    d().Advance(1);
+    ASSERT_EQ(HandCards::Cards().size(), 5u);
+    Press();
     DismissRewards();
     Press();
     EXPECT_TRUE(Showing("ExitWarning"));
@@ -162,7 +171,9 @@ TEST_F(ExitTest, AHandThatWillNotFitTheBackpackIsWarnedAbout) {
     d().Advance(0.4f);
     d().Tap("Proceed");
     EXPECT_FALSE(Showing("ExitWarning"));
-    EXPECT_EQ(SavedFile()["mapLevel"], 2);
+    engine::Json saved = SavedFile();
+    EXPECT_EQ(saved["mapLevel"], 2);
+    EXPECT_EQ(saved["deck"].size(), 10u); // the card that did not fit is lost
     d().Advance(1.1f);
     EXPECT_TRUE(scene.map->activeSelf());
 }

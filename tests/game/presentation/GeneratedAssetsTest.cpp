@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vorbis/vorbisfile.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,20 +122,41 @@ TEST(GeneratedAssets, EveryCardOfTheCatalogueHasItsFaceAndListIcon) {
     }
 }
 
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Keys under which the content names sounds: sfxUse, sfxSpawn, bgm, music, clip, sound...
+bool ClipKey(const std::string& key) {
+    for (const char* p : {"sfx", "clip", "music", "sound"})
+        if (StartsWith(key, p)) return true;
+    return key == "bgm";
+}
+
+bool SpriteKey(const std::string& key) {
+    static const std::set<std::string> keys = {"faces", "bg", "background", "thumbnail", "picture", "image"};
+    return keys.count(key) || StartsWith(key, "sprite");
+}
+
+// A sprite name: one of the art folders, "/", then letters, digits, "_" or "-".
+bool SpritePath(const std::string& value) {
+    const auto slash = value.find('/');
+    static const std::set<std::string> folders = {"cards", "cardicons", "bg", "ui", "icons", "fx", "ekg", "exit", "home", "map"};
+    if (slash == std::string::npos || !folders.count(value.substr(0, slash)) || slash + 1 == value.size()) return false;
+    for (char c : value.substr(slash + 1))
+        if (!(std::isalnum((unsigned char)c) || c == '_' || c == '-')) return false;
+    return true;
+}
+
 TEST(GeneratedAssets, EveryClipAndSpriteTheContentNamesExists) {
     const auto clips = Names("clips");
     const auto sprites = Names("sprites");
-    const std::regex clipKey("sfx.*|bgm|clip.*|music.*|sound.*", std::regex::icase);
-    const std::regex spriteKey("faces|bg|background|thumbnail|sprite.*|picture|image");
-    const std::regex spritePath("(cards|cardicons|bg|ui|icons|fx|ekg|exit|home|map)/[A-Za-z0-9_-]+");
     int clipRefs = 0;
     for (const auto& file : ContentFiles()) {
         EachString(ReadJson(file), "", [&](const std::string& key, const std::string& value) {
             const bool clipLike = value.rfind("sfx/", 0) == 0 || value.rfind("music/", 0) == 0;
-            if (clipLike || (std::regex_match(key, clipKey) && !value.empty())) {
+            if (clipLike || (ClipKey(key) && !value.empty())) {
                 ++clipRefs;
                 EXPECT_TRUE(clips.count(value)) << file.filename() << ": no clip \"" << value << "\" (" << key << ")";
-            } else if (std::regex_match(key, spriteKey) && std::regex_match(value, spritePath)) {
+            } else if (SpriteKey(key) && SpritePath(value)) {
                 EXPECT_TRUE(sprites.count(value)) << file.filename() << ": no sprite \"" << value << "\" (" << key << ")";
             }
         });

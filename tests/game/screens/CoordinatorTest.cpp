@@ -10,19 +10,9 @@
 
 namespace talom::game::test {
 
-class CoordinatorTest : public LocationFixture {
-protected:
-    // Panels of other parts of the run, as plain objects the coordinator shows and hides.
-    engine::GameObject* Panel(const std::string& name) {
-        engine::GameObject* p = engine::GameObject::Create(name, scene.inGame);
-        p->SetActive(false);
-        return p;
-    }
-};
+class CoordinatorTest : public LocationFixture {};
 
 TEST_F(CoordinatorTest, OnePanelAtATimeAndTheBoardTargetsStepAside) {
-    Gm().journal = Panel("Journal");
-    Gm().backpack = Panel("Backpack");
     Start(TestLevel(2));
     engine::GameObject* targets = Gm().boardCardTargeter;
     Gm().ToggleBackpack();
@@ -36,20 +26,12 @@ TEST_F(CoordinatorTest, OnePanelAtATimeAndTheBoardTargetsStepAside) {
     Gm().ToggleBackpack();
     EXPECT_FALSE(GameManager::isBoardObstructed);
     EXPECT_TRUE(targets->activeSelf());
+    d().Advance(0.4f);
     Gm().ToggleJournal();
     EXPECT_TRUE(Gm().journal->activeSelf());
     EXPECT_TRUE(targets->activeSelf()); // the journal leaves the board's drop area alone
     Gm().ToggleJournal();
     EXPECT_FALSE(GameManager::isBoardObstructed);
-}
-
-TEST_F(CoordinatorTest, APanelThatIsNotInTheSceneNeverTakesTheLock) {
-    Start(TestLevel(2));
-    Gm().ToggleJournal();
-    Gm().ToggleBackpack();
-    Gm().ToggleDiscardPanel();
-    EXPECT_FALSE(GameManager::isBoardObstructed);
-    TapSlot(0); // the board still answers
 }
 
 TEST_F(CoordinatorTest, AScreenChangeFadesOneSecondEachWayAndRunsTheChangeInTheBlack) {
@@ -82,22 +64,22 @@ TEST_F(CoordinatorTest, AScreenChangeFadesOneSecondEachWayAndRunsTheChangeInTheB
 
 namespace talom::game::test {
 
-TEST_F(CoordinatorTest, KindQueriesAskTheBackpackThenTheHandAndTakeFromTheHandFirst) {
-    std::vector<std::string> taken;
-    bool backpackHasHeal = true, handHasHeal = true;
-    Backpack::HasKind = [&](const std::type_info& t) { return t == typeid(SOHeal) && backpackHasHeal; };
-    HandCards::HasKind = [&](const std::type_info& t) { return t == typeid(SOHeal) && handHasHeal; };
-    Backpack::RemoveKind = [&](const std::type_info&) { taken.push_back("backpack"); };
-    HandCards::RemoveKind = [&](const std::type_info&) { taken.push_back("hand"); };
+TEST_F(CoordinatorTest, KindQueriesLookInTheBackpackAndTheHandAndTakeFromTheHandFirst) {
+    // Five heals: the hand draws four, one stays in the backpack.
+    Save().deck = std::vector<std::string>(5, "HL-01:1");
+    Start(TestLevel(2));
+    d().Advance(2);
+    ASSERT_EQ(HandCards::Cards().size(), 4u);
+    ASSERT_EQ(Gm().GetBackpackCardsCount(), 1);
     EXPECT_TRUE(Gm().Has<SOHeal>());
     EXPECT_FALSE(Gm().Has<SOSyringe>());
+    for (int i = 0; i < 4; ++i) Gm().RemoveCardType<SOHeal>();
+    d().Advance(1);
+    EXPECT_EQ(HandCards::Cards().size(), 0u);
+    EXPECT_EQ(Gm().GetBackpackCardsCount(), 1);
     Gm().RemoveCardType<SOHeal>();
-    handHasHeal = false;
-    Gm().RemoveCardType<SOHeal>();
-    backpackHasHeal = false;
+    EXPECT_EQ(Gm().GetBackpackCardsCount(), 0);
     EXPECT_FALSE(Gm().Has<SOHeal>());
-    Gm().RemoveCardType<SOHeal>();
-    EXPECT_EQ(taken, (std::vector<std::string>{"hand", "backpack"}));
 }
 
 } // namespace talom::game::test
