@@ -1,5 +1,6 @@
 // The campaign's scenes by name: "title" (the game from its first screen), "map" and
 // "dialogue" (straight onto the map, and a dialogue over it, for screenshots and checks).
+#include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "game/data/Database.h"
@@ -26,12 +27,15 @@ void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
     if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
 }
 
-void BuildTitleScene(engine::Engine&) { SceneBuilder::Build({}); }
+// The scene's options from the command line (--debug turns the status panel's keys on).
+SceneBuilder::Options FromCommandLine() { return {app::AppOptions::Current().debug}; }
 
-void BuildMapScene(engine::Engine&) { ShowMapAsPlayer(SceneBuilder::Build({})); }
+void BuildTitleScene(engine::Engine&) { SceneBuilder::Build(FromCommandLine()); }
+
+void BuildMapScene(engine::Engine&) { ShowMapAsPlayer(SceneBuilder::Build(FromCommandLine())); }
 
 void BuildDialogueScene(engine::Engine&) {
-    SceneBuilder::Scene scene = SceneBuilder::Build({});
+    SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
     ShowMapAsPlayer(scene);
     if (Database::Instance && scene.gameManager)
         if (DialoguePtr d = Database::Instance->GetDialogue("D-05")) scene.gameManager->ShowDialogue(d, nullptr, nullptr);
