@@ -87,6 +87,12 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     outline->effectColor = Colour(0, 0, 0, 0.6f);
     outline->effectDistance = {3, -3};
     Image* border = UiKit::Picture(view, "Border", {0, 0}, {W, H}, "cards/border");
+    // The card art is whole (its kind's background and its frame are drawn into every face
+    // and the back), so the background and border layers stay in the view for the effects
+    // and the flip but are not drawn: three full-card blends per card cost too much on the
+    // software renderer.
+    background->SetEnabled(false);
+    border->SetEnabled(false);
     GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
     UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 30, FontFace::BodyBold, UiKit::Body());
 
@@ -96,10 +102,11 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     Text* damage = UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Reward());
     boardInfo->SetActive(false);
 
-    // 5: a hand card's value (left plate) and uses left (right plate).
+    // 5: a hand card's value (left plate) and uses left (right plate); a card that has no
+    // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
     GameObject* handInfoObject = UiKit::Node(view, "HandInfo", {0, 0}, {W, H});
     Text* value = UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
-    Text* uses = UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
+    Text* uses = UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
     auto* handInfo = handInfoObject->AddComponent<HandInfo>();
     handInfo->value = value;
     handInfo->healValue = Colour::FromHex(0xF06A6A);

@@ -259,7 +259,7 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
         [](GameObject* p) { p->GetComponent<LevelClearInfo>()->EnableDismiss(); }, 0.7f);
     PanelText(clear.window, "Title", 320, 120, "LOCATION CLEARED", 84, FontFace::Display, UiKit::Success());
     auto* levelClear = clear.root->AddComponent<LevelClearInfo>();
-    levelClear->money = PanelText(clear.window, "Money", 160, 100, "", 64, FontFace::Display, UiKit::Money());
+    levelClear->money = PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, UiKit::Money());
     UiKit::Picture(clear.window, "SuppliesIcon", {-90, 20}, {96, 96}, "icons/supplies");
     levelClear->supplies = UiKit::Label(clear.window, "Supplies", {60, 20}, {200, 100}, "", 84, FontFace::Display,
                                         UiKit::Reward(), TextAlign::MiddleLeft);
@@ -272,16 +272,16 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
 
     // The tally of the run; a tap starts again once it has settled.
     auto death = UiKit::ModalPanel(
-        screen, "DeathPanel", {920, 1000}, 1000, {},
+        screen, "DeathPanel", {920, 900}, 1000, {},
         [](GameObject* p) { p->GetComponent<DeathPanel>()->EnableTap(); }, 1.0f);
     death.root->GetComponent<Image>()->color = Colour(0.05f, 0, 0, 0.8f);
-    PanelText(death.window, "Title", 360, 170, "YOU DIED", 140, FontFace::Display, UiKit::Red());
+    PanelText(death.window, "Title", 300, 170, "YOU DIED", 140, FontFace::Display, UiKit::Red());
     auto* deathPanel = death.root->AddComponent<DeathPanel>();
-    deathPanel->days = PanelText(death.window, "Days", 170, 70, "", 44, FontFace::Body, UiKit::Body());
-    deathPanel->zombies = PanelText(death.window, "Zombies", 90, 70, "", 44, FontFace::Body, UiKit::Body());
-    deathPanel->mapName = PanelText(death.window, "MapName", 10, 70, "", 44, FontFace::Body, UiKit::Muted());
-    deathPanel->levelName = PanelText(death.window, "LevelName", -70, 70, "", 44, FontFace::Body, UiKit::Muted());
-    PanelText(death.window, "Hint", -380, 60, "Tap to start again", 36, FontFace::Body, UiKit::Muted());
+    deathPanel->days = PanelText(death.window, "Days", 130, 70, "", 44, FontFace::Body, UiKit::Body());
+    deathPanel->zombies = PanelText(death.window, "Zombies", 50, 70, "", 44, FontFace::Body, UiKit::Body());
+    deathPanel->mapName = PanelText(death.window, "MapName", -50, 70, "", 44, FontFace::Body, UiKit::Muted());
+    deathPanel->levelName = PanelText(death.window, "LevelName", -130, 70, "", 44, FontFace::Body, UiKit::Muted());
+    PanelText(death.window, "Hint", -340, 60, "Tap to start again", 36, FontFace::Body, UiKit::Muted());
     gm->deathPanel = deathPanel;
 }
 

@@ -1,6 +1,7 @@
 # talom_scene: the one scene of the game, built in code (no SDL: scene tests link it).
 add_library(talom_scene STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/CardViewTemplate.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LocationScene.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilder.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderCampaign.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CampaignScenes.cpp

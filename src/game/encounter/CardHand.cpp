@@ -124,6 +124,7 @@ void CardHand::OnPointerUp(const PointerEventData&) {
 void CardHand::Drag(bool val) {
     if (canvas) {
         canvas->overrideSorting = val;
+        canvas->sortingOrder = HELD_SORTING_ORDER;
         // A held card lets the pointer through to the slot or area under it.
         canvas->receivesRaycasts = !val;
     }

@@ -19,6 +19,8 @@ public:
     static constexpr float RETURN_TIME = 0.5f;
     // A held card is drawn a little larger, above everything.
     static constexpr float HELD_SCALE = 1.1f;
+    // A held card draws above everything else on screen.
+    static constexpr int HELD_SORTING_ORDER = 500;
 
     // The panel holding the value and usage labels.
     HandInfo* handInfo = nullptr;

@@ -17,10 +17,15 @@ void DeathPanel::OnEnable() {
         const SaveData& save = Database::Instance->GetSaveData();
         if (days) days->text = "Days Survived: " + std::to_string(save.day);
         if (zombies) zombies->text = "Zombies Killed: " + std::to_string(save.zombiesKilled);
-        if (levelName)
-            levelName->text = "Location: " + (Map::GetLevelName ? Map::GetLevelName(save.mapLevel) : std::string());
+        // The map answers when it is on screen; otherwise its data does.
+        MapPtr map = Database::Instance->GetCurrentMap();
+        std::string level = Map::GetLevelName ? Map::GetLevelName(save.mapLevel)
+                            : map             ? map->GetLocationName(save.mapLevel)
+                                              : std::string();
+        std::string name = Map::GetName ? Map::GetName() : map ? map->name : std::string();
+        if (levelName) levelName->text = "Location: " + level;
+        if (mapName) mapName->text = "Map: " + name;
     }
-    if (mapName) mapName->text = "Map: " + (Map::GetName ? Map::GetName() : std::string());
     if (AudioManager::Instance) AudioManager::Instance->StopBGM();
 }
 

@@ -1,6 +1,7 @@
 #include "game/encounter/HandCards.h"
 
 #include "engine/core/Math.h"
+#include "engine/ui/Image.h"
 #include "game/data/Globals.h"
 #include "game/data/SOLevel.h"
 #include "game/encounter/Board.h"
@@ -78,6 +79,9 @@ bool HandCards::AddCard(const CardPtr& card, Vec2 from) {
     if (IsHandMaxed() || !card || !cardsArea || !cardTemplate) return false;
     GameObject* view = GameObject::Instantiate(cardTemplate, cardsArea->gameObject());
     RectTransform& rect = view->transform();
+    RestOnQuarterPivot(rect);
+    // A hand card is picked up anywhere on its face.
+    if (auto* own = view->GetComponent<Image>()) own->raycastTarget = true;
     rect.SetPosition({rect.position().x + lastCardPos, 0});
     lastCardPos += static_cast<float>(distance);
     cards.push_back(&rect);
@@ -93,6 +97,13 @@ bool HandCards::AddCard(const CardPtr& card, Vec2 from) {
         RotateCards();
     }
     return true;
+}
+
+void HandCards::RestOnQuarterPivot(RectTransform& rect) {
+    float shift = (rect.pivot.y - CARD_PIVOT_Y) * rect.sizeDelta.y;
+    rect.pivot.y = CARD_PIVOT_Y;
+    // The card's layers stay where they were on the card.
+    for (auto& child : rect.gameObject()->children()) child->transform().localPosition.y += shift;
 }
 
 CardHand* HandCards::HandCardAt(std::size_t index) const {

@@ -33,6 +33,10 @@ public:
     // The card held by the pointer; emptied at the end of the frame it is released in.
     static inline engine::Handle<CardHand> cardDragging;
 
+    // A hand card turns about a point a quarter up from its bottom edge, so one resting at
+    // the bottom of the screen shows its upper three quarters.
+    static constexpr float CARD_PIVOT_Y = 0.25f;
+
     // The run's backpack, where drawn cards come from.
     Backpack* backpack = nullptr;
     // Where a drawn card flies in from.
@@ -78,6 +82,7 @@ private:
     void _Shake();
     void _Clear();
     CardHand* HandCardAt(std::size_t index) const;
+    static void RestOnQuarterPivot(engine::RectTransform& rect);
     int HalfDistance() const { return distance / 2; }
     static inline const bool staticsRegistered = (engine::StaticRegistry::Register([] {
                                                       allowDraw = false;

@@ -7,6 +7,8 @@
 #include "game/data/SOLevel.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOTrader.h"
+#include "game/encounter/HandCards.h"
+#include "game/inventory/Backpack.h"
 #include "game/narrative/SODialogue.h"
 
 #include <functional>
@@ -83,6 +85,7 @@ public:
                           int yDir);
     void Shake(engine::GameObject* target, float speed, float amount, float duration);
     void ShakeScreen(float speed, float amount);
+    // Virtual so that a test can watch the dialogues asked for.
     virtual void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
                               std::function<void()> onPostDialogue);
 
@@ -109,6 +112,21 @@ public:
     void LoadBackPackData();
     void StoreHandCardsToBackpack();
     bool HasEnoughBackpackSlotForHandCards() const;
+    // True when the backpack or, failing that, the hand holds a card of exact kind T.
+    template <class T>
+    bool Has() const {
+        Backpack* pack = Comp<Backpack>(backpack);
+        HandCards* hand = Comp<HandCards>(handCards);
+        return (pack && pack->template Has<T>()) || (hand && hand->template Has<T>());
+    }
+    // Takes a card of exact kind T from the hand if it has one, else from the backpack.
+    template <class T>
+    void RemoveCardType() {
+        Backpack* pack = Comp<Backpack>(backpack);
+        HandCards* hand = Comp<HandCards>(handCards);
+        if (hand && hand->template Has<T>()) hand->template RemoveCardType<T>();
+        else if (pack && pack->template Has<T>()) pack->template RemoveCardType<T>();
+    }
 
     // Screen change through the fader; 0 means the default second.
     void FadeOutIn(std::function<engine::Routine()> onFadeOut, float dur);
