@@ -195,8 +195,8 @@ PinInfo* BuildPinInfo(GameObject* screen) {
                                     TextAlign::MiddleLeft);
     UiKit::Label(w, "CostCaption", {-250, -200}, {360, 80}, "Entry cost:", 52, FontFace::Body, UiKit::Body(),
                  TextAlign::MiddleLeft);
-    UiKit::Picture(w, "CostIcon", {-20, -200}, {80, 80}, "icons/supplies");
-    info->suppliesReq = UiKit::Label(w, "Cost", {110, -200}, {180, 90}, "", 72, FontFace::Display,
+    UiKit::Picture(w, "CostIcon", {-100, -200}, {80, 80}, "icons/supplies");
+    info->suppliesReq = UiKit::Label(w, "Cost", {30, -200}, {180, 90}, "", 72, FontFace::Display,
                                      UiKit::Reward(), TextAlign::MiddleLeft);
     info->suppliesReward = UiKit::Label(w, "SuppliesReward", {0, -290}, {860, 80}, "", 48, FontFace::Body,
                                         UiKit::Body(), TextAlign::MiddleLeft);
