@@ -53,11 +53,10 @@ Routine Map::PinRoutine(int currentLevel) {
 
 Routine Map::CheckMarkRoutine(Pin* pin) {
     pin->ShowCheckMark();
-    // The check mark grows in, stays, fades and switches itself off.
-    // (A named awaiter: g++ 12 destroys a temporary awaiter that holds a capture twice.)
+    // The check mark grows in, stays, fades and switches itself off. (The handle lives in
+    // this routine's frame; the wait only refers to it.)
     Handle<GameObject> mark = pin->GetCheckMark();
-    WaitUntil gone([mark] { return !mark || !mark->activeSelf(); });
-    co_await gone;
+    co_await WaitUntil([&mark] { return !mark || !mark->activeSelf(); });
 }
 
 std::string Map::GetLocationName(int level) {
