@@ -47,7 +47,9 @@ Routine Map::PinRoutine(int currentLevel) {
             pin->ShowCheckMark();
             GameObject* mark = pin->GetCheckMark();
             Handle<GameObject> markHandle = mark;
-            co_await WaitUntil([markHandle] { return !markHandle || !markHandle->activeSelf(); });
+            // A named awaitable: g++ 12 can destroy a capturing temporary in a co_await twice.
+            WaitUntil markGone([markHandle] { return !markHandle || !markHandle->activeSelf(); });
+            co_await markGone;
             clearPrevious = false;
         }
         if (i == currentLevel - 1 && pin) pin->SetAsCurrent();
