@@ -1,6 +1,8 @@
 #include "app/SceneBuilder.h"
 
 #include "app/CardViewTemplate.h"
+#include "app/SceneBuilderCampaign.h"
+#include "app/SceneBuilderHand.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -106,21 +108,11 @@ void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
     scene.gameManager->facedownSprite = "cards/back";
 }
 
-GameObject* SceneBuilder::BuildTitle(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasTitle", 0);
-    UiKit::Picture(screen, "Art", {540, 960}, SCREEN, "bg/title");
-    UiKit::Picture(screen, "Logo", {540, 1450}, {900, 300}, "ui/logo");
-    return screen;
-}
+GameObject* SceneBuilder::BuildTitle(GameObject* root) { return SceneBuilderCampaign::BuildTitle(root); }
 
-GameObject* SceneBuilder::BuildMap(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasMap", 0);
-    UiKit::Picture(screen, "Art", {540, 960}, SCREEN, "bg/map");
-    screen->SetActive(false);
-    return screen;
-}
+GameObject* SceneBuilder::BuildMap(GameObject* root) { return SceneBuilderCampaign::BuildMap(root); }
 
-void SceneBuilder::BuildHeader(GameObject* screen, GameManager*) {
+void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     GameObject* header = UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
     // The header's name, wave and money labels (the header and money panel keep them).
     UiKit::Label(header, "AreaName", {-240, 60}, {520, 80}, "", 64, FontFace::Display, UiKit::Body(),
@@ -154,6 +146,7 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager*) {
     status->textValues = UiKit::Label(values->gameObject(), "Text", {0, 0}, {230, 84}, "", 56, FontFace::Display,
                                       UiKit::Body());
     values->gameObject()->SetActive(false);
+    SceneBuilderHand::BuildHeaderInfo(header, gm);
 }
 
 void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
@@ -175,11 +168,7 @@ void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
         slot->highlight = UiKit::Picture(target->gameObject(), "Highlight", {0, 0},
                                          {CardViewTemplate::WIDTH + 16, CardViewTemplate::HEIGHT + 16},
                                          "ui/slot_highlight", Colour::FromBytes(255, 255, 255, 0));
-        auto* button = target->gameObject()->AddComponent<Button>();
-        Handle<CardSlot> handle(slot);
-        button->onClick.AddListener([handle] {
-            if (handle) handle->Tap();
-        });
+        SceneBuilderHand::BuildBoardTarget(target->gameObject(), slot);
     }
     scene.board = boardObject->AddComponent<Board>();
     scene.board->sfxCardSpawn.name = "sfx/card_deal";
@@ -230,6 +219,7 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
     };
     signObject->AddComponent<Button>()->onClick.AddListener(press);
     buttons[0]->onClick.AddListener(press);
+    SceneBuilderHand::BuildMenu(bar, buttons, board, exit);
 }
 
 void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
@@ -308,7 +298,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     GameObject* hand = UiKit::Node(screen, "HandCards", {540, 160}, {1080, 320});
     UiKit::Node(hand, "CardsArea", {0, -160}, {1080, 320});
     UiKit::Node(hand, "DrawArea", {460, 0}, {100, 100});
-    gm->handCards = hand;
+    SceneBuilderHand::BuildHand(hand, gm);
 
     // The claw marks over everything when zombies strike.
     Image* claws = UiKit::Picture(screen, "Clawed", {540, 960}, SCREEN, "fx/claw_marks");
@@ -328,6 +318,8 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     gm->clawed = clawed;
 
     BuildPanels(screen, scene);
+    SceneBuilderHand::BuildPanels(screen, gm);
+    SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
     screen->SetActive(false);
     return screen;
 }
@@ -350,6 +342,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     scene.map = BuildMap(root);
     scene.gameManager->canvasMap = scene.map;
     scene.inGame = BuildInGame(root, scene);
+    SceneBuilderCampaign::BuildOverlays(root);
     BuildFader(root, scene.gameManager);
     return scene;
 }
@@ -364,16 +357,11 @@ LevelPtr SceneBuilder::FindLocation(const std::string& name) {
     return nullptr;
 }
 
-void SceneBuilder::StartLocation(const Scene& scene, const LevelPtr& level) {
+void SceneBuilder::StartLocation(const Scene& scene, const LevelPtr& level, bool withWaveDialogues) {
     if (!level || !scene.gameManager) return;
     auto copy = std::make_shared<SOLevel>(*level);
+    if (!withWaveDialogues) copy->waveDialogues.clear();
     scene.gameManager->SetLevel(copy);
-    // Until the header and the money panel are on the screen, the labels are written once here.
-    if (GameObject* name = scene.inGame->FindDeep("AreaName")) name->GetComponent<Text>()->text = copy->name;
-    if (GameObject* wave = scene.inGame->FindDeep("AreaWave"))
-        wave->GetComponent<Text>()->text = std::to_string(copy->GetCurrentWave()) + "/" + std::to_string(copy->waves);
-    if (GameObject* money = scene.inGame->FindDeep("Money"); money && Database::Instance)
-        money->GetComponent<Text>()->text = std::to_string(Database::Instance->GetSaveData().money);
     if (scene.title) scene.title->SetActive(false);
     scene.gameManager->ShowCanvasInGame(true, false);
 }
