@@ -111,12 +111,22 @@ public:
     void LoadBackPackData();
     void StoreHandCardsToBackpack();
     bool HasEnoughBackpackSlotForHandCards() const;
+    // True when the backpack or, failing that, the hand holds a card of exact kind T.
+    template <class T>
+    bool Has() const;
+    // Takes a card of exact kind T from the hand if it has one, else from the backpack.
+    template <class T>
+    void RemoveCardType();
 
     // Screen change through the fader; 0 means the default second.
     void FadeOutIn(std::function<engine::Routine()> onFadeOut, float dur);
 
     // The game's red for refusals and damage.
     static engine::Colour Red() { return engine::Colour(1, 0, 0, 1); }
+
+    // --- The campaign screens: the back key and the dialogue player (GameManagerCampaign.cpp).
+    // The back key (Escape on the desktop) opens and closes the quit confirmation.
+    void Update() override;
 
 private:
     engine::Routine ToggleSellPanelAtEndOfFrame();
@@ -132,17 +142,7 @@ private:
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
-
-public:
-    // --- What random events ask of the player's cards (answered by the hand and the backpack) ---
-    // True when the backpack or, failing that, the hand holds a card of exact kind T.
-    template <class T>
-    bool Has() const;
-    // Takes one card of exact kind T away: from the hand if it holds one, else from the backpack.
-    template <class T>
-    void RemoveCardType();
 };
-
 
 template <class T>
 bool GameManager::Has() const {

@@ -42,6 +42,7 @@ TEST_F(CoordinatorTest, OnePanelAtATimeAndTheBoardTargetsStepAside) {
 }
 
 TEST_F(CoordinatorTest, APanelThatIsNotInTheSceneNeverTakesTheLock) {
+    // A screen built without these panels (the coordinator holds none of them).
     Gm().journal = nullptr;
     Gm().backpack = nullptr;
     Gm().discardPanel = nullptr;
@@ -77,6 +78,35 @@ TEST_F(CoordinatorTest, AScreenChangeFadesOneSecondEachWayAndRunsTheChangeInTheB
     EXPECT_NEAR(panel->color.a, 0.45f, 0.04f);
     d().Advance(0.6f);
     EXPECT_FALSE(fader->activeSelf());
+}
+
+} // namespace talom::game::test
+
+namespace talom::game::test {
+
+TEST_F(CoordinatorTest, KindQueriesAskTheBackpackThenTheHandAndTakeFromTheHandFirst) {
+    Start(TestLevel(2));
+    d().Advance(2.5f); // the hand's first (empty) draw is over
+    auto* pack = Gm().backpack->GetComponent<Backpack>();
+    ASSERT_NE(pack, nullptr);
+    auto handCount = [] { return HandCards::Cards().size(); };
+    // Only the hand holds a heal: the coordinator still finds it.
+    ASSERT_TRUE(HandCards::AddToHand(Card("HL-02"), {540, 960}));
+    d().Advance(0.5f);
+    EXPECT_TRUE(Gm().Has<SOHeal>());
+    EXPECT_FALSE(Gm().Has<SOSyringe>());
+    // Both hold one: the hand's goes first, then the backpack's.
+    pack->SetCards({Card("HL-01")->Clone()});
+    Gm().RemoveCardType<SOHeal>();
+    d().Advance(0.5f);
+    EXPECT_EQ(handCount(), 0u);
+    EXPECT_EQ(pack->GetCardsCount(), 1);
+    EXPECT_TRUE(Gm().Has<SOHeal>());
+    Gm().RemoveCardType<SOHeal>();
+    EXPECT_EQ(pack->GetCardsCount(), 0);
+    EXPECT_FALSE(Gm().Has<SOHeal>());
+    Gm().RemoveCardType<SOHeal>(); // nothing left to take: nothing happens
+    EXPECT_EQ(pack->GetCardsCount(), 0);
 }
 
 } // namespace talom::game::test
