@@ -33,11 +33,6 @@ void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
     if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
 }
 
-// The scene's options from the command line (--debug turns the status panel's keys on).
-SceneBuilder::Options FromCommandLine() {
-    return {app::AppOptions::Current().debug};
-}
-
 void BuildTitleScene(engine::Engine&) {
     SceneBuilder::Build(FromCommandLine());
 }
