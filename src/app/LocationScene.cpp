@@ -49,8 +49,11 @@ void Build(Moment moment) {
     game::SceneBuilder::StartLocation(scene, found, moment == Moment::Start);
     if (moment == Moment::LaterWave) {
         // The third wave (or the last of a shorter location): zombies are dealt from wave 2.
+        // The event wave deals no cards (its event panel comes instead), so a wave before it.
         game::LevelPtr level = scene.board->levelData;
-        level->SetCurrentWave(std::min(3, level->waves));
+        int wave = std::min(3, level->waves);
+        if (wave == level->GetEventWave() && wave > 2) --wave;
+        level->SetCurrentWave(wave);
         if (engine::GameObject* wave = scene.inGame->FindDeep("AreaWave"))
             wave->GetComponent<engine::Text>()->text =
                 std::to_string(level->GetCurrentWave()) + "/" + std::to_string(level->waves);
