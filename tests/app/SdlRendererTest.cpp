@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
@@ -46,6 +48,19 @@ TEST_F(SdlRenderer, ChildrenFollowTheirParentsTransform) {
     Rect("Child", {200, 0}, {40, 40}, Colour(1, 0, 0), parent->gameObject());
     Frames();
     EXPECT_LE(At(540, 960 + 200).Distance({255, 0, 0}), 2) << "(200, 0) turned by 90 degrees is straight up";
+}
+
+TEST_F(SdlRenderer, AButtonShowsItsPressedAndDisabledLook) {
+    Image* pressed = Rect("Pressed", {300, 960}, {200, 200}, kWhite);
+    pressed->gameObject()->AddComponent<Button>();
+    Image* disabled = Rect("Disabled", {780, 960}, {200, 200}, kWhite);
+    disabled->gameObject()->AddComponent<Button>()->SetInteractable(false);
+    Input::QueuePointerDown({300, 960}); // held down over the first button
+    Frames();
+    Rgb held = At(300, 960);
+    EXPECT_LT(held.r, 240) << "a held button is drawn darker";
+    EXPECT_GT(held.r, 150);
+    EXPECT_GT(At(780, 960).Distance(kWhitePx), 20) << "a disabled button is drawn in its disabled tint";
 }
 
 TEST_F(SdlRenderer, PreserveAspectFitsTheSpriteInsideItsBox) {

@@ -121,7 +121,7 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item) {
     if (outline && !outline->enabled()) outline = nullptr;
     auto* image = dynamic_cast<Image*>(g);
     auto* text = dynamic_cast<Text*>(g);
-    Colour colour = g->color;
+    Colour colour = g->DrawColour(); // with a button's press or disabled tint
     colour.a *= item.alpha;
     if (colour.a <= 0.001f) return;
 
