@@ -13,6 +13,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;        // --seed: the engine's random source
     std::string screenshot;              // --screenshot FILE: render headless and exit
     std::string scene;                   // --scene NAME ("" for the default scene)
+    std::string level;                   // --level NAME: the location the "location" scene starts
     int frames = 60;                     // --frames N before the screenshot is taken
     bool listScenes = false;             // --list-scenes
     bool debug = false;                  // --debug

@@ -22,6 +22,7 @@ std::string CommandLine::Usage() {
            "  --fullscreen           play full screen\n"
            "  --seed N               seed the game's random source with N\n"
            "  --scene NAME           open the game at the scene NAME\n"
+           "  --level NAME           with --scene location: the location to play (default: the map's first)\n"
            "  --screenshot FILE      render the scene headless to a 1080 x 1920 PNG and exit\n"
            "  --frames N             frames to run before the screenshot (default 60)\n"
            "  --list-scenes          print the scene names and exit\n"
@@ -66,6 +67,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--scene") {
             if (!value(o.scene)) return fail("--scene needs a scene name (see --list-scenes)");
+        } else if (a == "--level") {
+            if (!value(o.level)) return fail("--level needs a location name");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--leaderboard") {

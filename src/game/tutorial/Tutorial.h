@@ -1,15 +1,20 @@
 #pragma once
-// The guided first run.
-// Minimal declaration made with the card data: only the hook the tutorial location's
-// waves call. The tutorial's owner completes this class.
+// The tutorial's hooks. Set only while the tutorial runs; every caller tests them, and a
+// set Next is the test that the tutorial is running.
 #include "engine/core/Static.h"
 
 namespace talom::game {
 
 class Tutorial {
-  public:
-    // Set only while the tutorial runs: told the number of each wave as it is dealt.
+public:
+    // Told the number of each wave as it is dealt.
     static inline engine::Port<void(int)> Next;
+    static inline engine::Port<void()> OnCardFlip;
+    static inline engine::Port<void()> OnCardAcquire;
+    static inline engine::Port<void()> OnExit;
+    static inline engine::Port<void()> OnLevelFinish;
+    static inline engine::Port<void()> OnLevelFinishTap;
+    static inline engine::Port<void()> ToggleBackpack;
 };
 
 } // namespace talom::game

@@ -1,0 +1,20 @@
+#include "game/encounter/HandInfo.h"
+
+#include "game/data/SOHeal.h"
+#include "game/data/SOSyringe.h"
+#include "game/data/SOWeaponExplosive.h"
+#include "game/data/SOWeaponMelee.h"
+#include "game/data/SOWeaponRange.h"
+
+namespace talom::game {
+
+void HandInfo::SetValueColor(const CardPtr& data) {
+    if (!value) return;
+    if (data && data->Is<SOHeal>()) value->color = healValue;
+    else if (data && data->Is<SOSyringe>()) value->color = syringeValue;
+    else if (data && (data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>() || data->Is<SOWeaponExplosive>()))
+        value->color = damageValue;
+    else value->color = engine::Colour::White();
+}
+
+} // namespace talom::game

@@ -1,0 +1,13 @@
+#pragma once
+// The UseCardPanel's port as the run coordinator reaches it. The drop areas fill it in.
+#include "engine/core/Static.h"
+
+namespace talom::game {
+
+class UseCardPanel {
+public:
+    // Plays the panel's "Hide"; its end deactivates the panel.
+    static inline engine::Port<void()> Hide;
+};
+
+} // namespace talom::game

@@ -1,0 +1,21 @@
+list(APPEND TALOM_GAME_SOURCES
+  encounter/Board.cpp
+  encounter/Card.cpp
+  encounter/CardBoard.cpp
+  encounter/CardHand.cpp
+  encounter/CardSlot.cpp
+  encounter/Clawed.cpp
+  encounter/DeathPanel.cpp
+  encounter/EKG.cpp
+  encounter/Exit.cpp
+  encounter/ExitInfo.cpp
+  encounter/ExitWarning.cpp
+  encounter/HandInfo.cpp
+  encounter/LevelClearInfo.cpp
+  encounter/SearchInfo.cpp
+  encounter/Status.cpp
+  encounter/ZBlobber.cpp
+  encounter/ZClown.cpp
+  encounter/ZVariant.cpp
+  encounter/ZWretched.cpp
+)

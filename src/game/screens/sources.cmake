@@ -1,0 +1,4 @@
+list(APPEND TALOM_GAME_SOURCES
+  screens/CanvasFader.cpp
+  screens/GameManager.cpp
+)
