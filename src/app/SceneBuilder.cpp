@@ -1,6 +1,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/CardViewTemplate.h"
+#include "app/SceneBuilderTrader.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -328,6 +329,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     gm->clawed = clawed;
 
     BuildPanels(screen, scene);
+    SceneBuilderTrader::BuildPanels(screen, gm);
     screen->SetActive(false);
     return screen;
 }

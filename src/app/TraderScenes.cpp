@@ -1,0 +1,110 @@
+// Scenes that stage the trader and the random events for looking at them:
+//   trader          the trader location with its panel open
+//   trader-soldout  the same after a few purchases: one slot sold out, others lower
+//   event           an event panel showing its options, over a location
+//   event-outcome   the same event after a choice, its outcome and the tap marker shown
+#include "app/AppOptions.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/platform/Log.h"
+#include "game/data/Database.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardSlot.h"
+#include "game/inventory/CardSlotTrader.h"
+#include "game/inventory/MoneyPanel.h"
+#include "game/inventory/Trader.h"
+#include "game/narrative/EventManager.h"
+#include "game/narrative/EventPanel.h"
+#include "game/screens/GameManager.h"
+
+namespace talom::app {
+
+namespace {
+
+enum class Moment { Trader, TraderSoldOut, Event, EventOutcome };
+
+// The event the event scenes show: three men on the road (an option that needs a weapon).
+constexpr const char* STAGED_EVENT = "EV-10";
+
+class StageDirector : public engine::Component {
+public:
+    Moment moment = Moment::Trader;
+    game::LevelPtr level;
+    void Start() override { StartCoroutine(Run()); }
+
+private:
+    engine::Routine Run() {
+        co_await engine::WaitSeconds(0.1f);
+        auto* gm = game::GameManager::Instance.get();
+        if (!gm) co_return;
+        if (moment == Moment::Trader || moment == Moment::TraderSoldOut) {
+            if (level && level->trader) gm->ToggleTrader(level->trader);
+            if (moment == Moment::TraderSoldOut) BuyOut();
+            co_return;
+        }
+        ShowStagedEvent();
+        if (moment == Moment::EventOutcome) {
+            co_await engine::WaitSeconds(0.35f);
+            if (auto* panel = game::EventManager::Instance ? game::EventManager::Instance->eventPanel : nullptr)
+                panel->Option3();
+        }
+    }
+
+    // Buys the whole of the second slot and one unit of the fourth, as a player would.
+    static void BuyOut() {
+        auto* gm = game::GameManager::Instance.get();
+        if (!gm || !gm->trader) return;
+        auto slot = [gm](int i) -> game::CardSlot* {
+            engine::GameObject* o = gm->trader->FindDeep("TraderSlot" + std::to_string(i));
+            return o ? o->GetComponent<game::CardSlot>() : nullptr;
+        };
+        if (game::CardSlot* s = slot(1))
+            for (int n = s->GetComponent<game::CardSlotTrader>()->GetStocks(); n > 0; --n) s->Tap();
+        if (game::CardSlot* s = slot(3)) s->Tap();
+    }
+
+    static void ShowStagedEvent() {
+        auto* manager = game::EventManager::Instance.get();
+        if (!manager || !manager->eventPanel) return;
+        for (const auto& e : manager->events)
+            if (e && e->id == STAGED_EVENT) {
+                manager->eventPanel->Show(std::make_shared<game::SOEvent>(*e));
+                return;
+            }
+        manager->ShowEventPanel();
+    }
+};
+
+void Build(Moment moment) {
+    const AppOptions& options = AppOptions::Current();
+    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
+    bool atTrader = moment == Moment::Trader || moment == Moment::TraderSoldOut;
+    std::string name = !options.level.empty() ? options.level : (atTrader ? "Trader" : "");
+    game::LevelPtr found = game::SceneBuilder::FindLocation(name);
+    if (!found) {
+        engine::Log::Error(name.empty() ? std::string("the map has no location to start")
+                                        : "there is no location named \"" + name + "\"");
+        return;
+    }
+    // Enough money to buy with.
+    if (moment == Moment::TraderSoldOut && game::Database::Instance)
+        game::Database::Instance->GetSaveData().money = 2000;
+    game::SceneBuilder::StartLocation(scene, found);
+    auto* director = engine::GameObject::Create("StageDirector")->AddComponent<StageDirector>();
+    director->moment = moment;
+    director->level = scene.board ? scene.board->levelData : nullptr;
+}
+
+const SceneRegistrar trader("trader", "the trader location with its panel open",
+                            [](engine::Engine&) { Build(Moment::Trader); });
+const SceneRegistrar traderSoldOut("trader-soldout", "the trader panel after a few purchases",
+                                   [](engine::Engine&) { Build(Moment::TraderSoldOut); });
+const SceneRegistrar event("event", "an event panel showing its options, over a location",
+                           [](engine::Engine&) { Build(Moment::Event); });
+const SceneRegistrar eventOutcome("event-outcome", "an event panel after a choice",
+                                  [](engine::Engine&) { Build(Moment::EventOutcome); });
+
+} // namespace
+
+} // namespace talom::app

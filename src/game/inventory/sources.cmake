@@ -1,0 +1,6 @@
+# The trader: its stock building, the panel and the price and stock labels of its slots.
+list(APPEND TALOM_GAME_SOURCES
+  inventory/CardSlotTrader.cpp
+  inventory/SOTrader.cpp
+  inventory/Trader.cpp
+)
