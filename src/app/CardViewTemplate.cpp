@@ -102,10 +102,11 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     Text* damage = UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Reward());
     boardInfo->SetActive(false);
 
-    // 5: a hand card's value (left plate) and uses left (right plate).
+    // 5: a hand card's value (left plate) and uses left (right plate); a card that has no
+    // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
     GameObject* handInfoObject = UiKit::Node(view, "HandInfo", {0, 0}, {W, H});
     Text* value = UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
-    Text* uses = UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
+    Text* uses = UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
     auto* handInfo = handInfoObject->AddComponent<HandInfo>();
     handInfo->value = value;
     handInfo->healValue = Colour::FromHex(0xF06A6A);

@@ -1,6 +1,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/CardViewTemplate.h"
+#include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderTrader.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
@@ -121,7 +122,7 @@ GameObject* SceneBuilder::BuildMap(GameObject* root) {
     return screen;
 }
 
-void SceneBuilder::BuildHeader(GameObject* screen, GameManager*) {
+void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     GameObject* header = UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
     // The header's name, wave and money labels (the header and money panel keep them).
     UiKit::Label(header, "AreaName", {-240, 60}, {520, 80}, "", 64, FontFace::Display, UiKit::Body(),
@@ -155,6 +156,7 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager*) {
     status->textValues = UiKit::Label(values->gameObject(), "Text", {0, 0}, {230, 84}, "", 56, FontFace::Display,
                                       UiKit::Body());
     values->gameObject()->SetActive(false);
+    SceneBuilderHand::BuildHeaderInfo(header, gm);
 }
 
 void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
@@ -176,11 +178,7 @@ void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
         slot->highlight = UiKit::Picture(target->gameObject(), "Highlight", {0, 0},
                                          {CardViewTemplate::WIDTH + 16, CardViewTemplate::HEIGHT + 16},
                                          "ui/slot_highlight", Colour::FromBytes(255, 255, 255, 0));
-        auto* button = target->gameObject()->AddComponent<Button>();
-        Handle<CardSlot> handle(slot);
-        button->onClick.AddListener([handle] {
-            if (handle) handle->Tap();
-        });
+        SceneBuilderHand::BuildBoardTarget(target->gameObject(), slot);
     }
     scene.board = boardObject->AddComponent<Board>();
     scene.board->sfxCardSpawn.name = "sfx/card_deal";
@@ -231,6 +229,7 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
     };
     signObject->AddComponent<Button>()->onClick.AddListener(press);
     buttons[0]->onClick.AddListener(press);
+    SceneBuilderHand::BuildMenu(bar, buttons, board, exit);
 }
 
 void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
@@ -309,7 +308,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     GameObject* hand = UiKit::Node(screen, "HandCards", {540, 160}, {1080, 320});
     UiKit::Node(hand, "CardsArea", {0, -160}, {1080, 320});
     UiKit::Node(hand, "DrawArea", {460, 0}, {100, 100});
-    gm->handCards = hand;
+    SceneBuilderHand::BuildHand(hand, gm);
 
     // The claw marks over everything when zombies strike.
     Image* claws = UiKit::Picture(screen, "Clawed", {540, 960}, SCREEN, "fx/claw_marks");
@@ -330,6 +329,8 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
 
     BuildPanels(screen, scene);
     SceneBuilderTrader::BuildPanels(screen, gm);
+    SceneBuilderHand::BuildPanels(screen, gm);
+    SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
     screen->SetActive(false);
     return screen;
 }
@@ -370,12 +371,6 @@ void SceneBuilder::StartLocation(const Scene& scene, const LevelPtr& level) {
     if (!level || !scene.gameManager) return;
     auto copy = std::make_shared<SOLevel>(*level);
     scene.gameManager->SetLevel(copy);
-    // Until the header and the money panel are on the screen, the labels are written once here.
-    if (GameObject* name = scene.inGame->FindDeep("AreaName")) name->GetComponent<Text>()->text = copy->name;
-    if (GameObject* wave = scene.inGame->FindDeep("AreaWave"))
-        wave->GetComponent<Text>()->text = std::to_string(copy->GetCurrentWave()) + "/" + std::to_string(copy->waves);
-    if (GameObject* money = scene.inGame->FindDeep("Money"); money && Database::Instance)
-        money->GetComponent<Text>()->text = std::to_string(Database::Instance->GetSaveData().money);
     if (scene.title) scene.title->SetActive(false);
     scene.gameManager->ShowCanvasInGame(true, false);
 }

@@ -1,6 +1,7 @@
 // Scenes that stage the trader and the random events for looking at them:
 //   trader          the trader location with its panel open
-//   trader-soldout  the same after a few purchases: one slot sold out, others lower
+//   trader-soldout  the same after a few purchases: one slot sold out, another lower
+//                   (the purchases take a few seconds: --frames 300)
 //   event           an event panel showing its options, over a location
 //   event-outcome   the same event after a choice, its outcome and the tap marker shown
 #include "app/AppOptions.h"
@@ -40,7 +41,7 @@ private:
         if (!gm) co_return;
         if (moment == Moment::Trader || moment == Moment::TraderSoldOut) {
             if (level && level->trader) gm->ToggleTrader(level->trader);
-            if (moment == Moment::TraderSoldOut) BuyOut();
+            if (moment == Moment::TraderSoldOut) co_await BuyOut();
             co_return;
         }
         ShowStagedEvent();
@@ -51,17 +52,23 @@ private:
         }
     }
 
-    // Buys the whole of the second slot and one unit of the fourth, as a player would.
-    static void BuyOut() {
+    // Buys the whole of the second slot and one unit of the fourth, as a player would: one
+    // tap each time the bought card has reached the hand (run with --frames 300).
+    static engine::Routine BuyOut() {
         auto* gm = game::GameManager::Instance.get();
-        if (!gm || !gm->trader) return;
+        if (!gm || !gm->trader) co_return;
         auto slot = [gm](int i) -> game::CardSlot* {
             engine::GameObject* o = gm->trader->FindDeep("TraderSlot" + std::to_string(i));
             return o ? o->GetComponent<game::CardSlot>() : nullptr;
         };
-        if (game::CardSlot* s = slot(1))
-            for (int n = s->GetComponent<game::CardSlotTrader>()->GetStocks(); n > 0; --n) s->Tap();
-        if (game::CardSlot* s = slot(3)) s->Tap();
+        co_await engine::WaitSeconds(0.4f);
+        std::vector<int> taps;
+        if (game::CardSlot* s = slot(1)) taps.assign(s->GetComponent<game::CardSlotTrader>()->GetStocks(), 1);
+        taps.push_back(3);
+        for (int i : taps) {
+            if (game::CardSlot* s = slot(i)) s->Tap();
+            co_await engine::WaitSeconds(0.6f);
+        }
     }
 
     static void ShowStagedEvent() {

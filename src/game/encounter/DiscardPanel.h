@@ -1,13 +1,21 @@
 #pragma once
-// The DiscardPanel's port as the run coordinator reaches it. The drop areas fill it in.
+// The discard area of discard mode.
 #include "engine/core/Static.h"
+#include "game/encounter/DropPanel.h"
 
 namespace talom::game {
 
-class DiscardPanel {
+class DiscardPanel : public DropPanel {
 public:
-    // Plays the panel's "Hide"; its end deactivates the panel.
     static inline engine::Port<void()> Hide;
+
+    // Ends discard mode: the menu comes back, then the panel goes.
+    void Disable() override;
+
+protected:
+    void PublishHide() override {
+        Hide = [this] { HidePanel(); };
+    }
 };
 
 } // namespace talom::game

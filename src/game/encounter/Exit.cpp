@@ -22,7 +22,7 @@ namespace {
 // The backpack's cards; the stored deck when no backpack is on screen, so a save never
 // empties it by accident.
 CardList BackpackCards() {
-    if (Backpack::GetCards) return Backpack::GetCards();
+    if (GameManager::Instance) return GameManager::Instance->GetBackPackCards();
     if (Database::Instance) return Database::Instance->LoadDeck(CardsSource::Backpack);
     return {};
 }
@@ -74,7 +74,7 @@ void Exit::Invoke(Board* board) {
     SetEnable(false);
     if (level) level->NextWave();
     if (board) board->RemoveCards();
-    if (AreaInfo::AddWave) AreaInfo::AddWave();
+    if (GameManager::Instance) GameManager::Instance->AddWave();
     if (level && !level->IsLevelFinished()) {
         StartCoroutine(DealNextWave(board));
         return;
@@ -95,7 +95,7 @@ void Exit::_SaveAndGoToMap() {
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
     if (!level || !Database::Instance) return;
     SaveData& save = Database::Instance->GetSaveData();
-    if (Backpack::StoreHandCards) Backpack::StoreHandCards();
+    if (GameManager::Instance) GameManager::Instance->StoreHandCardsToBackpack();
     bool clearedBefore = level->level < save.mapLevel;
     int newMapLevel = clearedBefore ? save.mapLevel : level->level + 1;
     float reward = clearedBefore ? level->suppliesReward * 0.5f : level->suppliesReward;
@@ -109,7 +109,7 @@ void Exit::_SaveAndGoToMap() {
 
 void Exit::_SaveHomeAndGoToMap() {
     if (!Database::Instance) return;
-    if (Backpack::StoreHandCards) Backpack::StoreHandCards();
+    if (GameManager::Instance) GameManager::Instance->StoreHandCardsToBackpack();
     CardList storage = HomeManager::GetStorageCards ? HomeManager::GetStorageCards()
                                                     : Database::Instance->LoadDeck(CardsSource::Storage);
     Database::Instance->GetSaveData().Save(BackpackCards(), storage);

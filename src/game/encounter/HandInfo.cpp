@@ -10,9 +10,10 @@ namespace talom::game {
 
 void HandInfo::SetValueColor(const CardPtr& data) {
     if (!value) return;
-    if (data && data->Is<SOHeal>()) value->color = healValue;
-    else if (data && data->Is<SOSyringe>()) value->color = syringeValue;
-    else if (data && (data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>() || data->Is<SOWeaponExplosive>()))
+    if (!data) value->color = engine::Colour::White();
+    else if (data->Is<SOHeal>()) value->color = healValue;
+    else if (data->Is<SOSyringe>()) value->color = syringeValue;
+    else if (data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>() || data->Is<SOWeaponExplosive>())
         value->color = damageValue;
     else value->color = engine::Colour::White();
 }

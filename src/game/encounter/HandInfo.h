@@ -1,19 +1,19 @@
 #pragma once
-// The panel of a card's value and uses, and the colour of its value.
+// The panel of a hand card that shows its value, coloured by what the card does.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 #include "game/data/SOCard.h"
 
 namespace talom::game {
 
+// Colours the value label: heals, syringes and weapons each in their own colour.
 class HandInfo : public engine::Component {
 public:
-    engine::Colour healValue = engine::Colour::White();
-    engine::Colour syringeValue = engine::Colour::White();
-    engine::Colour damageValue = engine::Colour::White();
+    engine::Colour healValue = engine::Colour::FromHex(0xF06A6A);
+    engine::Colour syringeValue = engine::Colour::FromHex(0x5CCFF0);
+    engine::Colour damageValue = engine::Colour::FromHex(0xF2C94C);
     engine::Text* value = nullptr;
 
-    // Heals, syringes and weapons each colour their number.
     void SetValueColor(const CardPtr& data);
 };
 

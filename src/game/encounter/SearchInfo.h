@@ -1,5 +1,5 @@
 #pragma once
-// The badge of a face-up container: a padlock while locked, a magnifier otherwise.
+// The badge of a face-up container: a padlock when locked, a magnifier otherwise.
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 
@@ -14,7 +14,7 @@ public:
     engine::Image* iconSearch = nullptr;
     engine::Image* iconLock = nullptr;
 
-    // Shows the badge for a container (asking it for its lock rolls the lock once).
+    // Shows the badge for a container (asking it rolls its lock the first time).
     void Show(bool val, const std::shared_ptr<SOSearchable>& data);
 };
 

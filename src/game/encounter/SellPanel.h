@@ -1,15 +1,23 @@
 #pragma once
-// The sell area's ports as the run coordinator reaches them. The drop areas fill them in.
+// The sell area at the trader, with the price the held card fetches.
 #include "engine/core/Static.h"
+#include "engine/ui/Text.h"
+#include "game/encounter/DropPanel.h"
 
 namespace talom::game {
 
-class SellPanel {
+class SellPanel : public DropPanel {
 public:
-    // Plays the panel's "Hide"; its end deactivates the panel.
     static inline engine::Port<void()> Hide;
-    // Shows "Sell for $price".
-    static inline engine::Port<void(int)> SetSellPrice;
+
+    engine::Text* sellPrice = nullptr;
+
+    void SetSellPrice(int price);
+
+protected:
+    void PublishHide() override {
+        Hide = [this] { HidePanel(); };
+    }
 };
 
 } // namespace talom::game

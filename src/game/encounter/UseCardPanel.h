@@ -1,13 +1,18 @@
 #pragma once
-// The UseCardPanel's port as the run coordinator reaches it. The drop areas fill it in.
+// The use area: heals, syringes and explosives are dropped here.
 #include "engine/core/Static.h"
+#include "game/encounter/DropPanel.h"
 
 namespace talom::game {
 
-class UseCardPanel {
+class UseCardPanel : public DropPanel {
 public:
-    // Plays the panel's "Hide"; its end deactivates the panel.
     static inline engine::Port<void()> Hide;
+
+protected:
+    void PublishHide() override {
+        Hide = [this] { HidePanel(); };
+    }
 };
 
 } // namespace talom::game

@@ -19,3 +19,17 @@ list(APPEND TALOM_GAME_SOURCES
   encounter/ZVariant.cpp
   encounter/ZWretched.cpp
 )
+# The hand, the drop targets and the search.
+list(APPEND TALOM_GAME_SOURCES
+  encounter/DiscardPanel.cpp
+  encounter/DropPanel.cpp
+  encounter/HandCards.cpp
+  encounter/SearchPanel.cpp
+  encounter/SellPanel.cpp
+  encounter/TargetArea.cpp
+  encounter/TargetBackpack.cpp
+  encounter/TargetCardUse.cpp
+  encounter/TargetDiscard.cpp
+  encounter/TargetSell.cpp
+  encounter/TargetSlot.cpp
+)

@@ -1,5 +1,5 @@
 #pragma once
-// What the exit asks of home. Home fills it in.
+// What the exit and the hand ask of home. Home fills it in.
 #include "engine/core/Static.h"
 #include "game/data/SOCard.h"
 
@@ -8,6 +8,8 @@ namespace talom::game {
 class HomeManager {
 public:
     static inline engine::Port<CardList()> GetStorageCards;
+    // Shows or hides the storage drop target while a card is held.
+    static inline engine::Port<void(bool)> ToggleStorageTargeter;
 };
 
 } // namespace talom::game

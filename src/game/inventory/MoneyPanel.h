@@ -1,14 +1,27 @@
 #pragma once
-// The money counter's ports as the encounter reaches them. The money panel fills them in.
+// The money counter of a run; its label is the only store of the amount.
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
 #include "engine/core/Static.h"
+#include "engine/ui/Text.h"
 
 namespace talom::game {
 
-class MoneyPanel {
+class MoneyPanel : public engine::Component {
 public:
+    static inline engine::Port<void(int)> SetMoney;
     static inline engine::Port<void(int)> AddMoney;
     static inline engine::Port<int()> GetMoney;
-    static inline engine::Port<void(int)> SetMoney;
+
+    engine::Text* money = nullptr;
+    engine::AudioClip sfxAddMoney;
+
+    void OnEnable() override;
+
+private:
+    void _SetMoney(int amount);
+    void _AddMoney(int amount);
+    int _GetMoney() const;
 };
 
 } // namespace talom::game

@@ -1,3 +1,9 @@
+# The backpack and the money counter.
+list(APPEND TALOM_GAME_SOURCES
+  inventory/Backpack.cpp
+  inventory/BackpackSlot.cpp
+  inventory/MoneyPanel.cpp
+)
 # The trader: its stock building, the panel and the price and stock labels of its slots.
 list(APPEND TALOM_GAME_SOURCES
   inventory/CardSlotTrader.cpp

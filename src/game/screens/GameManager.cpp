@@ -36,9 +36,15 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() { Instance.Release(this); }
 
-CardList GameManager::GetBackPackCards() const { return Backpack::GetCards ? Backpack::GetCards() : CardList{}; }
+CardList GameManager::GetBackPackCards() const {
+    Backpack* pack = Comp<Backpack>(backpack);
+    return pack ? pack->GetCards() : CardList{};
+}
 
-int GameManager::GetBackpackCardsCount() const { return Backpack::GetCardsCount ? Backpack::GetCardsCount() : 0; }
+int GameManager::GetBackpackCardsCount() const {
+    Backpack* pack = Comp<Backpack>(backpack);
+    return pack ? pack->GetCardsCount() : 0;
+}
 
 void GameManager::RunRoutine(Routine routine) { StartCoroutine(std::move(routine)); }
 
@@ -110,7 +116,7 @@ void GameManager::ShowDialogue(DialoguePtr dialogue, std::function<void()> onPre
 }
 
 void GameManager::ShowCanvasInGame(bool val, bool isHome) {
-    if (CanvasInGame::ShowHome) CanvasInGame::ShowHome(isHome);
+    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame)) screen->ShowHome(isHome);
     else CanvasInGame::isHome = isHome;
     SetActive(canvasInGame, val);
 }
@@ -141,16 +147,18 @@ void GameManager::SetLevel(LevelPtr levelData) {
 
 void GameManager::SetAreaInfo(const LevelPtr& levelData) {
     if (!levelData) return;
-    if (AreaInfo::SetAreaName) AreaInfo::SetAreaName(levelData->name);
-    if (AreaInfo::SetAreaWave) AreaInfo::SetAreaWave(levelData->GetCurrentWave(), levelData->waves);
+    if (AreaInfo* header = Comp<AreaInfo>(areaInfo)) {
+        header->SetAreaName(levelData->name);
+        header->SetAreaWave(levelData->GetCurrentWave(), levelData->waves);
+    }
 }
 
 void GameManager::AddWave() {
-    if (AreaInfo::AddWave) AreaInfo::AddWave();
+    if (AreaInfo* header = Comp<AreaInfo>(areaInfo)) header->AddWave();
 }
 
 void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<SOSearchable> dataSearchable) {
-    if (SearchPanel::Show) SearchPanel::Show(val, cardSlot, std::move(dataSearchable));
+    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel)) panel->Show(val, cardSlot, std::move(dataSearchable));
 }
 
 bool GameManager::AtHome() const { return CanvasInGame::isHome; }
@@ -206,7 +214,8 @@ Routine GameManager::ToggleSellPanelAtEndOfFrame() {
         SetActive(traderTargeter, false);
         SetActive(sellTargeter, true);
         CardHand* held = HandCards::cardDragging.get();
-        if (held && held->GetData() && SellPanel::SetSellPrice) SellPanel::SetSellPrice(held->GetData()->price / 2);
+        if (SellPanel* panel = Comp<SellPanel>(sellPanel); panel && held && held->GetData())
+            panel->SetSellPrice(held->GetData()->price / 2);
         SetActive(sellPanel, true);
     }
 }
@@ -220,7 +229,7 @@ void GameManager::ToggleBackpack() {
         SetActive(boardCardTargeter, false);
         isBoardObstructed = true;
     } else {
-        if (Backpack::SlideOut) Backpack::SlideOut();
+        if (Backpack* pack = Comp<Backpack>(backpack)) pack->SlideOut();
         else SetActive(backpack, false);
         SetActive(boardCardTargeter, !AtHome());
         isBoardObstructed = false;
@@ -281,11 +290,12 @@ void GameManager::TraderClearStocks() {
 }
 
 void GameManager::LoadBackPackData() {
-    if (Backpack::SetCards && Database::Instance) Backpack::SetCards(Database::Instance->LoadDeck(CardsSource::Backpack));
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && Database::Instance)
+        pack->SetCards(Database::Instance->LoadDeck(CardsSource::Backpack));
 }
 
 void GameManager::StoreHandCardsToBackpack() {
-    if (Backpack::StoreHandCards) Backpack::StoreHandCards();
+    if (Backpack* pack = Comp<Backpack>(backpack)) pack->StoreHandCards();
 }
 
 bool GameManager::HasEnoughBackpackSlotForHandCards() const {

@@ -113,15 +113,10 @@ public:
     bool HasEnoughBackpackSlotForHandCards() const;
     // True when the backpack or, failing that, the hand holds a card of exact kind T.
     template <class T>
-    bool Has() const {
-        return Backpack::Has<T>() || HandCards::Has<T>();
-    }
+    bool Has() const;
     // Takes a card of exact kind T from the hand if it has one, else from the backpack.
     template <class T>
-    void RemoveCardType() {
-        if (HandCards::Has<T>()) HandCards::RemoveCardType<T>();
-        else if (Backpack::Has<T>()) Backpack::RemoveCardType<T>();
-    }
+    void RemoveCardType();
 
     // Screen change through the fader; 0 means the default second.
     void FadeOutIn(std::function<engine::Routine()> onFadeOut, float dur);
@@ -135,9 +130,32 @@ private:
         if (o) o->SetActive(val);
     }
     static bool IsOpen(engine::GameObject* o) { return o && o->activeSelf(); }
+    // The component of a held panel or screen, if it has one.
+    template <class T>
+    static T* Comp(engine::GameObject* o) {
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
+
 };
+
+
+template <class T>
+bool GameManager::Has() const {
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && pack->Has<T>()) return true;
+    HandCards* hand = Comp<HandCards>(handCards);
+    return hand && hand->Has<T>();
+}
+
+template <class T>
+void GameManager::RemoveCardType() {
+    if (HandCards* hand = Comp<HandCards>(handCards); hand && hand->Has<T>()) {
+        hand->RemoveCardType<T>();
+        return;
+    }
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && pack->Has<T>()) pack->RemoveCardType<T>();
+}
 
 } // namespace talom::game

@@ -15,6 +15,14 @@ public:
     static inline engine::Port<void()> OnLevelFinish;
     static inline engine::Port<void()> OnLevelFinishTap;
     static inline engine::Port<void()> ToggleBackpack;
+    // After a hand card dropped on a board card has been resolved.
+    static inline engine::Port<void()> OnTargetResolve;
+    // After a hand card has been used on the player.
+    static inline engine::Port<void()> OnCardUse;
+    // After a backpack slot was tapped to move its card to the hand.
+    static inline engine::Port<void()> OnBackpackSlotTap;
+    // After a card was stored in a free backpack slot.
+    static inline engine::Port<void()> OnBackpackAddToSlot;
 };
 
 } // namespace talom::game

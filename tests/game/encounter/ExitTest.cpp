@@ -145,9 +145,16 @@ TEST_F(ExitTest, AtTheTraderTheRewardIsNothingTheStockIsEmptiedAndThereIsNoRest)
 }
 
 TEST_F(ExitTest, AHandThatWillNotFitTheBackpackIsWarnedAbout) {
-    HandCards::Cards = [] { return std::vector<CardHand*>(3, nullptr); };
-    Backpack::GetCardsCount = [] { return 8; };
     ClearOneWaveLocation(TestLevel(1));
+    // Three cards in hand and eight in the backpack: one more than its ten slots.
+    Backpack* pack = Gm().backpack->GetComponent<Backpack>();
+    pack->SetCards(CardList(8, Card("HL-04")));
+    while (HandCards::Cards().size() > 3) HandCards::Discard(HandCards::Cards().back()->gameObject()->GetComponent<CardHand>());
+    while (HandCards::Cards().size() < 3) {
+        HandCards::AddToHand(Card("HL-01"), {540, 960});
+        d().Advance(0.4f);
+    }
+    ASSERT_FALSE(Gm().HasEnoughBackpackSlotForHandCards());
     DismissRewards();
     Press();
     EXPECT_TRUE(Showing("ExitWarning"));

@@ -79,6 +79,8 @@ protected:
     void Start(const LevelPtr& level, int hp = 20, int av = 20) {
         Save().hp = hp;
         Save().av = av;
+        // An empty backpack: no hand cards fly in, so taps on the board are taken at once.
+        Save().deck.clear();
         SceneBuilder::StartLocation(scene, level);
         d().Step(2);
         ClearBoard();

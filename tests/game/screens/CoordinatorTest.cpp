@@ -44,6 +44,10 @@ TEST_F(CoordinatorTest, OnePanelAtATimeAndTheBoardTargetsStepAside) {
 }
 
 TEST_F(CoordinatorTest, APanelThatIsNotInTheSceneNeverTakesTheLock) {
+    // A screen built without these panels (the coordinator holds none of them).
+    Gm().journal = nullptr;
+    Gm().backpack = nullptr;
+    Gm().discardPanel = nullptr;
     Start(TestLevel(2));
     Gm().ToggleJournal();
     Gm().ToggleBackpack();
@@ -83,21 +87,28 @@ TEST_F(CoordinatorTest, AScreenChangeFadesOneSecondEachWayAndRunsTheChangeInTheB
 namespace talom::game::test {
 
 TEST_F(CoordinatorTest, KindQueriesAskTheBackpackThenTheHandAndTakeFromTheHandFirst) {
-    std::vector<std::string> taken;
-    bool backpackHasHeal = true, handHasHeal = true;
-    Backpack::HasKind = [&](const std::type_info& t) { return t == typeid(SOHeal) && backpackHasHeal; };
-    HandCards::HasKind = [&](const std::type_info& t) { return t == typeid(SOHeal) && handHasHeal; };
-    Backpack::RemoveKind = [&](const std::type_info&) { taken.push_back("backpack"); };
-    HandCards::RemoveKind = [&](const std::type_info&) { taken.push_back("hand"); };
+    Start(TestLevel(2));
+    d().Advance(2.5f); // the hand's first (empty) draw is over
+    auto* pack = Gm().backpack->GetComponent<Backpack>();
+    ASSERT_NE(pack, nullptr);
+    auto handCount = [] { return HandCards::Cards().size(); };
+    // Only the hand holds a heal: the coordinator still finds it.
+    ASSERT_TRUE(HandCards::AddToHand(Card("HL-02"), {540, 960}));
+    d().Advance(0.5f);
     EXPECT_TRUE(Gm().Has<SOHeal>());
     EXPECT_FALSE(Gm().Has<SOSyringe>());
+    // Both hold one: the hand's goes first, then the backpack's.
+    pack->SetCards({Card("HL-01")->Clone()});
     Gm().RemoveCardType<SOHeal>();
-    handHasHeal = false;
+    d().Advance(0.5f);
+    EXPECT_EQ(handCount(), 0u);
+    EXPECT_EQ(pack->GetCardsCount(), 1);
+    EXPECT_TRUE(Gm().Has<SOHeal>());
     Gm().RemoveCardType<SOHeal>();
-    backpackHasHeal = false;
+    EXPECT_EQ(pack->GetCardsCount(), 0);
     EXPECT_FALSE(Gm().Has<SOHeal>());
-    Gm().RemoveCardType<SOHeal>();
-    EXPECT_EQ(taken, (std::vector<std::string>{"hand", "backpack"}));
+    Gm().RemoveCardType<SOHeal>(); // nothing left to take: nothing happens
+    EXPECT_EQ(pack->GetCardsCount(), 0);
 }
 
 } // namespace talom::game::test
