@@ -85,7 +85,19 @@ void BM_UserLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UserLookup)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The rank step alone, in the order-statistic tree.
+// The record fetch alone, by the digest of the identifier.
+void BM_FindByDigest(benchmark::State& state) {
+    Filled& f = FilledStore(state.range(0));
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        auto record = f.store->FindByDigest(
+            PlayerKey::Digest(PlayerId(static_cast<std::int64_t>(random() % state.range(0)))));
+        benchmark::DoNotOptimize(record);
+    }
+}
+BENCHMARK(BM_FindByDigest)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The rank step alone, in the in-memory ranking.
 void BM_RankOf(benchmark::State& state) {
     RankIndex index;
     std::mt19937 random(3);
@@ -96,6 +108,7 @@ void BM_RankOf(benchmark::State& state) {
         index.Apply({i + 1, key.days, key.zombiesKilled, key.seq, i + 1});
         keys.push_back(key);
     }
+    index.Settle();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(index.RankOf(keys[i]));

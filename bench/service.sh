@@ -153,11 +153,12 @@ echo "service: $S_RATE requests/s, p99 $S_P99 (non-2xx: $S_BAD)"
 echo "nginx:   $N_RATE requests/s, p99 $N_P99"
 echo "ratio service/nginx: $RATIO (goal: at least 0.5)"
 
-echo "== rank lookup of one player at 1,000 and 1,000,000 players"
-"$BENCH" --benchmark_filter='UserLookup|RankOf' --benchmark_out="$WORK/rank.json" --benchmark_out_format=json >/dev/null 2>"$WORK/rank.err" || { cat "$WORK/rank.err" >&2; exit 1; }
+echo "== rank lookup of one player at 1,000 and 1,000,000 players (medians of 5 runs)"
+"$BENCH" --benchmark_filter='UserLookup|RankOf' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$WORK/rank.json" --benchmark_out_format=json >/dev/null 2>"$WORK/rank.err" || { cat "$WORK/rank.err" >&2; exit 1; }
 python3 - "$WORK/rank.json" <<'PY'
 import json, sys
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
 def t(name):
     b = runs[name]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]

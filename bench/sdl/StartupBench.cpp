@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -13,8 +14,15 @@ int Run(const std::string& env, const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A scratch folder for the benchmark's save file and screenshot.
+std::string Scratch() {
+    static const std::string dir = (std::filesystem::temp_directory_path() / "talom-bench").string();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 void Startup(benchmark::State& state, const std::string& env, const std::string& args) {
-    std::string data = "--data-dir \"${TMPDIR:-/tmp}/talom-bench-data\"";
+    std::string data = "--data-dir '" + Scratch() + "/data'";
     if (Run(env, args + " " + data) != 0) {
         state.SkipWithError("talom could not start here");
         return;
@@ -39,6 +47,6 @@ BENCHMARK(BM_StartupToFirstFrame_Software)->Unit(benchmark::kMillisecond)->Itera
 
 // The headless screenshot: start, build, one frame, PNG written.
 static void BM_StartupToScreenshot(benchmark::State& state) {
-    Startup(state, "", "--screenshot \"${TMPDIR:-/tmp}/talom-bench.png\" --scene engine-demo --frames 1");
+    Startup(state, "", "--screenshot '" + Scratch() + "/shot.png' --scene engine-demo --frames 1");
 }
 BENCHMARK(BM_StartupToScreenshot)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);

@@ -151,10 +151,22 @@ std::string Leaderboard::PageJson(int page) {
 }
 
 std::string Leaderboard::UserJson(const std::string& userId) {
-    std::optional<StoredRecord> record = store.FindByDigest(PlayerKey::Digest(userId));
+    std::string digest = PlayerKey::Digest(userId);
+    SyncIfStale();
+    std::optional<std::int64_t> id;
+    {
+        std::shared_lock read(indexMutex);
+        id = index.IdOfDigest(PlayerKey::Prefix(digest));
+    }
+    // A known player is fetched by id (one short lookup); anyone else, by the digest.
+    std::optional<StoredRecord> record;
+    if (id) {
+        std::vector<StoredRecord> rows = store.FindByIds({*id});
+        if (!rows.empty() && rows.front().digest == digest) record = std::move(rows.front());
+    }
+    if (!record) record = store.FindByDigest(digest);
     if (!record) return "null";
     RankKey key{record->days, record->zombiesKilled, record->seq};
-    SyncIfStale();
     {
         std::shared_lock read(indexMutex);
         if (index.KeyOf(record->id) == key) {

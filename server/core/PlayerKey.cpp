@@ -26,6 +26,17 @@ std::string PlayerKey::Digest(const std::string& userId) {
     return Sha256Hex(userId);
 }
 
+std::uint64_t PlayerKey::Prefix(std::string_view digest) {
+    if (digest.size() < 16) return 0;
+    std::uint64_t value = 0;
+    for (char c : digest.substr(0, 16)) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return 0;
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
 std::string PlayerKey::Handle(const std::string& digest) {
     return Sha256Hex("talom-leaderboard handle:" + digest).substr(0, 16);
 }

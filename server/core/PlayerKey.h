@@ -1,7 +1,9 @@
 #pragma once
 // The player identifier is a bearer secret: whoever knows it can overwrite that player's
 // record. The service keeps only its SHA-256 digest and shows a handle derived from it.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace talom::server {
 
@@ -12,6 +14,9 @@ class PlayerKey {
     // The public handle of a player: 16 hex digits of a second hash over the digest, so
     // neither the identifier nor the stored digest can be read back from it.
     static std::string Handle(const std::string& digest);
+
+    // The first 64 bits of a hex digest as a number (0 when it is not hex).
+    static std::uint64_t Prefix(std::string_view digest);
 
   private:
     static std::string Sha256Hex(const std::string& data);

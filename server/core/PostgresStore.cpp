@@ -1,5 +1,7 @@
 #include "server/core/PostgresStore.h"
 
+#include "server/core/PlayerKey.h"
+
 #include <pqxx/pqxx>
 
 #include <condition_variable>
@@ -36,8 +38,9 @@ void PrepareAll(pqxx::connection& c) {
     c.prepare("find", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE digest = $1");
     c.prepare("find_ids",
               std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
-    c.prepare("changes", "SELECT id, days, zombies_killed, seq, version FROM talom_records "
-                         "WHERE version > $1 ORDER BY version LIMIT $2");
+    c.prepare("changes",
+              "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16) FROM talom_records "
+              "WHERE version > $1 ORDER BY version LIMIT $2");
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
     c.prepare("current", "SELECT id, days, zombies_killed, seq FROM talom_records WHERE digest = $1");
     c.prepare("next_version", "SELECT COALESCE(MAX(version), 0) + 1 FROM talom_records");
@@ -181,8 +184,11 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
     Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);
-        w.exec_prepared("lock", WriteLockKey);
-        w.exec(SchemaSql());
+        // A service role without DDL rights works on a schema made from deploy/schema.sql.
+        if (w.exec("SELECT to_regclass('talom_records') IS NULL")[0][0].as<bool>()) {
+            w.exec_prepared("lock", WriteLockKey);
+            w.exec(SchemaSql());
+        }
         w.commit();
         return 0;
     });
@@ -249,7 +255,8 @@ std::vector<RankRow> PostgresStore::ChangesSince(std::int64_t version, std::size
         std::vector<RankRow> rows;
         for (const pqxx::row& row : n.exec_prepared("changes", version, static_cast<std::int64_t>(limit))) {
             rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
-                            row[3].as<std::int64_t>(), row[4].as<std::int64_t>()});
+                            row[3].as<std::int64_t>(), row[4].as<std::int64_t>(),
+                            PlayerKey::Prefix(row[5].as<std::string>())});
         }
         return rows;
     });

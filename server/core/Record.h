@@ -43,6 +43,9 @@ struct RankRow {
     std::int64_t zombiesKilled = 0;
     std::int64_t seq = 0;
     std::int64_t version = 0;
+    // The first 64 bits of the digest (0 when not given): lets a player's record be
+    // fetched by its id.
+    std::uint64_t digestPrefix = 0;
 };
 
 // What an upload did.

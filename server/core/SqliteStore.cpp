@@ -1,5 +1,7 @@
 #include "server/core/SqliteStore.h"
 
+#include "server/core/PlayerKey.h"
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -284,14 +286,16 @@ std::vector<StoredRecord> SqliteStore::FindByIds(const std::vector<std::int64_t>
 
 std::vector<RankRow> SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
     Lease lease(*this);
-    Statement& changes = (*lease).Prepare("SELECT id, days, zombies_killed, seq, version FROM records WHERE "
-                                          "version > ?1 ORDER BY version LIMIT ?2");
+    Statement& changes =
+        (*lease).Prepare("SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16) "
+                         "FROM records WHERE version > ?1 ORDER BY version LIMIT ?2");
     ResetGuard guard{changes};
     changes.Bind(1, version);
     changes.Bind(2, static_cast<std::int64_t>(limit));
     std::vector<RankRow> rows;
     while (changes.Step()) {
-        rows.push_back({changes.Int(0), changes.Int(1), changes.Int(2), changes.Int(3), changes.Int(4)});
+        rows.push_back({changes.Int(0), changes.Int(1), changes.Int(2), changes.Int(3), changes.Int(4),
+                        PlayerKey::Prefix(changes.Text(5))});
     }
     return rows;
 }

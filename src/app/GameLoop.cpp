@@ -7,12 +7,14 @@
 #include "engine/sdl/SdlMixer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
+#include "game/screens/Application.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 // Finished web requests are delivered by Engine::Tick itself (HttpClient::Poll at the start of
 // each frame); a routine waiting on one keeps the engine busy, so the loop keeps ticking.
@@ -49,6 +51,82 @@ bool BuildScene(const AppOptions& options, Engine& engine) {
     entry->build(engine);
     return true;
 }
+// The window's frame loop: sleep while nothing moves, otherwise tick and present, held to the
+// display's refresh.
+class WindowRun {
+public:
+    WindowRun(const AppOptions& o, SdlPlatform& p, Engine& e, Uint64 started)
+        : options(o), platform(p), engine(e), startCounter(started),
+          freq(static_cast<double>(SDL_GetPerformanceFrequency())), last(SDL_GetPerformanceCounter()) {}
+
+    // Plays until the window closes or the game quits.
+    void Run() {
+        while (Turn()) {
+        }
+    }
+
+private:
+    // One turn of the loop; false once the game should end.
+    bool Turn() {
+        bool wanted = engine.IsBusy() || platform.HasPendingInput() || platform.TakeRedrawRequest();
+        bool quietWake = false;
+        if (!wanted) {
+            if (options.debug) ShowFrameCount(platform);
+            // Nothing moves: sleep until input. A wake without any event ticks the scene
+            // without drawing it; if that starts something, the next turn draws.
+            quietWake = !platform.WaitForEvent(kIdleWakeMs);
+        }
+        platform.PumpEvents();
+        if (platform.quitRequested()) return false;
+        platform.TakeRedrawRequest(); // this frame redraws anyway
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        // After a rest the first step is one frame long, so an animation that starts now
+        // begins at its start instead of jumping ahead by the time spent asleep.
+        float dt = wanted ? std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq))
+                          : 1.f / platform.RefreshRate();
+        last = now;
+        if (quietWake) {
+            auto render = std::exchange(engine.render, nullptr);
+            engine.Tick(dt);
+            engine.render = std::move(render);
+            return true;
+        }
+        engine.Tick(dt);
+        if (game::Application::quitRequested) return false; // the quit panel's yes
+        platform.SyncTextInput(InputField::AnyFocused());
+        ReportFirstFrame();
+        if (options.exitAfterFrames > 0 && platform.framesPresented() >= options.exitAfterFrames) return false;
+        Pace(now);
+        return true;
+    }
+
+    // Holds the frame rate to the display's: without vsync, with a driver whose vsync does not
+    // wait (some virtual displays) or with the window minimised, a frame that ends well before
+    // the refresh sleeps out the rest of it.
+    void Pace(Uint64 frameStart) {
+        double period = 1.0 / platform.RefreshRate();
+        double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
+        bool presentWaited = platform.hasVsync() && !platform.minimised() && spent >= period * 0.5;
+        if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+    }
+
+    void ReportFirstFrame() {
+        if (reportedFirstFrame || platform.framesPresented() == 0) return;
+        reportedFirstFrame = true;
+        if (options.debug)
+            std::fprintf(stderr, "talom: first frame after %.1f ms\n",
+                         (SDL_GetPerformanceCounter() - startCounter) * 1000.0 / freq);
+    }
+
+    const AppOptions& options;
+    SdlPlatform& platform;
+    Engine& engine;
+    Uint64 startCounter;
+    double freq;
+    Uint64 last;
+    bool reportedFirstFrame = false;
+};
 } // namespace
 
 int GameLoop::RunWindow(const AppOptions& options) {
@@ -73,42 +151,8 @@ int GameLoop::RunWindow(const AppOptions& options) {
     {
         Engine engine;
         platform->Attach(engine);
-        if (!BuildScene(options, engine)) {
-            code = 2;
-        } else {
-            Uint64 last = SDL_GetPerformanceCounter();
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            bool reportedFirstFrame = false;
-            while (!platform->quitRequested()) {
-                bool wanted = engine.IsBusy() || platform->HasPendingInput() || platform->TakeRedrawRequest();
-                if (!wanted) {
-                    if (options.debug) ShowFrameCount(*platform);
-                    platform->WaitForEvent(kIdleWakeMs); // nothing moves: sleep until input
-                }
-                platform->PumpEvents();
-                if (platform->quitRequested()) break;
-                platform->TakeRedrawRequest(); // this frame redraws anyway
-
-                Uint64 now = SDL_GetPerformanceCounter();
-                float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
-                last = now;
-                engine.Tick(dt);
-                platform->SyncTextInput(InputField::AnyFocused());
-
-                if (!reportedFirstFrame && platform->framesPresented() > 0) {
-                    reportedFirstFrame = true;
-                    if (options.debug)
-                        std::fprintf(stderr, "talom: first frame after %.1f ms\n",
-                                     (SDL_GetPerformanceCounter() - startCounter) * 1000.0 / freq);
-                }
-                if (options.exitAfterFrames > 0 && platform->framesPresented() >= options.exitAfterFrames) break;
-                if (!platform->hasVsync()) {
-                    // No vsync (software renderer): hold the frame rate near 60 per second.
-                    double spent = (SDL_GetPerformanceCounter() - now) / freq;
-                    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-                }
-            }
-        }
+        if (BuildScene(options, engine)) WindowRun(options, *platform, engine, startCounter).Run();
+        else code = 2;
     }
     Audio::SetMixer(std::make_unique<HeadlessMixer>()); // closes the sound device before SDL goes
     platform.reset();
@@ -127,18 +171,20 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
     int code = 0;
     {
         Engine engine;
-        if (!BuildScene(options, engine)) return 2;
-        int frames = std::max(1, options.frames);
+        if (!BuildScene(options, engine)) code = 2;
+        int frames = code ? 0 : std::max(1, options.frames);
         for (int i = 0; i < frames; ++i) {
             // Only the last frame is drawn: that is the one saved.
             if (i == frames - 1) platform->Attach(engine);
             engine.Tick(1.f / 60);
         }
-        if (!platform->SavePng(options.screenshot, error)) {
+        if (code == 0 && !platform->SavePng(options.screenshot, error)) {
             std::fprintf(stderr, "talom: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
             code = 1;
         }
     }
+    platform.reset();
+    SDL_Quit();
     return code;
 }
 

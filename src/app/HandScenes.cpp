@@ -105,7 +105,7 @@ void Build(Moment moment) {
     if (game::Database::Instance)
         game::Database::Instance->GetSaveData().deck = {"WM-01:4", "WM-08:3", "HL-02:1", "WM-05:5",
                                                         "HL-05:1", "WE-01:1", "WR-04:5", "HL-01:1"};
-    game::SceneBuilder::StartLocation(scene, found);
+    game::SceneBuilder::StartLocation(scene, found, false);
     auto* director = engine::GameObject::Create("HandMomentDirector")->AddComponent<HandMomentDirector>();
     director->moment = moment;
     director->scene = scene;

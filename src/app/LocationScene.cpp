@@ -42,7 +42,7 @@ void Build(Moment moment) {
                                                  : "there is no location named \"" + options.level + "\"");
         return;
     }
-    game::SceneBuilder::StartLocation(scene, found);
+    game::SceneBuilder::StartLocation(scene, found, moment == Moment::Start);
     if (moment == Moment::LaterWave) {
         // The third wave (or the last of a shorter location): zombies are dealt from wave 2.
         game::LevelPtr level = scene.board->levelData;

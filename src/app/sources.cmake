@@ -2,6 +2,7 @@
 # tests link it). talom: the executable with its SDL frame loop.
 add_library(talom_app_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ArtSheetScene.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/EngineDemoScene.cpp
 )
 target_include_directories(talom_app_core PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -40,6 +40,7 @@ protected:
     void TearDown() override {
         engine.reset();
         platform.reset();
+        SDL_Quit(); // frees SDL's per-thread error text, made by the first failed load
     }
     // Runs (and draws) `n` frames of 1/60 s.
     void Frames(int n = 1) {

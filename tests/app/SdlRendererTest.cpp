@@ -1,5 +1,7 @@
 // The renderer on small scenes: transforms, sprites, masks, outlines, sorting and the letterbox.
 #include "RenderFixture.h"
+
+#include <SDL_image.h>
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
 #include "engine/ui/Canvas.h"
@@ -59,6 +61,25 @@ TEST_F(SdlRenderer, PreserveAspectFitsTheSpriteInsideItsBox) {
     EXPECT_GT(At(540 + 120, 600).Distance(background), 10);
 }
 
+TEST_F(SdlRenderer, PngSpritesAreDrawnWithTheirOwnPixels) {
+    // A 4 x 2 PNG: left half green, right half blue, in an asset folder of the test's own.
+    std::string dir = ::testing::TempDir() + "talom_png_sprite";
+    std::system(("mkdir -p " + dir + "/art/test").c_str());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_Rect left{0, 0, 2, 2}, right{2, 0, 2, 2};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir + "/art/test/halves.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    Assets::AddRoot(dir);
+    Image* img = Rect("Halves", {540, 960}, {400, 200}, kWhite);
+    img->sprite = "test/halves";
+    Frames();
+    EXPECT_LE(At(540 - 150, 960).Distance({0, 255, 0}), 2);
+    EXPECT_LE(At(540 + 150, 960).Distance({0, 0, 255}), 2);
+}
+
 TEST_F(SdlRenderer, AMissingSpriteIsAMagentaPlaceholderReportedOnce) {
     std::vector<std::string> warnings;
     Log::sink = [&](const std::string& level, const std::string& message) {
@@ -72,6 +93,29 @@ TEST_F(SdlRenderer, AMissingSpriteIsAMagentaPlaceholderReportedOnce) {
     Log::toStderr = true;
     EXPECT_LE(At(540, 960).Distance({255, 0, 255}), 2);
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(SdlRenderer, DamagedSpriteFilesArePlaceholdersNotCrashes) {
+    std::string dir = ::testing::TempDir() + "talom_damaged_art";
+    std::system(("mkdir -p " + dir + "/art/bad").c_str());
+    std::system(("printf 'not a picture at all' > " + dir + "/art/bad/garbage.svg").c_str());
+    std::system(("printf '\\211PNG\\r\\n\\032\\n\\0\\0' > " + dir + "/art/bad/truncated.png").c_str());
+    Assets::AddRoot(dir);
+    int warnings = 0;
+    Log::sink = [&](const std::string&, const std::string& m) { warnings += m.find("bad/") != std::string::npos; };
+    Log::toStderr = false;
+    // (An SVG of no size is refused the same way, but SDL_image leaks a little on it, which the
+    // sanitizer runs would report.)
+    const char* names[] = {"bad/garbage", "bad/truncated"};
+    for (int i = 0; i < 2; ++i) {
+        Image* img = Rect(names[i], {200.f + 340 * i, 960}, {200, 200}, kWhite);
+        img->sprite = names[i];
+    }
+    Frames(2);
+    Log::sink = nullptr;
+    Log::toStderr = true;
+    for (int i = 0; i < 2; ++i) EXPECT_LE(At(200.f + 340 * i, 960).Distance({255, 0, 255}), 2) << names[i];
+    EXPECT_EQ(warnings, 2);
 }
 
 TEST_F(SdlRenderer, AnOverridingCanvasDrawsAboveLaterSiblings) {
@@ -122,6 +166,17 @@ TEST_F(SdlRenderer, CanvasGroupAlphaAndRoundedCornersBlend) {
     EXPECT_LE(At(780 - 99, 960).Distance(kWhitePx), 2) << "the edge is not";
 }
 
+TEST_F(SdlRenderer, ATurnedRoundedRectKeepsItsRoundCorners) {
+    Image* round = Rect("Round", {540, 960}, {400, 200}, kWhite);
+    round->cornerRadius = 60;
+    round->transform().localRotation = 90; // now 200 wide and 400 tall
+    Frames();
+    EXPECT_LE(At(540, 960).Distance(kWhitePx), 2);
+    EXPECT_LE(At(540, 960 + 190).Distance(kWhitePx), 2) << "the long side runs up";
+    EXPECT_LE(At(540 - 98, 960 + 198).Distance(background), 2) << "the corner is cut";
+    EXPECT_LE(At(540 - 98, 960).Distance(kWhitePx), 2) << "the side is not";
+}
+
 TEST_F(SdlRenderer, TextAlignmentPlacesTheBlockInItsRectangle) {
     auto label = [](const std::string& name, float y, TextAlign align) {
         auto* o = GameObject::Create(name);
@@ -161,6 +216,45 @@ TEST_F(SdlRenderer, WordWrapKeepsLinesInsideTheWidth) {
     EXPECT_GT(CountNear(390, 1040, 690, 1150, {255, 255, 255}, 80), 100) << "at least three lines, from the top";
 }
 
+TEST_F(SdlRenderer, ColouredRunsSitWhereThePlainTextWouldAtAnySize) {
+    // The same words with and without markup: the red run starts where the plain word does.
+    auto label = [](float y, const std::string& s, float size) {
+        auto* o = GameObject::Create("Label");
+        o->transform().localPosition = {540, y};
+        o->transform().sizeDelta = {1000, 100};
+        auto* t = o->AddComponent<Text>();
+        t->text = s;
+        t->fontSize = size;
+        t->alignment = TextAlign::MiddleLeft;
+        t->color = Colour::White();
+    };
+    for (float size : {12.f, 20.f, 44.f}) {
+        engine.reset(); // one engine at a time
+        engine = std::make_unique<Engine>();
+        platform->Attach(*engine);
+        label(1500, "Every widget of the engine", size);
+        label(1200, "Every widget of the <color=#FF0000>engine</color>", size);
+        Frames();
+        auto lastColumn = [this](float y, auto inked) {
+            int last = -1;
+            for (int x = 40; x < 1040; ++x)
+                for (int dy = -30; dy <= 30; ++dy)
+                    if (inked(At(x + 0.5f, y + dy))) last = x;
+            return last;
+        };
+        auto firstRed = [this](float y) {
+            for (int x = 40; x < 1040; ++x)
+                for (int dy = -30; dy <= 30; ++dy)
+                    if (Rgb p = At(x + 0.5f, y + dy); p.r > 120 && p.g < 90) return x;
+            return -1;
+        };
+        int plainEnd = lastColumn(1500, [](Rgb p) { return p.Luma() > 90; });
+        int markedEnd = lastColumn(1200, [](Rgb p) { return p.r > 90; });
+        EXPECT_GT(firstRed(1200), 40) << size;
+        EXPECT_NEAR(markedEnd, plainEnd, 2) << "the line is as long with a coloured run, at size " << size;
+    }
+}
+
 TEST_F(SdlRenderer, TheFisheyeBendsOnlyTheMiddleOfTheFace) {
     Image* plain = Rect("Plain", {300, 960}, {250, 350}, kWhite);
     plain->sprite = "demo/card";
@@ -177,6 +271,49 @@ TEST_F(SdlRenderer, TheFisheyeBendsOnlyTheMiddleOfTheFace) {
     for (int dy = -172; dy <= 172; dy += 2) rim += At(300 - 124, 960 + dy).Distance(At(780 - 124, 960 + dy)) > 24;
     EXPECT_GT(middle, 300);
     EXPECT_LT(rim, 8);
+}
+
+TEST_F(SdlRenderer, BestFitShrinksTheTypeUntilTheTextFits) {
+    auto label = [](float y, bool fit) {
+        auto* o = GameObject::Create("Label");
+        o->transform().localPosition = {540, y};
+        o->transform().sizeDelta = {300, 60};
+        auto* t = o->AddComponent<Text>();
+        t->text = "A LONG NAME FOR A SHORT PLATE";
+        t->font = FontFace::Display;
+        t->fontSize = 64;
+        t->wordWrap = false;
+        t->bestFit = fit;
+        t->minFontSize = 10;
+        t->color = Colour::White();
+    };
+    label(1500, true);
+    label(1000, false);
+    Frames();
+    auto inkOutside = [this](float y) {
+        return CountNear(0, y - 100, 388, y + 100, {255, 255, 255}, 80) +
+               CountNear(692, y - 100, 1080, y + 100, {255, 255, 255}, 80);
+    };
+    EXPECT_EQ(inkOutside(1500), 0) << "a best-fit label stays inside its 300 x 60 rectangle";
+    EXPECT_GT(CountNear(390, 1470, 690, 1530, {255, 255, 255}, 80), 100);
+    EXPECT_GT(inkOutside(1000), 100) << "without best fit the same text runs over";
+}
+
+TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {
+    Image* star = Rect("Star", {540, 960}, {100, 100}, kWhite);
+    star->sprite = "demo/star";
+    Frames();
+    SpriteCache& cache = platform->renderer().sprites();
+    int first = cache.TextureCount();
+    EXPECT_EQ(first, 1);
+    for (int i = 1; i <= 6; ++i) {
+        star->transform().sizeDelta = {100.f + 20 * i, 100.f + 20 * i};
+        Frames();
+    }
+    EXPECT_EQ(cache.TextureCount(), 1) << "while it grows, the size already made is stretched";
+    Frames(20);
+    EXPECT_EQ(cache.TextureCount(), 2) << "held still, it is made at its new size";
+    EXPECT_LE(At(540, 960 + 95).Distance(kWhitePx), 40) << "and drawn at that size: the top point reaches up";
 }
 
 TEST(CanvasView, LetterboxKeepsTheCanvasWholeAndCentred) {
@@ -210,20 +347,24 @@ TEST(CanvasView, LetterboxKeepsTheCanvasWholeAndCentred) {
 TEST(Assets, FindsFilesUnderTheRootsAndNeverOutsideThem) {
     std::string dir = ::testing::TempDir() + "talom_assets_test";
     std::string file = dir + "/art/x.txt";
-    std::system(("mkdir -p " + dir + "/art && echo hi > " + file).c_str());
+    std::system(("mkdir -p " + dir + "/art && echo hi > " + file + " && echo '{}' > " + dir + "/fonts.json").c_str());
     setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);
     Assets::Reset();
     auto found = Assets::Find("art/x.txt");
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->rfind(Assets::Roots().front(), 0), 0u) << "the override is searched first";
     EXPECT_NE(found->find("talom_assets_test"), std::string::npos);
+    auto fonts = Assets::Find("fonts.json");
+    ASSERT_TRUE(fonts);
+    EXPECT_NE(fonts->find("talom_assets_test"), std::string::npos) << "the override comes before the game's own assets";
     EXPECT_FALSE(Assets::Find("art/../art/x.txt"));
     EXPECT_FALSE(Assets::Find(file));
     EXPECT_FALSE(Assets::Find(""));
     EXPECT_FALSE(Assets::Find("art/none.txt"));
     unsetenv("TALOM_ASSETS_DIR");
     Assets::Reset();
-    EXPECT_TRUE(Assets::Find("fonts.json")) << "then the build tree's and the source tree's assets";
+    fonts = Assets::Find("fonts.json");
+    ASSERT_TRUE(fonts) << "then the build tree's and the source tree's assets";
+    EXPECT_EQ(fonts->find("talom_assets_test"), std::string::npos);
 }
 
 } // namespace talom::test

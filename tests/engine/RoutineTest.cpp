@@ -42,6 +42,15 @@ public:
         co_await WaitUntil{[flag] { return *flag; }};
         Note("until");
     }
+    // Waits on frame locals that own memory (a handle, a shared counter, a long name), captured
+    // by reference as WaitUntil requires; under AddressSanitizer this pins that nothing is freed twice.
+    Routine UntilGone(GameObject* watched) {
+        Handle<GameObject> handle = watched;
+        auto shared = std::make_shared<int>(0);
+        std::string name = "a name long enough to live on the heap, not in the string";
+        co_await WaitUntil([&handle, &shared, &name] { return ++*shared > 0 && !name.empty() && !handle; });
+        Note("gone after " + std::to_string(*shared));
+    }
     Routine Child() {
         Note("child start");
         co_await NextFrame{};
@@ -137,6 +146,17 @@ TEST_F(Routines, WaitUntilChecksEveryFrame) {
     flag = true;
     d.Step();
     EXPECT_EQ(j.lines, (Lines{"until@11"}));
+}
+
+TEST_F(Routines, WaitUntilOnFrameLocalsSeesTheObjectGo) {
+    GameObject* watched = GameObject::Create("watched");
+    r->StartCoroutine(r->UntilGone(watched));
+    d.Step(3);
+    EXPECT_TRUE(j.lines.empty());
+    GameObject::Destroy(watched);
+    d.Step(2);
+    // Checked in frames 1 to 5; the object goes at the end of frame 4, so frame 5 sees it gone.
+    EXPECT_EQ(j.lines, (Lines{"gone after 5@5"}));
 }
 
 TEST_F(Routines, AwaitingAnotherRoutineRunsItInline) {

@@ -12,7 +12,8 @@ namespace talom::server::test {
 namespace {
 
 TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
-    RankIndex index;
+    // Tiny blocks, so that blocks split, merge and empty all the time.
+    RankIndex index(4);
     std::map<std::int64_t, RankKey> truth;
     std::mt19937 random(7);
     std::int64_t version = 0;
@@ -26,6 +27,8 @@ TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
         truth[id] = key;
         index.Apply({id, key.days, key.zombiesKilled, key.seq, version});
         if (step % 100 != 99) continue;
+        // Reads are right both before and after the counts are settled.
+        if (step % 200 == 99) index.Settle();
         std::vector<std::pair<RankKey, std::int64_t>> sorted;
         for (auto& [i, k] : truth)
             sorted.push_back({k, i});
@@ -35,13 +38,29 @@ TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
             ASSERT_EQ(index.RankOf(sorted[r].first), static_cast<std::int64_t>(r) + 1);
             ASSERT_EQ(index.KeyOf(sorted[r].second), sorted[r].first);
         }
-        std::vector<std::int64_t> slice = index.Slice(10, 10);
-        ASSERT_EQ(slice.size(), std::min<std::size_t>(10, sorted.size() - 10));
-        for (std::size_t k = 0; k < slice.size(); ++k)
-            EXPECT_EQ(slice[k], sorted[10 + k].second);
+        for (std::size_t offset :
+             {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(10), sorted.size() - 3}) {
+            std::vector<std::int64_t> slice = index.Slice(offset, 10);
+            ASSERT_EQ(slice.size(), std::min<std::size_t>(10, sorted.size() - offset)) << offset;
+            for (std::size_t k = 0; k < slice.size(); ++k)
+                ASSERT_EQ(slice[k], sorted[offset + k].second) << offset;
+        }
     }
     EXPECT_EQ(index.Version(), version);
     EXPECT_TRUE(index.Slice(index.Size(), 10).empty());
+}
+
+TEST(RankIndex, FindsRecordsByDigestPrefixUnlessTwoShareIt) {
+    RankIndex index;
+    index.Apply({1, 5, 0, 1, 1, 0xabcdef});
+    index.Apply({2, 6, 0, 2, 2, 0x123456});
+    index.Apply({1, 7, 0, 3, 3, 0xabcdef}); // the same player again
+    EXPECT_EQ(index.IdOfDigest(0xabcdef), 1);
+    EXPECT_EQ(index.IdOfDigest(0x123456), 2);
+    EXPECT_FALSE(index.IdOfDigest(0x999));
+    index.Apply({3, 1, 0, 4, 4, 0x123456}); // another digest with the same first 64 bits
+    EXPECT_FALSE(index.IdOfDigest(0x123456));
+    EXPECT_EQ(index.RankOf(RankKey{7, 0, 3}), 1);
 }
 
 TEST(RankIndex, OrdersByDaysThenZombiesThenEarlierChange) {

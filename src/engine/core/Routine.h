@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace talom::engine {
 
@@ -108,9 +109,20 @@ struct WaitSeconds {
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
+// Waits until the predicate holds (checked once a frame, from the next frame on).
+// The predicate must capture only by reference or `this` (a routine's locals live in its
+// frame, so `[&handle]` is safe): g++ 12 destroys a closure that is a temporary of a
+// co_await expression twice, so a closure that owns anything (a copied handle, string or
+// shared pointer) would be freed twice. The static_assert keeps every caller on the safe side.
 struct WaitUntil {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+    explicit WaitUntil(F&& f) : predicate(std::forward<F>(f)) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "WaitUntil: capture by reference or this only (a routine's locals live in its frame)");
+    }
+    explicit WaitUntil(const std::function<bool()>& p) : predicate(p) {}
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept;
     void await_resume() const noexcept {}

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,7 +103,14 @@ std::string FromFontsList(const char* key) {
 
 FontLibrary::FontLibrary() {
     if (!TTF_WasInit()) TTF_Init();
-    for (int i = 0; i < 3; ++i) files[i] = Locate(static_cast<FontFace>(i));
+    // The faces are looked up once a process; fontconfig is closed after that.
+    static const std::array<std::string, 3> located = [this] {
+        std::array<std::string, 3> found;
+        for (int i = 0; i < 3; ++i) found[i] = Locate(static_cast<FontFace>(i));
+        FcFini();
+        return found;
+    }();
+    for (int i = 0; i < 3; ++i) files[i] = located[i];
 }
 
 FontLibrary::~FontLibrary() {

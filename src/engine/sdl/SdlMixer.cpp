@@ -17,6 +17,7 @@ namespace {
 constexpr int kChannels = 64;
 
 bool OpenDevice() {
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Talom");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -43,6 +43,8 @@ bool InitVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A tap on the window while another one has the focus still counts as a tap.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -129,6 +131,16 @@ Vec2 SdlPlatform::WindowToPixels(float x, float y) const {
     SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
     if (ww <= 0 || wh <= 0) return {x, y};
     return {x * pw / ww, y * ph / wh};
+}
+
+int SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (win && SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate >= 20) return mode.refresh_rate;
+    return 60;
+}
+
+bool SdlPlatform::minimised() const {
+    return win && (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
 Vec2 SdlPlatform::PixelToCanvas(float x, float y) const { return View().PixelsToCanvas({x, y}); }

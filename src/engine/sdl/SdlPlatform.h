@@ -55,6 +55,10 @@ public:
     bool TakeRedrawRequest();
     // True when presenting waits for the display's refresh.
     bool hasVsync() const { return vsync; }
+    // The display's refresh rate in frames per second (60 when unknown).
+    int RefreshRate() const;
+    // True while the window is minimised or hidden.
+    bool minimised() const;
     // Output pixels back to canvas units (what a click at that pixel hits).
     Vec2 PixelToCanvas(float x, float y) const;
     // A window point (mouse coordinates) in output pixels: differs on high-density screens.

@@ -140,69 +140,67 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item) {
     if (text) DrawText(*text, m, colour.a, nullptr);
 }
 
+namespace {
+// Fits a sprite of sw x sh pixels inside [lo, hi], centred, keeping its proportions.
+void FitAspect(Vec2& lo, Vec2& hi, int sw, int sh) {
+    Vec2 size = hi - lo, mid = (lo + hi) * 0.5f;
+    float aspect = static_cast<float>(sw) / sh;
+    Vec2 fit = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+    lo = mid - fit * 0.5f;
+    hi = mid + fit * 0.5f;
+}
+
+// Crops the rectangle and the texture part alike to the horizontal fill.
+void ApplyFill(float fill, Image::FillOrigin origin, Vec2& lo, Vec2& hi, Vec2& uvLo, Vec2& uvHi) {
+    if (fill >= 1) return;
+    float w = (hi.x - lo.x) * fill;
+    if (origin == Image::FillOrigin::Left) {
+        hi.x = lo.x + w;
+        uvHi.x = fill;
+    } else {
+        lo.x = hi.x - w;
+        uvLo.x = 1 - fill;
+    }
+}
+} // namespace
+
 void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, bool effects) {
     const RectTransform& rt = image.transform();
     Vec2 lo = rt.RectMin(), hi = rt.RectMax();
+    float fill = Clamp01(image.fillAmount);
+    if (fill <= 0) return;
+    // The sprite's texture, made for the size it is drawn at before the fill crops it.
     SDL_Texture* tex = nullptr;
+    Vec2 texPixels;
     bool missing = false;
     if (!image.sprite.empty()) {
         int sw = 0, sh = 0;
         if (spriteCache.NaturalSize(image.sprite, sw, sh)) {
-            if (image.preserveAspect && sw > 0 && sh > 0) {
-                // Fit the sprite's proportions inside the rectangle, centred.
-                Vec2 size = hi - lo, mid = (lo + hi) * 0.5f;
-                float aspect = static_cast<float>(sw) / sh;
-                Vec2 fit = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
-                lo = mid - fit * 0.5f;
-                hi = mid + fit * 0.5f;
-            }
+            if (image.preserveAspect) FitAspect(lo, hi, sw, sh);
             Vec2 px = PixelScale(m);
-            tex = spriteCache.Get(image.sprite, (hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y);
+            texPixels = {(hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y};
+            tex = spriteCache.Get(image.sprite, texPixels.x, texPixels.y);
         }
-        if (!tex) {
-            missing = true;
-            colour = Colour(1, 0, 1, colour.a);
-        }
+        missing = tex == nullptr;
+        if (missing) colour = Colour(1, 0, 1, colour.a);
     }
-    // The horizontal fill crops the rectangle and the texture alike.
-    float fill = Clamp01(image.fillAmount);
-    if (fill <= 0) return;
     Vec2 uvLo{0, 0}, uvHi{1, 1};
-    if (fill < 1) {
-        float w = (hi.x - lo.x) * fill;
-        if (image.fillOrigin == Image::FillOrigin::Left) {
-            hi.x = lo.x + w;
-            uvHi.x = fill;
-        } else {
-            lo.x = hi.x - w;
-            uvLo.x = 1 - fill;
-        }
-    }
+    ApplyFill(fill, image.fillOrigin, lo, hi, uvLo, uvHi);
+
     const Material* mat = effects ? image.materialIfAny() : nullptr;
-    if (tex && MeshEffects::Deforms(mat)) {
-        EffectQuad(tex, image, m, lo, hi, uvLo, uvHi, colour);
-    } else if (tex) {
-        Quad(tex, m, lo, hi, uvLo, uvHi, colour);
-    } else if (image.cornerRadius > 0 && !missing) {
-        RoundedRect(m, lo, hi, image.cornerRadius, colour);
-    } else {
-        Quad(nullptr, m, lo, hi, uvLo, uvHi, colour);
-    }
+    bool deforms = tex && MeshEffects::Deforms(mat);
+    auto paint = [&](SDL_Texture* t, Colour c) {
+        if (t && deforms) EffectQuad(t, image, m, lo, hi, uvLo, uvHi, c);
+        else if (t) Quad(t, m, lo, hi, uvLo, uvHi, c);
+        else if (image.cornerRadius > 0 && !missing) RoundedRect(m, lo, hi, image.cornerRadius, c);
+        else Quad(nullptr, m, lo, hi, uvLo, uvHi, c);
+    };
+    paint(tex, colour);
+    // The hit flash: the same shape again in white (a sprite's silhouette, or the plain rect).
     float flash = 0;
     if (MeshEffects::Flashes(mat, flash)) {
-        Colour white(1, 1, 1, colour.a * flash);
-        Vec2 px = PixelScale(m);
-        SDL_Texture* silhouette =
-            tex ? spriteCache.Get(image.sprite, (hi.x - lo.x) * px.x / std::max(fill, 1e-3f), (hi.y - lo.y) * px.y, true)
-                : nullptr;
-        if (silhouette && MeshEffects::Deforms(mat))
-            EffectQuad(silhouette, image, m, lo, hi, uvLo, uvHi, white);
-        else if (silhouette)
-            Quad(silhouette, m, lo, hi, uvLo, uvHi, white);
-        else if (!tex && image.cornerRadius > 0)
-            RoundedRect(m, lo, hi, image.cornerRadius, white);
-        else if (!tex)
-            Quad(nullptr, m, lo, hi, uvLo, uvHi, white);
+        SDL_Texture* silhouette = tex ? spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true) : nullptr;
+        if (silhouette || !tex) paint(silhouette, Colour(1, 1, 1, colour.a * flash));
     }
     if (MeshEffects::Animates(mat)) animating = true;
 }
@@ -288,9 +286,46 @@ void SdlRenderer::RoundedRect(const Affine& m, Vec2 lo, Vec2 hi, float radius, C
     Vec2 px = PixelScale(m);
     int w = static_cast<int>(std::lround((hi.x - lo.x) * px.x)), h = static_cast<int>(std::lround((hi.y - lo.y) * px.y));
     int pr = static_cast<int>(std::lround(r * std::min(px.x, px.y)));
-    SDL_Texture* mask = pr >= 1 && w > 0 && h > 0 && w <= 4096 && h <= 4096 ? RoundedMask(w, h, pr) : nullptr;
-    // Drawn as a tinted mask texture: far cheaper than a triangle fan in the software renderer.
+    if (pr < 1 || w <= 0 || h <= 0) {
+        Quad(nullptr, m, lo, hi, {0, 0}, {1, 1}, colour);
+        return;
+    }
+    if (Upright(m)) {
+        UprightRoundedRect(m, lo, hi, pr, colour);
+        return;
+    }
+    // Turned: one tinted mask texture over two triangles (far cheaper than a triangle fan).
+    SDL_Texture* mask = w <= 4096 && h <= 4096 ? RoundedMask(w, h, pr) : nullptr;
     Quad(mask, m, lo, hi, {0, 0}, {1, 1}, colour);
+}
+
+void SdlRenderer::UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int r, Colour colour) {
+    // Three plain fills (opaque ones need no blending) and four corners cut from one circle,
+    // all on whole pixels so that nothing overlaps or leaves a seam.
+    Vec2 tl = m.Apply({lo.x, hi.y}), br = m.Apply({hi.x, lo.y});
+    int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
+    int x1 = static_cast<int>(std::lround(br.x)), y1 = static_cast<int>(std::lround(br.y));
+    r = std::min({r, (x1 - x0) / 2, (y1 - y0) / 2});
+    SDL_Color c = ToSdl(colour);
+    auto fill = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        SDL_Rect rect{x, y, w, h};
+        SDL_RenderFillRect(renderer, &rect);
+    };
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    fill(x0, y0 + r, x1 - x0, y1 - y0 - 2 * r);
+    fill(x0 + r, y0, x1 - x0 - 2 * r, r);
+    fill(x0 + r, y1 - r, x1 - x0 - 2 * r, r);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (r <= 0) return;
+    SDL_Texture* circle = RoundedMask(2 * r, 2 * r, r);
+    if (!circle) return;
+    SDL_SetTextureColorMod(circle, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(circle, c.a);
+    const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
+    const SDL_Rect dst[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, circle, &src[i], &dst[i]);
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -64,6 +64,7 @@ private:
     void EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
                     Colour colour);
     void RoundedRect(const Affine& m, Vec2 lo, Vec2 hi, float radius, Colour colour);
+    void UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int radiusPixels, Colour colour);
     void Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
     // A white rounded rectangle of w x h pixels with corners of radius r (alpha = coverage).
     SDL_Texture* RoundedMask(int w, int h, int r);

@@ -61,10 +61,12 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
         e.path = *png;
     }
     SDL_Surface* natural = e.path.empty() ? nullptr : IMG_Load(e.path.c_str());
-    if (!natural) {
+    if (!natural || natural->w <= 0 || natural->h <= 0) {
+        // Not there, or not a picture (a damaged file): reported once, drawn as a placeholder.
         e.missing = true;
-        Log::Warning("missing sprite \"" + name + "\"" + (e.path.empty() ? "" : std::string(": ") + IMG_GetError()) +
-                     " (drawn as a magenta placeholder)");
+        std::string why = e.path.empty() ? "" : ": " + e.path + (natural ? " is empty" : std::string(" ") + IMG_GetError());
+        Log::Warning("missing sprite \"" + name + "\"" + why + " (drawn as a magenta placeholder)");
+        if (natural) SDL_FreeSurface(natural);
         return e;
     }
     e.w = natural->w;

@@ -96,6 +96,19 @@ std::vector<Line> Layout(TTF_Font* font, std::vector<Piece> pieces, int wrapWidt
     return lines;
 }
 
+// The width a line takes when rendered whole, including the last glyph's overhang.
+int RenderedWidth(TTF_Font* font, const Line& line) {
+    std::string all;
+    for (auto& p : line.pieces) all += p.text;
+    if (all.empty()) return 0;
+    int w = Measure(font, all), minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    // The last glyph may reach past its advance.
+    Uint32 last = static_cast<unsigned char>(all.back());
+    if (last < 0x80 && TTF_GlyphMetrics32(font, last, &minx, &maxx, &miny, &maxy, &adv) == 0 && maxx > adv)
+        w += maxx - adv;
+    return w;
+}
+
 int Column(TextAlign a) { return static_cast<int>(a) % 3; } // 0 left, 1 centre, 2 right
 
 int BlockHeight(TTF_Font* font, int lines, float advance) {
@@ -160,7 +173,7 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
         advance = px * text.lineSpacing;
         if (!text.bestFit || px <= minPx) break;
         int widest = 0;
-        for (auto& l : lines) widest = std::max(widest, l.width);
+        for (auto& l : lines) widest = std::max(widest, RenderedWidth(font, l));
         if (BlockHeight(font, static_cast<int>(lines.size()), advance) <= boxH && widest <= boxW) break;
         px = std::max(minPx, px - std::max(1, px / 16));
     }
@@ -175,25 +188,22 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
     std::vector<int> lineWidths(lines.size(), 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        int x = 0;
-        // Consecutive pieces of one colour are rendered together, so kerning holds inside a run.
+        // Consecutive pieces of one colour are rendered together, so kerning holds inside a run;
+        // each run starts where the line's text before it ends, as measured whole.
+        std::string before;
         std::size_t p = 0;
         while (p < line.pieces.size()) {
             std::string seg;
-            int segWidth = 0;
             Colour c = line.pieces[p].colour;
             std::size_t q = p;
-            while (q < line.pieces.size() && Pack(line.pieces[q].colour) == Pack(c)) {
-                seg += line.pieces[q].text;
-                segWidth += line.pieces[q].width;
-                ++q;
-            }
+            while (q < line.pieces.size() && Pack(line.pieces[q].colour) == Pack(c)) seg += line.pieces[q++].text;
+            int x = Measure(font, before);
             if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, seg.c_str(), ToSdl(c))) {
                 rendered[i].push_back({surf, x});
                 lineWidths[i] = std::max(lineWidths[i], x + surf->w);
             }
-            x += segWidth;
-            lineWidths[i] = std::max(lineWidths[i], x);
+            before += seg;
+            lineWidths[i] = std::max(lineWidths[i], Measure(font, before));
             p = q;
         }
     }

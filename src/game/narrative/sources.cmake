@@ -1,3 +1,7 @@
+# The dialogue player.
+list(APPEND TALOM_GAME_SOURCES
+  narrative/CanvasDialogue.cpp
+)
 # The random events: the manager, the panel, the event data and the eleven behaviours.
 list(APPEND TALOM_GAME_SOURCES
   narrative/EventBox.cpp

@@ -124,6 +124,10 @@ public:
     // The game's red for refusals and damage.
     static engine::Colour Red() { return engine::Colour(1, 0, 0, 1); }
 
+    // --- The campaign screens: the back key and the dialogue player (GameManagerCampaign.cpp).
+    // The back key (Escape on the desktop) opens and closes the quit confirmation.
+    void Update() override;
+
 private:
     engine::Routine ToggleSellPanelAtEndOfFrame();
     static void SetActive(engine::GameObject* o, bool val) {

@@ -106,10 +106,20 @@ protected:
         for (CardSlot* slot : TheBoard().cardSlots) n += slot->GetCard() ? 1 : 0;
         return n;
     }
-    engine::GameObject* Find(const std::string& name) { return d().Find(name); }
-    std::string TextOf(const std::string& name) { return d().Require(name)->GetComponent<engine::Text>()->text; }
-    bool Showing(const std::string& name) { return d().Require(name)->activeInHierarchy(); }
-    Status& TheStatus() { return *d().Require("Status")->GetComponent<Status>(); }
+    // An object of the in-run screen by name (names such as "Money", "Items" or "Supplies"
+    // recur on the campaign screens), else anywhere in the scene; throws when there is none.
+    engine::GameObject* InRun(const std::string& name) {
+        if (name.find('/') == std::string::npos && scene.inGame)
+            if (engine::GameObject* o = scene.inGame->FindDeep(name)) return o;
+        return d().Require(name);
+    }
+    engine::GameObject* Find(const std::string& name) {
+        engine::GameObject* o = scene.inGame && name.find('/') == std::string::npos ? scene.inGame->FindDeep(name) : nullptr;
+        return o ? o : d().Find(name);
+    }
+    std::string TextOf(const std::string& name) { return InRun(name)->GetComponent<engine::Text>()->text; }
+    bool Showing(const std::string& name) { return InRun(name)->activeInHierarchy(); }
+    Status& TheStatus() { return *InRun("Status")->GetComponent<Status>(); }
 
     std::filesystem::path folder;
     std::unique_ptr<talom::test::Driver> driver;

@@ -124,15 +124,22 @@ protected:
     void DragToSlot(int i, int slot) { DragHandCard(i, SlotCentre(slot)); }
     // An object below another, by a "/"-separated path of names.
     engine::GameObject* Under(const std::string& parent, const std::string& path) {
-        engine::GameObject* o = d().Require(parent)->Find(path);
+        engine::GameObject* o = InRun(parent)->Find(path);
         if (!o) ADD_FAILURE() << "no " << path << " under " << parent;
         return o;
     }
     void TapObject(engine::GameObject* o) { d().Tap(talom::test::Driver::CentreOf(o)); }
     void TapMenu(const std::string& button) { TapObject(Under("MenuBar", button)); }
-    std::string TextOf(const std::string& name) { return d().Require(name)->GetComponent<engine::Text>()->text; }
-    bool Showing(const std::string& name) { return d().Require(name)->activeInHierarchy(); }
-    Status& TheStatus() { return *d().Require("Status")->GetComponent<Status>(); }
+    // An object of the in-run screen by name (names such as "Money", "Items" or "Supplies"
+    // recur on the campaign screens), else anywhere in the scene; throws when there is none.
+    engine::GameObject* InRun(const std::string& name) {
+        if (name.find('/') == std::string::npos && scene.inGame)
+            if (engine::GameObject* o = scene.inGame->FindDeep(name)) return o;
+        return d().Require(name);
+    }
+    std::string TextOf(const std::string& name) { return InRun(name)->GetComponent<engine::Text>()->text; }
+    bool Showing(const std::string& name) { return InRun(name)->activeInHierarchy(); }
+    Status& TheStatus() { return *InRun("Status")->GetComponent<Status>(); }
     // The floating texts under an object, newest last.
     std::vector<std::string> SlidingTexts(engine::GameObject* under) {
         std::vector<std::string> out;
