@@ -97,7 +97,7 @@ void Build(Moment moment) {
     // Enough money to buy with.
     if (moment == Moment::TraderSoldOut && game::Database::Instance)
         game::Database::Instance->GetSaveData().money = 2000;
-    game::SceneBuilder::StartLocation(scene, found);
+    game::SceneBuilder::StartLocation(scene, found, false);
     auto* director = engine::GameObject::Create("StageDirector")->AddComponent<StageDirector>();
     director->moment = moment;
     director->level = scene.board ? scene.board->levelData : nullptr;
