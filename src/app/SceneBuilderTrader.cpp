@@ -52,6 +52,8 @@ GameObject* BuildStockSlot(GameObject* grid, int i) {
     GameObject* plate = UiKit::Picture(slotObject, "PricePlate", {0, -236}, {340, 96}, "ui/panel_plate")->gameObject();
     labels->price = UiKit::Label(plate, "Price", {-50, 0}, {210, 84}, "", 72, FontFace::Display, UiKit::Money(),
                                  TextAlign::MiddleLeft);
+    labels->priceColour = UiKit::Money();
+    labels->soldOutColour = UiKit::Red();
     labels->stocks = UiKit::Label(plate, "Stocks", {72, 2}, {76, 80}, "", 64, FontFace::Display, UiKit::Body(),
                                   TextAlign::MiddleRight);
     UiKit::Label(plate, "Left", {142, 0}, {60, 70}, "LEFT", 52, FontFace::Display, UiKit::Muted(),

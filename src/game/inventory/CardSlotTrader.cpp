@@ -24,7 +24,9 @@ int CardSlotTrader::GetPrice() const {
 }
 
 void CardSlotTrader::SetPrice(int value) {
-    if (price) price->text = "$" + std::to_string(value);
+    if (!price) return;
+    price->text = "$" + std::to_string(value);
+    price->color = priceColour;
 }
 
 int CardSlotTrader::GetStocks() const {
@@ -32,7 +34,10 @@ int CardSlotTrader::GetStocks() const {
 }
 
 void CardSlotTrader::SetStocks(int value) {
-    if (value == 0 && price) price->text = "SOLD OUT";
+    if (value == 0 && price) {
+        price->text = "SOLD OUT";
+        price->color = soldOutColour;
+    }
     if (stocks) stocks->text = std::to_string(value);
 }
 

@@ -12,6 +12,9 @@ public:
     engine::Text* price = nullptr;
     // The units left, as a plain number.
     engine::Text* stocks = nullptr;
+    // The price label's colour, and its colour while it reads "SOLD OUT".
+    engine::Colour priceColour = engine::Colour::White();
+    engine::Colour soldOutColour = engine::Colour::White();
 
     // The price in whole money, read from the price label's digits (0 when it has none).
     int GetPrice() const;
