@@ -1,6 +1,7 @@
 // The campaign's scenes by name: "title" (the game from its first screen), and for
 // screenshots and checks "name-entry" (the name panel over the title), "map", "pin-info"
 // (the preview of the current pin) and "dialogue" (a dialogue over the map).
+#include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "game/data/Database.h"
@@ -29,16 +30,21 @@ void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
     if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
 }
 
+// The scene's options from the command line (--debug turns the status panel's keys on).
+SceneBuilder::Options FromCommandLine() {
+    return {app::AppOptions::Current().debug};
+}
+
 void BuildTitleScene(engine::Engine&) {
-    SceneBuilder::Build({});
+    SceneBuilder::Build(FromCommandLine());
 }
 
 void BuildMapScene(engine::Engine&) {
-    ShowMapAsPlayer(SceneBuilder::Build({}));
+    ShowMapAsPlayer(SceneBuilder::Build(FromCommandLine()));
 }
 
 void BuildDialogueScene(engine::Engine&) {
-    SceneBuilder::Scene scene = SceneBuilder::Build({});
+    SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
     ShowMapAsPlayer(scene);
     if (Database::Instance && scene.gameManager)
         if (DialoguePtr d = Database::Instance->GetDialogue("D-05"))
@@ -46,14 +52,14 @@ void BuildDialogueScene(engine::Engine&) {
 }
 
 void BuildNameEntryScene(engine::Engine&) {
-    SceneBuilder::Scene scene = SceneBuilder::Build({});
+    SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
     if (!scene.title) return;
     if (engine::GameObject* notes = scene.title->Find("ReleaseNotes")) notes->SetActive(false);
     if (engine::GameObject* panel = scene.title->Find("InputNamePanel")) panel->SetActive(true);
 }
 
 void BuildPinInfoScene(engine::Engine&) {
-    SceneBuilder::Scene scene = SceneBuilder::Build({});
+    SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
     ShowMapAsPlayer(scene);
     MapPtr map = Database::Instance ? Database::Instance->GetCurrentMap() : nullptr;
     if (!map || map->pins.empty() || !scene.gameManager) return;

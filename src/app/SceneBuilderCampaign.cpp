@@ -195,8 +195,8 @@ PinInfo* BuildPinInfo(GameObject* screen) {
                                     TextAlign::MiddleLeft);
     UiKit::Label(w, "CostCaption", {-250, -200}, {360, 80}, "Entry cost:", 52, FontFace::Body, UiKit::Body(),
                  TextAlign::MiddleLeft);
-    UiKit::Picture(w, "CostIcon", {-20, -200}, {80, 80}, "icons/supplies");
-    info->suppliesReq = UiKit::Label(w, "Cost", {110, -200}, {180, 90}, "", 72, FontFace::Display,
+    UiKit::Picture(w, "CostIcon", {-100, -200}, {80, 80}, "icons/supplies");
+    info->suppliesReq = UiKit::Label(w, "Cost", {30, -200}, {180, 90}, "", 72, FontFace::Display,
                                      UiKit::Reward(), TextAlign::MiddleLeft);
     info->suppliesReward = UiKit::Label(w, "SuppliesReward", {0, -290}, {860, 80}, "", 48, FontFace::Body,
                                         UiKit::Body(), TextAlign::MiddleLeft);
@@ -229,7 +229,7 @@ Loadout* BuildLoadout(GameObject* screen) {
                                   UiKit::Money(), TextAlign::MiddleLeft);
     loadout->textItems = UiKit::Label(w, "Items", {260, 510}, {340, 90}, "Items: 0/10", 52, FontFace::Display,
                                       UiKit::Muted(), TextAlign::MiddleRight);
-    GameObject* pack = UiKit::Node(w, "Backpack", {0, -110}, {960, 940});
+    GameObject* pack = UiKit::Node(w, "Backpack", {0, -60}, {960, 940});
     GameObject* slots = UiKit::Node(pack, "Slots", {0, 0}, {960, 940});
     for (int i = 0; i < Backpack::MAX_SLOT; ++i) {
         float x = i % 2 == 0 ? -243.f : 243.f;

@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class Storage {
-public:
+  public:
     // Stores a card in the first empty storage slot; false when all are full.
     static inline engine::Port<bool(CardPtr)> AddCard;
     // Whether the storage panel is showing.

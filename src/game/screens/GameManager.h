@@ -85,6 +85,7 @@ public:
                           int yDir);
     void Shake(engine::GameObject* target, float speed, float amount, float duration);
     void ShakeScreen(float speed, float amount);
+    // Virtual so that a test can watch the dialogues asked for.
     virtual void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
                               std::function<void()> onPostDialogue);
 
@@ -142,9 +143,7 @@ private:
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
-
 };
-
 
 template <class T>
 bool GameManager::Has() const {

@@ -14,6 +14,7 @@ void Map::OnEnable() {
     GetLevelName = [](int level) { return GetLocationName(level); };
     bool showTrader = Database::Instance && Database::Instance->GetSaveData().showMapTrader;
     if (trader) trader->SetActive(showTrader);
+    pins.clear();
     if (!levels) return;
     for (const auto& child : levels->children()) {
         Pin* pin = child->GetComponent<Pin>();
@@ -39,19 +40,23 @@ void Map::ShowPins(int currentLevel) {
 }
 
 Routine Map::PinRoutine(int currentLevel) {
+    // The pins are children of this map: they live as long as this routine runs.
     for (int i = 0; i < currentLevel; ++i) {
-        Handle<Pin> pin = pins[i];
-        if (!pin) co_return;
-        pin->gameObject()->SetActive(true);
+        pins[i]->gameObject()->SetActive(true);
         if (i == currentLevel - 2 && clearPrevious) {
-            pin->ShowCheckMark();
-            GameObject* mark = pin->GetCheckMark();
-            Handle<GameObject> markHandle = mark;
-            co_await WaitUntil([&markHandle] { return !markHandle || !markHandle->activeSelf(); });
+            co_await CheckMarkRoutine(pins[i]);
             clearPrevious = false;
         }
-        if (i == currentLevel - 1 && pin) pin->SetAsCurrent();
+        if (i == currentLevel - 1) pins[i]->SetAsCurrent();
     }
+}
+
+Routine Map::CheckMarkRoutine(Pin* pin) {
+    pin->ShowCheckMark();
+    // The check mark grows in, stays, fades and switches itself off. (The handle lives in
+    // this routine's frame; the wait only refers to it.)
+    Handle<GameObject> mark = pin->GetCheckMark();
+    co_await WaitUntil([&mark] { return !mark || !mark->activeSelf(); });
 }
 
 std::string Map::GetLocationName(int level) {

@@ -38,11 +38,10 @@ class Map : public engine::Component {
     // The name of the first location of the current map with this level, or "N/A".
     static std::string GetLocationName(int level);
 
-    // Whether "D-04" (the map is finished) was shown in this program run.
-    static bool IsFinishedShown() { return isFinished; }
-
   private:
     engine::Routine PinRoutine(int currentLevel);
+    // Shows a pin's check mark and waits until it has gone.
+    engine::Routine CheckMarkRoutine(Pin* pin);
 
     static inline bool isFinished = false;
     // A scene is one run of the program: tearing it down forgets both flags.

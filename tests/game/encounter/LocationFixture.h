@@ -75,14 +75,15 @@ protected:
         return z;
     }
 
-    // Starts the location, lets wave 1 be dealt, then empties the board.
+    // Starts the location, lets wave 1 be dealt and a hand draw its cards (the board takes
+    // no taps while hand cards fly in), then empties the board.
     void Start(const LevelPtr& level, int hp = 20, int av = 20) {
         Save().hp = hp;
         Save().av = av;
         // An empty backpack: no hand cards fly in, so taps on the board are taken at once.
         Save().deck.clear();
         SceneBuilder::StartLocation(scene, level);
-        d().Step(2);
+        d().Advance(2.5f);
         ClearBoard();
     }
     void ClearBoard() {

@@ -29,10 +29,11 @@
 namespace talom::game::test {
 
 class InRunFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / ("talom-inrun-" + std::to_string(rd()) + std::to_string(rd()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("talom-inrun-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
         Persistence::SetSaveFile((folder / "talom_sav.json").string());
         engine::Log::toStderr = false;
@@ -82,7 +83,8 @@ protected:
         Save().deck = deck;
         SceneBuilder::StartLocation(scene, level);
         d().Step(2);
-        for (CardSlot* slot : TheBoard().cardSlots) slot->RemoveCard();
+        for (CardSlot* slot : TheBoard().cardSlots)
+            slot->RemoveCard();
         d().Step(1);
     }
     // Waits until every hand card has landed (and the draws are done).
@@ -101,7 +103,8 @@ protected:
     }
     std::vector<CardHand*> Hand() {
         std::vector<CardHand*> out;
-        for (engine::RectTransform* r : HandCards::Cards()) out.push_back(r->gameObject()->GetComponent<CardHand>());
+        for (engine::RectTransform* r : HandCards::Cards())
+            out.push_back(r->gameObject()->GetComponent<CardHand>());
         return out;
     }
     int HandCount() { return static_cast<int>(HandCards::Cards().size()); }
@@ -118,7 +121,9 @@ protected:
         ADD_FAILURE() << "hand card " << i << " cannot be grabbed";
         return at;
     }
-    engine::Vec2 SlotCentre(int i) { return TheBoard().cardSlots[static_cast<std::size_t>(i)]->transform().position(); }
+    engine::Vec2 SlotCentre(int i) {
+        return TheBoard().cardSlots[static_cast<std::size_t>(i)]->transform().position();
+    }
     // Drags hand card `i` to a point and lets go there; the targets resolve in that frame.
     void DragHandCard(int i, engine::Vec2 to) { d().Drag(GrabPoint(i), to, 8); }
     void DragToSlot(int i, int slot) { DragHandCard(i, SlotCentre(slot)); }

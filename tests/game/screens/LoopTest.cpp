@@ -146,7 +146,10 @@ TEST_F(LoopTest, DeathBringsBackTheMapWithItsDialogueAndKeepsTheProgress) {
     EXPECT_EQ(file.name, "Rook");
     EXPECT_EQ(file.day, 1);
     EXPECT_TRUE(file.isTutorialDone);
-    EXPECT_TRUE(PinIsCurrent(2) || Active(PinPath(2)));
+    // The map shows the progress kept: three pins open, the third current.
+    EXPECT_TRUE(Active(PinPath(2)));
+    EXPECT_FALSE(Active(PinPath(3)));
+    EXPECT_TRUE(PinIsCurrent(2));
 }
 
 } // namespace
