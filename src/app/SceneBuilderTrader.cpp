@@ -69,15 +69,30 @@ Button* IconButton(GameObject* parent, const std::string& name, Vec2 at, const s
     return b;
 }
 
-// An option button of the event panel: its caption dims when the option is not available.
+// Dims an option's caption and slab while the option cannot be taken (the button's own
+// state tint is not drawn by every renderer).
+class OptionLook : public Component {
+public:
+    Button* button = nullptr;
+    Text* caption = nullptr;
+    Image* slab = nullptr;
+    void Update() override {
+        float alpha = button && !button->interactable() ? 0.25f : 1.f;
+        if (caption) caption->color.a = alpha;
+        if (slab) slab->color.a = alpha < 1 ? 0.45f : 1.f;
+    }
+};
+
+// An option button of the event panel.
 Button* OptionButton(GameObject* parent, int i, Text*& caption, std::function<void()> onClick) {
     Button* b = UiKit::SlabButton(parent, "Option" + std::to_string(i + 1), {0, 60 - i * 118.f}, {860, 104}, "",
                                   "ui/button", std::move(onClick));
     caption = UiKit::Label(b->gameObject(), "Caption", {0, 0}, {820, 90}, "", 50, FontFace::Display, UiKit::Body());
     caption->minFontSize = 34;
-    b->targetGraphic = caption;
-    b->pressedColor = Colour(1, 0.85f, 0.6f, 1);
-    b->disabledColor = Colour(1, 1, 1, 0.22f);
+    auto* look = b->gameObject()->AddComponent<OptionLook>();
+    look->button = b;
+    look->caption = caption;
+    look->slab = b->GetComponent<Image>();
     return b;
 }
 

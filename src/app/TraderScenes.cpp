@@ -3,6 +3,7 @@
 //   trader-soldout  the same after a few purchases: one slot sold out, another lower
 //                   (the purchases take a few seconds: --frames 300)
 //   event           an event panel showing its options, over a location
+//   event-greyed    an event whose unavailable options have been tried and greyed out
 //   event-outcome   the same event after a choice, its outcome and the tap marker shown
 #include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
@@ -23,10 +24,12 @@ namespace talom::app {
 
 namespace {
 
-enum class Moment { Trader, TraderSoldOut, Event, EventOutcome };
+enum class Moment { Trader, TraderSoldOut, Event, EventGreyed, EventOutcome };
 
-// The event the event scenes show: three men on the road (an option that needs a weapon).
+// The event the event scenes show: three men on the road (an option that needs a weapon);
+// the greyed one shows the officer, two of whose options can never be taken.
 constexpr const char* STAGED_EVENT = "EV-10";
+constexpr const char* GREYED_EVENT = "EV-08";
 
 class StageDirector : public engine::Component {
 public:
@@ -44,11 +47,16 @@ private:
             if (moment == Moment::TraderSoldOut) co_await BuyOut();
             co_return;
         }
-        ShowStagedEvent();
+        ShowStagedEvent(moment == Moment::EventGreyed ? GREYED_EVENT : STAGED_EVENT);
+        auto* panel = game::EventManager::Instance ? game::EventManager::Instance->eventPanel : nullptr;
+        if (moment == Moment::EventGreyed && panel) {
+            co_await engine::WaitSeconds(0.35f);
+            panel->Option3();
+            panel->Option4();
+        }
         if (moment == Moment::EventOutcome) {
             co_await engine::WaitSeconds(0.35f);
-            if (auto* panel = game::EventManager::Instance ? game::EventManager::Instance->eventPanel : nullptr)
-                panel->Option3();
+            if (panel) panel->Option3();
         }
     }
 
@@ -71,11 +79,11 @@ private:
         }
     }
 
-    static void ShowStagedEvent() {
+    static void ShowStagedEvent(const std::string& id) {
         auto* manager = game::EventManager::Instance.get();
         if (!manager || !manager->eventPanel) return;
         for (const auto& e : manager->events)
-            if (e && e->id == STAGED_EVENT) {
+            if (e && e->id == id) {
                 manager->eventPanel->Show(std::make_shared<game::SOEvent>(*e));
                 return;
             }
@@ -109,6 +117,8 @@ const SceneRegistrar traderSoldOut("trader-soldout", "the trader panel after a f
                                    [](engine::Engine&) { Build(Moment::TraderSoldOut); });
 const SceneRegistrar event("event", "an event panel showing its options, over a location",
                            [](engine::Engine&) { Build(Moment::Event); });
+const SceneRegistrar eventGreyed("event-greyed", "an event panel with two options that cannot be taken",
+                                 [](engine::Engine&) { Build(Moment::EventGreyed); });
 const SceneRegistrar eventOutcome("event-outcome", "an event panel after a choice",
                                   [](engine::Engine&) { Build(Moment::EventOutcome); });
 
