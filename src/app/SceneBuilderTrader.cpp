@@ -49,13 +49,14 @@ GameObject* BuildStockSlot(GameObject* grid, int i) {
     slot->isTrader = true;
     auto* labels = slotObject->AddComponent<CardSlotTrader>();
     // In slot units (drawn at 72 %): the plate straddles the card's lower edge.
-    GameObject* plate = UiKit::Picture(slotObject, "PricePlate", {0, -236}, {340, 96}, "ui/panel_plate")->gameObject();
-    labels->price = UiKit::Label(plate, "Price", {-50, 0}, {210, 84}, "", 72, FontFace::Display, UiKit::Money(),
-                                 TextAlign::MiddleLeft);
+    GameObject* plate =
+        UiKit::Picture(slotObject, "PricePlate", {0, -236}, {340, 96}, "ui/panel_plate")->gameObject();
+    labels->price = UiKit::Label(plate, "Price", {-50, 0}, {210, 84}, "", 72, FontFace::Display,
+                                 UiKit::Money(), TextAlign::MiddleLeft);
     labels->priceColour = UiKit::Money();
     labels->soldOutColour = UiKit::Red();
-    labels->stocks = UiKit::Label(plate, "Stocks", {72, 2}, {76, 80}, "", 64, FontFace::Display, UiKit::Body(),
-                                  TextAlign::MiddleRight);
+    labels->stocks = UiKit::Label(plate, "Stocks", {72, 2}, {76, 80}, "", 64, FontFace::Display,
+                                  UiKit::Body(), TextAlign::MiddleRight);
     UiKit::Label(plate, "Left", {142, 0}, {60, 70}, "LEFT", 52, FontFace::Display, UiKit::Muted(),
                  TextAlign::MiddleLeft);
     return slotObject;
@@ -72,7 +73,7 @@ Button* IconButton(GameObject* parent, const std::string& name, Vec2 at, const s
 // Dims an option's caption and slab while the option cannot be taken (the button's own
 // state tint is not drawn by every renderer).
 class OptionLook : public Component {
-public:
+  public:
     Button* button = nullptr;
     Text* caption = nullptr;
     Image* slab = nullptr;
@@ -85,9 +86,10 @@ public:
 
 // An option button of the event panel.
 Button* OptionButton(GameObject* parent, int i, Text*& caption, std::function<void()> onClick) {
-    Button* b = UiKit::SlabButton(parent, "Option" + std::to_string(i + 1), {0, 60 - i * 118.f}, {860, 104}, "",
-                                  "ui/button", std::move(onClick));
-    caption = UiKit::Label(b->gameObject(), "Caption", {0, 0}, {820, 90}, "", 50, FontFace::Display, UiKit::Body());
+    Button* b = UiKit::SlabButton(parent, "Option" + std::to_string(i + 1), {0, 60 - i * 118.f}, {860, 104},
+                                  "", "ui/button", std::move(onClick));
+    caption =
+        UiKit::Label(b->gameObject(), "Caption", {0, 0}, {820, 90}, "", 50, FontFace::Display, UiKit::Body());
     caption->minFontSize = 34;
     auto* look = b->gameObject()->AddComponent<OptionLook>();
     look->button = b;
@@ -112,8 +114,9 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
     trader = component;
 
     UiKit::Label(w, "Title", {0, 545}, {600, 110}, "TRADER", 84, FontFace::Display, UiKit::Body());
-    UiKit::Label(w, "Hint", {0, 468}, {860, 50}, "Tap a card to buy it. Drag a card from your hand to sell it.", 36,
-                 FontFace::Body, UiKit::Muted());
+    UiKit::Label(w, "Hint", {0, 468}, {860, 50},
+                 "Tap a card to buy it. Drag a card from your hand to sell it.", 36, FontFace::Body,
+                 UiKit::Muted());
     IconButton(w, "SellInfo", {-420, 545}, "icons/info", [trader] {
         if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
         if (trader) trader->ShowSellInfo();
@@ -127,9 +130,10 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
     for (int i = 0; i < SLOTS; ++i) {
         GameObject* slotObject = BuildStockSlot(grid, i);
         // The tap target over the slot's card.
-        Image* target = UiKit::Picture(targets, "TraderTarget" + std::to_string(i), {COLUMNS[i % 3], ROWS[i / 3]},
-                                       {CardViewTemplate::WIDTH * SLOT_SCALE, CardViewTemplate::HEIGHT * SLOT_SCALE},
-                                       "", Colour(1, 1, 1, 0), true);
+        Image* target =
+            UiKit::Picture(targets, "TraderTarget" + std::to_string(i), {COLUMNS[i % 3], ROWS[i / 3]},
+                           {CardViewTemplate::WIDTH * SLOT_SCALE, CardViewTemplate::HEIGHT * SLOT_SCALE}, "",
+                           Colour(1, 1, 1, 0), true);
         Handle<CardSlot> slot(slotObject->GetComponent<CardSlot>());
         target->gameObject()->AddComponent<Button>()->onClick.AddListener([slot] {
             if (slot) slot->Tap();
@@ -152,14 +156,15 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
     canvas->sortingOrder = EVENT_LAYER;
     GameObject* w = built.window;
     // A solid back inside the frame: the story is not read over the board.
-    UiKit::Picture(w, "WindowBack", {0, 0}, {EVENT_WINDOW.x - 36, EVENT_WINDOW.y - 36}, "", Colour::FromHex(0x15191D))
+    UiKit::Picture(w, "WindowBack", {0, 0}, {EVENT_WINDOW.x - 36, EVENT_WINDOW.y - 36}, "",
+                   Colour::FromHex(0x15191D))
         ->cornerRadius = 40;
     auto* panel = built.root->AddComponent<EventPanel>();
     panel->anim = built.anim;
 
     // The picture, seen through a window of its own at the top of the panel.
-    GameObject* frame = UiKit::Picture(w, "PictureFrame", {0, 520}, {884, 464}, "", Colour::FromHex(0x3A434C))
-                            ->gameObject();
+    GameObject* frame =
+        UiKit::Picture(w, "PictureFrame", {0, 520}, {884, 464}, "", Colour::FromHex(0x3A434C))->gameObject();
     GameObject* view = UiKit::Node(frame, "PictureView", {0, 0}, {876, 456});
     view->AddComponent<RectMask>();
     panel->image = UiKit::Picture(view, "Picture", {0, -60}, {876, 1557}, "");
@@ -172,16 +177,26 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
     panel->optionPanel = UiKit::Node(w, "Options", {0, -300}, {880, 480});
     std::array<Text*, 4> captions{};
     Handle<EventPanel> handle(panel);
-    std::array<std::function<void()>, 4> choose = {
-        [handle] { if (handle) handle->Option1(); }, [handle] { if (handle) handle->Option2(); },
-        [handle] { if (handle) handle->Option3(); }, [handle] { if (handle) handle->Option4(); }};
-    for (int i = 0; i < 4; ++i) panel->buttons[i] = OptionButton(panel->optionPanel, i, captions[i], choose[i]);
+    std::array<std::function<void()>, 4> choose = {[handle] {
+                                                       if (handle) handle->Option1();
+                                                   },
+                                                   [handle] {
+                                                       if (handle) handle->Option2();
+                                                   },
+                                                   [handle] {
+                                                       if (handle) handle->Option3();
+                                                   },
+                                                   [handle] {
+                                                       if (handle) handle->Option4();
+                                                   }};
+    for (int i = 0; i < 4; ++i)
+        panel->buttons[i] = OptionButton(panel->optionPanel, i, captions[i], choose[i]);
     panel->textOption1 = captions[0];
     panel->textOption2 = captions[1];
     panel->textOption3 = captions[2];
     panel->textOption4 = captions[3];
-    panel->textProceed = UiKit::Label(w, "Proceed", {0, -250}, {600, 70}, "TAP TO CONTINUE", 44, FontFace::Display,
-                                      UiKit::Reward());
+    panel->textProceed = UiKit::Label(w, "Proceed", {0, -250}, {600, 70}, "TAP TO CONTINUE", 44,
+                                      FontFace::Display, UiKit::Reward());
     panel->textProceed->gameObject()->SetActive(false);
     return panel;
 }

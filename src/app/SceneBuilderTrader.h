@@ -10,7 +10,7 @@ class GameManager;
 class Trader;
 
 class SceneBuilderTrader {
-public:
+  public:
     // The trader panel over the board band and the event panel over the whole screen, on
     // the in-run screen; the event manager among the singletons (or on the screen when
     // there are none), with the content's events.
@@ -19,7 +19,7 @@ public:
     // The trader's stock grid: nine slots of three rows.
     static constexpr int SLOTS = 9;
 
-private:
+  private:
     static Trader* BuildTrader(engine::GameObject* screen, GameManager* gm);
     static EventPanel* BuildEventPanel(engine::GameObject* screen);
     static void BuildEventManager(engine::GameObject* screen, EventPanel* panel);

@@ -32,12 +32,12 @@ constexpr const char* STAGED_EVENT = "EV-10";
 constexpr const char* GREYED_EVENT = "EV-08";
 
 class StageDirector : public engine::Component {
-public:
+  public:
     Moment moment = Moment::Trader;
     game::LevelPtr level;
     void Start() override { StartCoroutine(Run()); }
 
-private:
+  private:
     engine::Routine Run() {
         co_await engine::WaitSeconds(0.1f);
         auto* gm = game::GameManager::Instance.get();

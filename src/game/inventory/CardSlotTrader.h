@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class CardSlotTrader : public engine::Component {
-public:
+  public:
     // "$25", or "SOLD OUT" once nothing is left.
     engine::Text* price = nullptr;
     // The units left, as a plain number.

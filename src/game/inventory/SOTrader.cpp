@@ -28,9 +28,12 @@ template <class T> void SOTrader::AddCard(const std::vector<std::shared_ptr<T>>&
     if (list.empty() || !list.front()) return;
     // The count follows the exact kind of the list's first card.
     int count = 0;
-    if (list.front()->template Is<SOWeaponMelee>()) count = maxMelee;
-    else if (list.front()->template Is<SOWeaponRange>()) count = maxRange;
-    else if (list.front()->template Is<SOHeal>()) count = maxHeals;
+    if (list.front()->template Is<SOWeaponMelee>())
+        count = maxMelee;
+    else if (list.front()->template Is<SOWeaponRange>())
+        count = maxRange;
+    else if (list.front()->template Is<SOHeal>())
+        count = maxHeals;
     // A list with fewer different cards than its count gives each of them once: the draw
     // below could never find another.
     std::set<std::string> ids;

@@ -80,7 +80,8 @@ void Trader::Disable() {
 
 void Trader::ShowSellInfo() {
     if (!GameManager::Instance || !Database::Instance) return;
-    if (DialoguePtr info = Database::Instance->GetDialogue("D-08")) GameManager::Instance->ShowDialogue(info, {}, {});
+    if (DialoguePtr info = Database::Instance->GetDialogue("D-08"))
+        GameManager::Instance->ShowDialogue(info, {}, {});
 }
 
 } // namespace talom::game

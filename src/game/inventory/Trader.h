@@ -12,7 +12,7 @@ namespace talom::game {
 class CardSlotTrader;
 
 class Trader : public engine::Component {
-public:
+  public:
     // Whether the panel is showing (the exit stays as it is and the hand sells while it does).
     static inline engine::Port<bool()> IsActive;
     // Throws the stock away.
@@ -48,7 +48,7 @@ public:
     // The sell-information button: the trader's words on selling ("D-08").
     void ShowSellInfo();
 
-private:
+  private:
     bool HasStock() const { return cards && !cards->empty(); }
 };
 

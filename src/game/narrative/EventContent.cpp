@@ -80,8 +80,9 @@ std::vector<EventPtr> EventContent::Load(const std::string& root, const Content&
     std::string parseError;
     auto doc = engine::JsonReader::Parse(*text, &parseError);
     if (!doc || !doc->is_object() || !doc->contains("events") || !doc->at("events").is_array()) {
-        errors.push_back({File, "(file)", "must be an object with the list \"events\"" +
-                                              (parseError.empty() ? std::string() : ": " + parseError)});
+        errors.push_back({File, "(file)",
+                          "must be an object with the list \"events\"" +
+                              (parseError.empty() ? std::string() : ": " + parseError)});
         return events;
     }
     std::set<std::string> ids;

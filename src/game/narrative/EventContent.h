@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class EventContent {
-public:
+  public:
     // The events file, inside the content folder.
     static constexpr const char* EventsFile = "events.json";
 

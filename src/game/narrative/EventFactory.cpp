@@ -50,9 +50,10 @@ std::shared_ptr<IEvent> EventFactory::Make(const std::string& behaviour) {
 }
 
 const std::vector<std::string>& EventFactory::Names() {
-    static const std::vector<std::string> names = {
-        "EventBox",   "EventDog",  "EventExplosion", "EventFood",     "EventLady",        "EventLimpingMan",
-        "EventMilitaryCase", "EventOfficer", "EventShed", "EventThreeMen", "EventWanderingVan"};
+    static const std::vector<std::string> names = {"EventBox",          "EventDog",         "EventExplosion",
+                                                   "EventFood",         "EventLady",        "EventLimpingMan",
+                                                   "EventMilitaryCase", "EventOfficer",     "EventShed",
+                                                   "EventThreeMen",     "EventWanderingVan"};
     return names;
 }
 

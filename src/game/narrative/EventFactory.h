@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class EventFactory {
-public:
+  public:
     // A fresh behaviour of that name, with empty texts; none for an unknown name.
     static std::shared_ptr<IEvent> Make(const std::string& behaviour);
     // Every behaviour name, in the order of the table of options.

@@ -12,7 +12,7 @@ namespace talom::game {
 class EventPanel;
 
 class EventManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<EventManager> Instance;
 
     // Ids of the events shown while the manager has been active.

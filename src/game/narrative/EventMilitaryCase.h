@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class EventMilitaryCase : public IEvent {
-public:
+  public:
     // Outcome texts: a for option 1, b for 2, c for 3, d for 4; numbered ones are endings.
     std::string a, b, b1, b2, c, d;
 

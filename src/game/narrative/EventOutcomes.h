@@ -11,7 +11,7 @@
 namespace talom::game {
 
 class EventOutcomes {
-public:
+  public:
     // Makes option button `index` (0 to 3) unusable for this showing.
     static void DisableButton(int index);
     // Replaces the description with the outcome and invites a tap.

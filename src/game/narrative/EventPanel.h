@@ -16,7 +16,7 @@
 namespace talom::game {
 
 class EventPanel : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     // What the chosen option does, run once when the panel has closed.
     static inline engine::Port<void()> PostAction;
     // Makes one option button (0 to 3) unusable for the rest of this showing.
@@ -56,7 +56,7 @@ public:
     // A tap on the panel goes on once the outcome is shown.
     void OnPointerClick(const engine::PointerEventData& e) override;
 
-private:
+  private:
     void AfterOption();
 };
 

@@ -48,7 +48,8 @@ void EventThreeMen::Option4() {
 }
 
 std::vector<std::pair<const char*, std::string*>> EventThreeMen::Texts() {
-    return {{"a", &a}, {"a1", &a1}, {"a2", &a2}, {"b", &b}, {"c", &c}, {"c1", &c1}, {"c2", &c2}, {"c3", &c3}, {"c4", &c4}, {"d", &d}};
+    return {{"a", &a},   {"a1", &a1}, {"a2", &a2}, {"b", &b},   {"c", &c},
+            {"c1", &c1}, {"c2", &c2}, {"c3", &c3}, {"c4", &c4}, {"d", &d}};
 }
 
 } // namespace talom::game

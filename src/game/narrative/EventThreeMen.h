@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class EventThreeMen : public IEvent {
-public:
+  public:
     // Outcome texts: a for option 1, b for 2, c for 3, d for 4; numbered ones are endings.
     std::string a, a1, a2, b, c, c1, c2, c3, c4, d;
 

@@ -1,14 +1,14 @@
 #pragma once
 // The event behaviour of a wandering van: its outcome texts and what each option does.
-#include "game/narrative/IEvent.h"
 #include "game/data/SOTrader.h"
+#include "game/narrative/IEvent.h"
 
 #include <memory>
 
 namespace talom::game {
 
 class EventWanderingVan : public IEvent {
-public:
+  public:
     // The stock of the trader the van opens.
     std::shared_ptr<SOTrader> dataTrader;
     // Outcome texts: a for option 1, b for 2, c for 3, d for 4; numbered ones are endings.

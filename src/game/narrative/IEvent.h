@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class IEvent {
-public:
+  public:
     virtual ~IEvent() = default;
     virtual void Option1() = 0;
     virtual void Option2() = 0;

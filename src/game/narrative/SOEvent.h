@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class SOEvent {
-public:
+  public:
     // Identifier, used to keep an event from showing twice.
     std::string id;
     // Sprite of the picture on the panel.
@@ -35,7 +35,7 @@ public:
     void Option3();
     void Option4();
 
-private:
+  private:
     std::shared_ptr<IEvent> ievent;
 };
 

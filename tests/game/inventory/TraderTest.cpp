@@ -18,9 +18,11 @@
 namespace talom::game::test {
 
 class TraderTest : public InRunFixture {
-protected:
+  protected:
     // The shipped trader card.
-    static std::shared_ptr<SOTrader> ShippedTrader() { return Database::Instance->GetContent().GetTrader("TR-01"); }
+    static std::shared_ptr<SOTrader> ShippedTrader() {
+        return Database::Instance->GetContent().GetTrader("TR-01");
+    }
     // The trader location with that card.
     static LevelPtr TraderLevel() {
         LevelPtr l = TestLevel(1, "Trader");
@@ -54,8 +56,12 @@ protected:
     }
     engine::GameObject* Slot(int i) { return Under("Trader", "Window/Grid/TraderSlot" + std::to_string(i)); }
     CardBoard* CardIn(int i) { return Slot(i)->GetComponent<CardSlot>()->GetCard(); }
-    std::string PriceOf(int i) { return Slot(i)->Find("PricePlate/Price")->GetComponent<engine::Text>()->text; }
-    std::string StockOf(int i) { return Slot(i)->Find("PricePlate/Stocks")->GetComponent<engine::Text>()->text; }
+    std::string PriceOf(int i) {
+        return Slot(i)->Find("PricePlate/Price")->GetComponent<engine::Text>()->text;
+    }
+    std::string StockOf(int i) {
+        return Slot(i)->Find("PricePlate/Stocks")->GetComponent<engine::Text>()->text;
+    }
     void Buy(int i) {
         TapObject(Under("Trader", "Window/TraderTargets/TraderTarget" + std::to_string(i)));
         d().Advance(0.6f); // the bought card lands in the hand
@@ -63,7 +69,8 @@ protected:
     // What the slots hold: "id:units" for each, "-" for an empty slot.
     std::vector<std::string> Shelf() {
         std::vector<std::string> out;
-        for (int i = 0; i < 9; ++i) out.push_back(CardIn(i) ? CardIn(i)->GetData()->id + ":" + StockOf(i) : "-");
+        for (int i = 0; i < 9; ++i)
+            out.push_back(CardIn(i) ? CardIn(i)->GetData()->id + ":" + StockOf(i) : "-");
         return out;
     }
 };
@@ -171,7 +178,8 @@ TEST_F(TraderTest, AFinishedTraderLocationThrowsTheStockAway) {
     d().Tap("ExitSign"); // the location's one wave is done
     d().Advance(0.2f);
     ASSERT_TRUE(Showing("LevelClearInfo"));
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(CardIn(i), nullptr) << "slot " << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(CardIn(i), nullptr) << "slot " << i;
     // Back on the map, the next visit draws a fresh stock: the syringe is back.
     d().Advance(1.0f);
     TapObject(d().Require("LevelClearInfo"));

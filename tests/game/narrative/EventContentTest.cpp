@@ -1,7 +1,7 @@
 // The events file: the shipped events load without a fault and use every behaviour; a
 // faulty file is refused with the event and the field named.
-#include "game/data/Content.h"
 #include "game/narrative/EventContent.h"
+#include "game/data/Content.h"
 #include "game/narrative/EventFactory.h"
 #include "game/narrative/EventWanderingVan.h"
 
@@ -20,14 +20,15 @@ const std::string ContentRoot = TALOM_SOURCE_ASSETS "/content";
 
 std::string Joined(const std::vector<ContentError>& errors) {
     std::string out;
-    for (const auto& e : errors) out += e.ToString() + "\n";
+    for (const auto& e : errors)
+        out += e.ToString() + "\n";
     return out;
 }
 
 } // namespace
 
 class EventContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::vector<ContentError> errors;
         ASSERT_TRUE(Content::LoadAndCheck(ContentRoot, content).empty());
@@ -56,7 +57,8 @@ TEST_F(EventContentTest, TheShippedEventsLoadWholeAndUseEveryBehaviour) {
     std::set<std::string> used;
     for (const auto& e : events)
         for (const auto& name : EventFactory::Names())
-            if (EventFactory::Make(name) && typeid(*EventFactory::Make(name)) == typeid(*e->goEvent)) used.insert(name);
+            if (EventFactory::Make(name) && typeid(*EventFactory::Make(name)) == typeid(*e->goEvent))
+                used.insert(name);
     EXPECT_EQ(used.size(), EventFactory::Names().size());
     for (const auto& e : events)
         if (auto van = std::dynamic_pointer_cast<EventWanderingVan>(e->goEvent)) {
@@ -70,15 +72,19 @@ TEST_F(EventContentTest, FaultsNameTheEventAndTheField) {
         std::string json;
         std::string expected;
     };
-    const std::string option = R"("image":"bg/trader","name":"N","desc":"D","option1":"1","option2":"2","option3":"3","option4":"4")";
+    const std::string option =
+        R"("image":"bg/trader","name":"N","desc":"D","option1":"1","option2":"2","option3":"3","option4":"4")";
     const Case cases[] = {
         {"[]", "must be an object with the list \"events\""},
         {"{\"events\":[{\"id\":\"EV-X\",", "must be an object with the list"},
-        {R"({"events":[{"id":"EV-X",)" "\"image\":\"bg/trader\"" R"(,"goEvent":{"behaviour":"EventBox","a":"a","b":"b","c":"c"}}]})",
+        {R"({"events":[{"id":"EV-X",)"
+         "\"image\":\"bg/trader\""
+         R"(,"goEvent":{"behaviour":"EventBox","a":"a","b":"b","c":"c"}}]})",
          "events.json: EV-X: \"name\" must be a text that is not empty"},
         {(R"({"events":[{"id":"EV-X",)" + option + R"(,"goEvent":{"behaviour":"EventCat"}}]})"),
          "names the behaviour \"EventCat\""},
-        {(R"({"events":[{"id":"EV-X",)" + option + R"(,"goEvent":{"behaviour":"EventBox","a":"a","b":"b"}}]})"),
+        {(R"({"events":[{"id":"EV-X",)" + option +
+          R"(,"goEvent":{"behaviour":"EventBox","a":"a","b":"b"}}]})"),
          "EV-X: \"c\" must be a text"},
         {(R"({"events":[{"id":"EV-X",)" + option +
           R"(,"goEvent":{"behaviour":"EventBox","a":"a","b":"b","c":"c","d":"d"}}]})"),
@@ -94,7 +100,8 @@ TEST_F(EventContentTest, FaultsNameTheEventAndTheField) {
         EXPECT_NE(all.find(c.expected), std::string::npos) << text << "\n gave: " << all;
     }
     // Two events under one id.
-    std::string one = R"({"id":"EV-X",)" + option + R"(,"goEvent":{"behaviour":"EventOfficer","a":"a","b":"b"}})";
+    std::string one =
+        R"({"id":"EV-X",)" + option + R"(,"goEvent":{"behaviour":"EventOfficer","a":"a","b":"b"}})";
     EXPECT_NE(Joined(LoadText("{\"events\":[" + one + "," + one + "]}")).find("a second event with this id"),
               std::string::npos);
     EXPECT_TRUE(LoadText("{\"events\":[" + one + "]}").empty());

@@ -20,7 +20,7 @@
 namespace talom::game::test {
 
 class EventTest : public InRunFixture {
-protected:
+  protected:
     EventManager& Manager() { return *EventManager::Instance; }
     // The events the content ships, as the manager had them when the scene was built.
     const std::vector<EventPtr>& ShippedEvents() {
@@ -277,7 +277,8 @@ TEST_F(EventTest, AllFourButtonsAreUsableAgainForTheNextEvent) {
     Continue();
     EXPECT_EQ(BoardIds(), std::multiset<std::string>{"WR-01"});
     ASSERT_NO_FATAL_FAILURE(ShowOnly("EV-09"));
-    for (int option = 1; option <= 4; ++option) EXPECT_TRUE(Usable(option)) << option;
+    for (int option = 1; option <= 4; ++option)
+        EXPECT_TRUE(Usable(option)) << option;
     EXPECT_TRUE(OptionsShown());
     EXPECT_FALSE(ProceedShown());
 }
@@ -296,7 +297,8 @@ TEST_F(EventTest, TheVanOpensItsTraderOnceThePanelIsGone) {
     auto first = Under("Trader", "Window/Grid/TraderSlot0")->GetComponent<CardSlot>()->GetCard();
     ASSERT_NE(first, nullptr);
     bool fromVan = false;
-    for (const auto& m : van->melees) fromVan |= m->id == first->GetData()->id;
+    for (const auto& m : van->melees)
+        fromVan |= m->id == first->GetData()->id;
     EXPECT_TRUE(fromVan) << first->GetData()->id;
 }
 
