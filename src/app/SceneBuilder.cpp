@@ -5,6 +5,7 @@
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderOnline.h"
+#include "app/SceneBuilderTrader.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -320,6 +321,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     gm->clawed = clawed;
 
     BuildPanels(screen, scene);
+    SceneBuilderTrader::BuildPanels(screen, gm);
     SceneBuilderHand::BuildPanels(screen, gm);
     SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
     screen->SetActive(false);

@@ -7,6 +7,8 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/CampaignScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderHand.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/HandScenes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderTrader.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/TraderScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/UiKit.cpp
 )
 target_include_directories(talom_scene PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -27,9 +27,24 @@ class SOTrader : public SOCardKind<SOTrader> {
     int maxSyringe = 1;
     int maxToolBox = 1;
 
-    // The stock of the current visit: a card copy and its number of units.
-    // Filled by the trader's stock building (GetCards, written with the trader screen).
-    std::vector<std::pair<CardPtr, int>> cards;
+    // One entry of a stock: a card copy and its number of units.
+    using StockEntry = std::pair<CardPtr, int>;
+    using Stock = std::vector<StockEntry>;
+
+    // The stock of the current visit. Filled by GetCards (src/game/inventory/SOTrader.cpp).
+    Stock cards;
+
+    // Fills the stock (melee weapons, ranged weapons, heals, then the syringe and the
+    // toolbox) and returns it: the same list object every time.
+    Stock& GetCards();
+    // True when some entry of `stock` holds a card with exactly this id.
+    static bool Exist(const Stock& stock, const std::string& id);
+
+  private:
+    // Adds different cards of one list, as many as its kind's count, each with 2 to 5 units.
+    template <class T> void AddCard(const std::vector<std::shared_ptr<T>>& list);
+    // Adds the syringe and the toolbox with their own unit counts.
+    void AddMisc();
 };
 
 } // namespace talom::game

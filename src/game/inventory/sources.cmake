@@ -4,3 +4,9 @@ list(APPEND TALOM_GAME_SOURCES
   inventory/BackpackSlot.cpp
   inventory/MoneyPanel.cpp
 )
+# The trader: its stock building, the panel and the price and stock labels of its slots.
+list(APPEND TALOM_GAME_SOURCES
+  inventory/CardSlotTrader.cpp
+  inventory/SOTrader.cpp
+  inventory/Trader.cpp
+)

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/narrative/EventManager.h"
 #include "game/screens/Menu.h"
 
 namespace talom::game::test {
@@ -77,6 +78,8 @@ TEST_F(MenuTest, AnIconsDisableTakesEffectAtTheEndOfTheFrameAndAnEnableAtOnce) {
 }
 
 TEST_F(MenuTest, TheWaveCounterStepsWithEachClearedWaveAndEndsCleared) {
+    // The third wave's event would cover the exit; the events are played in their own tests.
+    EventManager::Instance->events.clear();
     Start(TestLevel(3), {});
     Settle();
     EXPECT_EQ(TextOf("AreaName"), "Warehouse");

@@ -1,0 +1,127 @@
+// Scenes that stage the trader and the random events for looking at them:
+//   trader          the trader location with its panel open
+//   trader-soldout  the same after a few purchases: one slot sold out, another lower
+//                   (the purchases take a few seconds: --frames 300)
+//   event           an event panel showing its options, over a location
+//   event-greyed    an event whose unavailable options have been tried and greyed out
+//   event-outcome   the same event after a choice, its outcome and the tap marker shown
+#include "app/AppOptions.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/platform/Log.h"
+#include "game/data/Database.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardSlot.h"
+#include "game/inventory/CardSlotTrader.h"
+#include "game/inventory/MoneyPanel.h"
+#include "game/inventory/Trader.h"
+#include "game/narrative/EventManager.h"
+#include "game/narrative/EventPanel.h"
+#include "game/screens/GameManager.h"
+
+namespace talom::app {
+
+namespace {
+
+enum class Moment { Trader, TraderSoldOut, Event, EventGreyed, EventOutcome };
+
+// The event the event scenes show: three men on the road (an option that needs a weapon);
+// the greyed one shows the officer, two of whose options can never be taken.
+constexpr const char* STAGED_EVENT = "EV-10";
+constexpr const char* GREYED_EVENT = "EV-08";
+
+class StageDirector : public engine::Component {
+  public:
+    Moment moment = Moment::Trader;
+    game::LevelPtr level;
+    void Start() override { StartCoroutine(Run()); }
+
+  private:
+    engine::Routine Run() {
+        co_await engine::WaitSeconds(0.1f);
+        auto* gm = game::GameManager::Instance.get();
+        if (!gm) co_return;
+        if (moment == Moment::Trader || moment == Moment::TraderSoldOut) {
+            if (level && level->trader) gm->ToggleTrader(level->trader);
+            if (moment == Moment::TraderSoldOut) co_await BuyOut();
+            co_return;
+        }
+        ShowStagedEvent(moment == Moment::EventGreyed ? GREYED_EVENT : STAGED_EVENT);
+        auto* panel = game::EventManager::Instance ? game::EventManager::Instance->eventPanel : nullptr;
+        if (moment == Moment::EventGreyed && panel) {
+            co_await engine::WaitSeconds(0.35f);
+            panel->Option3();
+            panel->Option4();
+        }
+        if (moment == Moment::EventOutcome) {
+            co_await engine::WaitSeconds(0.35f);
+            if (panel) panel->Option3();
+        }
+    }
+
+    // Buys the whole of the second slot and one unit of the fourth, as a player would: one
+    // tap each time the bought card has reached the hand (run with --frames 300).
+    static engine::Routine BuyOut() {
+        auto* gm = game::GameManager::Instance.get();
+        if (!gm || !gm->trader) co_return;
+        auto slot = [gm](int i) -> game::CardSlot* {
+            engine::GameObject* o = gm->trader->FindDeep("TraderSlot" + std::to_string(i));
+            return o ? o->GetComponent<game::CardSlot>() : nullptr;
+        };
+        co_await engine::WaitSeconds(0.4f);
+        std::vector<int> taps;
+        if (game::CardSlot* s = slot(1)) taps.assign(s->GetComponent<game::CardSlotTrader>()->GetStocks(), 1);
+        taps.push_back(3);
+        for (int i : taps) {
+            if (game::CardSlot* s = slot(i)) s->Tap();
+            co_await engine::WaitSeconds(0.6f);
+        }
+    }
+
+    static void ShowStagedEvent(const std::string& id) {
+        auto* manager = game::EventManager::Instance.get();
+        if (!manager || !manager->eventPanel) return;
+        for (const auto& e : manager->events)
+            if (e && e->id == id) {
+                manager->eventPanel->Show(std::make_shared<game::SOEvent>(*e));
+                return;
+            }
+        manager->ShowEventPanel();
+    }
+};
+
+void Build(Moment moment) {
+    const AppOptions& options = AppOptions::Current();
+    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
+    bool atTrader = moment == Moment::Trader || moment == Moment::TraderSoldOut;
+    std::string name = !options.level.empty() ? options.level : (atTrader ? "Trader" : "");
+    game::LevelPtr found = game::SceneBuilder::FindLocation(name);
+    if (!found) {
+        engine::Log::Error(name.empty() ? std::string("the map has no location to start")
+                                        : "there is no location named \"" + name + "\"");
+        return;
+    }
+    // Enough money to buy with.
+    if (moment == Moment::TraderSoldOut && game::Database::Instance)
+        game::Database::Instance->GetSaveData().money = 2000;
+    game::SceneBuilder::StartLocation(scene, found, false);
+    auto* director = engine::GameObject::Create("StageDirector")->AddComponent<StageDirector>();
+    director->moment = moment;
+    director->level = scene.board ? scene.board->levelData : nullptr;
+}
+
+const SceneRegistrar trader("trader", "the trader location with its panel open",
+                            [](engine::Engine&) { Build(Moment::Trader); });
+const SceneRegistrar traderSoldOut("trader-soldout", "the trader panel after a few purchases",
+                                   [](engine::Engine&) { Build(Moment::TraderSoldOut); });
+const SceneRegistrar event("event", "an event panel showing its options, over a location",
+                           [](engine::Engine&) { Build(Moment::Event); });
+const SceneRegistrar eventGreyed("event-greyed", "an event panel with two options that cannot be taken",
+                                 [](engine::Engine&) { Build(Moment::EventGreyed); });
+const SceneRegistrar eventOutcome("event-outcome", "an event panel after a choice",
+                                  [](engine::Engine&) { Build(Moment::EventOutcome); });
+
+} // namespace
+
+} // namespace talom::app
