@@ -16,6 +16,8 @@ class AdManager : public engine::Component {
 
     // Loads the interstitial of a placement so that it is ready when it is shown.
     virtual void RequestInterstitialAd(InterstitialId id) = 0;
+    // Shows the loaded interstitial (a cleared location shows one).
+    virtual void ShowInterstitial() {}
 };
 
 } // namespace talom::game

@@ -1,23 +1,161 @@
 #pragma once
-// The run coordinator.
-// Minimal declaration made with the card data: only what the wave generator and the
-// utilities call. The run coordinator's owner completes this class (and may drop the
-// pure virtuals once it is concrete).
+// The run coordinator: every screen, panel and drop area of a run, the one modal lock,
+// the settlement of a player action, feedback and screen changes.
 #include "engine/core/Component.h"
 #include "engine/core/Static.h"
+#include "game/data/SOCard.h"
+#include "game/data/SOLevel.h"
+#include "game/data/SOSearchable.h"
+#include "game/data/SOTrader.h"
+#include "game/encounter/HandCards.h"
+#include "game/inventory/Backpack.h"
 #include "game/narrative/SODialogue.h"
 
 #include <functional>
+#include <string>
 
 namespace talom::game {
 
-class GameManager : public engine::Component {
-  public:
-    static inline engine::InstanceSlot<GameManager> Instance;
+class Board;
+class CanvasFader;
+class CardSlot;
+class Clawed;
+class DeathPanel;
+class LevelClearInfo;
+// The claw overlay's class, named apart from the coordinator's Clawed().
+using ClawedOverlay = Clawed;
 
-    // Shows a dialogue on the coordinator's dialogue panel with its actions.
+class GameManager : public engine::Component {
+public:
+    using Prefab = std::function<engine::GameObject*(engine::GameObject*)>;
+
+    static inline engine::InstanceSlot<GameManager> Instance;
+    // True while a modal panel covers the board; a second panel may not open.
+    static inline bool isBoardObstructed = false;
+
+    Prefab cardTemplate;
+    std::string facedownSprite;
+    Prefab textSlideOut;
+    ClawedOverlay* clawed = nullptr;
+    engine::GameObject* canvasDialogue = nullptr;
+    engine::GameObject* areaInfo = nullptr;
+    Board* board = nullptr;
+    engine::GameObject* handCards = nullptr;
+    engine::GameObject* canvasInGame = nullptr;
+    engine::GameObject* canvasMap = nullptr;
+    CanvasFader* canvasFader = nullptr;
+    engine::GameObject* canvasQuit = nullptr;
+    engine::GameObject* backpack = nullptr;
+    engine::GameObject* journal = nullptr;
+    engine::GameObject* useCardPanel = nullptr;
+    engine::GameObject* discardPanel = nullptr;
+    engine::GameObject* sellPanel = nullptr;
+    engine::GameObject* pinInfo = nullptr;
+    LevelClearInfo* levelClearInfo = nullptr;
+    DeathPanel* deathPanel = nullptr;
+    engine::GameObject* searchPanel = nullptr;
+    engine::GameObject* trader = nullptr;
+    engine::GameObject* useCardTargeter = nullptr;
+    engine::GameObject* boardCardTargeter = nullptr;
+    engine::GameObject* backpackTargeter = nullptr;
+    engine::GameObject* discardTargeter = nullptr;
+    engine::GameObject* traderTargeter = nullptr;
+    engine::GameObject* sellTargeter = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Accessors.
+    const std::string& GetFacedownCardSprite() const { return facedownSprite; }
+    const Prefab& GetCardTemplate() const { return cardTemplate; }
+    CardList GetBackPackCards() const;
+    int GetBackpackCardsCount() const;
+    // Runs a routine on the coordinator, so that it outlives its caller.
+    void RunRoutine(engine::Routine routine);
+
+    // Action settlement: the AV paid, the face-up zombies' counter-attack, the variants.
+    void CheckActionDamage(bool includeZombieDamage, bool deductAP);
+    // Enables the exit exactly when no card on the board is face down.
+    void CheckIfBoardIsSafe();
+    void Clawed();
+    void SpawnCards(const CardList& specificCards, bool forceSpawn);
+
+    // Feedback.
+    void SpawnSlidingText(engine::GameObject* parent, const std::string& text, engine::Colour color, float size,
+                          int yDir);
+    void Shake(engine::GameObject* target, float speed, float amount, float duration);
+    void ShakeScreen(float speed, float amount);
     virtual void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
-                              std::function<void()> onPostDialogue) = 0;
+                              std::function<void()> onPostDialogue);
+
+    // Screens and panels.
+    void ShowCanvasInGame(bool val, bool isHome);
+    void ShowCanvasMap(bool val);
+    void ShowDeathPanel(bool val);
+    void ShowPinInfo(bool val, LevelPtr levelData);
+    void SetLevel(LevelPtr levelData);
+    void SetAreaInfo(const LevelPtr& levelData);
+    void AddWave();
+    void ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<SOSearchable> dataSearchable);
+    void ToggleUseCardPanel(bool val);
+    void ToggleDiscardPanel();
+    void ToggleSellPanel();
+    void ToggleBackpack();
+    void ToggleJournal();
+    void ToggleTrader(std::shared_ptr<SOTrader> data);
+    void ToggleBackpackTargeter(bool val);
+    void ToggleLevelClearInfo();
+    void TraderClearStocks();
+
+    // Inventory.
+    void LoadBackPackData();
+    void StoreHandCardsToBackpack();
+    bool HasEnoughBackpackSlotForHandCards() const;
+    // True when the backpack or, failing that, the hand holds a card of exact kind T.
+    template <class T>
+    bool Has() const;
+    // Takes a card of exact kind T from the hand if it has one, else from the backpack.
+    template <class T>
+    void RemoveCardType();
+
+    // Screen change through the fader; 0 means the default second.
+    void FadeOutIn(std::function<engine::Routine()> onFadeOut, float dur);
+
+    // The game's red for refusals and damage.
+    static engine::Colour Red() { return engine::Colour(1, 0, 0, 1); }
+
+private:
+    engine::Routine ToggleSellPanelAtEndOfFrame();
+    static void SetActive(engine::GameObject* o, bool val) {
+        if (o) o->SetActive(val);
+    }
+    static bool IsOpen(engine::GameObject* o) { return o && o->activeSelf(); }
+    // The component of a held panel or screen, if it has one.
+    template <class T>
+    static T* Comp(engine::GameObject* o) {
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    bool AtHome() const;
+    static inline const bool registered =
+        (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
+
 };
+
+
+template <class T>
+bool GameManager::Has() const {
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && pack->Has<T>()) return true;
+    HandCards* hand = Comp<HandCards>(handCards);
+    return hand && hand->Has<T>();
+}
+
+template <class T>
+void GameManager::RemoveCardType() {
+    if (HandCards* hand = Comp<HandCards>(handCards); hand && hand->Has<T>()) {
+        hand->RemoveCardType<T>();
+        return;
+    }
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && pack->Has<T>()) pack->RemoveCardType<T>();
+}
 
 } // namespace talom::game

@@ -1,0 +1,162 @@
+#include "app/CardViewTemplate.h"
+
+#include "app/UiKit.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
+#include "game/encounter/CardBoard.h"
+#include "game/encounter/CardHand.h"
+#include "game/encounter/HandInfo.h"
+#include "game/encounter/SearchInfo.h"
+#include "game/presentation/CardAudio.h"
+#include "game/presentation/CardEffects.h"
+#include "game/presentation/Impact.h"
+#include "game/presentation/Shaker.h"
+
+namespace talom::game {
+
+using namespace engine;
+
+namespace {
+
+constexpr float W = CardViewTemplate::WIDTH;
+constexpr float H = CardViewTemplate::HEIGHT;
+// The number plates of the card art, in the top corners.
+constexpr Vec2 LEFT_PLATE{-94, 157};
+constexpr Vec2 RIGHT_PLATE{94, 157};
+constexpr Vec2 PLATE{72, 58};
+
+AudioSource* Source(GameObject* audio, const std::string& clip) {
+    auto* s = audio->AddComponent<AudioSource>();
+    s->clip.name = clip;
+    return s;
+}
+
+void BuildSounds(GameObject* view, CardAudio* cardAudio) {
+    GameObject* audio = UiKit::Node(view, "Audio", {0, 0}, {0, 0});
+    cardAudio->custom1 = Source(audio, "");
+    cardAudio->custom2 = Source(audio, "");
+    cardAudio->custom3 = Source(audio, "");
+    cardAudio->flip = Source(audio, "sfx/card_flip");
+    cardAudio->pointerDown = Source(audio, "sfx/card_pointer_down");
+    cardAudio->pointerUp = Source(audio, "sfx/card_pointer_up");
+    cardAudio->buy = Source(audio, "sfx/card_buy");
+    cardAudio->search = Source(audio, "sfx/card_search");
+    cardAudio->draw = Source(audio, "sfx/card_draw");
+    cardAudio->locked = Source(audio, "sfx/card_locked");
+    cardAudio->unlocked = Source(audio, "sfx/card_unlocked");
+}
+
+Impact* BuildImpact(GameObject* view) {
+    Image* bg = UiKit::Picture(view, "Impact", {0, 10}, {250, 250}, "fx/impact_bg", Colour(0, 0, 0, 1));
+    GameObject* o = bg->gameObject();
+    auto* shaker = o->AddComponent<Shaker>();
+    shaker->speed = 60;
+    shaker->amount = 6;
+    shaker->duration = 0.5f;
+    shaker->dontAutoDestroy = true;
+    Image* melee = UiKit::Picture(o, "Melee", {0, 0}, {230, 230}, "fx/impact_melee");
+    Image* range = UiKit::Picture(o, "Range", {0, 0}, {200, 200}, "fx/impact_ranged");
+    for (Image* i : {melee, range}) {
+        auto* outline = i->gameObject()->AddComponent<Outline>();
+        outline->effectDistance = {4, -4};
+    }
+    auto* impact = o->AddComponent<Impact>();
+    impact->melee = melee;
+    impact->range = range;
+    impact->primaryColor = Colour::FromHex(0xF2C94C);
+    impact->outlineColor = Colour::FromHex(0x3D2518);
+    o->SetActive(false);
+    return impact;
+}
+
+} // namespace
+
+GameObject* CardViewTemplate::Build(GameObject* parent) {
+    GameObject* view = UiKit::Node(parent, "Card", {0, 0}, {W, H});
+    auto* canvas = view->AddComponent<Canvas>();
+    canvas->receivesRaycasts = true;
+    auto* own = view->AddComponent<Image>();
+    own->color = Colour(1, 1, 1, 0);
+    own->raycastTarget = false;
+
+    // 0..3: the picture layers and the name panel.
+    Image* background = UiKit::Picture(view, "Background", {0, 0}, {W, H}, "cards/bg_melee");
+    Image* face = UiKit::Picture(view, "Face", {0, 0}, {W, H}, "cards/back");
+    auto* outline = face->gameObject()->AddComponent<Outline>();
+    outline->effectColor = Colour(0, 0, 0, 0.6f);
+    outline->effectDistance = {3, -3};
+    Image* border = UiKit::Picture(view, "Border", {0, 0}, {W, H}, "cards/border");
+    // The card art is whole (its kind's background and its frame are drawn into every face
+    // and the back), so the background and border layers stay in the view for the effects
+    // and the flip but are not drawn: three full-card blends per card cost too much on the
+    // software renderer.
+    background->SetEnabled(false);
+    border->SetEnabled(false);
+    GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
+    UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 30, FontFace::BodyBold, UiKit::Body());
+
+    // 4: a zombie's hit points (left plate) and damage (right plate).
+    GameObject* boardInfo = UiKit::Node(view, "BoardInfo", {0, 0}, {W, H});
+    Text* hp = UiKit::Label(boardInfo, "HP", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Red());
+    Text* damage = UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Reward());
+    boardInfo->SetActive(false);
+
+    // 5: a hand card's value (left plate) and uses left (right plate); a card that has no
+    // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
+    GameObject* handInfoObject = UiKit::Node(view, "HandInfo", {0, 0}, {W, H});
+    Text* value = UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
+    Text* uses = UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
+    auto* handInfo = handInfoObject->AddComponent<HandInfo>();
+    handInfo->value = value;
+    handInfo->healValue = Colour::FromHex(0xF06A6A);
+    handInfo->syringeValue = UiKit::Av();
+    handInfo->damageValue = UiKit::Reward();
+    handInfoObject->SetActive(false);
+
+    // 6: the container badge.
+    GameObject* searchObject = UiKit::Node(view, "SearchInfo", {86, 150}, {96, 96});
+    auto* searchInfo = searchObject->AddComponent<SearchInfo>();
+    searchInfo->iconSearch = UiKit::Picture(searchObject, "Search", {0, 0}, {96, 96}, "icons/magnifier");
+    searchInfo->iconLock = UiKit::Picture(searchObject, "Lock", {0, 0}, {96, 96}, "icons/padlock");
+    searchObject->SetActive(false);
+
+    // 7: the toolbox marker.
+    Image* toolPlate = UiKit::Picture(view, "ToolInfo", {0, 157}, {150, 50}, "ui/panel_plate");
+    UiKit::Label(toolPlate->gameObject(), "Label", {0, 0}, {140, 44}, "OPENS LOCKS", 26, FontFace::Display,
+                 UiKit::Reward());
+    toolPlate->gameObject()->SetActive(false);
+
+    // 8: the blobber's fuse, a round marker between the plates.
+    Image* squib = UiKit::Picture(view, "Squib", {0, 157}, {48, 48}, "", Colour::White());
+    squib->cornerRadius = 24;
+    squib->gameObject()->SetActive(false);
+
+    // 9 and 10: the impact and the sounds.
+    Impact* impact = BuildImpact(view);
+    auto* cardAudio = view->AddComponent<CardAudio>();
+    BuildSounds(view, cardAudio);
+
+    auto* effects = view->AddComponent<CardEffects>();
+    effects->background = background;
+    effects->face = face;
+    effects->border = border;
+
+    auto* board = view->AddComponent<CardBoard>();
+    board->searchInfo = searchInfo;
+    board->boardInfoPanel = boardInfo;
+    board->hp = hp;
+    board->damage = damage;
+    board->squib = squib;
+    board->impact = impact;
+    board->SetEnabled(false);
+
+    auto* hand = view->AddComponent<CardHand>();
+    hand->handInfo = handInfo;
+    hand->value = value;
+    hand->usageCount = uses;
+    hand->SetEnabled(false);
+    return view;
+}
+
+} // namespace talom::game

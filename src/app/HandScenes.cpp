@@ -1,0 +1,132 @@
+// Staged moments of the hand for looking at them (`talom --scene NAME --screenshot FILE`):
+// a fanned hand of seven over a full board, a card held over a zombie, the open backpack
+// and a container being searched.
+#include "app/AppOptions.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "game/data/Database.h"
+#include "game/data/SOSearchable.h"
+#include "game/data/SOZombie.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardSlot.h"
+#include "game/encounter/CardHand.h"
+#include "game/encounter/HandCards.h"
+#include "game/screens/GameManager.h"
+
+#include <string>
+#include <vector>
+
+namespace talom::app {
+
+namespace {
+
+using game::CardPtr;
+
+enum class Moment { Fan, Drag, Use, Backpack, Search };
+
+CardPtr Card(const std::string& id) { return game::Database::Instance->GetCardsList().GetCard(id); }
+
+// Brings the location to the moment once the first wave is on the board.
+class HandMomentDirector : public engine::Component {
+public:
+    Moment moment = Moment::Fan;
+    game::SceneBuilder::Scene scene;
+
+    void Start() override { StartCoroutine(Run()); }
+
+private:
+    engine::Routine Run() {
+        co_await engine::WaitSeconds(0.1f);
+        FillBoard();
+        // Seven in hand: the four drawn, then three looted one after another.
+        co_await engine::WaitUntil([] { return game::HandCards::Cards && game::HandCards::Cards().size() >= 4; });
+        for (const char* id : {"WR-01", "SYR-01", "TOOL-01"}) {
+            if (moment == Moment::Backpack || moment == Moment::Search) break;
+            co_await engine::WaitUntil([] { return game::HandCards::allowDraw; });
+            game::HandCards::AddToHand(Card(id), {540, 1000});
+        }
+        co_await engine::WaitUntil([] { return game::HandCards::allowDraw; });
+        co_await engine::WaitSeconds(0.4f);
+        if (moment == Moment::Drag) Hold("WM-");
+        if (moment == Moment::Use) Hold("HL-");
+        if (moment == Moment::Backpack) scene.gameManager->ToggleBackpack();
+        if (moment == Moment::Search) scene.board->cardSlots[4]->Tap();
+    }
+
+    void FillBoard() {
+        const std::vector<std::pair<CardPtr, bool>> deal = {
+            {Zombie("Z-01", 4, 2), true},  {Card("WM-05"), false}, {Zombie("Z-02", 5, 1), true},
+            {Card("HL-02"), true},         {Container(), true},    {Zombie("Z-05", 7, 3), true},
+            {Card("MNY-01"), false},       {Zombie("Z-04", 6, 2), true}, {Card("S-04"), false},
+        };
+        for (std::size_t i = 0; i < deal.size() && i < scene.board->cardSlots.size(); ++i) {
+            scene.board->cardSlots[i]->RemoveCard();
+            game::Board::Spawn(scene.board->cardSlots[i], deal[i].first, deal[i].second);
+        }
+    }
+    static CardPtr Zombie(const std::string& id, int hp, int damage) {
+        auto z = std::static_pointer_cast<game::SOZombie>(Card(id)->Clone());
+        z->minHP = z->maxHP = hp;
+        z->minDamage = z->maxDamage = damage;
+        return z;
+    }
+    static CardPtr Container() {
+        auto c = std::static_pointer_cast<game::SOSearchable>(Card("S-03")->Clone());
+        c->isLockable = false;
+        return c;
+    }
+    // Picks up a hand card of a kind ("WM-") and holds it over the walker in the top-left slot.
+    void Hold(const std::string& prefix) {
+        std::size_t pick = 0;
+        auto cards = game::HandCards::Cards();
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (auto* hand = cards[i]->gameObject()->GetComponent<game::CardHand>();
+                hand && hand->data && hand->data->id.rfind(prefix, 0) == 0 && i + 1 < cards.size()) {
+                pick = i;
+                break;
+            }
+        engine::GameObject* view = cards[pick]->gameObject();
+        engine::Vec2 at = view->transform().position();
+        engine::Vec2 grab{at.x - 80, at.y + 180};
+        engine::Vec2 over = scene.board->cardSlots[0]->transform().position() + engine::Vec2(30, -60);
+        engine::Input::QueuePointerDown(grab);
+        for (int step = 1; step <= 6; ++step)
+            engine::Input::QueuePointerMove(grab + (over - grab) * (static_cast<float>(step) / 6.f));
+    }
+};
+
+void Build(Moment moment) {
+    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({AppOptions::Current().debug});
+    game::LevelPtr found = game::SceneBuilder::FindLocation(AppOptions::Current().level);
+    if (!found) return;
+    if (game::Database::Instance)
+        game::Database::Instance->GetSaveData().deck = {"WM-01:4", "WM-08:3", "HL-02:1", "WM-05:5",
+                                                        "HL-05:1", "WE-01:1", "WR-04:5", "HL-01:1"};
+    game::SceneBuilder::StartLocation(scene, found);
+    auto* director = engine::GameObject::Create("HandMomentDirector")->AddComponent<HandMomentDirector>();
+    director->moment = moment;
+    director->scene = scene;
+}
+
+const SceneRegistrar fan("hand-fan", "a fanned hand of seven over a full board", [](engine::Engine&) {
+    Build(Moment::Fan);
+});
+const SceneRegistrar drag("hand-drag", "a hand card held over a zombie", [](engine::Engine&) {
+    Build(Moment::Drag);
+});
+const SceneRegistrar use("hand-use", "a heal held over the open use area", [](engine::Engine&) {
+    Build(Moment::Use);
+});
+const SceneRegistrar backpack("hand-backpack", "the open backpack", [](engine::Engine&) {
+    Build(Moment::Backpack);
+});
+const SceneRegistrar search("hand-search", "a container being searched", [](engine::Engine&) {
+    Build(Moment::Search);
+});
+
+} // namespace
+
+} // namespace talom::app

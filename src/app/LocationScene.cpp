@@ -1,0 +1,69 @@
+// The "location" scene: the game's scene with a location started at once, for play and
+// screenshots until the map leads there (`talom --scene location [--level NAME]`). Three
+// more scenes stage moments of a location for looking at them: a later wave with zombies
+// on the board, the rewards of a cleared location and the death panel.
+#include "app/AppOptions.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Text.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/Status.h"
+#include "game/screens/GameManager.h"
+
+namespace talom::app {
+
+namespace {
+
+enum class Moment { Start, LaterWave, Cleared, Death };
+
+// Brings the location to the moment once its first wave is on the board.
+class MomentDirector : public engine::Component {
+public:
+    Moment moment = Moment::Start;
+    void Start() override { StartCoroutine(Run()); }
+
+private:
+    engine::Routine Run() {
+        co_await engine::WaitSeconds(0.2f);
+        if (moment == Moment::Cleared && game::GameManager::Instance)
+            game::GameManager::Instance->ToggleLevelClearInfo();
+        if (moment == Moment::Death && game::Status::AddHp) game::Status::AddHp(-100);
+    }
+};
+
+void Build(Moment moment) {
+    const AppOptions& options = AppOptions::Current();
+    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
+    game::LevelPtr found = game::SceneBuilder::FindLocation(options.level);
+    if (!found) {
+        engine::Log::Error(options.level.empty() ? std::string("the map has no location to start")
+                                                 : "there is no location named \"" + options.level + "\"");
+        return;
+    }
+    game::SceneBuilder::StartLocation(scene, found);
+    if (moment == Moment::LaterWave) {
+        // The third wave (or the last of a shorter location): zombies are dealt from wave 2.
+        game::LevelPtr level = scene.board->levelData;
+        level->SetCurrentWave(std::min(3, level->waves));
+        if (engine::GameObject* wave = scene.inGame->FindDeep("AreaWave"))
+            wave->GetComponent<engine::Text>()->text =
+                std::to_string(level->GetCurrentWave()) + "/" + std::to_string(level->waves);
+    }
+    if (moment != Moment::Start)
+        engine::GameObject::Create("MomentDirector")->AddComponent<MomentDirector>()->moment = moment;
+}
+
+const SceneRegistrar location("location", "a location of the map, played at once (--level NAME)",
+                              [](engine::Engine&) { Build(Moment::Start); });
+const SceneRegistrar later("location-wave", "a location at a later wave, zombies on the board",
+                           [](engine::Engine&) { Build(Moment::LaterWave); });
+const SceneRegistrar cleared("location-cleared", "a location's rewards panel",
+                             [](engine::Engine&) { Build(Moment::Cleared); });
+const SceneRegistrar death("location-death", "the death panel over a location",
+                           [](engine::Engine&) { Build(Moment::Death); });
+
+} // namespace
+
+} // namespace talom::app

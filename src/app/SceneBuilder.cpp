@@ -1,0 +1,376 @@
+#include "app/SceneBuilder.h"
+
+#include "app/CardViewTemplate.h"
+#include "app/SceneBuilderHand.h"
+#include "app/UiKit.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
+#include "game/data/Database.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardSlot.h"
+#include "game/encounter/Clawed.h"
+#include "game/encounter/DeathPanel.h"
+#include "game/encounter/EKG.h"
+#include "game/encounter/Exit.h"
+#include "game/encounter/ExitInfo.h"
+#include "game/encounter/ExitWarning.h"
+#include "game/encounter/LevelClearInfo.h"
+#include "game/encounter/Status.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/TextSlideOut.h"
+#include "game/screens/CanvasFader.h"
+#include "game/screens/GameManager.h"
+
+#include <array>
+
+namespace talom::game {
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 SCREEN{1080, 1920};
+
+// A full-screen object whose children are placed in canvas coordinates.
+GameObject* Screen(GameObject* parent, const std::string& name, int sortingOrder) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().pivot = {0, 0};
+    o->transform().sizeDelta = SCREEN;
+    auto* canvas = o->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->overrideSorting = sortingOrder != 0;
+    return o;
+}
+
+AudioSource* NamedSource(GameObject* parent, const std::string& name, const std::string& clip, bool music = false) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip.name = clip;
+    s->isMusic = music;
+    s->loop = music;
+    return s;
+}
+
+Text* PanelText(GameObject* window, const std::string& name, float y, float height, const std::string& text,
+                float size, FontFace face, Colour colour) {
+    return UiKit::Label(window, name, {0, y}, {820, height}, text, size, face, colour);
+}
+
+// A bar: its frame and the fill image the status tweens.
+Image* Bar(GameObject* parent, const std::string& name, Vec2 pos, const std::string& icon, const std::string& fill) {
+    UiKit::Picture(parent, name + "Icon", {pos.x - 260, pos.y}, {64, 64}, icon);
+    Image* frame = UiKit::Picture(parent, name + "Frame", pos, {420, 44}, "ui/bar_frame");
+    Image* bar = UiKit::Picture(frame->gameObject(), name, {0, 0}, {420, 44}, fill);
+    bar->fillOrigin = Image::FillOrigin::Left;
+    bar->fillAmount = 0;
+    return bar;
+}
+
+} // namespace
+
+GameObject* SceneBuilder::BuildTextSlideOut(GameObject* parent) {
+    GameObject* o = UiKit::Node(parent, "TextSlideOut", {0, 0}, {700, 110});
+    auto* text = o->AddComponent<Text>();
+    text->font = FontFace::Display;
+    text->fontSize = 60;
+    text->wordWrap = false;
+    text->raycastTarget = false;
+    auto* outline = o->AddComponent<Outline>();
+    outline->effectColor = Colour(0, 0, 0, 0.85f);
+    outline->effectDistance = {3, -3};
+    o->AddComponent<TextSlideOut>();
+    return o;
+}
+
+void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
+    GameObject* singletons = GameObject::Create("Singletons", root);
+    GameObject::Create("Database", singletons)->AddComponent<Database>();
+
+    GameObject* audioObject = GameObject::Create("AudioManager", singletons);
+    auto* audio = audioObject->AddComponent<AudioManager>();
+    audio->bgm = NamedSource(audioObject, "Music", "", true);
+    audio->source1 = NamedSource(audioObject, "Source1", "");
+    audio->source2 = NamedSource(audioObject, "Source2", "");
+    audio->button = NamedSource(audioObject, "Button", "sfx/ui_button");
+    audio->slide = NamedSource(audioObject, "Slide", "sfx/ui_slide");
+    audio->invalid = NamedSource(audioObject, "Invalid", "sfx/ui_invalid");
+    audio->home.name = "music/home";
+    audio->map.name = "music/map";
+    audio->title.name = "music/title";
+
+    GameObject* gmObject = GameObject::Create("GameManager", singletons);
+    scene.gameManager = gmObject->AddComponent<GameManager>();
+    scene.gameManager->cardTemplate = [](GameObject* parent) { return CardViewTemplate::Build(parent); };
+    scene.gameManager->textSlideOut = [](GameObject* parent) { return BuildTextSlideOut(parent); };
+    scene.gameManager->facedownSprite = "cards/back";
+}
+
+GameObject* SceneBuilder::BuildTitle(GameObject* root) {
+    GameObject* screen = Screen(root, "CanvasTitle", 0);
+    UiKit::Picture(screen, "Art", {540, 960}, SCREEN, "bg/title");
+    UiKit::Picture(screen, "Logo", {540, 1450}, {900, 300}, "ui/logo");
+    return screen;
+}
+
+GameObject* SceneBuilder::BuildMap(GameObject* root) {
+    GameObject* screen = Screen(root, "CanvasMap", 0);
+    UiKit::Picture(screen, "Art", {540, 960}, SCREEN, "bg/map");
+    screen->SetActive(false);
+    return screen;
+}
+
+void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
+    GameObject* header = UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
+    // The header's name, wave and money labels (the header and money panel keep them).
+    UiKit::Label(header, "AreaName", {-240, 60}, {520, 80}, "", 64, FontFace::Display, UiKit::Body(),
+                 TextAlign::MiddleLeft);
+    UiKit::Label(header, "AreaWave", {110, 60}, {200, 70}, "", 48, FontFace::Display, UiKit::Muted(),
+                 TextAlign::MiddleLeft);
+    UiKit::Picture(header, "MoneyIcon", {300, 60}, {64, 64}, "icons/money");
+    UiKit::Label(header, "Money", {420, 60}, {170, 80}, "", 64, FontFace::Display, UiKit::Money(),
+                 TextAlign::MiddleRight);
+
+    // The vitals: tap them for the numbers.
+    Image* statusArea = UiKit::Picture(header, "Status", {-120, -55}, {800, 120}, "", Colour(1, 1, 1, 0), true);
+    GameObject* statusObject = statusArea->gameObject();
+    auto* status = statusObject->AddComponent<Status>();
+    status->hpBar = Bar(statusObject, "HPBar", {-70, 27}, "icons/hp", "ui/bar_hp");
+    status->avBar = Bar(statusObject, "AVBar", {-70, -27}, "icons/av", "ui/bar_av");
+
+    Image* monitor = UiKit::Picture(statusObject, "EKG", {290, 0}, {220, 110}, "ekg/fine_bg");
+    Image* trace = UiKit::Picture(monitor->gameObject(), "Trace", {0, 0}, {220, 110}, "ekg/fine_trace");
+    auto* ekg = trace->gameObject()->AddComponent<EKG>();
+    ekg->bg = monitor;
+    ekg->fine = {"ekg/fine_bg", "ekg/fine_trace"};
+    ekg->caution = {"ekg/caution_bg", "ekg/caution_trace"};
+    ekg->serious = {"ekg/serious_bg", "ekg/serious_trace"};
+    ekg->danger = {"ekg/danger_bg", "ekg/danger_trace"};
+    ekg->dead = {"ekg/dead_bg", "ekg/dead_trace"};
+    status->ekg = ekg;
+
+    Image* values = UiKit::Picture(statusObject, "Values", {540, 0}, {250, 100}, "ui/panel_plate");
+    status->valuesPanel = values->gameObject();
+    status->textValues = UiKit::Label(values->gameObject(), "Text", {0, 0}, {230, 84}, "", 56, FontFace::Display,
+                                      UiKit::Body());
+    values->gameObject()->SetActive(false);
+    SceneBuilderHand::BuildHeaderInfo(header, gm);
+}
+
+void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
+    GameObject* boardObject = UiKit::Node(screen, "Board", {540, 1050}, {904, 1240});
+    GameObject* targets = UiKit::Node(screen, "BoardTargets", {540, 1050}, {904, 1240});
+    const std::array<float, 3> xs{-312, 0, 312};
+    const std::array<float, 3> ys{424, 0, -424};
+    std::vector<CardSlot*> slots;
+    for (int i = 0; i < 9; ++i) {
+        Vec2 at{xs[i % 3], ys[i / 3]};
+        Image* slotImage = UiKit::Picture(boardObject, "Slot" + std::to_string(i), at,
+                                          {CardViewTemplate::WIDTH, CardViewTemplate::HEIGHT}, "ui/slot");
+        auto* slot = slotImage->gameObject()->AddComponent<CardSlot>();
+        slots.push_back(slot);
+        // The tap target over the slot, with the highlight drawn above the card.
+        Image* target = UiKit::Picture(targets, "Target" + std::to_string(i), at,
+                                       {CardViewTemplate::WIDTH, CardViewTemplate::HEIGHT}, "", Colour(1, 1, 1, 0),
+                                       true);
+        slot->highlight = UiKit::Picture(target->gameObject(), "Highlight", {0, 0},
+                                         {CardViewTemplate::WIDTH + 16, CardViewTemplate::HEIGHT + 16},
+                                         "ui/slot_highlight", Colour::FromBytes(255, 255, 255, 0));
+        SceneBuilderHand::BuildBoardTarget(target->gameObject(), slot);
+    }
+    scene.board = boardObject->AddComponent<Board>();
+    scene.board->sfxCardSpawn.name = "sfx/card_deal";
+    scene.gameManager->board = scene.board;
+    scene.gameManager->boardCardTargeter = targets;
+}
+
+void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
+    GameObject* bar = UiKit::Picture(screen, "MenuBar", {540, 375}, {1080, 110}, "ui/menu_bar")->gameObject();
+    GameManager* gm = scene.gameManager;
+    Board* board = scene.board;
+    GameObject* signObject = nullptr;
+    struct Item {
+        const char* name;
+        const char* icon;
+        std::function<void()> action;
+    };
+    const Item items[] = {
+        {"Exit", "icons/menu_exit", {}},
+        {"Discard", "icons/menu_discard", [gm] { gm->ToggleDiscardPanel(); }},
+        {"Journal", "icons/menu_journal", [gm] { gm->ToggleJournal(); }},
+        {"Backpack", "icons/menu_backpack", [gm] { gm->ToggleBackpack(); }},
+    };
+    std::vector<Button*> buttons;
+    float x = -440;
+    for (const Item& item : items) {
+        Button* b = UiKit::SlabButton(bar, item.name, {x, 0}, {130, 130}, "", "ui/button_round", item.action);
+        UiKit::Picture(b->gameObject(), "Icon", {0, 0}, {100, 100}, item.icon);
+        b->onClick.AddListener([] {
+            if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
+        });
+        buttons.push_back(b);
+        x += 160;
+    }
+    // The exit sign at the right end: its picture follows the board, a tap presses it.
+    Image* sign = UiKit::Picture(bar, "ExitSign", {430, 0}, {150, 150}, "exit/unclear", Colour::White(), true);
+    signObject = sign->gameObject();
+    Exit* exit = signObject->AddComponent<Exit>();
+    exit->image = sign;
+    exit->unclear = "exit/unclear";
+    exit->clear = "exit/clear";
+    exit->exit = "exit/exit";
+    exit->clipExit.name = "sfx/exit_door";
+    Handle<Exit> exitHandle(exit);
+    Handle<Board> boardHandle(board);
+    auto press = [exitHandle, boardHandle] {
+        if (exitHandle) exitHandle->Invoke(boardHandle.get());
+    };
+    signObject->AddComponent<Button>()->onClick.AddListener(press);
+    buttons[0]->onClick.AddListener(press);
+    SceneBuilderHand::BuildMenu(bar, buttons, board, exit);
+}
+
+void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
+    GameManager* gm = scene.gameManager;
+    Exit* exit = screen->FindDeep("ExitSign")->GetComponent<Exit>();
+
+    // Why the exit will not open.
+    auto info = UiKit::ModalPanel(screen, "ExitInfo", {920, 560}, 1050,
+                                  [](GameObject* p) { p->GetComponent<ExitInfo>()->Disable(); });
+    PanelText(info.window, "Title", 170, 110, "THE WAY IS NOT CLEAR", 84, FontFace::Display, UiKit::Reward());
+    PanelText(info.window, "Body", 0, 200, "Turn every card on the board face up to open the exit.", 44,
+              FontFace::Body, UiKit::Body());
+    PanelText(info.window, "Hint", -200, 60, "Tap to close", 36, FontFace::Body, UiKit::Muted());
+    exit->exitInfo = info.root->AddComponent<ExitInfo>();
+
+    // The hand will not fit the backpack.
+    auto warning = UiKit::ModalPanel(screen, "ExitWarning", {920, 720}, 1050,
+                                     [](GameObject* p) { p->GetComponent<ExitWarning>()->Disable(); });
+    PanelText(warning.window, "Title", 250, 110, "BACKPACK FULL", 84, FontFace::Display, UiKit::Red());
+    PanelText(warning.window, "Body", 60, 240,
+              "Your backpack cannot take every card in your hand. The cards that do not fit will be left behind.",
+              44, FontFace::Body, UiKit::Body());
+    auto* exitWarning = warning.root->AddComponent<ExitWarning>();
+    Handle<ExitWarning> w(exitWarning);
+    UiKit::SlabButton(warning.window, "Cancel", {-215, -230}, {380, 140}, "STAY", "ui/button", [w] {
+        if (w) w->Cancel();
+    });
+    UiKit::SlabButton(warning.window, "Proceed", {215, -230}, {380, 140}, "LEAVE", "ui/button_danger", [w] {
+        if (w) w->Proceed();
+    });
+    exit->exitWarning = exitWarning;
+
+    // The rewards of a cleared location; a tap dismisses it once it has settled.
+    auto clear = UiKit::ModalPanel(
+        screen, "LevelClearInfo", {920, 860}, 1050,
+        [](GameObject* p) { p->GetComponent<LevelClearInfo>()->Disable(); },
+        [](GameObject* p) { p->GetComponent<LevelClearInfo>()->EnableDismiss(); }, 0.7f);
+    PanelText(clear.window, "Title", 320, 120, "LOCATION CLEARED", 84, FontFace::Display, UiKit::Success());
+    auto* levelClear = clear.root->AddComponent<LevelClearInfo>();
+    levelClear->money = PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, UiKit::Money());
+    UiKit::Picture(clear.window, "SuppliesIcon", {-90, 20}, {96, 96}, "icons/supplies");
+    levelClear->supplies = UiKit::Label(clear.window, "Supplies", {60, 20}, {200, 100}, "", 84, FontFace::Display,
+                                        UiKit::Reward(), TextAlign::MiddleLeft);
+    levelClear->message = PanelText(clear.window, "Message", -110, 100, "", 44, FontFace::Body, UiKit::Body());
+    PanelText(clear.window, "Hint", -330, 60, "Tap to continue", 36, FontFace::Body, UiKit::Muted());
+    levelClear->suppliesFound = "Supplies found: you will take them home.";
+    levelClear->noSuppliesFound = "No supplies found here.";
+    levelClear->levelCompleteBgm.name = "music/level_complete";
+    gm->levelClearInfo = levelClear;
+
+    // The tally of the run; a tap starts again once it has settled.
+    auto death = UiKit::ModalPanel(
+        screen, "DeathPanel", {920, 900}, 1000, {},
+        [](GameObject* p) { p->GetComponent<DeathPanel>()->EnableTap(); }, 1.0f);
+    death.root->GetComponent<Image>()->color = Colour(0.05f, 0, 0, 0.8f);
+    PanelText(death.window, "Title", 300, 170, "YOU DIED", 140, FontFace::Display, UiKit::Red());
+    auto* deathPanel = death.root->AddComponent<DeathPanel>();
+    deathPanel->days = PanelText(death.window, "Days", 130, 70, "", 44, FontFace::Body, UiKit::Body());
+    deathPanel->zombies = PanelText(death.window, "Zombies", 50, 70, "", 44, FontFace::Body, UiKit::Body());
+    deathPanel->mapName = PanelText(death.window, "MapName", -50, 70, "", 44, FontFace::Body, UiKit::Muted());
+    deathPanel->levelName = PanelText(death.window, "LevelName", -130, 70, "", 44, FontFace::Body, UiKit::Muted());
+    PanelText(death.window, "Hint", -340, 60, "Tap to start again", 36, FontFace::Body, UiKit::Muted());
+    gm->deathPanel = deathPanel;
+}
+
+GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
+    GameObject* screen = Screen(root, "CanvasInGame", 0);
+    GameManager* gm = scene.gameManager;
+    gm->canvasInGame = screen;
+    Image* background = UiKit::Picture(screen, "Background", {540, 960}, SCREEN, "", Colour::Clear());
+    BuildHeader(screen, gm);
+    BuildBoard(screen, scene);
+    scene.board->background = background;
+    BuildMenuBar(screen, scene);
+
+    GameObject* hand = UiKit::Node(screen, "HandCards", {540, 160}, {1080, 320});
+    UiKit::Node(hand, "CardsArea", {0, -160}, {1080, 320});
+    UiKit::Node(hand, "DrawArea", {460, 0}, {100, 100});
+    SceneBuilderHand::BuildHand(hand, gm);
+
+    // The claw marks over everything when zombies strike.
+    Image* claws = UiKit::Picture(screen, "Clawed", {540, 960}, SCREEN, "fx/claw_marks");
+    GameObject* clawObject = claws->gameObject();
+    auto* clawed = clawObject->AddComponent<Clawed>();
+    clawed->hurt = clawObject->AddComponent<AudioSource>();
+    clawed->hurtSFX = {{"sfx/hurt_1"}, {"sfx/hurt_2"}, {"sfx/hurt_3"}};
+    auto* anim = clawObject->AddComponent<Animator>();
+    AnimatorState show = Animator::Fade("Show", clawObject, 1, 0, 0.7f, Ease::CubicIn);
+    Handle<Clawed> clawHandle(clawed);
+    show.events.emplace_back(0.7f, [clawHandle] {
+        if (clawHandle) clawHandle->Disable();
+    });
+    anim->AddState(std::move(show));
+    anim->defaultState = "Show";
+    clawObject->SetActive(false);
+    gm->clawed = clawed;
+
+    BuildPanels(screen, scene);
+    SceneBuilderHand::BuildPanels(screen, gm);
+    SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
+    screen->SetActive(false);
+    return screen;
+}
+
+void SceneBuilder::BuildFader(GameObject* root, GameManager* gm) {
+    GameObject* screen = Screen(root, "CanvasFader", 1000);
+    Image* panel = UiKit::Picture(screen, "Panel", {540, 960}, SCREEN, "", Colour::Clear(), true);
+    auto* fader = screen->AddComponent<CanvasFader>();
+    fader->panel = panel;
+    screen->SetActive(false);
+    gm->canvasFader = fader;
+}
+
+SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
+    GameObject* root = Engine::Current()->root();
+    Scene scene;
+    Status::debugKeys = options.debug;
+    BuildSingletons(root, scene);
+    scene.title = BuildTitle(root);
+    scene.map = BuildMap(root);
+    scene.gameManager->canvasMap = scene.map;
+    scene.inGame = BuildInGame(root, scene);
+    BuildFader(root, scene.gameManager);
+    return scene;
+}
+
+LevelPtr SceneBuilder::FindLocation(const std::string& name) {
+    if (!Database::Instance) return nullptr;
+    if (!name.empty()) return Database::Instance->GetContent().FindLevelByName(name);
+    MapPtr map = Database::Instance->GetCurrentMap();
+    if (!map) return nullptr;
+    for (const MapPin& pin : map->pins)
+        if (pin.levelData) return pin.levelData;
+    return nullptr;
+}
+
+void SceneBuilder::StartLocation(const Scene& scene, const LevelPtr& level) {
+    if (!level || !scene.gameManager) return;
+    auto copy = std::make_shared<SOLevel>(*level);
+    scene.gameManager->SetLevel(copy);
+    if (scene.title) scene.title->SetActive(false);
+    scene.gameManager->ShowCanvasInGame(true, false);
+}
+
+} // namespace talom::game

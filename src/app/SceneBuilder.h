@@ -1,0 +1,53 @@
+#pragma once
+// The one scene of the game, built in code: the singletons, the title screen, the map, the
+// in-run screen with its panels, the fader, and the card-view and floating-text templates,
+// with every reference between them set.
+#include "engine/core/GameObject.h"
+#include "game/data/SOLevel.h"
+
+#include <string>
+
+namespace talom::game {
+
+class Board;
+class GameManager;
+
+class SceneBuilder {
+public:
+    struct Options {
+        // The K and L keys of the status panel change HP (a desktop debugging aid).
+        bool debug = false;
+    };
+    // What a caller (a test, the direct entry) needs to reach.
+    struct Scene {
+        engine::GameObject* title = nullptr;
+        engine::GameObject* map = nullptr;
+        engine::GameObject* inGame = nullptr;
+        GameManager* gameManager = nullptr;
+        Board* board = nullptr;
+    };
+
+    // Builds the scene under the engine's root; the title screen shows first.
+    static Scene Build(const Options& options);
+    // Starts a location on the in-run screen at once (a fresh copy of `level`).
+    static void StartLocation(const Scene& scene, const LevelPtr& level);
+    // The location named `name`, or the first location of the current map when it is empty;
+    // none when there is no such location.
+    static LevelPtr FindLocation(const std::string& name);
+
+    // The floating text's template.
+    static engine::GameObject* BuildTextSlideOut(engine::GameObject* parent);
+
+private:
+    static void BuildSingletons(engine::GameObject* root, Scene& scene);
+    static engine::GameObject* BuildTitle(engine::GameObject* root);
+    static engine::GameObject* BuildMap(engine::GameObject* root);
+    static engine::GameObject* BuildInGame(engine::GameObject* root, Scene& scene);
+    static void BuildHeader(engine::GameObject* screen, GameManager* gm);
+    static void BuildBoard(engine::GameObject* screen, Scene& scene);
+    static void BuildMenuBar(engine::GameObject* screen, Scene& scene);
+    static void BuildPanels(engine::GameObject* screen, Scene& scene);
+    static void BuildFader(engine::GameObject* root, GameManager* gm);
+};
+
+} // namespace talom::game

@@ -1,0 +1,328 @@
+#include "app/SceneBuilderHand.h"
+
+#include "app/UiKit.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardSlot.h"
+#include "game/encounter/DiscardPanel.h"
+#include "game/encounter/HandCards.h"
+#include "game/encounter/SearchPanel.h"
+#include "game/encounter/SellPanel.h"
+#include "game/encounter/TargetBackpack.h"
+#include "game/encounter/TargetCardUse.h"
+#include "game/encounter/TargetDiscard.h"
+#include "game/encounter/TargetSell.h"
+#include "game/encounter/TargetSlot.h"
+#include "game/encounter/UseCardPanel.h"
+#include "game/inventory/Backpack.h"
+#include "game/inventory/BackpackSlot.h"
+#include "game/inventory/MoneyPanel.h"
+#include "game/screens/AreaInfo.h"
+#include "game/screens/CanvasInGame.h"
+#include "game/screens/GameManager.h"
+#include "game/screens/Journal.h"
+#include "game/screens/Menu.h"
+
+#include <string>
+
+namespace talom::game {
+
+using namespace engine;
+
+namespace {
+
+// The drop areas and panels sit over the board band (y 430 to 1670).
+constexpr Vec2 AREA_CENTRE{540, 1070};
+constexpr Vec2 AREA_SIZE{940, 760};
+constexpr Vec2 BAND_CENTRE{540, 1060};
+constexpr Vec2 BAND_SIZE{1080, 1260};
+// A panel's window rests at its root and waits this far below when hidden.
+constexpr float SLIDE_DROP = 1300;
+
+Text* LabelOf(GameObject* parent, const std::string& name) {
+    GameObject* o = parent ? parent->FindDeep(name) : nullptr;
+    return o ? o->GetComponent<Text>() : nullptr;
+}
+
+// A dimmed backdrop over the board band that catches taps meant for the board.
+void Backdrop(GameObject* root, Vec2 rootCentre) {
+    Image* dim = UiKit::Picture(root, "Backdrop", BAND_CENTRE - rootCentre, BAND_SIZE, "", Colour(0, 0, 0, 0.55f), true);
+    (void)dim;
+}
+
+// Slides `window` in from below when its root shows, and out again by "SlideOut".
+Animator* Slides(GameObject* root, GameObject* window, std::function<void()> onSlideOutEnd) {
+    auto* anim = root->AddComponent<Animator>();
+    Vec2 rest{window->transform().localPosition.x, window->transform().localPosition.y};
+    Vec2 below{rest.x, rest.y - SLIDE_DROP};
+    anim->AddState(Animator::Slide("SlideIn", window, below, rest, 0.3f, Ease::CubicOut));
+    AnimatorState out = Animator::Slide("SlideOut", window, rest, below, 0.25f, Ease::CubicIn);
+    if (onSlideOutEnd) out.events.emplace_back(0.25f, std::move(onSlideOutEnd));
+    anim->AddState(std::move(out));
+    anim->defaultState = "SlideIn";
+    return anim;
+}
+
+// A drop area: the panel the player sees and the invisible target that catches the card.
+struct DropArea {
+    GameObject* panel = nullptr;
+    GameObject* highlight = nullptr;
+    Text* caption = nullptr;
+    GameObject* target = nullptr;
+};
+
+DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::string& sprite,
+                       const std::string& caption, Colour captionColour, const std::string& hint) {
+    DropArea area;
+    area.panel = UiKit::Node(screen, name, AREA_CENTRE, AREA_SIZE);
+    area.panel->SetActive(false);
+    // A dark plate under the area's outline keeps the words readable over any card.
+    Image* plate = UiKit::Picture(area.panel, "Plate", {0, 0}, AREA_SIZE, "", Colour::FromHex(0x111417, 0.82f));
+    plate->cornerRadius = 24;
+    UiKit::Picture(area.panel, "Background", {0, 0}, AREA_SIZE, sprite);
+    Image* glow = UiKit::Picture(area.panel, "Highlight", {0, 0}, AREA_SIZE, "", Colour::FromBytes(242, 201, 76, 70));
+    glow->cornerRadius = 24;
+    area.highlight = glow->gameObject();
+    area.caption = UiKit::Label(area.panel, "Caption", {0, 270}, {860, 130}, caption, 96, FontFace::Display,
+                                captionColour);
+    area.caption->richText = true;
+    UiKit::Label(area.panel, "Hint", {0, -285}, {860, 70}, hint, 40, FontFace::Body, UiKit::Body());
+    // Shown with a quick fade and scale; "Hide" fades it and ends the panel.
+    auto* anim = area.panel->AddComponent<Animator>();
+    AnimatorState show = Animator::Fade("Show", area.panel, 0, 1, 0.15f, Ease::CubicOut);
+    anim->AddState(std::move(show));
+    anim->defaultState = "Show";
+    AnimatorState hide = Animator::Fade("Hide", area.panel, 1, 0, 0.2f, Ease::CubicIn);
+    Handle<GameObject> panel(area.panel);
+    hide.events.emplace_back(0.2f, [panel] {
+        if (panel)
+            if (DropPanel* p = panel->GetComponent<DropPanel>()) p->Disable();
+    });
+    anim->AddState(std::move(hide));
+
+    Image* catcher = UiKit::Picture(screen, name + "Target", AREA_CENTRE, AREA_SIZE, "", Colour::Clear(), true);
+    area.target = catcher->gameObject();
+    area.target->SetActive(false);
+    return area;
+}
+
+BackpackSlot* BuildBackpackSlot(GameObject* slots, int index, Vec2 at) {
+    Image* panel = UiKit::Picture(slots, "BackpackSlot" + std::to_string(index), at, {470, 165}, "",
+                                  Colour::White(), true);
+    panel->cornerRadius = 20;
+    GameObject* o = panel->gameObject();
+    auto* slot = o->AddComponent<BackpackSlot>();
+    slot->image = panel;
+    slot->empty = "icons/menu_backpack";
+    slot->icon = UiKit::Picture(o, "Icon", {-165, 0}, {110, 110}, "");
+    slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold, UiKit::Body(),
+                                TextAlign::MiddleLeft);
+    Handle<BackpackSlot> handle(slot);
+    auto* tap = o->AddComponent<Button>();
+    tap->onClick.AddListener([handle] {
+        if (handle) handle->AddToHand();
+    });
+    Button* info = UiKit::SlabButton(o, "Info", {185, 0}, {84, 84}, "", "icons/info", [handle] {
+        if (handle) handle->ShowInfo();
+    });
+    (void)info;
+    slot->RemoveCard();
+    return slot;
+}
+
+void BuildBackpack(GameObject* screen, GameManager* gm) {
+    const Vec2 centre{540, 1050};
+    GameObject* root = UiKit::Node(screen, "Backpack", centre, {1000, 1180});
+    root->SetActive(false);
+    Backdrop(root, centre);
+    Image* window = UiKit::Picture(root, "Background", {0, 0}, {1000, 1180}, "ui/panel");
+    GameObject* w = window->gameObject();
+    UiKit::Label(w, "Title", {-170, 520}, {560, 100}, "BACKPACK", 84, FontFace::Display, UiKit::Body(),
+                 TextAlign::MiddleLeft);
+    Text* items = UiKit::Label(w, "Items", {190, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display,
+                               UiKit::Muted(), TextAlign::MiddleRight);
+    UiKit::Label(w, "Hint", {0, 440}, {900, 60}, "Tap a card to take it. Drop a card here to keep it.", 36,
+                 FontFace::Body, UiKit::Muted());
+    GameObject* viewport = UiKit::Node(w, "Viewport", {0, -75}, {960, 930});
+    viewport->AddComponent<RectMask>();
+    GameObject* slots = UiKit::Node(viewport, "Slots", {0, 0}, {960, 930});
+    for (int i = 0; i < Backpack::MAX_SLOT; ++i) {
+        float x = i % 2 == 0 ? -243.f : 243.f;
+        float y = 370.f - static_cast<float>(i / 2) * 185.f;
+        BuildBackpackSlot(slots, i, {x, y});
+    }
+    auto* scroll = viewport->AddComponent<ScrollRect>();
+    scroll->content = slots;
+    scroll->viewport = viewport;
+
+    auto* audio = root->AddComponent<AudioSource>();
+    auto* backpack = root->AddComponent<Backpack>();
+    backpack->verticalPanel = slots;
+    backpack->scrollRect = scroll;
+    backpack->textItems = items;
+    backpack->store.name = "sfx/backpack_store";
+    backpack->open.name = "sfx/backpack_open";
+    backpack->close.name = "sfx/backpack_close";
+    backpack->audioSource = audio;
+    Handle<Backpack> handle(backpack);
+    backpack->anim = Slides(root, w, [handle] {
+        if (handle) handle->Disable();
+    });
+    UiKit::SlabButton(w, "Close", {440, 520}, {90, 90}, "", "icons/close", [gm] {
+        if (gm) gm->ToggleBackpack();
+    });
+    gm->backpack = root;
+
+    // While a card is held over the backpack, the panel lights up; letting go stores it.
+    Image* catcher = UiKit::Picture(screen, "BackpackTarget", centre, {1000, 1180}, "", Colour::Clear(), true);
+    auto* target = catcher->gameObject()->AddComponent<TargetBackpack>();
+    target->backpackBG = window;
+    target->backpackBGIdle = Colour::White();
+    target->backpackBGActive = Colour::FromBytes(255, 214, 150);
+    catcher->gameObject()->SetActive(false);
+    gm->backpackTargeter = catcher->gameObject();
+
+    if (gm->handCards)
+        if (auto* hand = gm->handCards->GetComponent<HandCards>()) hand->backpack = backpack;
+}
+
+void BuildDropAreas(GameObject* screen, GameManager* gm) {
+    DropArea use = BuildDropArea(screen, "UseCardPanel", "ui/drop_use", "USE", UiKit::Success(),
+                                 "Drop the card here to use it");
+    auto* usePanel = use.panel->AddComponent<UseCardPanel>();
+    usePanel->highlight = use.highlight;
+    use.target->AddComponent<TargetCardUse>()->useCardArea = usePanel;
+    gm->useCardPanel = use.panel;
+    gm->useCardTargeter = use.target;
+
+    DropArea discard = BuildDropArea(screen, "DiscardPanel", "ui/drop_discard", "DISCARD", UiKit::Red(),
+                                     "Drop a card here to throw it away");
+    auto* discardPanel = discard.panel->AddComponent<DiscardPanel>();
+    discardPanel->highlight = discard.highlight;
+    discard.target->AddComponent<TargetDiscard>()->discardArea = discardPanel;
+    gm->discardPanel = discard.panel;
+    gm->discardTargeter = discard.target;
+
+    DropArea sell = BuildDropArea(screen, "SellPanel", "ui/drop_sell", "SELL", UiKit::Body(),
+                                  "Drop the card here to sell it");
+    auto* sellPanel = sell.panel->AddComponent<SellPanel>();
+    sellPanel->highlight = sell.highlight;
+    sellPanel->sellPrice = sell.caption;
+    sell.target->AddComponent<TargetSell>()->sellArea = sellPanel;
+    gm->sellPanel = sell.panel;
+    gm->sellTargeter = sell.target;
+}
+
+void BuildSearchPanel(GameObject* screen, GameManager* gm) {
+    const Vec2 centre{540, 1050};
+    GameObject* root = UiKit::Node(screen, "SearchPanel", centre, {760, 860});
+    root->SetActive(false);
+    Backdrop(root, centre);
+    GameObject* w = UiKit::Picture(root, "Window", {0, 0}, {760, 860}, "ui/panel_dark")->gameObject();
+    UiKit::Label(w, "Title", {0, 350}, {700, 100}, "SEARCHING...", 84, FontFace::Display, UiKit::Body());
+    auto* panel = root->AddComponent<SearchPanel>();
+    panel->imageCard = UiKit::Picture(w, "Card", {0, 40}, {280, 392}, "");
+    panel->imageCard->preserveAspect = true;
+    GameObject* frame = UiKit::Picture(w, "ProgressFrame", {0, -270}, {600, 60}, "ui/progress_frame")->gameObject();
+    panel->progress = UiKit::Picture(frame, "Progress", {0, 0}, {580, 40}, "ui/progress_fill");
+    panel->progress->fillOrigin = Image::FillOrigin::Left;
+    panel->progress->fillAmount = 0;
+    gm->searchPanel = root;
+}
+
+void BuildJournal(GameObject* screen, GameManager* gm) {
+    const Vec2 centre{540, 1060};
+    GameObject* root = UiKit::Node(screen, "Journal", centre, {960, 1200});
+    root->SetActive(false);
+    Backdrop(root, centre);
+    GameObject* w = UiKit::Picture(root, "Window", {0, 0}, {960, 1200}, "ui/panel")->gameObject();
+    auto* journal = root->AddComponent<Journal>();
+    UiKit::Label(w, "Heading", {0, 520}, {880, 90}, "JOURNAL", 84, FontFace::Display, UiKit::Reward());
+    journal->pageTitle = UiKit::Label(w, "PageTitle", {0, 410}, {880, 90}, "", 60, FontFace::Display, UiKit::Body());
+    journal->pageBody = UiKit::Label(w, "PageBody", {0, 20}, {860, 660}, "", 44, FontFace::Body, UiKit::Body(),
+                                     TextAlign::UpperLeft);
+    journal->pageBody->bestFit = true;
+    journal->pageBody->minFontSize = 36;
+    journal->pageNumber = UiKit::Label(w, "PageNumber", {0, -480}, {300, 80}, "", 52, FontFace::Display,
+                                       UiKit::Muted());
+    Handle<Journal> handle(journal);
+    UiKit::SlabButton(w, "Previous", {-300, -480}, {220, 120}, "<", "ui/button", [handle] {
+        if (handle) handle->PreviousPage();
+    });
+    UiKit::SlabButton(w, "Next", {300, -480}, {220, 120}, ">", "ui/button", [handle] {
+        if (handle) handle->NextPage();
+    });
+    Slides(root, w, {});
+    gm->journal = root;
+}
+
+} // namespace
+
+void SceneBuilderHand::BuildHeaderInfo(GameObject* header, GameManager* gm) {
+    auto* info = header->AddComponent<AreaInfo>();
+    info->areaName = LabelOf(header, "AreaName");
+    info->areaWave = LabelOf(header, "AreaWave");
+    if (gm) gm->areaInfo = header;
+    if (Text* label = LabelOf(header, "Money")) {
+        auto* money = label->gameObject()->AddComponent<MoneyPanel>();
+        money->money = label;
+        money->sfxAddMoney.name = "sfx/money";
+    }
+}
+
+void SceneBuilderHand::BuildBoardTarget(GameObject* target, CardSlot* slot) {
+    // The target passes taps on itself; a plain button here would tap the slot twice.
+    if (auto* button = target->GetComponent<Button>()) {
+        button->onClick.RemoveAllListeners();
+        button->SetEnabled(false);
+    }
+    target->AddComponent<TargetSlot>()->cardSlot = slot;
+}
+
+void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& buttons, Board* board, Exit* exit) {
+    auto* menu = bar->AddComponent<Menu>();
+    menu->board = board;
+    menu->exit = exit;
+    menu->buttons = buttons;
+    Handle<Menu> handle(menu);
+    for (Button* b : buttons) {
+        if (!b) continue;
+        const std::string name = b->gameObject()->name;
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([handle, name] {
+            if (!handle) return;
+            if (name == "Exit") handle->Exit();
+            else if (name == "Discard") handle->ToggleDiscard();
+            else if (name == "Journal") handle->ToggleJournal();
+            else if (name == "Backpack") handle->ToggleBackpack();
+        });
+    }
+}
+
+void SceneBuilderHand::BuildHand(GameObject* hand, GameManager* gm) {
+    auto* cards = hand->AddComponent<HandCards>();
+    if (GameObject* area = hand->Find("CardsArea")) cards->cardsArea = &area->transform();
+    if (GameObject* draw = hand->Find("DrawArea")) cards->drawArea = &draw->transform();
+    if (gm) gm->handCards = hand;
+}
+
+void SceneBuilderHand::BuildPanels(GameObject* screen, GameManager* gm) {
+    BuildDropAreas(screen, gm);
+    BuildBackpack(screen, gm);
+    BuildSearchPanel(screen, gm);
+    BuildJournal(screen, gm);
+}
+
+void SceneBuilderHand::BuildCanvasInGame(GameObject* screen, GameManager* gm, Board* board) {
+    auto* canvas = screen->AddComponent<CanvasInGame>();
+    canvas->board = board;
+    if (gm) {
+        canvas->boardTargeter = gm->boardCardTargeter;
+        if (gm->areaInfo) canvas->areaInfo = gm->areaInfo->GetComponent<AreaInfo>();
+    }
+}
+
+} // namespace talom::game

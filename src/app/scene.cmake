@@ -1,0 +1,11 @@
+# talom_scene: the one scene of the game, built in code (no SDL: scene tests link it).
+add_library(talom_scene STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/CardViewTemplate.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LocationScene.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderHand.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/HandScenes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/UiKit.cpp
+)
+target_include_directories(talom_scene PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(talom_scene PUBLIC talom_game)

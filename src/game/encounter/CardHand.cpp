@@ -1,0 +1,194 @@
+#include "game/encounter/CardHand.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Tween.h"
+#include "game/data/SOHeal.h"
+#include "game/data/SOSyringe.h"
+#include "game/data/SOToolBox.h"
+#include "game/data/SOWeaponExplosive.h"
+#include "game/data/SOWeaponMelee.h"
+#include "game/data/SOWeaponRange.h"
+#include "game/data/Utils.h"
+#include "game/encounter/CardBoard.h"
+#include "game/encounter/HandCards.h"
+#include "game/encounter/HandInfo.h"
+#include "game/home/HomeManager.h"
+#include "game/inventory/Storage.h"
+#include "game/inventory/Backpack.h"
+#include "game/inventory/Trader.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CardAudio.h"
+#include "game/screens/GameManager.h"
+
+#include <charconv>
+
+namespace talom::game {
+
+using namespace engine;
+
+namespace {
+// A label's text as a whole number; 0 when it holds none.
+int ParseLabel(const Text* label) {
+    if (!label) return 0;
+    const std::string& s = label->text;
+    int out = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() ? out : 0;
+}
+} // namespace
+
+int CardHand::Value() const { return ParseLabel(value); }
+
+void CardHand::SetValue(int v) {
+    if (value) value->text = std::to_string(v);
+}
+
+int CardHand::UsageCount() const { return ParseLabel(usageCount); }
+
+void CardHand::SetUsageCount(int count) {
+    if (usageCount) usageCount->text = std::to_string(count);
+    if (!data) return;
+    if (data->Is<SOWeaponMelee>()) std::static_pointer_cast<SOWeaponMelee>(data)->currentDurability = count;
+    else if (data->Is<SOWeaponRange>()) std::static_pointer_cast<SOWeaponRange>(data)->currentAmmo = count;
+}
+
+void CardHand::Awake() {
+    Card::Awake();
+    if (!handInfo) handInfo = gameObject()->GetComponentInChildren<HandInfo>(true);
+    if (handInfo && !value) value = handInfo->value;
+    if (handInfo && !usageCount)
+        if (GameObject* label = handInfo->gameObject()->FindDeep("UsageCount")) usageCount = label->GetComponent<Text>();
+}
+
+void CardHand::OnEnable() {
+    if (cardBoard) cardBoard->SetEnabled(false);
+    ShowHandData();
+}
+
+void CardHand::ShowHandData() {
+    if (cardBoard) cardBoard->ShowBoardInfo(false);
+    if (handInfo) handInfo->SetValueColor(data);
+    if (face) face->preserveAspect = true;
+    SetHandData();
+    ShowNamePanel(true, "");
+}
+
+void CardHand::SetHandData() {
+    bool isTool = data && data->Is<SOToolBox>();
+    if (toolInfo) toolInfo->SetActive(isTool);
+    ShowHandInfo(!isTool);
+    if (!data) return;
+    if (data->Is<SOWeaponMelee>()) {
+        auto melee = std::static_pointer_cast<SOWeaponMelee>(data);
+        SetValue(melee->damage);
+        SetUsageCount(melee->currentDurability != 0 ? melee->currentDurability : melee->durability);
+    } else if (data->Is<SOWeaponRange>()) {
+        auto ranged = std::static_pointer_cast<SOWeaponRange>(data);
+        SetValue(ranged->damage);
+        SetUsageCount(ranged->currentAmmo != 0 ? ranged->currentAmmo : ranged->ammo);
+    } else if (data->Is<SOWeaponExplosive>()) {
+        SetValue(std::static_pointer_cast<SOWeaponExplosive>(data)->damage);
+        SetUsageCount(1);
+    } else if (data->Is<SOSyringe>()) {
+        SetValue(std::static_pointer_cast<SOSyringe>(data)->amount);
+        SetUsageCount(1);
+    } else if (data->Is<SOHeal>()) {
+        SetValue(std::static_pointer_cast<SOHeal>(data)->amount);
+        SetUsageCount(1);
+    }
+}
+
+void CardHand::ShowHandInfo(bool val) {
+    if (handInfo) handInfo->gameObject()->SetActive(val);
+}
+
+void CardHand::Update() {
+    if (isDragging) transform().SetPosition(Input::pointerPosition());
+}
+
+void CardHand::OnPointerDown(const PointerEventData&) {
+    if (!HandCards::allowDraw) return;
+    HandCards::cardDragging = this;
+    if (IsUsable() && GameManager::Instance) GameManager::Instance->ToggleUseCardPanel(true);
+    Drag(true);
+    transform().localRotation = 0;
+}
+
+void CardHand::OnPointerUp(const PointerEventData&) {
+    if (!isSelected) return;
+    Drag(false);
+    Move(Input::pointerPosition(), position, RETURN_TIME);
+    Rotate(rotation, Vec3(position.x, position.y, 0));
+}
+
+void CardHand::Drag(bool val) {
+    if (canvas) {
+        canvas->overrideSorting = val;
+        canvas->sortingOrder = HELD_SORTING_ORDER;
+        // A held card lets the pointer through to the slot or area under it.
+        canvas->receivesRaycasts = !val;
+    }
+    float scale = val ? HELD_SCALE : REST_SCALE;
+    transform().localScale = Vec3(scale, scale, 1);
+    isDragging = val;
+    isSelected = val;
+    if (GameManager* gm = GameManager::Instance.get()) {
+        if (Backpack::IsActive && Backpack::IsActive()) gm->ToggleBackpackTargeter(val);
+        if (Storage::IsActive && Storage::IsActive() && HomeManager::ToggleStorageTargeter)
+            HomeManager::ToggleStorageTargeter(val);
+        if (Trader::IsActive && Trader::IsActive()) gm->ToggleSellPanel();
+    }
+    if (val) {
+        if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
+        if (cardAudio) cardAudio->PlayPointerDown();
+    } else if (cardAudio) {
+        cardAudio->PlayPointerUp();
+    }
+    StartCoroutine(SetDraggingAtEndOfFrame(val));
+}
+
+Routine CardHand::SetDraggingAtEndOfFrame(bool val) {
+    co_await EndOfFrame{};
+    if (val) HandCards::cardDragging = this;
+    else HandCards::cardDragging = nullptr;
+}
+
+void CardHand::MoveTween(const std::string& key, Vec2 from, Vec2 to, float dur) {
+    HandCards::allowDraw = false;
+    position = to;
+    Handle<CardHand> self(this);
+    Tween::Start(
+        key, from, to, dur, Ease::CubicOut,
+        [self](Vec2 p) {
+            if (self) self->transform().SetPosition(p);
+        },
+        [] { HandCards::allowDraw = true; });
+}
+
+void CardHand::Reposition(Vec2 to) {
+    MoveTween(std::to_string(instanceId) + "_repo", transform().position(), to, REPOSITION_TIME);
+}
+
+void CardHand::Move(Vec2 from, Vec2 to, float dur) {
+    MoveTween(std::to_string(instanceId) + "_move_to", from, to, dur);
+}
+
+void CardHand::Rotate(Vec3 rotTo, Vec3 repTo) {
+    rotation = rotTo;
+    Handle<CardHand> self(this);
+    Vec3 rotFrom(0, 0, Utils::GetAngle180(transform().localRotation));
+    Tween::Start(std::to_string(instanceId) + "_rot", rotFrom, rotTo, ROTATION_TIME, Ease::Linear, [self](Vec3 r) {
+        if (self) self->transform().localRotation = r.z;
+    });
+    // The lift moves only the height, by steps, so it rides on any slide running beside it.
+    auto lifted = std::make_shared<float>(0.0f);
+    Tween::Start(std::to_string(instanceId) + "_rep", 0.0f, repTo.y, ROTATION_TIME, Ease::Linear,
+                 [self, lifted](float lift) {
+                     if (!self) return;
+                     Vec2 p = self->transform().position();
+                     self->transform().SetPosition({p.x, p.y + lift - *lifted});
+                     *lifted = lift;
+                 });
+}
+
+} // namespace talom::game

@@ -1,0 +1,70 @@
+#pragma once
+// A card in the hand: its numbers, its place in the fan and the press-drag-release cycle.
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
+#include "game/encounter/Card.h"
+
+namespace talom::game {
+
+class HandInfo;
+
+// The hand behaviour of a card view. While in the hand, the usage label is the one
+// store of a weapon's uses left; writing it writes the count back into the card copy.
+class CardHand : public Card, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    // Seconds a card takes to slide to its place in the fan, and to lean to its angle.
+    static constexpr float REPOSITION_TIME = 0.3f;
+    static constexpr float ROTATION_TIME = 0.2f;
+    // Seconds a released card takes to fly back to the fan.
+    static constexpr float RETURN_TIME = 0.5f;
+    // A card rests in the fan a little smaller than on the board, so the outer cards of a
+    // full fan keep their numbers on screen; a held card is drawn larger, above everything.
+    static constexpr float REST_SCALE = 0.8f;
+    static constexpr float HELD_SCALE = 1.1f;
+    // A held card draws above everything else on screen.
+    static constexpr int HELD_SORTING_ORDER = 500;
+
+    // The panel holding the value and usage labels.
+    HandInfo* handInfo = nullptr;
+    // Damage or amount.
+    engine::Text* value = nullptr;
+    // Uses left.
+    engine::Text* usageCount = nullptr;
+    // Resting place and resting lean in the fan.
+    engine::Vec2 position;
+    engine::Vec3 rotation;
+    // Follows the pointer.
+    bool isDragging = false;
+    // Held; cleared on release.
+    bool isSelected = false;
+
+    int Value() const;
+    void SetValue(int v);
+    int UsageCount() const;
+    void SetUsageCount(int count);
+    CardAudio* GetCardAudio() const { return cardAudio; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnPointerDown(const engine::PointerEventData& e) override;
+    void OnPointerUp(const engine::PointerEventData& e) override;
+
+    // Shows the card's numbers and panels for its kind (the board uses it for loot too).
+    void ShowHandData();
+    void ShowHandInfo(bool val);
+    // Slides to a place in the fan from where the card is now.
+    void Reposition(engine::Vec2 to);
+    // Flies from one point to another.
+    void Move(engine::Vec2 from, engine::Vec2 to, float dur);
+    // Leans to an angle and lifts by repTo.y.
+    void Rotate(engine::Vec3 rotTo, engine::Vec3 repTo);
+
+private:
+    void SetHandData();
+    void Drag(bool val);
+    void MoveTween(const std::string& key, engine::Vec2 from, engine::Vec2 to, float dur);
+    engine::Routine SetDraggingAtEndOfFrame(bool val);
+};
+
+} // namespace talom::game

@@ -1,0 +1,62 @@
+#include "game/encounter/LevelClearInfo.h"
+
+#include "game/ads/AdManager.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/Exit.h"
+#include "game/presentation/AudioManager.h"
+#include "game/screens/GameManager.h"
+#include "game/tutorial/Tutorial.h"
+
+#include <charconv>
+
+namespace talom::game {
+
+using namespace engine;
+
+void LevelClearInfo::Awake() { anim = GetComponent<Animator>(); }
+
+std::string LevelClearInfo::ShortDecimal(float amount) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, amount);
+    return std::string(buffer, result.ptr);
+}
+
+void LevelClearInfo::SetSupplies(float amount) {
+    if (message) message->text = amount > 0 ? suppliesFound : noSuppliesFound;
+    if (supplies) supplies->text = "+" + ShortDecimal(amount);
+}
+
+void LevelClearInfo::OnEnable() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayBGMCustom(levelCompleteBgm, 1, 1);
+    LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
+    if (!(level && level->IsTrader()) && AdManager::Instance) AdManager::Instance->ShowInterstitial();
+}
+
+void LevelClearInfo::OnPointerClick(const PointerEventData&) {
+    if (enableDismiss) Toggle();
+}
+
+void LevelClearInfo::Toggle() {
+    if (!gameObject()->activeSelf()) {
+        if (GameManager::isBoardObstructed) return;
+        LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
+        int reward = level && !level->IsTrader() ? level->moneyReward : 0;
+        if (money) money->text = "+$" + std::to_string(reward) + " cash reward";
+        gameObject()->SetActive(true);
+        GameManager::isBoardObstructed = true;
+        if (Exit::Enable) Exit::Enable(false);
+        if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
+        return;
+    }
+    if (anim && anim->currentState() == "SlideOut" && anim->IsPlaying()) return;
+    if (anim) anim->Play("SlideOut");
+    else Disable();
+    if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
+    GameManager::isBoardObstructed = false;
+    if (Exit::ShowExit) Exit::ShowExit();
+    if (Tutorial::OnLevelFinishTap) Tutorial::OnLevelFinishTap();
+}
+
+void LevelClearInfo::Disable() { gameObject()->SetActive(false); }
+
+} // namespace talom::game

@@ -1,0 +1,20 @@
+#include "game/encounter/TargetDiscard.h"
+
+#include "engine/core/Input.h"
+#include "game/encounter/DiscardPanel.h"
+#include "game/encounter/HandCards.h"
+
+namespace talom::game {
+
+DropPanel* TargetDiscard::Panel() const { return discardArea; }
+
+void TargetDiscard::Update() {
+    if (engine::Input::GetPointerUp() && isTargeted) Discard();
+}
+
+void TargetDiscard::Discard() {
+    isTargeted = false;
+    if (HandCards::Discard) HandCards::Discard(HandCards::cardDragging.get());
+}
+
+} // namespace talom::game

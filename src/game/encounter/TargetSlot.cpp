@@ -1,0 +1,98 @@
+#include "game/encounter/TargetSlot.h"
+
+#include "engine/core/Input.h"
+#include "game/data/Database.h"
+#include "game/data/SOSearchable.h"
+#include "game/data/SOToolBox.h"
+#include "game/data/SOWeaponMelee.h"
+#include "game/data/SOWeaponRange.h"
+#include "game/data/SOZombie.h"
+#include "game/encounter/CardBoard.h"
+#include "game/encounter/CardSlot.h"
+#include "game/encounter/HandCards.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CardAudio.h"
+#include "game/screens/GameManager.h"
+#include "game/tutorial/Tutorial.h"
+
+namespace talom::game {
+
+using namespace engine;
+
+void TargetSlot::OnPointerEnter(const PointerEventData&) {
+    if (HandCards::cardDragging) StartCoroutine(MarkAtEndOfFrame(true));
+}
+
+void TargetSlot::OnPointerExit(const PointerEventData&) { StartCoroutine(MarkAtEndOfFrame(false)); }
+
+void TargetSlot::OnPointerClick(const PointerEventData&) {
+    if (cardSlot) cardSlot->Tap();
+}
+
+Routine TargetSlot::MarkAtEndOfFrame(bool val) {
+    co_await EndOfFrame{};
+    isTargeted = val;
+    if (cardSlot) cardSlot->Highlight(val);
+}
+
+void TargetSlot::Update() {
+    if (Input::GetPointerUp() && isTargeted) ResolveTarget();
+}
+
+void TargetSlot::ResolveTarget() {
+    if (!cardSlot) return;
+    cardSlot->Highlight(false);
+    CardBoard* board = cardSlot->GetCard();
+    CardHand* held = HandCards::cardDragging.get();
+    if (!board || !board->IsFaceUp() || !board->GetData() || !held || !held->data) return;
+    const CardPtr& target = board->GetData();
+    CardPtr used = held->data;
+    // The sound and the refresh below still run after the board card or the held card is gone.
+    Handle<CardBoard> boardHandle(board);
+    if (target->Is<SOZombie>()) HitZombie(board, held);
+    else if (target->Is<SOSearchable>()) OpenContainer(board, held);
+    if (CardBoard* still = boardHandle.get())
+        if (CardAudio* audio = still->GetCardAudio()) audio->PlayCustom2(used->GetUseSFX(), 1, 1);
+    if (GameManager::Instance) GameManager::Instance->CheckIfBoardIsSafe();
+    if (Tutorial::OnTargetResolve) Tutorial::OnTargetResolve();
+}
+
+void TargetSlot::HitZombie(CardBoard* zombie, CardHand* held) {
+    auto zombieData = std::static_pointer_cast<SOZombie>(zombie->GetData());
+    const CardPtr& weapon = held->data;
+    bool melee = weapon->Is<SOWeaponMelee>();
+    int damage = 0;
+    if (melee) {
+        damage = std::static_pointer_cast<SOWeaponMelee>(weapon)->damage;
+        held->SetUsageCount(held->UsageCount() - 1);
+        zombie->ShowImpactMelee();
+    } else if (weapon->Is<SOWeaponRange>()) {
+        // Bullets bounce off armour, but the shot is spent all the same.
+        damage = zombieData->IsArmoredZombie() ? 0 : std::static_pointer_cast<SOWeaponRange>(weapon)->damage;
+        held->SetUsageCount(held->UsageCount() - 1);
+        zombie->ShowImpactRanged();
+    }
+    zombie->InflictDamage(damage);
+    if (AudioManager::Instance) AudioManager::Instance->PlaySource1(zombieData->GetDespawnSfx(), 0.5f, 1);
+    if (GameManager* gm = GameManager::Instance.get()) {
+        gm->Shake(zombie->gameObject(), 100, 2, 0.5f);
+        gm->ShakeScreen(100, 0.5f);
+    }
+    if (zombie->HP() == 0) {
+        cardSlot->SetCard(nullptr, false);
+        zombie->FadeOut();
+        if (Database::Instance) Database::Instance->saveData.zombiesKilled += 1;
+    }
+    if (GameManager::Instance) GameManager::Instance->CheckActionDamage(melee, melee);
+    if (held->UsageCount() == 0 && HandCards::Discard) HandCards::Discard(held);
+}
+
+void TargetSlot::OpenContainer(CardBoard* container, CardHand* held) {
+    auto data = std::static_pointer_cast<SOSearchable>(container->GetData());
+    if (!held->data->Is<SOToolBox>() || !data->IsLocked()) return;
+    if (CardAudio* audio = container->GetCardAudio()) audio->PlayUnlocked();
+    container->Unlock();
+    if (HandCards::Discard) HandCards::Discard(held);
+}
+
+} // namespace talom::game

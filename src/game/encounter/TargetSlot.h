@@ -1,0 +1,34 @@
+#pragma once
+// The drop target over a board slot: weapons on zombies, toolboxes on containers, and taps.
+#include "engine/core/Component.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace talom::game {
+
+class CardSlot;
+
+// Marks itself while a held card is over its slot and resolves the drop on release.
+class TargetSlot : public engine::Component,
+                   public engine::IPointerEnterHandler,
+                   public engine::IPointerExitHandler,
+                   public engine::IPointerClickHandler {
+public:
+    CardSlot* cardSlot = nullptr;
+    bool isTargeted = false;
+
+    void Update() override;
+    void OnPointerEnter(const engine::PointerEventData& e) override;
+    void OnPointerExit(const engine::PointerEventData& e) override;
+    void OnPointerClick(const engine::PointerEventData& e) override;
+    // Applies the held card to the slot's card.
+    void ResolveTarget();
+
+private:
+    engine::Routine MarkAtEndOfFrame(bool val);
+    // A weapon (or anything) dropped on a zombie.
+    void HitZombie(class CardBoard* zombie, class CardHand* held);
+    // A toolbox dropped on a locked container.
+    void OpenContainer(class CardBoard* container, class CardHand* held);
+};
+
+} // namespace talom::game

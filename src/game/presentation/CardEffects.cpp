@@ -1,0 +1,66 @@
+#include "game/presentation/CardEffects.h"
+
+#include "engine/core/Tween.h"
+#include "engine/platform/Random.h"
+#include "game/data/SOZombie.h"
+#include "game/encounter/Card.h"
+
+#include <string>
+#include <vector>
+
+namespace talom::game {
+
+using namespace engine;
+
+void CardEffects::Enable(Card* target) {
+    card = target;
+    if (!card || !card->GetData() || !card->GetData()->Is<SOZombie>() || !face) return;
+    face->material().EnableKeyword(FISHEYE);
+    ZombieBreath();
+    if (card->GetData()->id == "Z-02") face->material().EnableKeyword(ROUNDWAVE);
+}
+
+void CardEffects::ZombieBreath() {
+    float duration = Random::Range(0.3f, 1.0f);
+    float depth = Random::Range(0.10f, 0.12f);
+    Breathe(duration, depth, true);
+}
+
+void CardEffects::Breathe(float duration, float depth, bool outward) {
+    if (!face) return;
+    Handle<CardEffects> self(this);
+    Handle<Image> faceImage(face);
+    float from = outward ? depth : 0.f;
+    float to = outward ? 0.f : depth;
+    Tween::Start(
+        std::to_string(face->GetInstanceID()) + "_breath", from, to, duration, Ease::CubicInOut,
+        [faceImage](float v) {
+            if (faceImage) faceImage->material().SetFloat(FISHEYE_AMOUNT, v);
+        },
+        [self, duration, depth, outward] {
+            if (self) self->Breathe(duration, depth, !outward);
+        });
+}
+
+void CardEffects::Hit() {
+    if (face) StartCoroutine(Flash());
+}
+
+Routine CardEffects::Flash() {
+    for (int i = 0; i < 3; ++i) {
+        co_await WaitSeconds(0.05f);
+        if (face) face->material().EnableKeyword(HIT);
+        co_await WaitSeconds(0.05f);
+        if (face) face->material().DisableKeyword(HIT);
+    }
+}
+
+void CardEffects::DisableAll() {
+    for (Image* image : {face, border, background}) {
+        if (!image) continue;
+        std::vector<std::string> on(image->material().Keywords().begin(), image->material().Keywords().end());
+        for (auto& k : on) image->material().DisableKeyword(k);
+    }
+}
+
+} // namespace talom::game

@@ -1,0 +1,311 @@
+#include "game/screens/GameManager.h"
+
+#include "game/data/Database.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardHand.h"
+#include "game/encounter/Clawed.h"
+#include "game/encounter/DeathPanel.h"
+#include "game/encounter/Exit.h"
+#include "game/encounter/HandCards.h"
+#include "game/encounter/LevelClearInfo.h"
+#include "game/encounter/DiscardPanel.h"
+#include "game/encounter/SearchPanel.h"
+#include "game/encounter/SellPanel.h"
+#include "game/encounter/UseCardPanel.h"
+#include "game/encounter/Status.h"
+#include "game/inventory/Backpack.h"
+#include "game/inventory/MoneyPanel.h"
+#include "game/inventory/Trader.h"
+#include "game/narrative/CanvasDialogue.h"
+#include "game/presentation/Shaker.h"
+#include "game/presentation/TextSlideOut.h"
+#include "game/screens/AreaInfo.h"
+#include "game/screens/CanvasFader.h"
+#include "game/screens/CanvasInGame.h"
+#include "game/screens/Menu.h"
+#include "game/tutorial/Tutorial.h"
+
+namespace talom::game {
+
+using namespace engine;
+
+void GameManager::Awake() {
+    (void)registered;
+    Instance.Claim(this);
+}
+
+void GameManager::OnDestroy() { Instance.Release(this); }
+
+CardList GameManager::GetBackPackCards() const {
+    Backpack* pack = Comp<Backpack>(backpack);
+    return pack ? pack->GetCards() : CardList{};
+}
+
+int GameManager::GetBackpackCardsCount() const {
+    Backpack* pack = Comp<Backpack>(backpack);
+    return pack ? pack->GetCardsCount() : 0;
+}
+
+void GameManager::RunRoutine(Routine routine) { StartCoroutine(std::move(routine)); }
+
+void GameManager::CheckActionDamage(bool includeZombieDamage, bool deductAP) {
+    LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
+    bool atTrader = level && level->IsTrader();
+    int result = 0;
+    if (Status::AddAv) result = Status::AddAv(atTrader ? 0 : (deductAP ? -1 : 0));
+    // An action without action value costs one hit point.
+    int extra = 0;
+    if (!atTrader && result == -1) {
+        if (Status::AddHp) Status::AddHp(-1);
+        extra = 1;
+    }
+    int total = extra;
+    if (includeZombieDamage) total = (Board::ZombiesAttack ? Board::ZombiesAttack() : 0) + extra;
+    if (total > 0 && Status::ShowSlidingValue) Status::ShowSlidingValue(-total, true);
+    Board::InvokeOnAction();
+}
+
+void GameManager::CheckIfBoardIsSafe() {
+    if (Trader::IsActive && Trader::IsActive()) return;
+    LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
+    if (level && level->IsTutorial()) return;
+    if (Exit::Enable) Exit::Enable(Board::IsBoardSafe ? Board::IsBoardSafe() : true);
+}
+
+void GameManager::Clawed() {
+    ShakeScreen(100, 5);
+    if (clawed) clawed->gameObject()->SetActive(true);
+}
+
+void GameManager::SpawnCards(const CardList& specificCards, bool forceSpawn) {
+    if (board) board->SpawnCards(&specificCards, forceSpawn);
+}
+
+void GameManager::SpawnSlidingText(GameObject* parent, const std::string& text, Colour color, float size, int yDir) {
+    if (!parent || !textSlideOut) return;
+    GameObject* made = GameObject::Instantiate(textSlideOut, parent);
+    made->transform().localPosition = {0, 0, 0};
+    made->transform().localRotation = 0;
+    auto* slide = made->GetComponent<TextSlideOut>();
+    if (!slide) return;
+    slide->SetColor(color);
+    slide->SetSize(size);
+    slide->SetYDirection(yDir);
+    slide->SetText(text);
+    slide->Animate();
+}
+
+void GameManager::Shake(GameObject* target, float speed, float amount, float duration) {
+    if (!target) return;
+    // A shake already running on the object is restarted, so its rest position stays the
+    // true one instead of a point of the running jitter.
+    Shaker* shaker = target->GetComponent<Shaker>();
+    if (!shaker) shaker = target->AddComponent<Shaker>();
+    shaker->timePassed = 0;
+    shaker->Begin(speed, amount, duration);
+}
+
+void GameManager::ShakeScreen(float speed, float amount) {
+    if (board) Shake(board->gameObject(), speed, amount, 0.5f);
+}
+
+void GameManager::ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
+                               std::function<void()> onPostDialogue) {
+    if (CanvasDialogue::SetDialogue)
+        CanvasDialogue::SetDialogue(std::move(dialogue), std::move(onPreDialogue), std::move(onPostDialogue));
+}
+
+void GameManager::ShowCanvasInGame(bool val, bool isHome) {
+    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame)) screen->ShowHome(isHome);
+    else CanvasInGame::isHome = isHome;
+    SetActive(canvasInGame, val);
+}
+
+void GameManager::ShowCanvasMap(bool val) { SetActive(canvasMap, val); }
+
+void GameManager::ShowDeathPanel(bool val) {
+    if (deathPanel) deathPanel->gameObject()->SetActive(val);
+}
+
+void GameManager::ShowPinInfo(bool val, LevelPtr levelData) {
+    if (!val) {
+        SetLevel(nullptr);
+        return;
+    }
+    if (!levelData) {
+        SetActive(pinInfo, false);
+        return;
+    }
+    SetActive(pinInfo, true);
+    SetLevel(std::move(levelData));
+}
+
+void GameManager::SetLevel(LevelPtr levelData) {
+    if (board) board->levelData = levelData;
+    SetAreaInfo(levelData);
+}
+
+void GameManager::SetAreaInfo(const LevelPtr& levelData) {
+    if (!levelData) return;
+    if (AreaInfo* header = Comp<AreaInfo>(areaInfo)) {
+        header->SetAreaName(levelData->name);
+        header->SetAreaWave(levelData->GetCurrentWave(), levelData->waves);
+    }
+}
+
+void GameManager::AddWave() {
+    if (AreaInfo* header = Comp<AreaInfo>(areaInfo)) header->AddWave();
+}
+
+void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<SOSearchable> dataSearchable) {
+    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel)) panel->Show(val, cardSlot, std::move(dataSearchable));
+}
+
+bool GameManager::AtHome() const { return CanvasInGame::isHome; }
+
+void GameManager::ToggleUseCardPanel(bool val) {
+    if (!useCardPanel) return;
+    if (val) {
+        if (isBoardObstructed) return;
+        SetActive(useCardTargeter, true);
+        SetActive(useCardPanel, true);
+    } else {
+        SetActive(useCardTargeter, false);
+        if (UseCardPanel::Hide) UseCardPanel::Hide();
+        else SetActive(useCardPanel, false);
+    }
+    SetActive(boardCardTargeter, !val && !AtHome());
+    isBoardObstructed = val;
+}
+
+void GameManager::ToggleDiscardPanel() {
+    // A panel that is not in the scene never takes the lock.
+    if (!discardPanel) return;
+    if (!IsOpen(discardPanel)) {
+        if (isBoardObstructed) return;
+        SetActive(discardTargeter, true);
+        SetActive(discardPanel, true);
+        if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Discard);
+        SetActive(boardCardTargeter, false);
+        isBoardObstructed = true;
+    } else {
+        SetActive(discardTargeter, false);
+        if (DiscardPanel::Hide) DiscardPanel::Hide();
+        else SetActive(discardPanel, false);
+        SetActive(boardCardTargeter, !AtHome());
+        isBoardObstructed = false;
+    }
+}
+
+void GameManager::ToggleSellPanel() {
+    if (sellPanel) StartCoroutine(ToggleSellPanelAtEndOfFrame());
+}
+
+Routine GameManager::ToggleSellPanelAtEndOfFrame() {
+    co_await EndOfFrame{};
+    if (IsOpen(sellPanel)) {
+        SetActive(boardCardTargeter, true);
+        SetActive(traderTargeter, true);
+        SetActive(sellTargeter, false);
+        if (SellPanel::Hide) SellPanel::Hide();
+        else SetActive(sellPanel, false);
+    } else {
+        SetActive(boardCardTargeter, false);
+        SetActive(traderTargeter, false);
+        SetActive(sellTargeter, true);
+        CardHand* held = HandCards::cardDragging.get();
+        if (SellPanel* panel = Comp<SellPanel>(sellPanel); panel && held && held->GetData())
+            panel->SetSellPrice(held->GetData()->price / 2);
+        SetActive(sellPanel, true);
+    }
+}
+
+void GameManager::ToggleBackpack() {
+    if (!backpack) return;
+    if (!IsOpen(backpack)) {
+        if (isBoardObstructed) return;
+        SetActive(backpack, true);
+        if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
+        SetActive(boardCardTargeter, false);
+        isBoardObstructed = true;
+    } else {
+        if (Backpack* pack = Comp<Backpack>(backpack)) pack->SlideOut();
+        else SetActive(backpack, false);
+        SetActive(boardCardTargeter, !AtHome());
+        isBoardObstructed = false;
+    }
+    if (Tutorial::ToggleBackpack) Tutorial::ToggleBackpack();
+}
+
+void GameManager::ToggleJournal() {
+    if (!journal) return;
+    if (!IsOpen(journal)) {
+        if (isBoardObstructed) return;
+        SetActive(journal, true);
+        if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Journal);
+        isBoardObstructed = true;
+    } else {
+        SetActive(journal, false);
+        isBoardObstructed = false;
+    }
+}
+
+void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
+    if (!trader) return;
+    if (data && !IsOpen(trader)) {
+        if (isBoardObstructed) return;
+        if (Trader::HasData && Trader::SetData && !Trader::HasData())
+            Trader::SetData(std::static_pointer_cast<SOTrader>(data->Clone()));
+        SetActive(trader, true);
+        SetActive(traderTargeter, true);
+        SetActive(boardCardTargeter, false);
+    } else {
+        SetActive(trader, false);
+        SetActive(traderTargeter, false);
+        SetActive(boardCardTargeter, !AtHome());
+    }
+    isBoardObstructed = IsOpen(trader);
+}
+
+void GameManager::ToggleBackpackTargeter(bool val) { SetActive(backpackTargeter, val); }
+
+void GameManager::ToggleLevelClearInfo() {
+    LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
+    if (!level || !Database::Instance) return;
+    SaveData& save = Database::Instance->GetSaveData();
+    if (!level->IsTrader()) {
+        int money = (MoneyPanel::GetMoney ? MoneyPanel::GetMoney() : save.money) + level->moneyReward;
+        save.money = money;
+        if (MoneyPanel::SetMoney) MoneyPanel::SetMoney(money);
+    }
+    bool clearedBefore = level->level < save.mapLevel;
+    if (levelClearInfo) {
+        levelClearInfo->SetSupplies(clearedBefore ? level->suppliesReward * 0.5f : level->suppliesReward);
+        levelClearInfo->Toggle();
+    }
+}
+
+void GameManager::TraderClearStocks() {
+    if (Trader::ClearStocks) Trader::ClearStocks();
+}
+
+void GameManager::LoadBackPackData() {
+    if (Backpack* pack = Comp<Backpack>(backpack); pack && Database::Instance)
+        pack->SetCards(Database::Instance->LoadDeck(CardsSource::Backpack));
+}
+
+void GameManager::StoreHandCardsToBackpack() {
+    if (Backpack* pack = Comp<Backpack>(backpack)) pack->StoreHandCards();
+}
+
+bool GameManager::HasEnoughBackpackSlotForHandCards() const {
+    int hand = HandCards::Cards ? static_cast<int>(HandCards::Cards().size()) : 0;
+    return Backpack::MAX_SLOT >= hand + GetBackpackCardsCount();
+}
+
+void GameManager::FadeOutIn(std::function<Routine()> onFadeOut, float dur) {
+    if (!canvasFader) return;
+    canvasFader->FadeOutIn(std::move(onFadeOut), dur <= 0 ? CanvasFader::DEFAULT_FADE_DUR : dur);
+}
+
+} // namespace talom::game

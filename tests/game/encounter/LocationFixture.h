@@ -1,0 +1,119 @@
+#pragma once
+// The real scene, headless, with a location of our own on the board, a save file in a
+// folder of its own and a seeded random source. Cards are put into chosen slots through
+// the board's deal port so each test sets up exactly the board it talks about.
+#include "app/SceneBuilder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/Database.h"
+#include "game/data/Persistence.h"
+#include "game/data/SOWeaponMelee.h"
+#include "game/data/SOZombie.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardBoard.h"
+#include "game/encounter/CardSlot.h"
+#include "game/encounter/Status.h"
+#include "game/screens/GameManager.h"
+#include "support/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace talom::game::test {
+
+class LocationFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        folder = std::filesystem::temp_directory_path() / ("talom-location-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(folder);
+        Persistence::SetSaveFile((folder / "talom_sav.json").string());
+        engine::Log::toStderr = false;
+        engine::Random::InitState(424242);
+        driver = std::make_unique<talom::test::Driver>();
+        scene = SceneBuilder::Build({});
+    }
+    void TearDown() override {
+        driver.reset();
+        engine::Log::toStderr = true;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    talom::test::Driver& d() { return *driver; }
+    SaveData& Save() { return Database::Instance->GetSaveData(); }
+    Board& TheBoard() { return *scene.board; }
+    GameManager& Gm() { return *scene.gameManager; }
+
+    // A location whose waves are melee weapons only (so every wave can be drawn), with
+    // `waves` waves; `name` "Trader" or "Tutorial" makes it one of those.
+    static LevelPtr TestLevel(int waves, const std::string& name = "Warehouse", int level = 1) {
+        auto l = std::make_shared<SOLevel>();
+        l->name = name;
+        l->level = level;
+        l->waves = waves;
+        l->moneyReward = 50;
+        l->suppliesReward = 2;
+        auto melee = std::static_pointer_cast<SOWeaponMelee>(Card("WM-01")->Clone());
+        melee->spawnChance = 100;
+        l->weaponMelees = {melee};
+        l->weaponMeleeFrequency = 100;
+        return l;
+    }
+    static CardPtr Card(const std::string& id) { return Database::Instance->GetCardsList().GetCard(id); }
+    // A copy of a zombie with fixed hit points and damage.
+    static CardPtr Zombie(const std::string& id, int hp, int damage) {
+        auto z = std::static_pointer_cast<SOZombie>(Card(id)->Clone());
+        z->minHP = z->maxHP = hp;
+        z->minDamage = z->maxDamage = damage;
+        return z;
+    }
+
+    // Starts the location, lets wave 1 be dealt, then empties the board.
+    void Start(const LevelPtr& level, int hp = 20, int av = 20) {
+        Save().hp = hp;
+        Save().av = av;
+        // An empty backpack: no hand cards fly in, so taps on the board are taken at once.
+        Save().deck.clear();
+        SceneBuilder::StartLocation(scene, level);
+        d().Step(2);
+        ClearBoard();
+    }
+    void ClearBoard() {
+        for (CardSlot* slot : TheBoard().cardSlots) slot->RemoveCard();
+        d().Step(1);
+    }
+    // Deals a card into slot `i` (0..8, left to right, top to bottom) and lets it land.
+    CardBoard* Deal(int i, const CardPtr& card, bool faceUp) {
+        Board::Spawn(TheBoard().cardSlots[i], card, faceUp);
+        return TheBoard().cardSlots[i]->GetCard();
+    }
+    // Lets dealt cards land and refreshes the exit, as the end of a deal does.
+    void Settle() {
+        d().Advance(0.6f);
+        Gm().CheckIfBoardIsSafe();
+    }
+    // Taps the board slot `i`.
+    void TapSlot(int i) { d().Tap("Target" + std::to_string(i)); }
+    int CardsOnBoard() {
+        int n = 0;
+        for (CardSlot* slot : TheBoard().cardSlots) n += slot->GetCard() ? 1 : 0;
+        return n;
+    }
+    engine::GameObject* Find(const std::string& name) { return d().Find(name); }
+    std::string TextOf(const std::string& name) { return d().Require(name)->GetComponent<engine::Text>()->text; }
+    bool Showing(const std::string& name) { return d().Require(name)->activeInHierarchy(); }
+    Status& TheStatus() { return *d().Require("Status")->GetComponent<Status>(); }
+
+    std::filesystem::path folder;
+    std::unique_ptr<talom::test::Driver> driver;
+    SceneBuilder::Scene scene;
+};
+
+} // namespace talom::game::test
