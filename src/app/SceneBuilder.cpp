@@ -2,6 +2,7 @@
 
 #include "app/CardViewTemplate.h"
 #include "app/SceneBuilderHand.h"
+#include "app/SceneBuilderHome.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -329,6 +330,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     BuildPanels(screen, scene);
     SceneBuilderHand::BuildPanels(screen, gm);
     SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
+    SceneBuilderHome::Build(screen, scene);
     screen->SetActive(false);
     return screen;
 }

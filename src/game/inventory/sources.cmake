@@ -4,3 +4,9 @@ list(APPEND TALOM_GAME_SOURCES
   inventory/BackpackSlot.cpp
   inventory/MoneyPanel.cpp
 )
+
+# Home storage and the supply package.
+list(APPEND TALOM_GAME_SOURCES
+  inventory/Package.cpp
+  inventory/Storage.cpp
+)
