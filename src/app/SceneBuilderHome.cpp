@@ -105,8 +105,9 @@ GameObject* BuildComEntry(GameObject* parent) {
     GameObject* o = slab->gameObject();
     UiKit::Picture(o, "Icon", {-330, 0}, {110, 110}, "icons/radio");
     auto* request = o->AddComponent<ComRequest>();
-    request->reqText = UiKit::Label(o, "Name", {40, 0}, {560, 150}, "", 40, FontFace::BodyBold, UiKit::Body(),
+    request->reqText = UiKit::Label(o, "Name", {15, 0}, {510, 150}, "", 38, FontFace::BodyBold, UiKit::Body(),
                                     TextAlign::MiddleLeft);
+    request->reqText->richText = true;
     Image* badge = UiKit::Picture(o, "Advert", {340, 0}, {90, 90}, "icons/advert", UiKit::Reward());
     badge->gameObject()->SetActive(false);
     request->adBadge = badge->gameObject();
