@@ -58,7 +58,8 @@ struct DragScene {
         engine->Tick(1.f / 60);
     }
     void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.f / 60) engine->Tick(1.f / 60);
+        for (float t = 0; t < seconds; t += 1.f / 60)
+            engine->Tick(1.f / 60);
     }
     // The pointer moves along a loop over the board every frame.
     void Move(int frame) {
@@ -97,4 +98,7 @@ static void BM_DragFrame_UpdateAndDraw(benchmark::State& state) {
     }
     if (!game::HandCards::cardDragging) state.SkipWithError("the card was not held");
 }
-BENCHMARK(BM_DragFrame_UpdateAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragFrame_UpdateAndDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -11,8 +11,8 @@
 #include "game/data/SOSearchable.h"
 #include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
-#include "game/encounter/CardSlot.h"
 #include "game/encounter/CardHand.h"
+#include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
 #include "game/screens/GameManager.h"
 
@@ -25,26 +25,29 @@ namespace {
 
 using game::CardPtr;
 
-enum class Moment { Fan, Drag, Use, Backpack, Search };
+enum class Moment { Fan, Drag, Use, Backpack, Search, Journal };
 
-CardPtr Card(const std::string& id) { return game::Database::Instance->GetCardsList().GetCard(id); }
+CardPtr Card(const std::string& id) {
+    return game::Database::Instance->GetCardsList().GetCard(id);
+}
 
 // Brings the location to the moment once the first wave is on the board.
 class HandMomentDirector : public engine::Component {
-public:
+  public:
     Moment moment = Moment::Fan;
     game::SceneBuilder::Scene scene;
 
     void Start() override { StartCoroutine(Run()); }
 
-private:
+  private:
     engine::Routine Run() {
         co_await engine::WaitSeconds(0.1f);
         FillBoard();
         // Seven in hand: the four drawn, then three looted one after another.
-        co_await engine::WaitUntil([] { return game::HandCards::Cards && game::HandCards::Cards().size() >= 4; });
+        co_await engine::WaitUntil(
+            [] { return game::HandCards::Cards && game::HandCards::Cards().size() >= 4; });
         for (const char* id : {"WR-01", "SYR-01", "TOOL-01"}) {
-            if (moment == Moment::Backpack || moment == Moment::Search) break;
+            if (moment == Moment::Backpack || moment == Moment::Search || moment == Moment::Journal) break;
             co_await engine::WaitUntil([] { return game::HandCards::allowDraw; });
             game::HandCards::AddToHand(Card(id), {540, 1000});
         }
@@ -53,14 +56,15 @@ private:
         if (moment == Moment::Drag) Hold("WM-");
         if (moment == Moment::Use) Hold("HL-");
         if (moment == Moment::Backpack) scene.gameManager->ToggleBackpack();
+        if (moment == Moment::Journal) scene.gameManager->ToggleJournal();
         if (moment == Moment::Search) scene.board->cardSlots[4]->Tap();
     }
 
     void FillBoard() {
         const std::vector<std::pair<CardPtr, bool>> deal = {
-            {Zombie("Z-01", 4, 2), true},  {Card("WM-05"), false}, {Zombie("Z-02", 5, 1), true},
-            {Card("HL-02"), true},         {Container(), true},    {Zombie("Z-05", 7, 3), true},
-            {Card("MNY-01"), false},       {Zombie("Z-04", 6, 2), true}, {Card("S-04"), false},
+            {Zombie("Z-01", 4, 2), true}, {Card("WM-05"), false},       {Zombie("Z-02", 5, 1), true},
+            {Card("HL-02"), true},        {Container(), true},          {Zombie("Z-05", 7, 3), true},
+            {Card("MNY-01"), false},      {Zombie("Z-04", 6, 2), true}, {Card("S-04"), false},
         };
         for (std::size_t i = 0; i < deal.size() && i < scene.board->cardSlots.size(); ++i) {
             scene.board->cardSlots[i]->RemoveCard();
@@ -105,27 +109,24 @@ void Build(Moment moment) {
     if (game::Database::Instance)
         game::Database::Instance->GetSaveData().deck = {"WM-01:4", "WM-08:3", "HL-02:1", "WM-05:5",
                                                         "HL-05:1", "WE-01:1", "WR-04:5", "HL-01:1"};
-    game::SceneBuilder::StartLocation(scene, found);
+    game::SceneBuilder::StartLocation(scene, found, false);
     auto* director = engine::GameObject::Create("HandMomentDirector")->AddComponent<HandMomentDirector>();
     director->moment = moment;
     director->scene = scene;
 }
 
-const SceneRegistrar fan("hand-fan", "a fanned hand of seven over a full board", [](engine::Engine&) {
-    Build(Moment::Fan);
-});
-const SceneRegistrar drag("hand-drag", "a hand card held over a zombie", [](engine::Engine&) {
-    Build(Moment::Drag);
-});
-const SceneRegistrar use("hand-use", "a heal held over the open use area", [](engine::Engine&) {
-    Build(Moment::Use);
-});
-const SceneRegistrar backpack("hand-backpack", "the open backpack", [](engine::Engine&) {
-    Build(Moment::Backpack);
-});
-const SceneRegistrar search("hand-search", "a container being searched", [](engine::Engine&) {
-    Build(Moment::Search);
-});
+const SceneRegistrar fan("hand-fan", "a fanned hand of seven over a full board",
+                         [](engine::Engine&) { Build(Moment::Fan); });
+const SceneRegistrar drag("hand-drag", "a hand card held over a zombie",
+                          [](engine::Engine&) { Build(Moment::Drag); });
+const SceneRegistrar use("hand-use", "a heal held over the open use area",
+                         [](engine::Engine&) { Build(Moment::Use); });
+const SceneRegistrar backpack("hand-backpack", "the open backpack",
+                              [](engine::Engine&) { Build(Moment::Backpack); });
+const SceneRegistrar journal("hand-journal", "the journal's first page",
+                             [](engine::Engine&) { Build(Moment::Journal); });
+const SceneRegistrar search("hand-search", "a container being searched",
+                            [](engine::Engine&) { Build(Moment::Search); });
 
 } // namespace
 

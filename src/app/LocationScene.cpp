@@ -1,7 +1,7 @@
 // The "location" scene: the game's scene with a location started at once, for play and
-// screenshots until the map leads there (`talom --scene location [--level NAME]`). Three
-// more scenes stage moments of a location for looking at them: a later wave with zombies
-// on the board, the rewards of a cleared location and the death panel.
+// screenshots until the map leads there (`talom --scene location [--level NAME]`). More
+// scenes stage moments of a location for looking at them: a later wave with zombies on the
+// board, the explanation of an unclear exit, the rewards of a cleared location, the death panel.
 #include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
 #include "game/encounter/Board.h"
+#include "game/encounter/Exit.h"
 #include "game/encounter/Status.h"
 #include "game/screens/GameManager.h"
 
@@ -16,7 +17,7 @@ namespace talom::app {
 
 namespace {
 
-enum class Moment { Start, LaterWave, Cleared, Death };
+enum class Moment { Start, LaterWave, Cleared, Death, ExitInfo };
 
 // Brings the location to the moment once its first wave is on the board.
 class MomentDirector : public engine::Component {
@@ -30,6 +31,9 @@ private:
         if (moment == Moment::Cleared && game::GameManager::Instance)
             game::GameManager::Instance->ToggleLevelClearInfo();
         if (moment == Moment::Death && game::Status::AddHp) game::Status::AddHp(-100);
+        if (moment == Moment::ExitInfo)
+            if (auto* sign = engine::Engine::Current()->root()->FindDeep("ExitSign"))
+                sign->GetComponent<game::Exit>()->Invoke(game::GameManager::Instance->board);
     }
 };
 
@@ -42,11 +46,14 @@ void Build(Moment moment) {
                                                  : "there is no location named \"" + options.level + "\"");
         return;
     }
-    game::SceneBuilder::StartLocation(scene, found);
+    game::SceneBuilder::StartLocation(scene, found, moment == Moment::Start);
     if (moment == Moment::LaterWave) {
         // The third wave (or the last of a shorter location): zombies are dealt from wave 2.
+        // The event wave deals no cards (its event panel comes instead), so a wave before it.
         game::LevelPtr level = scene.board->levelData;
-        level->SetCurrentWave(std::min(3, level->waves));
+        int wave = std::min(3, level->waves);
+        if (wave == level->GetEventWave() && wave > 2) --wave;
+        level->SetCurrentWave(wave);
         if (engine::GameObject* wave = scene.inGame->FindDeep("AreaWave"))
             wave->GetComponent<engine::Text>()->text =
                 std::to_string(level->GetCurrentWave()) + "/" + std::to_string(level->waves);
@@ -61,6 +68,8 @@ const SceneRegistrar later("location-wave", "a location at a later wave, zombies
                            [](engine::Engine&) { Build(Moment::LaterWave); });
 const SceneRegistrar cleared("location-cleared", "a location's rewards panel",
                              [](engine::Engine&) { Build(Moment::Cleared); });
+const SceneRegistrar exitInfo("location-exit-info", "a location whose exit is not clear yet, explained",
+                              [](engine::Engine&) { Build(Moment::ExitInfo); });
 const SceneRegistrar death("location-death", "the death panel over a location",
                            [](engine::Engine&) { Build(Moment::Death); });
 

@@ -1,6 +1,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/CardViewTemplate.h"
+#include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderHome.h"
 #include "app/UiKit.h"
@@ -108,19 +109,9 @@ void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
     scene.gameManager->facedownSprite = "cards/back";
 }
 
-GameObject* SceneBuilder::BuildTitle(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasTitle", 0);
-    UiKit::Picture(screen, "Art", {540, 960}, SCREEN, "bg/title");
-    UiKit::Picture(screen, "Logo", {540, 1450}, {900, 300}, "ui/logo");
-    return screen;
-}
+GameObject* SceneBuilder::BuildTitle(GameObject* root) { return SceneBuilderCampaign::BuildTitle(root); }
 
-GameObject* SceneBuilder::BuildMap(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasMap", 0);
-    UiKit::Picture(screen, "Art", {540, 960}, SCREEN, "bg/map");
-    screen->SetActive(false);
-    return screen;
-}
+GameObject* SceneBuilder::BuildMap(GameObject* root) { return SceneBuilderCampaign::BuildMap(root); }
 
 void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     GameObject* header = UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
@@ -353,6 +344,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     scene.map = BuildMap(root);
     scene.gameManager->canvasMap = scene.map;
     scene.inGame = BuildInGame(root, scene);
+    SceneBuilderCampaign::BuildOverlays(root);
     BuildFader(root, scene.gameManager);
     return scene;
 }
@@ -367,9 +359,10 @@ LevelPtr SceneBuilder::FindLocation(const std::string& name) {
     return nullptr;
 }
 
-void SceneBuilder::StartLocation(const Scene& scene, const LevelPtr& level) {
+void SceneBuilder::StartLocation(const Scene& scene, const LevelPtr& level, bool withWaveDialogues) {
     if (!level || !scene.gameManager) return;
     auto copy = std::make_shared<SOLevel>(*level);
+    if (!withWaveDialogues) copy->waveDialogues.clear();
     scene.gameManager->SetLevel(copy);
     if (scene.title) scene.title->SetActive(false);
     scene.gameManager->ShowCanvasInGame(true, false);

@@ -29,8 +29,9 @@ public:
 
     // Builds the scene under the engine's root; the title screen shows first.
     static Scene Build(const Options& options);
-    // Starts a location on the in-run screen at once (a fresh copy of `level`).
-    static void StartLocation(const Scene& scene, const LevelPtr& level);
+    // Starts a location on the in-run screen at once (a fresh copy of `level`). A staged
+    // moment passes `withWaveDialogues` false, so no story line covers what it stages.
+    static void StartLocation(const Scene& scene, const LevelPtr& level, bool withWaveDialogues = true);
     // The location named `name`, or the first location of the current map when it is empty;
     // none when there is no such location.
     static LevelPtr FindLocation(const std::string& name);

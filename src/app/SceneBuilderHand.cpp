@@ -49,7 +49,8 @@ Text* LabelOf(GameObject* parent, const std::string& name) {
 
 // A dimmed backdrop over the board band that catches taps meant for the board.
 void Backdrop(GameObject* root, Vec2 rootCentre) {
-    Image* dim = UiKit::Picture(root, "Backdrop", BAND_CENTRE - rootCentre, BAND_SIZE, "", Colour(0, 0, 0, 0.55f), true);
+    Image* dim = UiKit::Picture(root, "Backdrop", BAND_CENTRE - rootCentre, BAND_SIZE, "",
+                                Colour(0, 0, 0, 0.55f), true);
     (void)dim;
 }
 
@@ -80,10 +81,12 @@ DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::s
     area.panel = UiKit::Node(screen, name, AREA_CENTRE, AREA_SIZE);
     area.panel->SetActive(false);
     // A dark plate under the area's outline keeps the words readable over any card.
-    Image* plate = UiKit::Picture(area.panel, "Plate", {0, 0}, AREA_SIZE, "", Colour::FromHex(0x111417, 0.82f));
+    Image* plate =
+        UiKit::Picture(area.panel, "Plate", {0, 0}, AREA_SIZE, "", Colour::FromHex(0x111417, 0.82f));
     plate->cornerRadius = 24;
     UiKit::Picture(area.panel, "Background", {0, 0}, AREA_SIZE, sprite);
-    Image* glow = UiKit::Picture(area.panel, "Highlight", {0, 0}, AREA_SIZE, "", Colour::FromBytes(242, 201, 76, 70));
+    Image* glow =
+        UiKit::Picture(area.panel, "Highlight", {0, 0}, AREA_SIZE, "", Colour::FromBytes(242, 201, 76, 70));
     glow->cornerRadius = 24;
     area.highlight = glow->gameObject();
     area.caption = UiKit::Label(area.panel, "Caption", {0, 270}, {860, 130}, caption, 96, FontFace::Display,
@@ -103,7 +106,8 @@ DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::s
     });
     anim->AddState(std::move(hide));
 
-    Image* catcher = UiKit::Picture(screen, name + "Target", AREA_CENTRE, AREA_SIZE, "", Colour::Clear(), true);
+    Image* catcher =
+        UiKit::Picture(screen, name + "Target", AREA_CENTRE, AREA_SIZE, "", Colour::Clear(), true);
     area.target = catcher->gameObject();
     area.target->SetActive(false);
     return area;
@@ -118,8 +122,8 @@ BackpackSlot* BuildBackpackSlot(GameObject* slots, int index, Vec2 at) {
     slot->image = panel;
     slot->empty = "icons/menu_backpack";
     slot->icon = UiKit::Picture(o, "Icon", {-165, 0}, {110, 110}, "");
-    slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold, UiKit::Body(),
-                                TextAlign::MiddleLeft);
+    slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold,
+                                UiKit::Body(), TextAlign::MiddleLeft);
     Handle<BackpackSlot> handle(slot);
     auto* tap = o->AddComponent<Button>();
     tap->onClick.AddListener([handle] {
@@ -177,7 +181,8 @@ void BuildBackpack(GameObject* screen, GameManager* gm) {
     gm->backpack = root;
 
     // While a card is held over the backpack, the panel lights up; letting go stores it.
-    Image* catcher = UiKit::Picture(screen, "BackpackTarget", centre, {1000, 1180}, "", Colour::Clear(), true);
+    Image* catcher =
+        UiKit::Picture(screen, "BackpackTarget", centre, {1000, 1180}, "", Colour::Clear(), true);
     auto* target = catcher->gameObject()->AddComponent<TargetBackpack>();
     target->backpackBG = window;
     target->backpackBGIdle = Colour::White();
@@ -226,7 +231,8 @@ void BuildSearchPanel(GameObject* screen, GameManager* gm) {
     auto* panel = root->AddComponent<SearchPanel>();
     panel->imageCard = UiKit::Picture(w, "Card", {0, 40}, {280, 392}, "");
     panel->imageCard->preserveAspect = true;
-    GameObject* frame = UiKit::Picture(w, "ProgressFrame", {0, -270}, {600, 60}, "ui/progress_frame")->gameObject();
+    GameObject* frame =
+        UiKit::Picture(w, "ProgressFrame", {0, -270}, {600, 60}, "ui/progress_frame")->gameObject();
     panel->progress = UiKit::Picture(frame, "Progress", {0, 0}, {580, 40}, "ui/progress_fill");
     panel->progress->fillOrigin = Image::FillOrigin::Left;
     panel->progress->fillAmount = 0;
@@ -241,13 +247,14 @@ void BuildJournal(GameObject* screen, GameManager* gm) {
     GameObject* w = UiKit::Picture(root, "Window", {0, 0}, {960, 1200}, "ui/panel")->gameObject();
     auto* journal = root->AddComponent<Journal>();
     UiKit::Label(w, "Heading", {0, 520}, {880, 90}, "JOURNAL", 84, FontFace::Display, UiKit::Reward());
-    journal->pageTitle = UiKit::Label(w, "PageTitle", {0, 410}, {880, 90}, "", 60, FontFace::Display, UiKit::Body());
-    journal->pageBody = UiKit::Label(w, "PageBody", {0, 20}, {860, 660}, "", 44, FontFace::Body, UiKit::Body(),
-                                     TextAlign::UpperLeft);
+    journal->pageTitle =
+        UiKit::Label(w, "PageTitle", {0, 410}, {880, 90}, "", 60, FontFace::Display, UiKit::Body());
+    journal->pageBody = UiKit::Label(w, "PageBody", {0, 20}, {860, 660}, "", 44, FontFace::Body,
+                                     UiKit::Body(), TextAlign::UpperLeft);
     journal->pageBody->bestFit = true;
     journal->pageBody->minFontSize = 36;
-    journal->pageNumber = UiKit::Label(w, "PageNumber", {0, -480}, {300, 80}, "", 52, FontFace::Display,
-                                       UiKit::Muted());
+    journal->pageNumber =
+        UiKit::Label(w, "PageNumber", {0, -480}, {300, 80}, "", 52, FontFace::Display, UiKit::Muted());
     Handle<Journal> handle(journal);
     UiKit::SlabButton(w, "Previous", {-300, -480}, {220, 120}, "<", "ui/button", [handle] {
         if (handle) handle->PreviousPage();
@@ -282,7 +289,8 @@ void SceneBuilderHand::BuildBoardTarget(GameObject* target, CardSlot* slot) {
     target->AddComponent<TargetSlot>()->cardSlot = slot;
 }
 
-void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& buttons, Board* board, Exit* exit) {
+void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& buttons, Board* board,
+                                 Exit* exit) {
     auto* menu = bar->AddComponent<Menu>();
     menu->board = board;
     menu->exit = exit;
@@ -294,10 +302,14 @@ void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& bu
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([handle, name] {
             if (!handle) return;
-            if (name == "Exit") handle->Exit();
-            else if (name == "Discard") handle->ToggleDiscard();
-            else if (name == "Journal") handle->ToggleJournal();
-            else if (name == "Backpack") handle->ToggleBackpack();
+            if (name == "Exit")
+                handle->Exit();
+            else if (name == "Discard")
+                handle->ToggleDiscard();
+            else if (name == "Journal")
+                handle->ToggleJournal();
+            else if (name == "Backpack")
+                handle->ToggleBackpack();
         });
     }
 }

@@ -14,7 +14,7 @@ class Exit;
 class GameManager;
 
 class SceneBuilderHand {
-public:
+  public:
     // The location's name, the wave counter and the money, on the header's labels
     // "AreaName", "AreaWave" and "Money".
     static void BuildHeaderInfo(engine::GameObject* header, GameManager* gm);

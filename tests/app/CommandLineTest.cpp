@@ -27,6 +27,13 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FALSE(CommandLine::Parse({"--fullscreen", "--windowed"}).options.fullscreen) << "the last one wins";
 }
 
+TEST(CommandLine, ReadsTheLocationToStart) {
+    auto r = CommandLine::Parse({"--scene", "location", "--level", "Corner Store"});
+    ASSERT_EQ(r.action, CommandLine::Action::Run) << r.error;
+    EXPECT_EQ(r.options.level, "Corner Store");
+    EXPECT_EQ(CommandLine::Parse({"--level"}).action, CommandLine::Action::Error);
+}
+
 TEST(CommandLine, ActionsThatPrintAndExit) {
     EXPECT_EQ(CommandLine::Parse({"--help"}).action, CommandLine::Action::Help);
     EXPECT_EQ(CommandLine::Parse({"--seed", "1", "--version"}).action, CommandLine::Action::Version);

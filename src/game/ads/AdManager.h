@@ -9,6 +9,9 @@
 
 namespace talom::game {
 
+// Banner placements.
+enum class BannerId { TitleScreen = 0, Map = 1 };
+
 // Interstitial placements.
 enum class InterstitialId { BeginRun = 0, LevelFinish = 1 };
 // Rewarded placements.
@@ -17,6 +20,11 @@ enum class RewardedId { ComRequest = 0 };
 class AdManager : public engine::Component {
   public:
     static inline engine::InstanceSlot<AdManager> Instance;
+
+    // The top banner of a screen: asked for, hidden while a full panel covers it, shown again.
+    virtual void RequestBannerAd(BannerId) {}
+    virtual void HideBannerAd() {}
+    virtual void ShowBannerAd() {}
 
     // Loads the interstitial of a placement so that it is ready when it is shown.
     virtual void RequestInterstitialAd(InterstitialId id) = 0;

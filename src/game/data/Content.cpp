@@ -162,7 +162,9 @@ void ReadCommon(const EntryReader& in, SOCard& card) {
     in.Read("description", card.description);
     in.Read("spawnChance", card.spawnChance);
     card.bgColor = in.Colour("bgColor");
-    in.Read("icon", card.icon);
+    // The entry's "icon" names the glyph the art is drawn from; what lists such as the
+    // backpack show is the card's own list picture, drawn from that glyph.
+    card.icon = "cardicons/" + card.id;
     card.faces = in.Strings("faces");
     card.bg = in.Strings("bg");
     in.Read("faceMaterial", card.faceMaterial);

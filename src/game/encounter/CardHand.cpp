@@ -13,8 +13,8 @@
 #include "game/encounter/HandCards.h"
 #include "game/encounter/HandInfo.h"
 #include "game/home/HomeManager.h"
-#include "game/inventory/Storage.h"
 #include "game/inventory/Backpack.h"
+#include "game/inventory/Storage.h"
 #include "game/inventory/Trader.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CardAudio.h"
@@ -37,19 +37,25 @@ int ParseLabel(const Text* label) {
 }
 } // namespace
 
-int CardHand::Value() const { return ParseLabel(value); }
+int CardHand::Value() const {
+    return ParseLabel(value);
+}
 
 void CardHand::SetValue(int v) {
     if (value) value->text = std::to_string(v);
 }
 
-int CardHand::UsageCount() const { return ParseLabel(usageCount); }
+int CardHand::UsageCount() const {
+    return ParseLabel(usageCount);
+}
 
 void CardHand::SetUsageCount(int count) {
     if (usageCount) usageCount->text = std::to_string(count);
     if (!data) return;
-    if (data->Is<SOWeaponMelee>()) std::static_pointer_cast<SOWeaponMelee>(data)->currentDurability = count;
-    else if (data->Is<SOWeaponRange>()) std::static_pointer_cast<SOWeaponRange>(data)->currentAmmo = count;
+    if (data->Is<SOWeaponMelee>())
+        std::static_pointer_cast<SOWeaponMelee>(data)->currentDurability = count;
+    else if (data->Is<SOWeaponRange>())
+        std::static_pointer_cast<SOWeaponRange>(data)->currentAmmo = count;
 }
 
 void CardHand::Awake() {
@@ -57,7 +63,8 @@ void CardHand::Awake() {
     if (!handInfo) handInfo = gameObject()->GetComponentInChildren<HandInfo>(true);
     if (handInfo && !value) value = handInfo->value;
     if (handInfo && !usageCount)
-        if (GameObject* label = handInfo->gameObject()->FindDeep("UsageCount")) usageCount = label->GetComponent<Text>();
+        if (GameObject* label = handInfo->gameObject()->FindDeep("UsageCount"))
+            usageCount = label->GetComponent<Text>();
 }
 
 void CardHand::OnEnable() {
@@ -128,8 +135,7 @@ void CardHand::Drag(bool val) {
         // A held card lets the pointer through to the slot or area under it.
         canvas->receivesRaycasts = !val;
     }
-    float scale = val ? HELD_SCALE : REST_SCALE;
-    transform().localScale = Vec3(scale, scale, 1);
+    ScaleTo(val ? HELD_SCALE : REST_SCALE, val ? 0.08f : 0.25f);
     isDragging = val;
     isSelected = val;
     if (GameManager* gm = GameManager::Instance.get()) {
@@ -149,8 +155,10 @@ void CardHand::Drag(bool val) {
 
 Routine CardHand::SetDraggingAtEndOfFrame(bool val) {
     co_await EndOfFrame{};
-    if (val) HandCards::cardDragging = this;
-    else HandCards::cardDragging = nullptr;
+    if (val)
+        HandCards::cardDragging = this;
+    else
+        HandCards::cardDragging = nullptr;
 }
 
 void CardHand::MoveTween(const std::string& key, Vec2 from, Vec2 to, float dur) {
@@ -165,6 +173,14 @@ void CardHand::MoveTween(const std::string& key, Vec2 from, Vec2 to, float dur) 
         [] { HandCards::allowDraw = true; });
 }
 
+void CardHand::ScaleTo(float scale, float seconds) {
+    Handle<CardHand> self(this);
+    Tween::Start(std::to_string(instanceId) + "_scale", transform().localScale.x, scale, seconds,
+                 Ease::CubicOut, [self](float s) {
+                     if (self) self->transform().localScale = Vec3(s, s, 1);
+                 });
+}
+
 void CardHand::Reposition(Vec2 to) {
     MoveTween(std::to_string(instanceId) + "_repo", transform().position(), to, REPOSITION_TIME);
 }
@@ -177,9 +193,10 @@ void CardHand::Rotate(Vec3 rotTo, Vec3 repTo) {
     rotation = rotTo;
     Handle<CardHand> self(this);
     Vec3 rotFrom(0, 0, Utils::GetAngle180(transform().localRotation));
-    Tween::Start(std::to_string(instanceId) + "_rot", rotFrom, rotTo, ROTATION_TIME, Ease::Linear, [self](Vec3 r) {
-        if (self) self->transform().localRotation = r.z;
-    });
+    Tween::Start(std::to_string(instanceId) + "_rot", rotFrom, rotTo, ROTATION_TIME, Ease::Linear,
+                 [self](Vec3 r) {
+                     if (self) self->transform().localRotation = r.z;
+                 });
     // The lift moves only the height, by steps, so it rides on any slide running beside it.
     auto lifted = std::make_shared<float>(0.0f);
     Tween::Start(std::to_string(instanceId) + "_rep", 0.0f, repTo.y, ROTATION_TIME, Ease::Linear,

@@ -11,7 +11,7 @@ class HandInfo;
 // The hand behaviour of a card view. While in the hand, the usage label is the one
 // store of a weapon's uses left; writing it writes the count back into the card copy.
 class CardHand : public Card, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
-public:
+  public:
     // Seconds a card takes to slide to its place in the fan, and to lean to its angle.
     static constexpr float REPOSITION_TIME = 0.3f;
     static constexpr float ROTATION_TIME = 0.2f;
@@ -60,9 +60,11 @@ public:
     // Leans to an angle and lifts by repTo.y.
     void Rotate(engine::Vec3 rotTo, engine::Vec3 repTo);
 
-private:
+  private:
     void SetHandData();
     void Drag(bool val);
+    // Grows when picked up and shrinks back into the fan when let go.
+    void ScaleTo(float scale, float seconds);
     void MoveTween(const std::string& key, engine::Vec2 from, engine::Vec2 to, float dur);
     engine::Routine SetDraggingAtEndOfFrame(bool val);
 };

@@ -6,13 +6,13 @@
 namespace talom::game {
 
 class DiscardPanel : public DropPanel {
-public:
+  public:
     static inline engine::Port<void()> Hide;
 
     // Ends discard mode: the menu comes back, then the panel goes.
     void Disable() override;
 
-protected:
+  protected:
     void PublishHide() override {
         Hide = [this] { HidePanel(); };
     }

@@ -11,17 +11,23 @@ void DropPanel::OnEnable() {
     PublishHide();
 }
 
-void DropPanel::OnDisable() { Highlight(false); }
+void DropPanel::OnDisable() {
+    Highlight(false);
+}
 
 void DropPanel::Highlight(bool val) {
     if (highlight) highlight->SetActive(val);
 }
 
 void DropPanel::HidePanel() {
-    if (anim && anim->HasState("Hide")) anim->Play("Hide");
-    else Disable();
+    if (anim && anim->HasState("Hide"))
+        anim->Play("Hide");
+    else
+        Disable();
 }
 
-void DropPanel::Disable() { gameObject()->SetActive(false); }
+void DropPanel::Disable() {
+    gameObject()->SetActive(false);
+}
 
 } // namespace talom::game

@@ -8,7 +8,7 @@ namespace talom::game {
 // A drop area's panel. Shown by the run coordinator, lit while its target is marked,
 // and gone through its "Hide" animation, whose end calls Disable.
 class DropPanel : public engine::Component {
-public:
+  public:
     engine::GameObject* highlight = nullptr;
     engine::Animator* anim = nullptr;
 
@@ -19,7 +19,7 @@ public:
     // Ends the panel (the end of "Hide").
     virtual void Disable();
 
-protected:
+  protected:
     void HidePanel();
     // Binds the panel's own Hide port.
     virtual void PublishHide() = 0;

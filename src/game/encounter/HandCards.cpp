@@ -22,7 +22,9 @@ namespace {
 // The width of the canvas the hand is laid out on.
 constexpr int ScreenWidth = 1080;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 } // namespace
 
 void HandCards::OnEnable() {
@@ -35,13 +37,17 @@ void HandCards::OnEnable() {
     cards.clear();
     lastCardPos = 0;
     if (cardsArea)
-        for (auto& child : cardsArea->gameObject()->children()) GameObject::Destroy(child.get());
+        for (auto& child : cardsArea->gameObject()->children())
+            GameObject::Destroy(child.get());
     StartCoroutine(StartRoutine());
 }
 
 void HandCards::OnDisable() {
     for (RectTransform* view : cards)
         if (view) GameObject::Destroy(view->gameObject());
+    // The views are gone at the end of this frame: nobody may be handed them afterwards.
+    cards.clear();
+    lastCardPos = 0;
     allowDraw = false;
 }
 
@@ -55,7 +61,9 @@ Routine HandCards::StartRoutine() {
     if (!atTrader && !CanvasInGame::isHome) DrawCards(4);
 }
 
-void HandCards::DrawCards(int count) { StartCoroutine(DrawRoutine(count)); }
+void HandCards::DrawCards(int count) {
+    StartCoroutine(DrawRoutine(count));
+}
 
 Routine HandCards::DrawRoutine(int count) {
     for (int i = 0; i < count; ++i) {
@@ -73,7 +81,9 @@ void HandCards::DrawCard() {
     if (!card || !AddCard(card, from)) allowDraw = true;
 }
 
-bool HandCards::IsHandMaxed() const { return static_cast<int>(cards.size()) == Globals::MaxHandCards; }
+bool HandCards::IsHandMaxed() const {
+    return static_cast<int>(cards.size()) == Globals::MaxHandCards;
+}
 
 bool HandCards::AddCard(const CardPtr& card, Vec2 from) {
     if (IsHandMaxed() || !card || !cardsArea || !cardTemplate) return false;
@@ -104,7 +114,8 @@ void HandCards::RestOnQuarterPivot(RectTransform& rect) {
     float shift = (rect.pivot.y - CARD_PIVOT_Y) * rect.sizeDelta.y;
     rect.pivot.y = CARD_PIVOT_Y;
     // The card's layers stay where they were on the card.
-    for (auto& child : rect.gameObject()->children()) child->transform().localPosition.y += shift;
+    for (auto& child : rect.gameObject()->children())
+        child->transform().localPosition.y += shift;
 }
 
 CardHand* HandCards::HandCardAt(std::size_t index) const {
@@ -128,9 +139,12 @@ void HandCards::RepositionCards(Vec3 from) {
 
 void HandCards::DiscardCard(CardHand* card) {
     if (!card) return;
-    auto it = std::find(cards.begin(), cards.end(), &card->transform());
-    if (it == cards.end()) return;
-    DiscardCard(static_cast<int>(it - cards.begin()));
+    // Compared by address only: a card that is not in the hand is never touched.
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if (HandCardAt(i) == card) {
+            DiscardCard(static_cast<int>(i));
+            return;
+        }
 }
 
 void HandCards::DiscardCard(int index) {

@@ -15,7 +15,7 @@ class Backpack;
 
 // Draws from the backpack, takes loot and purchases, and keeps the fan tidy.
 class HandCards : public engine::Component {
-public:
+  public:
     // Removes that card from the hand.
     static inline engine::Port<void(CardHand*)> Discard;
     // Adds a copy of the card, flying in from a screen point; false when the hand is full.
@@ -68,13 +68,11 @@ public:
     void RotateCards();
     bool IsHandMaxed() const;
     // True when some hand card is exactly of kind T.
-    template <class T>
-    bool Has() const;
+    template <class T> bool Has() const;
     // Discards the first hand card of exact kind T, if any.
-    template <class T>
-    void RemoveCardType();
+    template <class T> void RemoveCardType();
 
-private:
+  private:
     engine::Routine StartRoutine();
     engine::Routine DrawRoutine(int count);
     void DrawCard();
@@ -91,8 +89,7 @@ private:
                                                   true);
 };
 
-template <class T>
-bool HandCards::Has() const {
+template <class T> bool HandCards::Has() const {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         CardHand* card = HandCardAt(i);
         if (card && card->data && card->data->template Is<T>()) return true;
@@ -100,8 +97,7 @@ bool HandCards::Has() const {
     return false;
 }
 
-template <class T>
-void HandCards::RemoveCardType() {
+template <class T> void HandCards::RemoveCardType() {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         CardHand* card = HandCardAt(i);
         if (card && card->data && card->data->template Is<T>()) {

@@ -10,12 +10,16 @@ namespace talom::game {
 
 void HandInfo::SetValueColor(const CardPtr& data) {
     if (!value) return;
-    if (!data) value->color = engine::Colour::White();
-    else if (data->Is<SOHeal>()) value->color = healValue;
-    else if (data->Is<SOSyringe>()) value->color = syringeValue;
+    if (!data)
+        value->color = engine::Colour::White();
+    else if (data->Is<SOHeal>())
+        value->color = healValue;
+    else if (data->Is<SOSyringe>())
+        value->color = syringeValue;
     else if (data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>() || data->Is<SOWeaponExplosive>())
         value->color = damageValue;
-    else value->color = engine::Colour::White();
+    else
+        value->color = engine::Colour::White();
 }
 
 } // namespace talom::game

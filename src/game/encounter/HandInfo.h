@@ -8,7 +8,7 @@ namespace talom::game {
 
 // Colours the value label: heals, syringes and weapons each in their own colour.
 class HandInfo : public engine::Component {
-public:
+  public:
     engine::Colour healValue = engine::Colour::FromHex(0xF06A6A);
     engine::Colour syringeValue = engine::Colour::FromHex(0x5CCFF0);
     engine::Colour damageValue = engine::Colour::FromHex(0xF2C94C);

@@ -10,7 +10,7 @@ namespace talom::game {
 class SOSearchable;
 
 class SearchInfo : public engine::Component {
-public:
+  public:
     engine::Image* iconSearch = nullptr;
     engine::Image* iconLock = nullptr;
 

@@ -18,7 +18,9 @@ namespace {
 constexpr Colour FoundNothingColour = Colour::FromHex(0xF2C94C);
 } // namespace
 
-void SearchPanel::Awake() { instanceId = gameObject()->GetInstanceID(); }
+void SearchPanel::Awake() {
+    instanceId = gameObject()->GetInstanceID();
+}
 
 void SearchPanel::Show(bool val, CardSlot* slot, std::shared_ptr<SOSearchable> container) {
     data = std::move(container);
@@ -56,7 +58,8 @@ void SearchPanel::SpawnNewCard() {
     CardSlot* slot = cardSlot.get();
     if (roll > data->spawnChance + data->spawnChanceBooster || !candidate) {
         if (GameManager::Instance && slot)
-            GameManager::Instance->SpawnSlidingText(slot->gameObject(), "Found Nothing", FoundNothingColour, 60, 50);
+            GameManager::Instance->SpawnSlidingText(slot->gameObject(), "Found Nothing", FoundNothingColour,
+                                                    60, 50);
         return;
     }
     if (Board::Spawn && slot) Board::Spawn(slot, candidate, true);

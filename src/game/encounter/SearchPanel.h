@@ -14,7 +14,7 @@ class CardSlot;
 class SOSearchable;
 
 class SearchPanel : public engine::Component {
-public:
+  public:
     // Seconds a search takes.
     static constexpr float SEARCH_TIME = 2.0f;
     // What to do when a search ends, before its result is dealt (the container leaves).
@@ -30,7 +30,7 @@ public:
     // Starts searching the container in that slot (false or no container: hides the panel).
     void Show(bool val, CardSlot* slot, std::shared_ptr<SOSearchable> container);
 
-private:
+  private:
     void TweenProgress();
     void SpawnNewCard();
 };

@@ -7,14 +7,14 @@
 namespace talom::game {
 
 class SellPanel : public DropPanel {
-public:
+  public:
     static inline engine::Port<void()> Hide;
 
     engine::Text* sellPrice = nullptr;
 
     void SetSellPrice(int price);
 
-protected:
+  protected:
     void PublishHide() override {
         Hide = [this] { HidePanel(); };
     }

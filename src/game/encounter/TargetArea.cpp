@@ -4,9 +4,13 @@
 
 namespace talom::game {
 
-void TargetArea::OnPointerEnter(const engine::PointerEventData&) { StartCoroutine(MarkAtEndOfFrame(true)); }
+void TargetArea::OnPointerEnter(const engine::PointerEventData&) {
+    StartCoroutine(MarkAtEndOfFrame(true));
+}
 
-void TargetArea::OnPointerExit(const engine::PointerEventData&) { StartCoroutine(MarkAtEndOfFrame(false)); }
+void TargetArea::OnPointerExit(const engine::PointerEventData&) {
+    StartCoroutine(MarkAtEndOfFrame(false));
+}
 
 engine::Routine TargetArea::MarkAtEndOfFrame(bool val) {
     co_await engine::EndOfFrame{};

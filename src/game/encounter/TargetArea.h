@@ -12,16 +12,18 @@ class DropPanel;
 class TargetArea : public engine::Component,
                    public engine::IPointerEnterHandler,
                    public engine::IPointerExitHandler {
-public:
+  public:
     bool isTargeted = false;
 
+    // A hidden target forgets its mark, so it cannot resolve a later release by mistake.
+    void OnDisable() override { isTargeted = false; }
     void OnPointerEnter(const engine::PointerEventData& e) override;
     void OnPointerExit(const engine::PointerEventData& e) override;
 
-protected:
+  protected:
     virtual DropPanel* Panel() const = 0;
 
-private:
+  private:
     engine::Routine MarkAtEndOfFrame(bool val);
 };
 

@@ -1,8 +1,8 @@
 #include "game/encounter/TargetBackpack.h"
 
 #include "game/encounter/HandCards.h"
-#include "game/inventory/Storage.h"
 #include "game/inventory/Backpack.h"
+#include "game/inventory/Storage.h"
 
 namespace talom::game {
 
@@ -22,8 +22,10 @@ void TargetBackpack::OnDisable() {
     CardHand* held = HandCards::cardDragging.get();
     if (isTargeted && held && held->data && backpackBG) {
         engine::GameObject* owner = backpackBG->gameObject()->parent();
-        if (owner && owner->name == "Backpack") stored = Backpack::AddCard && Backpack::AddCard(held->data);
-        else stored = Storage::AddCard && Storage::AddCard(held->data);
+        if (owner && owner->name == "Backpack")
+            stored = Backpack::AddCard && Backpack::AddCard(held->data);
+        else
+            stored = Storage::AddCard && Storage::AddCard(held->data);
     }
     isTargeted = false;
     if (stored && HandCards::Discard) HandCards::Discard(held);

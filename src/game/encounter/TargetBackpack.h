@@ -11,7 +11,7 @@ namespace talom::game {
 class TargetBackpack : public engine::Component,
                        public engine::IPointerEnterHandler,
                        public engine::IPointerExitHandler {
-public:
+  public:
     engine::Image* backpackBG = nullptr;
     engine::Colour backpackBGActive = engine::Colour::FromHex(0x3A434C);
     engine::Colour backpackBGIdle = engine::Colour::FromHex(0x1D2227, 0.92f);

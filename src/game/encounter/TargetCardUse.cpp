@@ -14,7 +14,9 @@
 
 namespace talom::game {
 
-DropPanel* TargetCardUse::Panel() const { return useCardArea; }
+DropPanel* TargetCardUse::Panel() const {
+    return useCardArea;
+}
 
 void TargetCardUse::Update() {
     if (!engine::Input::GetPointerUp()) return;

@@ -7,13 +7,13 @@ namespace talom::game {
 class UseCardPanel;
 
 class TargetCardUse : public TargetArea {
-public:
+  public:
     UseCardPanel* useCardArea = nullptr;
 
     void Update() override;
     void UseCard();
 
-protected:
+  protected:
     DropPanel* Panel() const override;
 };
 

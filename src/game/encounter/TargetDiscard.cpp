@@ -6,7 +6,9 @@
 
 namespace talom::game {
 
-DropPanel* TargetDiscard::Panel() const { return discardArea; }
+DropPanel* TargetDiscard::Panel() const {
+    return discardArea;
+}
 
 void TargetDiscard::Update() {
     if (engine::Input::GetPointerUp() && isTargeted) Discard();

@@ -7,13 +7,13 @@ namespace talom::game {
 class DiscardPanel;
 
 class TargetDiscard : public TargetArea {
-public:
+  public:
     DiscardPanel* discardArea = nullptr;
 
     void Update() override;
     void Discard();
 
-protected:
+  protected:
     DropPanel* Panel() const override;
 };
 

@@ -7,7 +7,9 @@
 
 namespace talom::game {
 
-DropPanel* TargetSell::Panel() const { return sellArea; }
+DropPanel* TargetSell::Panel() const {
+    return sellArea;
+}
 
 void TargetSell::Update() {
     if (engine::Input::GetPointerUp() && isTargeted) Sell();

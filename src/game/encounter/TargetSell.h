@@ -7,13 +7,13 @@ namespace talom::game {
 class SellPanel;
 
 class TargetSell : public TargetArea {
-public:
+  public:
     SellPanel* sellArea = nullptr;
 
     void Update() override;
     void Sell();
 
-protected:
+  protected:
     DropPanel* Panel() const override;
 };
 

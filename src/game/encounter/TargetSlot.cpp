@@ -23,7 +23,9 @@ void TargetSlot::OnPointerEnter(const PointerEventData&) {
     if (HandCards::cardDragging) StartCoroutine(MarkAtEndOfFrame(true));
 }
 
-void TargetSlot::OnPointerExit(const PointerEventData&) { StartCoroutine(MarkAtEndOfFrame(false)); }
+void TargetSlot::OnPointerExit(const PointerEventData&) {
+    StartCoroutine(MarkAtEndOfFrame(false));
+}
 
 void TargetSlot::OnPointerClick(const PointerEventData&) {
     if (cardSlot) cardSlot->Tap();
@@ -33,6 +35,11 @@ Routine TargetSlot::MarkAtEndOfFrame(bool val) {
     co_await EndOfFrame{};
     isTargeted = val;
     if (cardSlot) cardSlot->Highlight(val);
+}
+
+void TargetSlot::OnDisable() {
+    if (isTargeted && cardSlot) cardSlot->Highlight(false);
+    isTargeted = false;
 }
 
 void TargetSlot::Update() {
@@ -49,8 +56,10 @@ void TargetSlot::ResolveTarget() {
     CardPtr used = held->data;
     // The sound and the refresh below still run after the board card or the held card is gone.
     Handle<CardBoard> boardHandle(board);
-    if (target->Is<SOZombie>()) HitZombie(board, held);
-    else if (target->Is<SOSearchable>()) OpenContainer(board, held);
+    if (target->Is<SOZombie>())
+        HitZombie(board, held);
+    else if (target->Is<SOSearchable>())
+        OpenContainer(board, held);
     if (CardBoard* still = boardHandle.get())
         if (CardAudio* audio = still->GetCardAudio()) audio->PlayCustom2(used->GetUseSFX(), 1, 1);
     if (GameManager::Instance) GameManager::Instance->CheckIfBoardIsSafe();

@@ -12,18 +12,20 @@ class TargetSlot : public engine::Component,
                    public engine::IPointerEnterHandler,
                    public engine::IPointerExitHandler,
                    public engine::IPointerClickHandler {
-public:
+  public:
     CardSlot* cardSlot = nullptr;
     bool isTargeted = false;
 
     void Update() override;
+    // A hidden target forgets its mark, so it cannot resolve a later release by mistake.
+    void OnDisable() override;
     void OnPointerEnter(const engine::PointerEventData& e) override;
     void OnPointerExit(const engine::PointerEventData& e) override;
     void OnPointerClick(const engine::PointerEventData& e) override;
     // Applies the held card to the slot's card.
     void ResolveTarget();
 
-private:
+  private:
     engine::Routine MarkAtEndOfFrame(bool val);
     // A weapon (or anything) dropped on a zombie.
     void HitZombie(class CardBoard* zombie, class CardHand* held);

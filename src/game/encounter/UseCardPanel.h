@@ -6,10 +6,10 @@
 namespace talom::game {
 
 class UseCardPanel : public DropPanel {
-public:
+  public:
     static inline engine::Port<void()> Hide;
 
-protected:
+  protected:
     void PublishHide() override {
         Hide = [this] { HidePanel(); };
     }

@@ -107,8 +107,10 @@ void Backpack::PlayAudio(const AudioClip& clip, float volume, float pitch) {
 }
 
 void Backpack::SlideOut() {
-    if (anim && anim->HasState("SlideOut")) anim->Play("SlideOut");
-    else Disable();
+    if (anim && anim->HasState("SlideOut"))
+        anim->Play("SlideOut");
+    else
+        Disable();
     PlayAudio(close, 0.1f, 1);
 }
 

@@ -13,7 +13,7 @@ namespace talom::game {
 class BackpackSlot;
 
 class Backpack : public engine::Component {
-public:
+  public:
     static inline int MAX_SLOT = 10;
     // Stores a card in the first empty slot; false when all are full.
     static inline engine::Port<bool(CardPtr)> AddCard;
@@ -46,14 +46,12 @@ public:
     void SlideOut();
     // The end of "SlideOut".
     void Disable();
-    template <class T>
-    bool Has() const;
-    template <class T>
-    void RemoveCardType();
+    template <class T> bool Has() const;
+    template <class T> void RemoveCardType();
 
     BackpackSlot* Slot(int index) const;
 
-private:
+  private:
     bool AddCardToSlot(const CardPtr& card);
     void _UpdateItemCount();
     void PlayAudio(const engine::AudioClip& clip, float volume, float pitch);
@@ -65,15 +63,13 @@ private:
 
 namespace talom::game {
 
-template <class T>
-bool Backpack::Has() const {
+template <class T> bool Backpack::Has() const {
     for (int i = 0; i < MAX_SLOT; ++i)
         if (BackpackSlot* slot = Slot(i); slot && slot->Card() && slot->Card()->template Is<T>()) return true;
     return false;
 }
 
-template <class T>
-void Backpack::RemoveCardType() {
+template <class T> void Backpack::RemoveCardType() {
     for (int i = 0; i < MAX_SLOT; ++i)
         if (BackpackSlot* slot = Slot(i); slot && slot->Card() && slot->Card()->template Is<T>()) {
             slot->RemoveCard();

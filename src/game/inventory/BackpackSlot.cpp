@@ -1,15 +1,17 @@
 #include "game/inventory/BackpackSlot.h"
 
 #include "game/encounter/HandCards.h"
-#include "game/inventory/Storage.h"
 #include "game/inventory/Backpack.h"
+#include "game/inventory/Storage.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasInfo.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
-void BackpackSlot::OnEnable() { SetColor(); }
+void BackpackSlot::OnEnable() {
+    SetColor();
+}
 
 void BackpackSlot::SetColor() {
     bool filled = static_cast<bool>(card);

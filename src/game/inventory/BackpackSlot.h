@@ -10,7 +10,7 @@
 namespace talom::game {
 
 class BackpackSlot : public engine::Component {
-public:
+  public:
     engine::Text* textUI = nullptr;
     engine::Image* icon = nullptr;
     engine::Image* image = nullptr;
@@ -31,7 +31,7 @@ public:
     // Moves the slot's card into the hand, flying from the slot.
     void AddToHand();
 
-private:
+  private:
     void SetColor();
     CardPtr card;
 };

@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class MoneyPanel : public engine::Component {
-public:
+  public:
     static inline engine::Port<void(int)> SetMoney;
     static inline engine::Port<void(int)> AddMoney;
     static inline engine::Port<int()> GetMoney;
@@ -18,7 +18,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     void _SetMoney(int amount);
     void _AddMoney(int amount);
     int _GetMoney() const;

@@ -1,8 +1,7 @@
 #pragma once
 // A dialogue: lines shown one at a time, pictures at some lines, and an optional
-// behaviour run before and after. Loaded from the content with the card data.
-// Minimal form made with the card data; the dialogue player completes it (binding the
-// behaviour named in `dialogueAction` on creation and on every copy).
+// behaviour run before and after. Loaded from the content with the card data; the
+// dialogue panel and the callers that change a dialogue work on copies (Clone).
 #include "game/home/ICom.h"
 
 #include <functional>
@@ -18,8 +17,15 @@ struct DialogueImage {
     std::string sprite;
 };
 
-class SODialogue {
+class SODialogue : public std::enable_shared_from_this<SODialogue> {
   public:
+    SODialogue() = default;
+    // A copy carries the same fields; Clone also tells the behaviour about the new copy.
+    SODialogue(const SODialogue& other)
+        : std::enable_shared_from_this<SODialogue>(), id(other.id), dialogueAction(other.dialogueAction),
+          dialogueImages(other.dialogueImages), dialogues(other.dialogues), action(other.action) {}
+    SODialogue& operator=(const SODialogue&) = delete;
+
     // Identifier by which Database::GetDialogue finds it ("D-03").
     std::string id;
     // Name of the behaviour run before and after the dialogue; empty for none.
@@ -30,6 +36,19 @@ class SODialogue {
     std::vector<std::string> dialogues;
     // The behaviour made from `dialogueAction`; empty when there is none.
     std::shared_ptr<ICom> action;
+
+    // A copy with the same fields whose behaviour now serves the copy, as a freshly
+    // created dialogue would: the behaviour always points at the latest copy.
+    std::shared_ptr<SODialogue> Clone() const {
+        auto copy = std::make_shared<SODialogue>(*this);
+        copy->BindAction();
+        return copy;
+    }
+    // The creation step: the behaviour learns which dialogue it serves. Run by the loader
+    // for the authored dialogue and by Clone for every copy.
+    void BindAction() {
+        if (action) action->dialogue = weak_from_this();
+    }
 
     // Calls the behaviour's PreDialogue, or an empty action when there is no behaviour.
     std::function<void()> GetPreDialogueAction() const {

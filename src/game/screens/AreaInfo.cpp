@@ -22,7 +22,9 @@ void AreaInfo::SetAreaName(const std::string& name) {
     if (areaName) areaName->text = name;
 }
 
-std::string AreaInfo::GetAreaName() const { return areaName ? areaName->text : std::string(); }
+std::string AreaInfo::GetAreaName() const {
+    return areaName ? areaName->text : std::string();
+}
 
 void AreaInfo::SetAreaWave(int currentWave, int totalWave) {
     if (areaWave) areaWave->text = std::to_string(currentWave) + "/" + std::to_string(totalWave);

@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class AreaInfo : public engine::Component {
-public:
+  public:
     // Shows "Cleared" once the last wave is done.
     static inline engine::Port<void()> SetWaveTextAsCleared;
 

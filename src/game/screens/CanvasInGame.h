@@ -10,7 +10,7 @@ class Board;
 class Home;
 
 class CanvasInGame : public engine::Component {
-public:
+  public:
     // The screen shows home instead of a location.
     static inline bool isHome = false;
 
@@ -25,7 +25,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     static inline const bool registered = (engine::StaticRegistry::Register([] { isHome = false; }), true);
 };
 

@@ -16,13 +16,13 @@
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/inventory/Trader.h"
-#include "game/narrative/CanvasDialogue.h"
 #include "game/presentation/Shaker.h"
 #include "game/presentation/TextSlideOut.h"
 #include "game/screens/AreaInfo.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/Menu.h"
+#include "game/screens/PinInfo.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
@@ -109,12 +109,6 @@ void GameManager::ShakeScreen(float speed, float amount) {
     if (board) Shake(board->gameObject(), speed, amount, 0.5f);
 }
 
-void GameManager::ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
-                               std::function<void()> onPostDialogue) {
-    if (CanvasDialogue::SetDialogue)
-        CanvasDialogue::SetDialogue(std::move(dialogue), std::move(onPreDialogue), std::move(onPostDialogue));
-}
-
 void GameManager::ShowCanvasInGame(bool val, bool isHome) {
     if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame)) screen->ShowHome(isHome);
     else CanvasInGame::isHome = isHome;
@@ -137,6 +131,7 @@ void GameManager::ShowPinInfo(bool val, LevelPtr levelData) {
         return;
     }
     SetActive(pinInfo, true);
+    if (auto* info = pinInfo ? pinInfo->GetComponent<PinInfo>() : nullptr) info->LevelData(levelData);
     SetLevel(std::move(levelData));
 }
 

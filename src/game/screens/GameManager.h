@@ -85,6 +85,7 @@ public:
                           int yDir);
     void Shake(engine::GameObject* target, float speed, float amount, float duration);
     void ShakeScreen(float speed, float amount);
+    // Virtual so that a test can watch the dialogues asked for.
     virtual void ShowDialogue(DialoguePtr dialogue, std::function<void()> onPreDialogue,
                               std::function<void()> onPostDialogue);
 
@@ -124,6 +125,10 @@ public:
     // The game's red for refusals and damage.
     static engine::Colour Red() { return engine::Colour(1, 0, 0, 1); }
 
+    // --- The campaign screens: the back key and the dialogue player (GameManagerCampaign.cpp).
+    // The back key (Escape on the desktop) opens and closes the quit confirmation.
+    void Update() override;
+
 private:
     engine::Routine ToggleSellPanelAtEndOfFrame();
     static void SetActive(engine::GameObject* o, bool val) {
@@ -138,9 +143,7 @@ private:
     bool AtHome() const;
     static inline const bool registered =
         (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
-
 };
-
 
 template <class T>
 bool GameManager::Has() const {

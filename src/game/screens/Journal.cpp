@@ -10,34 +10,42 @@ const std::vector<Journal::Page>& Journal::Pages() {
     static const std::vector<Page> pages = {
         {"Staying alive",
          "Every place you scavenge is a board of nine cards, dealt in waves. Tap a face-down card to turn it "
-         "over. Turning a card and every swing of a melee weapon costs one <color=#19A8DB>AV</color>; with no AV "
+         "over. Turning a card and every swing of a melee weapon costs one <color=#19A8DB>AV</color>; with "
+         "no AV "
          "left it costs one <color=#D94848>HP</color> instead. After each of those, every zombie facing you "
          "strikes back."},
-        {"Your hand",
-         "You hold up to seven cards. Press one, drag it onto its target and let go. Weapons go on zombies, heals "
-         "and syringes on the use area that opens while you hold them. A card let go anywhere else flies back to "
-         "your hand."},
+        {"Your hand", "You hold up to seven cards. Press one, drag it onto its target and let go. Weapons go "
+                      "on zombies, heals "
+                      "and syringes on the use area that opens while you hold them. A card let go anywhere "
+                      "else flies back to "
+                      "your hand."},
         {"Weapons",
-         "Melee weapons hit hard but wear out: the small number is the uses left. Guns cost no AV and give the "
+         "Melee weapons hit hard but wear out: the small number is the uses left. Guns cost no AV and give "
+         "the "
          "zombies no chance to strike, but bullets bounce off the Armoured. Explosives are thrown on the use "
          "area."},
-        {"Zombies",
-         "The red number is a zombie's HP, the other its bite. The Clown calls in more walkers after every move "
-         "you make. The Wretched gathers itself for one heavy blow. The Blobber bursts and melts everything on "
-         "the board that is not a zombie."},
-        {"Loot and containers",
-         "Tap a face-up weapon, heal or toolbox to take it, and tap cash to pocket it. Tap a container to search "
-         "it for two seconds; you may find nothing. A padlock means it is locked: drop a toolbox on it and the "
-         "search is sure to pay."},
+        {"Zombies", "The red number is a zombie's HP, the other its bite. The Clown calls in more walkers "
+                    "after every move "
+                    "you make. The Wretched gathers itself for one heavy blow. The Blobber bursts and melts "
+                    "everything on "
+                    "the board that is not a zombie."},
+        {"Loot and containers", "Tap a face-up weapon, heal or toolbox to take it, and tap cash to pocket "
+                                "it. Tap a container to search "
+                                "it for two seconds; you may find nothing. A padlock means it is locked: "
+                                "drop a toolbox on it and the "
+                                "search is sure to pay."},
         {"Backpack and exit",
-         "Your backpack carries ten cards between places. Open it to drag hand cards in, or tap a slot to take "
+         "Your backpack carries ten cards between places. Open it to drag hand cards in, or tap a slot to "
+         "take "
          "a card out. When no card on the board is face down the exit turns green: leaving a wave lets the "
          "zombies strike once more. Clear the last wave for money and supplies."},
     };
     return pages;
 }
 
-void Journal::OnEnable() { ShowPage(0); }
+void Journal::OnEnable() {
+    ShowPage(0);
+}
 
 void Journal::OnDisable() {
     if (Menu::EnableIcons) Menu::EnableIcons();
@@ -52,8 +60,12 @@ void Journal::ShowPage(int index) {
     if (pageNumber) pageNumber->text = std::to_string(page + 1) + "/" + std::to_string(count);
 }
 
-void Journal::NextPage() { ShowPage(page + 1); }
+void Journal::NextPage() {
+    ShowPage(page + 1);
+}
 
-void Journal::PreviousPage() { ShowPage(page - 1); }
+void Journal::PreviousPage() {
+    ShowPage(page - 1);
+}
 
 } // namespace talom::game

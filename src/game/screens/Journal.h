@@ -10,7 +10,7 @@ namespace talom::game {
 
 // The journal panel. Its pages are the game's own guide; closing it brings the menu back.
 class Journal : public engine::Component {
-public:
+  public:
     // One page: a heading and its text.
     struct Page {
         std::string title;

@@ -24,17 +24,21 @@ Button* Menu::Find(MenuButton menuButton) const {
     return nullptr;
 }
 
-void Menu::_DisableIconsExcept(MenuButton menuButton) { StartCoroutine(DisableAtEndOfFrame(menuButton)); }
+void Menu::_DisableIconsExcept(MenuButton menuButton) {
+    StartCoroutine(DisableAtEndOfFrame(menuButton));
+}
 
 Routine Menu::DisableAtEndOfFrame(MenuButton menuButton) {
     co_await EndOfFrame{};
     Button* keep = Find(menuButton);
-    for (Button* b : buttons) ActivateButton(b, b == keep);
+    for (Button* b : buttons)
+        ActivateButton(b, b == keep);
     if (Tutorial::Next && menuButton == MenuButton::Exit && game::Exit::Enable) game::Exit::Enable(true);
 }
 
 void Menu::_EnableIcons() {
-    for (Button* b : buttons) ActivateButton(b, true);
+    for (Button* b : buttons)
+        ActivateButton(b, true);
 }
 
 void Menu::_EnableIcons(const std::vector<MenuButton>& menuButtons) {

@@ -14,7 +14,7 @@ class Board;
 class Exit;
 
 class Menu : public engine::Component {
-public:
+  public:
     static inline engine::Port<void(MenuButton)> DisableIconsExcept;
     static inline engine::Port<void(std::vector<MenuButton>)> EnableSpecificIcons;
     static inline engine::Port<void()> EnableIcons;
@@ -32,7 +32,7 @@ public:
     void ToggleDiscard();
     void ToggleJournal();
 
-private:
+  private:
     void _DisableIconsExcept(MenuButton menuButton);
     void _EnableIcons();
     void _EnableIcons(const std::vector<MenuButton>& menuButtons);

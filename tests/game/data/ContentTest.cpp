@@ -71,8 +71,10 @@ TEST_F(ContentTest, ShippedContentIsFitToShip) {
     ASSERT_EQ(content.maps.size(), 1u);
     EXPECT_GE(content.maps[0]->pins.size(), 10u);
     EXPECT_EQ(content.maps[0]->trader.levelData->name, "Trader");
-    for (const auto& card : cards.melees)
+    for (const auto& card : cards.melees) {
         EXPECT_EQ(card->faces, std::vector<std::string>{"cards/" + card->id});
+        EXPECT_EQ(card->icon, "cardicons/" + card->id); // the backpack's list picture
+    }
 }
 
 TEST_F(ContentTest, DifficultyRisesAlongTheMap) {

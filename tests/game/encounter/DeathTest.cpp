@@ -12,12 +12,6 @@ namespace talom::game::test {
 class DeathTest : public LocationFixture {};
 
 TEST_F(DeathTest, ThePanelShowsTheTallyAndATapRestartsOnAFreshRecord) {
-    std::vector<std::string> dialogues;
-    CanvasDialogue::SetDialogue = [&dialogues](DialoguePtr d, std::function<void()>, std::function<void()>) {
-        dialogues.push_back(d ? d->id : "none");
-    };
-    Map::GetName = [] { return std::string("Ashgrove County"); };
-    Map::GetLevelName = [](int level) { return "Level " + std::to_string(level); };
     Save().id = "player-key";
     Save().name = "Ruth";
     Save().day = 9;
@@ -35,7 +29,7 @@ TEST_F(DeathTest, ThePanelShowsTheTallyAndATapRestartsOnAFreshRecord) {
     EXPECT_EQ(TextOf("Days"), "Days Survived: 9");
     EXPECT_EQ(TextOf("Zombies"), "Zombies Killed: 23");
     EXPECT_EQ(TextOf("MapName"), "Map: Ashgrove County");
-    EXPECT_EQ(TextOf("LevelName"), "Location: Level 4");
+    EXPECT_EQ(TextOf("LevelName"), "Location: Ashgrove Elementary");
 
     d().Tap("DeathPanel"); // not yet: the panel is still arriving
     d().Advance(0.5f);
@@ -61,7 +55,10 @@ TEST_F(DeathTest, ThePanelShowsTheTallyAndATapRestartsOnAFreshRecord) {
     d().Advance(1.1f);
     EXPECT_FALSE(scene.inGame->activeSelf());
     EXPECT_TRUE(scene.map->activeSelf());
-    EXPECT_EQ(dialogues, std::vector<std::string>{"D-05"});
+    // The map greets the new run with the death's dialogue.
+    ASSERT_TRUE(Showing("CanvasDialogue"));
+    EXPECT_EQ(TextOf("CanvasDialogue/Window/Line"),
+              Database::Instance->GetDialogue("D-05")->dialogues.at(0));
 }
 
 } // namespace talom::game::test

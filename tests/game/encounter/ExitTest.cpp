@@ -89,8 +89,8 @@ TEST_F(ExitTest, TheLastWaveShowsTheRewardsWithTheMoneyCreditedAndTheSuppliesOnL
     ClearOneWaveLocation(TestLevel(1, "Warehouse", 1));
     EXPECT_TRUE(Showing("LevelClearInfo"));
     EXPECT_EQ(Save().money, 150);
-    EXPECT_EQ(TextOf("Reward"), "+$50 cash reward");
-    EXPECT_EQ(TextOf("Supplies"), "+2");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Reward"), "+$50 cash reward");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Supplies"), "+2");
     EXPECT_EQ(Save().supplies, 1); // not yet
     EXPECT_FALSE(Sign().allowExit);
 
@@ -119,7 +119,7 @@ TEST_F(ExitTest, ALocationClearedBeforePaysHalfTheSuppliesAndKeepsTheMapLevel) {
     Save().supplies = 1;
     Map::clearPrevious = true;
     ClearOneWaveLocation(TestLevel(1, "Warehouse", 1));
-    EXPECT_EQ(TextOf("Supplies"), "+1");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Supplies"), "+1");
     DismissRewards();
     Press();
     engine::Json saved = SavedFile();
@@ -134,7 +134,7 @@ TEST_F(ExitTest, AtTheTraderTheRewardIsNothingTheStockIsEmptiedAndThereIsNoRest)
     Trader::ClearStocks = [&cleared] { ++cleared; };
     Save().money = 100;
     ClearOneWaveLocation(TestLevel(1, "Trader", 1));
-    EXPECT_EQ(TextOf("Reward"), "+$0 cash reward");
+    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Reward"), "+$0 cash reward");
     EXPECT_EQ(Save().money, 100);
     EXPECT_EQ(cleared, 1);
     DismissRewards();
@@ -169,7 +169,9 @@ TEST_F(ExitTest, AHandThatWillNotFitTheBackpackIsWarnedAbout) {
     d().Advance(0.4f);
     d().Tap("Proceed");
     EXPECT_FALSE(Showing("ExitWarning"));
-    EXPECT_EQ(SavedFile()["mapLevel"], 2);
+    engine::Json saved = SavedFile();
+    EXPECT_EQ(saved["mapLevel"], 2);
+    EXPECT_EQ(saved["deck"].size(), 10u); // the card that did not fit is lost
     d().Advance(1.1f);
     EXPECT_TRUE(scene.map->activeSelf());
 }

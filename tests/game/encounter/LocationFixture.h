@@ -75,14 +75,15 @@ protected:
         return z;
     }
 
-    // Starts the location, lets wave 1 be dealt, then empties the board.
+    // Starts the location, lets wave 1 be dealt and the hand draw its cards (the board
+    // takes no taps while hand cards fly in), then empties the board.
     void Start(const LevelPtr& level, int hp = 20, int av = 20) {
         Save().hp = hp;
         Save().av = av;
         // An empty backpack: no hand cards fly in, so taps on the board are taken at once.
         Save().deck.clear();
         SceneBuilder::StartLocation(scene, level);
-        d().Step(2);
+        d().Advance(2.5f);
         ClearBoard();
     }
     void ClearBoard() {
@@ -106,10 +107,20 @@ protected:
         for (CardSlot* slot : TheBoard().cardSlots) n += slot->GetCard() ? 1 : 0;
         return n;
     }
-    engine::GameObject* Find(const std::string& name) { return d().Find(name); }
-    std::string TextOf(const std::string& name) { return d().Require(name)->GetComponent<engine::Text>()->text; }
-    bool Showing(const std::string& name) { return d().Require(name)->activeInHierarchy(); }
-    Status& TheStatus() { return *d().Require("Status")->GetComponent<Status>(); }
+    // An object of the in-run screen by name (names such as "Money", "Items" or "Supplies"
+    // recur on the campaign screens), else anywhere in the scene; throws when there is none.
+    engine::GameObject* InRun(const std::string& name) {
+        if (name.find('/') == std::string::npos && scene.inGame)
+            if (engine::GameObject* o = scene.inGame->FindDeep(name)) return o;
+        return d().Require(name);
+    }
+    engine::GameObject* Find(const std::string& name) {
+        engine::GameObject* o = scene.inGame && name.find('/') == std::string::npos ? scene.inGame->FindDeep(name) : nullptr;
+        return o ? o : d().Find(name);
+    }
+    std::string TextOf(const std::string& name) { return InRun(name)->GetComponent<engine::Text>()->text; }
+    bool Showing(const std::string& name) { return InRun(name)->activeInHierarchy(); }
+    Status& TheStatus() { return *InRun("Status")->GetComponent<Status>(); }
 
     std::filesystem::path folder;
     std::unique_ptr<talom::test::Driver> driver;

@@ -60,13 +60,13 @@ TEST_F(VitalsTest, TheMonitorFollowsTheHpBands) {
 
 TEST_F(VitalsTest, TappingTheStatusTogglesTheNumbers) {
     Start(TestLevel(2), 12, 7);
-    EXPECT_FALSE(Showing("Values"));
+    EXPECT_FALSE(Showing("CanvasInGame/Header/Status/Values"));
     d().Tap("Status");
-    EXPECT_TRUE(Showing("Values"));
+    EXPECT_TRUE(Showing("CanvasInGame/Header/Status/Values"));
     EXPECT_EQ(TheStatus().textValues->text,
               "<color=red>12</color>/<color=#19A8DB>7</color>/<color=yellow>0</color>");
     d().Tap("Status");
-    EXPECT_FALSE(Showing("Values"));
+    EXPECT_FALSE(Showing("CanvasInGame/Header/Status/Values"));
 }
 
 TEST_F(VitalsTest, TheKAndLKeysChangeHpOnlyInADebugGame) {

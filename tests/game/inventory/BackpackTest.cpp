@@ -14,7 +14,7 @@
 namespace talom::game::test {
 
 class BackpackTest : public InRunFixture {
-protected:
+  protected:
     Backpack& Pack() { return *Gm().backpack->GetComponent<Backpack>(); }
     BackpackSlot& Slot(int i) { return *Pack().Slot(i); }
     void OpenBackpack() {
@@ -23,7 +23,8 @@ protected:
     }
     CardList Cards(const std::vector<std::string>& ids) {
         CardList out;
-        for (const auto& id : ids) out.push_back(Card(id)->Clone());
+        for (const auto& id : ids)
+            out.push_back(Card(id)->Clone());
         return out;
     }
 };
@@ -35,7 +36,8 @@ TEST_F(BackpackTest, SetCardsShufflesTheListIntoTheFirstSlotsAndShowsTheRestEmpt
     for (int round = 0; round < 12; ++round) {
         Pack().SetCards(Cards({"WM-01", "HL-01", "TOOL-01"}));
         std::vector<std::string> order;
-        for (int i = 0; i < 3; ++i) order.push_back(Slot(i).Card()->id);
+        for (int i = 0; i < 3; ++i)
+            order.push_back(Slot(i).Card()->id);
         orders.insert(order);
         std::vector<std::string> sorted = order;
         std::sort(sorted.begin(), sorted.end());
@@ -77,7 +79,8 @@ TEST_F(BackpackTest, TheFullFeedbackShowsOnlyWhileTheBackpackIsShowing) {
     TapMenu("Backpack");
     d().Advance(0.4f);
     ASSERT_FALSE(Gm().backpack->activeInHierarchy());
-    for (int i = 0; i < Backpack::MAX_SLOT; ++i) ASSERT_TRUE(Backpack::AddCard(Card("HL-04")));
+    for (int i = 0; i < Backpack::MAX_SLOT; ++i)
+        ASSERT_TRUE(Backpack::AddCard(Card("HL-04")));
     d().ClearPlayed();
     EXPECT_FALSE(Backpack::AddCard(Card("HL-01")));
     d().Step();
@@ -94,7 +97,8 @@ TEST_F(BackpackTest, TheFullFeedbackShowsOnlyWhileTheBackpackIsShowing) {
 TEST_F(BackpackTest, StoringSevenHandCardsWithSixSlotsFilledKeepsFourAndLeavesTheHandAlone) {
     Start(TestLevel(1, "Trader"), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-05"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-05"})
+        AddToHand(id);
     Pack().SetCards(Cards({"HL-04", "HL-04", "HL-04", "HL-04", "HL-04", "HL-04"}));
     Hand()[0]->SetUsageCount(1); // the stored copy carries its wear
     Gm().StoreHandCardsToBackpack();
@@ -102,7 +106,8 @@ TEST_F(BackpackTest, StoringSevenHandCardsWithSixSlotsFilledKeepsFourAndLeavesTh
     EXPECT_EQ(HandCount(), 7);
     CardList stored = Pack().GetCards();
     std::vector<std::string> ids;
-    for (int i = 6; i < 10; ++i) ids.push_back(stored[static_cast<std::size_t>(i)]->id);
+    for (int i = 6; i < 10; ++i)
+        ids.push_back(stored[static_cast<std::size_t>(i)]->id);
     EXPECT_EQ(ids, (std::vector<std::string>{"WM-01", "WM-02", "WM-03", "HL-01"}));
     EXPECT_EQ(std::static_pointer_cast<SOWeaponMelee>(stored[6])->currentDurability, 1);
     EXPECT_FALSE(Gm().HasEnoughBackpackSlotForHandCards());
@@ -111,7 +116,8 @@ TEST_F(BackpackTest, StoringSevenHandCardsWithSixSlotsFilledKeepsFourAndLeavesTh
 TEST_F(BackpackTest, TappingASlotWithAFullHandKeepsTheCardAndShakesTheHand) {
     Start(TestLevel(1, "Trader"), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-05"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-05"})
+        AddToHand(id);
     Pack().SetCards(Cards({"TOOL-01"}));
     OpenBackpack();
     d().ClearPlayed();

@@ -10,19 +10,9 @@
 
 namespace talom::game::test {
 
-class CoordinatorTest : public LocationFixture {
-protected:
-    // Panels of other parts of the run, as plain objects the coordinator shows and hides.
-    engine::GameObject* Panel(const std::string& name) {
-        engine::GameObject* p = engine::GameObject::Create(name, scene.inGame);
-        p->SetActive(false);
-        return p;
-    }
-};
+class CoordinatorTest : public LocationFixture {};
 
 TEST_F(CoordinatorTest, OnePanelAtATimeAndTheBoardTargetsStepAside) {
-    Gm().journal = Panel("Journal");
-    Gm().backpack = Panel("Backpack");
     Start(TestLevel(2));
     engine::GameObject* targets = Gm().boardCardTargeter;
     Gm().ToggleBackpack();
@@ -36,6 +26,7 @@ TEST_F(CoordinatorTest, OnePanelAtATimeAndTheBoardTargetsStepAside) {
     Gm().ToggleBackpack();
     EXPECT_FALSE(GameManager::isBoardObstructed);
     EXPECT_TRUE(targets->activeSelf());
+    d().Advance(0.4f);
     Gm().ToggleJournal();
     EXPECT_TRUE(Gm().journal->activeSelf());
     EXPECT_TRUE(targets->activeSelf()); // the journal leaves the board's drop area alone

@@ -9,15 +9,17 @@
 namespace talom::game::test {
 
 class HandTest : public InRunFixture {
-protected:
+  protected:
     std::vector<float> RestingX() {
         std::vector<float> xs;
-        for (CardHand* c : Hand()) xs.push_back(c->position.x);
+        for (CardHand* c : Hand())
+            xs.push_back(c->position.x);
         return xs;
     }
     std::vector<float> RestingAngles() {
         std::vector<float> out;
-        for (CardHand* c : Hand()) out.push_back(c->rotation.z);
+        for (CardHand* c : Hand())
+            out.push_back(c->rotation.z);
         return out;
     }
     void ExpectFan(const std::vector<float>& xs, const std::vector<float>& angles) {
@@ -28,7 +30,7 @@ protected:
 
             EXPECT_NEAR(c->transform().position().x, xs[i], 0.01f) << "card " << i;
             EXPECT_NEAR(c->transform().position().y, 0, 0.01f) << "card " << i;
-            if (!angles.empty()) {  // only fans of more than one card lean
+            if (!angles.empty()) { // only fans of more than one card lean
                 EXPECT_FLOAT_EQ(c->rotation.z, angles[i]) << "card " << i;
                 EXPECT_NEAR(c->transform().localRotation, angles[i], 0.01f) << "card " << i;
             }
@@ -62,9 +64,12 @@ TEST_F(HandTest, NothingIsDrawnAtTheTraderOrAtHome) {
     Settle();
     EXPECT_EQ(HandCount(), 0);
     EXPECT_EQ(Gm().GetBackpackCardsCount(), 4);
+    AddToHand("WM-03"); // bought at the trader
 
     Gm().ShowCanvasInGame(false, false);
     d().Step();
+    EXPECT_TRUE(HandCards::Cards().empty()); // a hidden hand hands out no views
+    EXPECT_FALSE(HandCards::allowDraw);
     Gm().ShowCanvasInGame(true, true);
     Settle();
     EXPECT_EQ(HandCount(), 0);
@@ -88,7 +93,8 @@ TEST_F(HandTest, TheFanCentresOnTheHandAreaAndSevenCardsLeanFromTwentyToMinusTwe
     ExpectFan({480, 600}, {});
     AddToHand("WM-03");
     ExpectFan({420, 540, 660}, {});
-    for (const char* id : {"HL-01", "HL-02", "HL-03", "HL-04"}) AddToHand(id);
+    for (const char* id : {"HL-01", "HL-02", "HL-03", "HL-04"})
+        AddToHand(id);
     ExpectFan({180, 300, 420, 540, 660, 780, 900}, {20, 13, 7, 0, -7, -13, -20});
     EXPECT_TRUE(HandCards::IsHandMax());
 }
@@ -96,7 +102,8 @@ TEST_F(HandTest, TheFanCentresOnTheHandAreaAndSevenCardsLeanFromTwentyToMinusTwe
 TEST_F(HandTest, AnEighthCardIsRefusedAndTheHandIsUnchanged) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-04"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "HL-03", "HL-04"})
+        AddToHand(id);
     std::vector<CardHand*> before = Hand();
     EXPECT_FALSE(HandCards::AddToHand(Card("HL-05"), {540, 960}));
     d().Advance(0.5f);
@@ -112,7 +119,8 @@ TEST_F(HandTest, AnEighthCardIsRefusedAndTheHandIsUnchanged) {
 TEST_F(HandTest, DiscardingTheMiddleOfFiveClosesTheGapAndReFansForFour) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02"})
+        AddToHand(id);
     ExpectFan({300, 420, 540, 660, 780}, {});
     std::vector<CardHand*> before = Hand();
     HandCards::Discard(before[2]);
@@ -123,8 +131,9 @@ TEST_F(HandTest, DiscardingTheMiddleOfFiveClosesTheGapAndReFansForFour) {
     // 20 * 4 / 7 degrees at the edges, a third of that inside, rounded.
     ExpectFan({360, 480, 600, 720}, {11, 4, -4, -11});
     // A card that is not in the hand, and none at all, change nothing.
+    engine::GameObject* stray = engine::GameObject::Instantiate(Gm().cardTemplate, d().root());
     HandCards::Discard(nullptr);
-    HandCards::Discard(before[2]);
+    HandCards::Discard(stray->GetComponent<CardHand>());
     d().Step();
     EXPECT_EQ(HandCount(), 4);
 }
@@ -132,11 +141,14 @@ TEST_F(HandTest, DiscardingTheMiddleOfFiveClosesTheGapAndReFansForFour) {
 TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03"})
+        AddToHand(id);
     CardHand* held = Hand()[0];
     d().PointerDown(GrabPoint(0));
     EXPECT_EQ(HandCards::cardDragging.get(), held);
     EXPECT_TRUE(held->canvas->overrideSorting);
+    d().Advance(0.1f);
+    EXPECT_FLOAT_EQ(held->transform().localScale.x, CardHand::HELD_SCALE);
     EXPECT_FALSE(held->canvas->receivesRaycasts);
     EXPECT_FLOAT_EQ(held->transform().localRotation, 0);
     d().PointerMove(engine::Vec2(700, 900));
@@ -153,14 +165,29 @@ TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) 
     EXPECT_GT(held->transform().position().y, 10);
     d().Advance(0.35f);
     EXPECT_TRUE(HandCards::allowDraw);
+    EXPECT_FLOAT_EQ(held->transform().localScale.x, CardHand::REST_SCALE);
     EXPECT_EQ(HandCount(), 3);
     ExpectFan({420, 540, 660}, {9, 0, -9});
+}
+
+TEST_F(HandTest, ClearingTheHandFadesEveryCardOutAndStartsTheFanAfresh) {
+    Start(TestLevel(2), {});
+    Settle();
+    for (const char* id : {"WM-01", "WM-02", "WM-03"})
+        AddToHand(id);
+    HandCards::Clear();
+    EXPECT_EQ(HandCount(), 0);
+    d().Advance(0.6f);
+    EXPECT_EQ(d().Require("CardsArea")->childCount(), 0);
+    AddToHand("HL-01");
+    ExpectFan({540}, {});
 }
 
 TEST_F(HandTest, APressWhileACardFliesBackIsIgnored) {
     Start(TestLevel(2), {});
     Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03"}) AddToHand(id);
+    for (const char* id : {"WM-01", "WM-02", "WM-03"})
+        AddToHand(id);
     d().Drag(GrabPoint(2), engine::Vec2(540, 1500), 4);
     ASSERT_FALSE(HandCards::allowDraw);
     CardHand* other = Hand()[0];

@@ -29,10 +29,11 @@
 namespace talom::game::test {
 
 class InRunFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / ("talom-inrun-" + std::to_string(rd()) + std::to_string(rd()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("talom-inrun-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
         Persistence::SetSaveFile((folder / "talom_sav.json").string());
         engine::Log::toStderr = false;
@@ -82,7 +83,8 @@ protected:
         Save().deck = deck;
         SceneBuilder::StartLocation(scene, level);
         d().Step(2);
-        for (CardSlot* slot : TheBoard().cardSlots) slot->RemoveCard();
+        for (CardSlot* slot : TheBoard().cardSlots)
+            slot->RemoveCard();
         d().Step(1);
     }
     // Waits until every hand card has landed (and the draws are done).
@@ -101,7 +103,8 @@ protected:
     }
     std::vector<CardHand*> Hand() {
         std::vector<CardHand*> out;
-        for (engine::RectTransform* r : HandCards::Cards()) out.push_back(r->gameObject()->GetComponent<CardHand>());
+        for (engine::RectTransform* r : HandCards::Cards())
+            out.push_back(r->gameObject()->GetComponent<CardHand>());
         return out;
     }
     int HandCount() { return static_cast<int>(HandCards::Cards().size()); }
@@ -118,21 +121,30 @@ protected:
         ADD_FAILURE() << "hand card " << i << " cannot be grabbed";
         return at;
     }
-    engine::Vec2 SlotCentre(int i) { return TheBoard().cardSlots[static_cast<std::size_t>(i)]->transform().position(); }
+    engine::Vec2 SlotCentre(int i) {
+        return TheBoard().cardSlots[static_cast<std::size_t>(i)]->transform().position();
+    }
     // Drags hand card `i` to a point and lets go there; the targets resolve in that frame.
     void DragHandCard(int i, engine::Vec2 to) { d().Drag(GrabPoint(i), to, 8); }
     void DragToSlot(int i, int slot) { DragHandCard(i, SlotCentre(slot)); }
     // An object below another, by a "/"-separated path of names.
     engine::GameObject* Under(const std::string& parent, const std::string& path) {
-        engine::GameObject* o = d().Require(parent)->Find(path);
+        engine::GameObject* o = InRun(parent)->Find(path);
         if (!o) ADD_FAILURE() << "no " << path << " under " << parent;
         return o;
     }
     void TapObject(engine::GameObject* o) { d().Tap(talom::test::Driver::CentreOf(o)); }
     void TapMenu(const std::string& button) { TapObject(Under("MenuBar", button)); }
-    std::string TextOf(const std::string& name) { return d().Require(name)->GetComponent<engine::Text>()->text; }
-    bool Showing(const std::string& name) { return d().Require(name)->activeInHierarchy(); }
-    Status& TheStatus() { return *d().Require("Status")->GetComponent<Status>(); }
+    // An object of the in-run screen by name (names such as "Money", "Items" or "Supplies"
+    // recur on the campaign screens), else anywhere in the scene; throws when there is none.
+    engine::GameObject* InRun(const std::string& name) {
+        if (name.find('/') == std::string::npos && scene.inGame)
+            if (engine::GameObject* o = scene.inGame->FindDeep(name)) return o;
+        return d().Require(name);
+    }
+    std::string TextOf(const std::string& name) { return InRun(name)->GetComponent<engine::Text>()->text; }
+    bool Showing(const std::string& name) { return InRun(name)->activeInHierarchy(); }
+    Status& TheStatus() { return *InRun("Status")->GetComponent<Status>(); }
     // The floating texts under an object, newest last.
     std::vector<std::string> SlidingTexts(engine::GameObject* under) {
         std::vector<std::string> out;

@@ -8,7 +8,7 @@
 namespace talom::game::test {
 
 class MenuTest : public InRunFixture {
-protected:
+  protected:
     bool Pressable(const std::string& name) {
         return Under("MenuBar", name)->GetComponent<engine::Button>()->interactable();
     }
@@ -82,13 +82,15 @@ TEST_F(MenuTest, TheWaveCounterStepsWithEachClearedWaveAndEndsCleared) {
     EXPECT_EQ(TextOf("AreaName"), "Warehouse");
     EXPECT_EQ(TextOf("AreaWave"), "1/3");
     for (const char* expected : {"2/3", "3/3"}) {
-        for (CardSlot* slot : TheBoard().cardSlots) slot->RemoveCard();
+        for (CardSlot* slot : TheBoard().cardSlots)
+            slot->RemoveCard();
         Settle(0.1f);
         d().Tap("ExitSign");
         d().Advance(1.5f);
         EXPECT_EQ(TextOf("AreaWave"), expected);
     }
-    for (CardSlot* slot : TheBoard().cardSlots) slot->RemoveCard();
+    for (CardSlot* slot : TheBoard().cardSlots)
+        slot->RemoveCard();
     Settle(0.1f);
     d().Tap("ExitSign");
     d().Step();

@@ -9,7 +9,7 @@
 namespace talom::game::test {
 
 class SearchTest : public InRunFixture {
-protected:
+  protected:
     // A container that yields only the Fire Axe, with this chance of finding anything.
     std::shared_ptr<SOSearchable> Container(int chance, int booster, bool locked) {
         auto c = std::static_pointer_cast<SOSearchable>(Card("S-02")->Clone());

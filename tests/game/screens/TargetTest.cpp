@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOWeaponRange.h"
+#include "game/encounter/TargetSlot.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/inventory/Trader.h"
@@ -12,7 +13,7 @@
 namespace talom::game::test {
 
 class TargetTest : public InRunFixture {
-protected:
+  protected:
     // The use, discard and sell areas all open over the middle of the board.
     static constexpr engine::Vec2 AREA{540, 1070};
 
@@ -64,6 +65,25 @@ TEST_F(TargetTest, AMeleeKillEmptiesTheSlotCountsTheKillAndStillCostsAv) {
     EXPECT_EQ(TheStatus().hp, 20); // the only zombie is dead and does not strike
     d().Advance(0.6f);
     EXPECT_EQ(d().Require("Board")->FindDeep("Card"), nullptr);
+}
+
+TEST_F(TargetTest, ASlotThatWasHiddenWhileMarkedDoesNotTakeALaterRelease) {
+    Start(TestLevel(2), {}, 20, 10);
+    CardBoard* zombie = Deal(0, Zombie("Z-01", 5, 3), true);
+    Settle();
+    AddToHand("WM-01");
+    d().PointerDown(GrabPoint(0));
+    d().PointerMove(SlotCentre(0));
+    d().Step();
+    ASSERT_TRUE(d().Require("Target0")->GetComponent<TargetSlot>()->isTargeted);
+    Gm().boardCardTargeter->SetActive(false);  // a panel covers the board
+    d().PointerMove(engine::Vec2(1050, 1050)); // off every slot
+    Gm().boardCardTargeter->SetActive(true);
+    d().Step();
+    d().PointerUp();
+    EXPECT_EQ(zombie->HP(), 5);
+    EXPECT_EQ(TheStatus().av, 10);
+    EXPECT_EQ(Hand()[0]->UsageCount(), 4);
 }
 
 TEST_F(TargetTest, ARangedShotCostsNothingDrawsNoStrikeAndBouncesOffArmour) {
@@ -119,7 +139,7 @@ TEST_F(TargetTest, HealsAndSyringesWorkOnTheUseAreaAndShowTheFullAmount) {
     Start(TestLevel(2), {}, 18, 5);
     Deal(0, Zombie("Z-01", 5, 3), true);
     Settle();
-    AddToHand("HL-02"); // heals 5
+    AddToHand("HL-02");  // heals 5
     AddToHand("SYR-01"); // 10 AV
     d().PointerDown(GrabPoint(0));
     d().PointerMove(engine::Vec2(540, 700));
@@ -142,6 +162,7 @@ TEST_F(TargetTest, HealsAndSyringesWorkOnTheUseAreaAndShowTheFullAmount) {
 
     DragHandCard(0, AREA);
     EXPECT_EQ(TheStatus().av, 15);
+    EXPECT_EQ(SlidingTexts(d().Require("Status")).back(), "+10");
     EXPECT_EQ(TheStatus().hp, 20); // no strike for using a card
     EXPECT_EQ(HandCount(), 0);
 }
@@ -207,7 +228,8 @@ TEST_F(TargetTest, TheSellAreaPaysHalfThePrice) {
     d().PointerDown(GrabPoint(0));
     d().PointerMove(engine::Vec2(540, 700));
     EXPECT_TRUE(Showing("SellPanel"));
-    EXPECT_EQ(Under("SellPanel", "Caption")->GetComponent<engine::Text>()->text, "Sell for <color=#FFCC9D>$10</color>");
+    EXPECT_EQ(Under("SellPanel", "Caption")->GetComponent<engine::Text>()->text,
+              "Sell for <color=#FFCC9D>$10</color>");
     d().PointerMove(AREA);
     d().Step();
     d().PointerUp();
@@ -234,7 +256,8 @@ TEST_F(TargetTest, ACardDroppedOnTheOpenBackpackIsStoredUnlessItIsFull) {
     EXPECT_EQ(HandCount(), 1);
     EXPECT_EQ(TextOf("Items"), "Items: 1/10");
 
-    while (pack->GetCardsCount() < Backpack::MAX_SLOT) Backpack::AddCard(Card("HL-04"));
+    while (pack->GetCardsCount() < Backpack::MAX_SLOT)
+        Backpack::AddCard(Card("HL-04"));
     d().Advance(0.6f);
     DragHandCard(0, panel);
     EXPECT_EQ(HandCount(), 1);

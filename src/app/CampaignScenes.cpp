@@ -1,0 +1,79 @@
+// The campaign's scenes by name: "title" (the game from its first screen), and for
+// screenshots and checks "name-entry" (the name panel over the title), "map", "pin-info"
+// (the preview of the current pin) and "dialogue" (a dialogue over the map).
+#include "app/AppOptions.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneRegistry.h"
+#include "game/data/Database.h"
+#include "game/screens/GameManager.h"
+
+#include <algorithm>
+
+namespace talom::game {
+namespace {
+
+// A player who has a name and has done the tutorial, for the scenes that skip the title. An
+// unnamed record is dressed up in memory only (never written): a few days into the campaign,
+// four pins open and the trader about. A named record is shown as it is.
+void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
+    if (!Database::Instance) return;
+    SaveData& save = Database::Instance->GetSaveData();
+    if (save.name == "_TEMP_") {
+        save.name = "Scout";
+        save.isTutorialDone = true;
+        save.mapLevel = 4;
+        save.day = 3;
+        save.supplies = 1.75f;
+        save.showMapTrader = true;
+    }
+    if (scene.title) scene.title->SetActive(false);
+    if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
+}
+
+// The scene's options from the command line (--debug turns the status panel's keys on).
+SceneBuilder::Options FromCommandLine() {
+    return {app::AppOptions::Current().debug};
+}
+
+void BuildTitleScene(engine::Engine&) {
+    SceneBuilder::Build(FromCommandLine());
+}
+
+void BuildMapScene(engine::Engine&) {
+    ShowMapAsPlayer(SceneBuilder::Build(FromCommandLine()));
+}
+
+void BuildDialogueScene(engine::Engine&) {
+    SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
+    ShowMapAsPlayer(scene);
+    if (Database::Instance && scene.gameManager)
+        if (DialoguePtr d = Database::Instance->GetDialogue("D-05"))
+            scene.gameManager->ShowDialogue(d, nullptr, nullptr);
+}
+
+void BuildNameEntryScene(engine::Engine&) {
+    SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
+    if (!scene.title) return;
+    if (engine::GameObject* notes = scene.title->Find("ReleaseNotes")) notes->SetActive(false);
+    if (engine::GameObject* panel = scene.title->Find("InputNamePanel")) panel->SetActive(true);
+}
+
+void BuildPinInfoScene(engine::Engine&) {
+    SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
+    ShowMapAsPlayer(scene);
+    MapPtr map = Database::Instance ? Database::Instance->GetCurrentMap() : nullptr;
+    if (!map || map->pins.empty() || !scene.gameManager) return;
+    int index =
+        std::clamp(Database::Instance->GetSaveData().mapLevel - 1, 0, static_cast<int>(map->pins.size()) - 1);
+    scene.gameManager->ShowPinInfo(true, std::make_shared<SOLevel>(*map->pins[index].levelData));
+}
+
+app::SceneRegistrar titleScene("title", "the game from its title screen", &BuildTitleScene);
+app::SceneRegistrar mapScene("map", "the map screen of a named player", &BuildMapScene);
+app::SceneRegistrar nameEntryScene("name-entry", "the name entry over the title screen",
+                                   &BuildNameEntryScene);
+app::SceneRegistrar pinInfoScene("pin-info", "the preview of the current pin on the map", &BuildPinInfoScene);
+app::SceneRegistrar dialogueScene("dialogue", "a dialogue over the map", &BuildDialogueScene);
+
+} // namespace
+} // namespace talom::game

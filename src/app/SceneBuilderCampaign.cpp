@@ -1,0 +1,415 @@
+#include "app/SceneBuilderCampaign.h"
+
+#include "app/UiKit.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Outline.h"
+#include "game/data/Database.h"
+#include "game/inventory/Backpack.h"
+#include "game/inventory/BackpackSlot.h"
+#include "game/narrative/CanvasDialogue.h"
+#include "game/presentation/CheckMark.h"
+#include "game/screens/CanvasMap.h"
+#include "game/screens/CanvasQuit.h"
+#include "game/screens/CanvasTitleScreen.h"
+#include "game/screens/GameManager.h"
+#include "game/screens/InputNamePanel.h"
+#include "game/screens/Loadout.h"
+#include "game/screens/Map.h"
+#include "game/screens/Pin.h"
+#include "game/screens/PinInfo.h"
+#include "game/screens/Raid.h"
+#include "game/screens/ReleaseNotes.h"
+
+namespace talom::game {
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 SCREEN{1080, 1920};
+constexpr Vec2 CENTRE{540, 960};
+// Drawing layers over the screens: the dialogue, then the quit panel; the fader is above both.
+constexpr int DIALOGUE_LAYER = 900;
+constexpr int QUIT_LAYER = 950;
+// The map picture sits in a bordered frame between the header and the button bar.
+constexpr float MAP_SCALE = 0.8f;
+constexpr Vec2 MAP_FRAME_CENTRE{540, 992};
+
+GameObject* Screen(GameObject* parent, const std::string& name, int sortingOrder) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().pivot = {0, 0};
+    o->transform().sizeDelta = SCREEN;
+    auto* canvas = o->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->overrideSorting = sortingOrder != 0;
+    return o;
+}
+
+GameManager* Coordinator() {
+    return GameManager::Instance.get();
+}
+
+// A label with a dark outline, for text over pictures.
+Text* OutlinedLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+                    float fontSize, FontFace face, Colour colour, TextAlign align = TextAlign::MiddleCenter) {
+    Text* t = UiKit::Label(parent, name, pos, size, text, fontSize, face, colour, align);
+    auto* outline = t->gameObject()->AddComponent<Outline>();
+    outline->effectColor = Colour(0, 0, 0, 0.85f);
+    outline->effectDistance = {3, -3};
+    return t;
+}
+
+// A slab button with an icon beside its caption (the map's bottom bar).
+Button* IconButton(GameObject* parent, const std::string& name, Vec2 pos, const std::string& icon,
+                   const std::string& caption, std::function<void()> onClick) {
+    Button* b = UiKit::SlabButton(parent, name, pos, {320, 150}, "", "ui/button", std::move(onClick));
+    UiKit::Picture(b->gameObject(), "Icon", {-100, 0}, {90, 90}, icon);
+    UiKit::Label(b->gameObject(), "Caption", {45, 0}, {190, 100}, caption, 56, FontFace::Display,
+                 UiKit::Body());
+    return b;
+}
+
+// A modal panel whose "SlideOut" ends by deactivating it through `disable`.
+UiKit::Panel Modal(GameObject* parent, const std::string& name, Vec2 window, float y,
+                   std::function<void(GameObject*)> disable) {
+    return UiKit::ModalPanel(parent, name, window, y, std::move(disable));
+}
+
+// ---- Title screen -------------------------------------------------------------------
+
+InputNamePanel* BuildNameEntry(GameObject* screen) {
+    UiKit::Panel p = Modal(screen, "InputNamePanel", {940, 820}, 1020, [](GameObject* o) {
+        if (auto* panel = o->GetComponent<InputNamePanel>()) panel->Disable();
+    });
+    GameObject* w = p.window;
+    UiKit::Label(w, "Title", {0, 300}, {840, 110}, "WHO GOES THERE?", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Body", {0, 175}, {820, 130},
+                 "The radio net logs every survivor by name. Pick yours: at least 4 characters.", 40,
+                 FontFace::Body, UiKit::Muted());
+    Image* box = UiKit::Picture(w, "Field", {0, 30}, {800, 120}, "ui/text_field", Colour::White(), true);
+    auto* field = box->gameObject()->AddComponent<InputField>();
+    field->characterLimit = 16;
+    field->textComponent = UiKit::Label(box->gameObject(), "Text", {0, 0}, {740, 100}, "", 52, FontFace::Body,
+                                        UiKit::Body(), TextAlign::MiddleLeft);
+    field->placeholder = UiKit::Label(box->gameObject(), "Placeholder", {0, 0}, {740, 100}, "Your name", 52,
+                                      FontFace::Body, UiKit::Muted(), TextAlign::MiddleLeft);
+    Text* error = UiKit::Label(w, "Error", {0, -100}, {820, 90}, "", 40, FontFace::Body, UiKit::Red());
+    error->gameObject()->SetActive(false);
+    auto* panel = p.root->AddComponent<InputNamePanel>();
+    panel->inputField = field;
+    panel->error = error;
+    panel->anim = p.anim;
+    Handle<InputNamePanel> h(panel);
+    field->onSubmit.AddListener([h](const std::string&) {
+        if (h) h->Submit();
+    });
+    UiKit::SlabButton(w, "Submit", {0, -270}, {560, 160}, "SUBMIT", "ui/button_primary", [h] {
+        if (h) h->Submit();
+    });
+    return panel;
+}
+
+void BuildReleaseNotes(GameObject* screen) {
+    GameObject* root = UiKit::Node(screen, "ReleaseNotes", CENTRE, SCREEN);
+    auto* dim = root->AddComponent<Image>();
+    dim->color = Colour(0, 0, 0, 0.55f);
+    dim->raycastTarget = true;
+    GameObject* w = UiKit::Picture(root, "Window", {0, -40}, {940, 1120}, "ui/panel")->gameObject();
+    auto* notes = root->AddComponent<ReleaseNotes>();
+    notes->title = UiKit::Label(w, "Title", {0, 470}, {840, 110},
+                                std::string("WHAT'S NEW IN ") + SceneBuilderCampaign::VERSION, 84,
+                                FontFace::Display, UiKit::Reward());
+    UiKit::Label(
+        w, "Notes", {0, 20}, {820, 760},
+        "- The road opens: ten places across Ashgrove County, from the Route 9 gas station to the radio "
+        "tower.\n"
+        "- Turn over the cards of each wave, fight what is face up, loot what is not nailed down.\n"
+        "- Clearing a place pays cash and supplies. Entering one costs supplies.\n"
+        "- After every raid you must sleep at home before heading out again.\n"
+        "- Die, and a new day one begins where your map left off.",
+        42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
+    UiKit::Label(w, "Hint", {0, -480}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
+                 UiKit::Muted());
+}
+
+} // namespace
+
+GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
+    GameObject* screen = Screen(root, "CanvasTitle", 0);
+    UiKit::Picture(screen, "Art", CENTRE, SCREEN, "bg/title");
+    UiKit::Picture(screen, "Logo", {540, 1430}, {900, 300}, "ui/logo");
+    OutlinedLabel(screen, "Tagline", {540, 1245}, {900, 70}, "HOW MANY DAYS CAN YOU LAST?", 48,
+                  FontFace::Display, UiKit::Muted());
+    auto* title = screen->AddComponent<CanvasTitleScreen>();
+    title->userName =
+        OutlinedLabel(screen, "UserName", {540, 760}, {900, 80}, "User: ", 48, FontFace::Body, UiKit::Body());
+    title->userName->gameObject()->SetActive(false);
+    Handle<CanvasTitleScreen> h(title);
+    UiKit::SlabButton(screen, "Play", {540, 560}, {600, 170}, "PLAY", "ui/button_primary", [h] {
+        if (h) h->Play();
+    });
+    UiKit::SlabButton(screen, "Quit", {540, 380}, {360, 120}, "QUIT", "ui/button", [h] {
+        if (h) h->Quit();
+    });
+    OutlinedLabel(screen, "Version", {540, 60}, {600, 50}, std::string("v") + VERSION, 36, FontFace::Body,
+                  UiKit::Muted());
+    if (Database::Instance)
+        title->tutorialLevel = Database::Instance->GetContent().FindLevelByName("Tutorial");
+    title->inputNamePanel = BuildNameEntry(screen);
+    BuildReleaseNotes(screen);
+    return screen;
+}
+
+// ---- Map screen ---------------------------------------------------------------------
+
+namespace {
+
+void BuildMapHeader(GameObject* screen, CanvasMap* canvas) {
+    GameObject* header =
+        UiKit::Picture(screen, "Header", {540, 1850}, {1080, 140}, "ui/header")->gameObject();
+    UiKit::Picture(header, "DayIcon", {-470, 0}, {80, 80}, "icons/day");
+    canvas->day = UiKit::Label(header, "Day", {-300, 0}, {240, 100}, "DAY 1", 72, FontFace::Display,
+                               UiKit::Body(), TextAlign::MiddleLeft);
+    UiKit::Picture(header, "SuppliesIcon", {-110, 0}, {80, 80}, "icons/supplies");
+    canvas->supplies = UiKit::Label(header, "Supplies", {10, 0}, {150, 100}, "1", 72, FontFace::Display,
+                                    UiKit::Reward(), TextAlign::MiddleLeft);
+    canvas->mapName = UiKit::Label(header, "MapName", {320, 0}, {400, 100}, "", 56, FontFace::Display,
+                                   UiKit::Muted(), TextAlign::MiddleRight);
+}
+
+PinInfo* BuildPinInfo(GameObject* screen) {
+    UiKit::Panel p = Modal(screen, "PinInfo", {960, 1280}, 960, [](GameObject* o) {
+        if (auto* info = o->GetComponent<PinInfo>()) info->Disable();
+    });
+    GameObject* w = p.window;
+    auto* info = p.root->AddComponent<PinInfo>();
+    info->anim = p.anim;
+    info->levelName = UiKit::Label(w, "LevelName", {-40, 545}, {760, 110}, "", 84, FontFace::Display,
+                                   UiKit::Body(), TextAlign::MiddleLeft);
+    // The location's portrait picture, seen through a wide window around its skyline.
+    GameObject* frame = UiKit::Node(w, "ThumbnailFrame", {0, 200}, {880, 500});
+    frame->AddComponent<RectMask>();
+    info->thumbnail = UiKit::Picture(frame, "Thumbnail", {0, -170}, {880, 880 * SCREEN.y / SCREEN.x}, "");
+    info->levelWaves = UiKit::Label(w, "Waves", {0, -110}, {860, 80}, "", 52, FontFace::Body, UiKit::Body(),
+                                    TextAlign::MiddleLeft);
+    UiKit::Label(w, "CostCaption", {-250, -200}, {360, 80}, "Entry cost:", 52, FontFace::Body, UiKit::Body(),
+                 TextAlign::MiddleLeft);
+    UiKit::Picture(w, "CostIcon", {-100, -200}, {80, 80}, "icons/supplies");
+    info->suppliesReq = UiKit::Label(w, "Cost", {30, -200}, {180, 90}, "", 72, FontFace::Display,
+                                     UiKit::Reward(), TextAlign::MiddleLeft);
+    info->suppliesReward = UiKit::Label(w, "SuppliesReward", {0, -290}, {860, 80}, "", 48, FontFace::Body,
+                                        UiKit::Body(), TextAlign::MiddleLeft);
+    info->moneyReward = UiKit::Label(w, "MoneyReward", {0, -370}, {860, 80}, "", 48, FontFace::Body,
+                                     UiKit::Body(), TextAlign::MiddleLeft);
+    Handle<PinInfo> h(info);
+    UiKit::SlabButton(w, "Begin", {0, -520}, {600, 170}, "BEGIN", "ui/button_primary", [h] {
+        if (h) h->Begin();
+    });
+    UiKit::SlabButton(w, "Close", {410, 550}, {100, 100}, "", "icons/close", [h] {
+        if (h) h->Close();
+    });
+    return info;
+}
+
+// The loadout: the backpack as saved (to look at; the map has no hand to draw into) and the money.
+Loadout* BuildLoadout(GameObject* screen) {
+    GameObject* root = UiKit::Node(screen, "Loadout", CENTRE, SCREEN);
+    // Built switched off: its components wake when the player first opens it.
+    root->SetActive(false);
+    auto* dim = root->AddComponent<Image>();
+    dim->color = Colour(0, 0, 0, 0.55f);
+    dim->raycastTarget = true;
+    GameObject* w = UiKit::Picture(root, "Window", {0, 20}, {1000, 1400}, "ui/panel")->gameObject();
+    UiKit::Label(w, "Title", {-180, 620}, {560, 100}, "LOADOUT", 84, FontFace::Display, UiKit::Body(),
+                 TextAlign::MiddleLeft);
+    UiKit::Picture(w, "MoneyIcon", {-400, 510}, {80, 80}, "icons/money");
+    auto* loadout = root->AddComponent<Loadout>();
+    loadout->money = UiKit::Label(w, "Money", {-200, 510}, {300, 90}, "$0", 72, FontFace::Display,
+                                  UiKit::Money(), TextAlign::MiddleLeft);
+    loadout->textItems = UiKit::Label(w, "Items", {260, 510}, {340, 90}, "Items: 0/10", 52, FontFace::Display,
+                                      UiKit::Muted(), TextAlign::MiddleRight);
+    GameObject* pack = UiKit::Node(w, "Backpack", {0, -60}, {960, 940});
+    GameObject* slots = UiKit::Node(pack, "Slots", {0, 0}, {960, 940});
+    for (int i = 0; i < Backpack::MAX_SLOT; ++i) {
+        float x = i % 2 == 0 ? -243.f : 243.f;
+        float y = 370.f - static_cast<float>(i / 2) * 185.f;
+        Image* panel = UiKit::Picture(slots, "Slot" + std::to_string(i), {x, y}, {470, 165}, "ui/slot");
+        auto* slot = panel->gameObject()->AddComponent<BackpackSlot>();
+        slot->image = panel;
+        slot->empty = "icons/menu_backpack";
+        slot->icon = UiKit::Picture(panel->gameObject(), "Icon", {-165, 0}, {110, 110}, "");
+        slot->textUI = UiKit::Label(panel->gameObject(), "Name", {50, 0}, {320, 130}, "Empty", 38,
+                                    FontFace::BodyBold, UiKit::Body(), TextAlign::MiddleLeft);
+        slot->RemoveCard();
+    }
+    auto* backpack = pack->AddComponent<Backpack>();
+    backpack->verticalPanel = slots;
+    backpack->textItems = loadout->textItems;
+    loadout->backpack = backpack;
+    Handle<Loadout> h(loadout);
+    UiKit::SlabButton(w, "Close", {440, 620}, {90, 90}, "", "icons/close", [h] {
+        if (h) h->Toggle();
+    });
+    return loadout;
+}
+
+Raid* BuildRaid(GameObject* screen) {
+    GameObject* root = UiKit::Node(screen, "Raid", CENTRE, SCREEN);
+    root->SetActive(false);
+    auto* dim = root->AddComponent<Image>();
+    dim->color = Colour(0, 0, 0, 0.55f);
+    dim->raycastTarget = true;
+    GameObject* w = UiKit::Picture(root, "Window", {0, 40}, {960, 1260}, "ui/panel")->gameObject();
+    UiKit::Label(w, "Title", {0, 540}, {860, 110}, "HOW A RAID WORKS", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(
+        w, "Body", {0, 20}, {840, 900},
+        "Tap the red pin to look at the next place on the road. Entering costs "
+        "<color=#F2C94C>supplies</color>; "
+        "without enough you stay put.\n\n"
+        "Inside, every wave deals cards. Turn them over, fight, loot, and take the exit once nothing is face "
+        "down. Clear the last wave to earn <color=#FFCC9D>cash</color> and "
+        "<color=#F2C94C>supplies</color>.\n\n"
+        "After a raid you must go home and sleep before you head out again. A night costs "
+        "<color=#F2C94C>0.5 supplies</color> and heals you.\n\n"
+        "Places you cleared before can be raided again for half the supplies.",
+        42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
+    UiKit::Label(w, "Hint", {0, -570}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
+                 UiKit::Muted());
+    return root->AddComponent<Raid>();
+}
+
+// One pin: the marker (the tap target) standing on its tip, its name plate and the check mark.
+Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, const std::string& sprite) {
+    GameObject* o = UiKit::Node(parent, name,
+                                {data.position.x - SCREEN.x / 2, data.position.y - SCREEN.y / 2}, {160, 200});
+    o->transform().pivot = {0.5f, 0};
+    auto* marker = o->AddComponent<Image>();
+    marker->sprite = sprite;
+    marker->raycastTarget = true;
+    auto* button = o->AddComponent<Button>();
+    GameObject* plate = UiKit::Picture(o, "Plate", {0, -45}, {340, 80}, "ui/panel_plate")->gameObject();
+    auto* pin = o->AddComponent<Pin>();
+    pin->levelData = data.levelData;
+    pin->image = marker;
+    pin->locationName =
+        UiKit::Label(plate, "Name", {0, 0}, {320, 70}, "", 46, FontFace::Display, UiKit::Body());
+    Image* mark = UiKit::Picture(o, "CheckMark", {0, 110}, {150, 150}, "map/pin_cleared", Colour::Clear());
+    mark->gameObject()->AddComponent<CheckMark>();
+    mark->gameObject()->SetActive(false);
+    pin->checkMark = mark->gameObject();
+    Handle<Pin> h(pin);
+    button->onClick.AddListener([h] {
+        if (h) h->ShowPinInfo();
+    });
+    return pin;
+}
+
+} // namespace
+
+GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const MapPtr& data) {
+    GameObject* o = UiKit::Picture(parent, "Map", {0, 0}, SCREEN, data->background)->gameObject();
+    o->transform().localScale = {MAP_SCALE, MAP_SCALE, 1};
+    auto* map = o->AddComponent<Map>();
+    map->name = data->name;
+    map->levels = UiKit::Node(o, "Levels", {0, 0}, SCREEN);
+    for (std::size_t i = 0; i < data->pins.size(); ++i)
+        BuildPin(map->levels, "Pin" + std::to_string(i), data->pins[i], "map/pin");
+    if (data->trader.levelData)
+        map->trader = BuildPin(o, "TraderPin", data->trader, "map/pin_trader")->gameObject();
+    return o;
+}
+
+GameObject* SceneBuilderCampaign::BuildMap(GameObject* root) {
+    GameObject* screen = Screen(root, "CanvasMap", 0);
+    // Built switched off: the map is laid out when the screen is first shown.
+    screen->SetActive(false);
+    UiKit::Picture(screen, "Ground", CENTRE, SCREEN, "", Colour::FromHex(0x111417));
+    auto* canvas = screen->AddComponent<CanvasMap>();
+    UiKit::Picture(screen, "Frame", MAP_FRAME_CENTRE, {SCREEN.x * MAP_SCALE + 48, SCREEN.y * MAP_SCALE + 48},
+                   "ui/panel_dark");
+    canvas->borderPanel = UiKit::Node(screen, "BorderPanel", MAP_FRAME_CENTRE, SCREEN * MAP_SCALE);
+    canvas->mapTemplate = [](GameObject* parent, const MapPtr& map) { return BuildMapTemplate(parent, map); };
+    BuildMapHeader(screen, canvas);
+    Handle<CanvasMap> h(canvas);
+    IconButton(screen, "Home", {185, 100}, "icons/home", "HOME", [h] {
+        if (h) h->GoToHome();
+    });
+    IconButton(screen, "LoadoutButton", {540, 100}, "icons/loadout", "LOADOUT", [h] {
+        if (h) h->ToggleLoadout();
+    });
+    IconButton(screen, "RaidButton", {895, 100}, "icons/raid", "RAID", [h] {
+        if (h) h->ToggleRaid();
+    });
+    canvas->loadout = BuildLoadout(screen);
+    canvas->raid = BuildRaid(screen);
+    PinInfo* info = BuildPinInfo(screen);
+    if (GameManager* gm = Coordinator()) {
+        gm->pinInfo = info->gameObject();
+        gm->canvasMap = screen;
+    }
+    return screen;
+}
+
+// ---- Overlays -----------------------------------------------------------------------
+
+namespace {
+
+void BuildDialogue(GameObject* root) {
+    GameObject* screen = Screen(root, "CanvasDialogue", DIALOGUE_LAYER);
+    auto* area = screen->AddComponent<Image>();
+    area->color = Colour(0, 0, 0, 0.55f);
+    area->raycastTarget = true;
+    auto* panel = screen->AddComponent<CanvasDialogue>();
+    panel->image = UiKit::Picture(screen, "Picture", {540, 1130}, {640, 560}, "");
+    panel->image->preserveAspect = true;
+    panel->image->gameObject()->SetActive(false);
+    // A solid back under the panel picture: the line must not be read over the map's pins.
+    UiKit::Picture(screen, "WindowBack", {540, 560}, {992, 552}, "", Colour::FromHex(0x15191D))
+        ->cornerRadius = 24;
+    GameObject* w = UiKit::Picture(screen, "Window", {540, 560}, {1000, 560}, "ui/panel_dark")->gameObject();
+    panel->dialogue = UiKit::Label(w, "Line", {0, 30}, {880, 420}, "", 46, FontFace::Body, UiKit::Body(),
+                                   TextAlign::MiddleLeft);
+    panel->dialogue->bestFit = true;
+    Text* marker = UiKit::Label(w, "Proceed", {300, -225}, {340, 70}, "TAP TO GO ON", 40, FontFace::Display,
+                                UiKit::Reward(), TextAlign::MiddleRight);
+    panel->proceed = marker->gameObject();
+    panel->proceed->SetActive(false);
+    screen->SetActive(false);
+    if (GameManager* gm = Coordinator()) gm->canvasDialogue = screen;
+}
+
+void BuildQuit(GameObject* root) {
+    GameObject* screen = Screen(root, "CanvasQuit", QUIT_LAYER);
+    auto* dim = screen->AddComponent<Image>();
+    dim->color = Colour(0, 0, 0, 0.7f);
+    dim->raycastTarget = true;
+    auto* quit = screen->AddComponent<CanvasQuit>();
+    GameObject* w = UiKit::Picture(screen, "Window", CENTRE, {900, 560}, "ui/panel")->gameObject();
+    UiKit::Label(w, "Title", {0, 170}, {800, 110}, "LEAVE FOR NOW?", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Body", {0, 50}, {800, 100}, "Your map and your stash stay as you last saved them.", 40,
+                 FontFace::Body, UiKit::Muted());
+    Handle<CanvasQuit> h(quit);
+    UiKit::SlabButton(w, "Yes", {-200, -150}, {340, 140}, "QUIT", "ui/button_danger", [h] {
+        if (h) h->Yes();
+    });
+    UiKit::SlabButton(w, "No", {200, -150}, {340, 140}, "STAY", "ui/button", [h] {
+        if (h) h->No();
+    });
+    screen->SetActive(false);
+    if (GameManager* gm = Coordinator()) gm->canvasQuit = screen;
+}
+
+} // namespace
+
+void SceneBuilderCampaign::BuildOverlays(GameObject* root) {
+    BuildDialogue(root);
+    BuildQuit(root);
+    // The title's quit button asks on the same panel.
+    if (GameManager* gm = Coordinator(); gm && gm->canvasQuit)
+        if (GameObject* title = root->Find("CanvasTitle"))
+            if (auto* screen = title->GetComponent<CanvasTitleScreen>())
+                screen->canvasQuit = gm->canvasQuit->GetComponent<CanvasQuit>();
+}
+
+} // namespace talom::game

@@ -1,0 +1,25 @@
+#pragma once
+// The campaign's screens, built in code: the title screen with the name entry and the
+// release notes, the map screen with its pins, preview, loadout and raid panels, the map
+// template, and the overlays over every screen (the dialogue panel, the quit panel).
+#include "engine/core/GameObject.h"
+#include "game/data/MapData.h"
+
+namespace talom::game {
+
+class SceneBuilderCampaign {
+  public:
+    // The version the release notes describe.
+    static constexpr const char* VERSION = "0.1.0";
+
+    // The title screen (active: it is the first screen shown).
+    static engine::GameObject* BuildTitle(engine::GameObject* root);
+    // The map screen (inactive until the title or the exit shows it).
+    static engine::GameObject* BuildMap(engine::GameObject* root);
+    // The dialogue panel and the quit confirmation, drawn over every screen but the fader.
+    static void BuildOverlays(engine::GameObject* root);
+    // The scene object of one campaign map: its picture, a pin per location, the trader pin.
+    static engine::GameObject* BuildMapTemplate(engine::GameObject* parent, const MapPtr& map);
+};
+
+} // namespace talom::game

@@ -1,0 +1,4 @@
+# The dialogue player.
+list(APPEND TALOM_GAME_SOURCES
+  narrative/CanvasDialogue.cpp
+)

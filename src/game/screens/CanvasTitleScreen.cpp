@@ -1,0 +1,89 @@
+#include "game/screens/CanvasTitleScreen.h"
+
+#include "game/ads/AdManager.h"
+#include "game/data/Database.h"
+#include "game/presentation/AudioManager.h"
+#include "game/screens/Application.h"
+#include "game/screens/CanvasQuit.h"
+#include "game/screens/GameManager.h"
+#include "game/screens/InputNamePanel.h"
+
+namespace talom::game {
+
+using namespace engine;
+
+namespace {
+void PlayButtonSound() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
+}
+} // namespace
+
+void CanvasTitleScreen::OnEnable() {
+    UpdateUserName = [this] { _UpdateUserName(); };
+    StartCoroutine(NameRoutine());
+    if (AudioManager::Instance) AudioManager::Instance->PlayBGMCustom(AudioManager::Instance->title, 1, 1);
+    StartCoroutine(BannerRoutine());
+}
+
+void CanvasTitleScreen::_UpdateUserName() {
+    StartCoroutine(NameRoutine());
+}
+
+Routine CanvasTitleScreen::NameRoutine() {
+    co_await EndOfFrame{};
+    if (!userName || !Database::Instance) co_return;
+    userName->gameObject()->SetActive(true);
+    userName->text = "User: " + Database::Instance->GetSaveData().name;
+}
+
+Routine CanvasTitleScreen::BannerRoutine() {
+    co_await EndOfFrame{};
+    if (AdManager::Instance) AdManager::Instance->RequestBannerAd(BannerId::TitleScreen);
+}
+
+void CanvasTitleScreen::Play() {
+    PlayButtonSound();
+    if (!Database::Instance) return;
+    const SaveData& save = Database::Instance->GetSaveData();
+    if (save.name == "_TEMP_") {
+        if (inputNamePanel) inputNamePanel->gameObject()->SetActive(true);
+        return;
+    }
+    if (!save.isTutorialDone) {
+        StartTutorial();
+        return;
+    }
+    if (GameManager::Instance) GameManager::Instance->FadeOutIn([this] { return ToMap(); }, 0);
+}
+
+void CanvasTitleScreen::Quit() {
+    PlayButtonSound();
+    // A stray tap must not end the game: the quit panel asks first, as the back key does.
+    if (canvasQuit) {
+        if (!canvasQuit->gameObject()->activeSelf()) canvasQuit->Toggle();
+        return;
+    }
+    Application::Quit();
+}
+
+void CanvasTitleScreen::StartTutorial() {
+    // The tutorial deals its own cards: it starts with an empty backpack.
+    Database::Instance->GetSaveData().deck.clear();
+    if (!GameManager::Instance) return;
+    GameManager::Instance->SetLevel(tutorialLevel ? std::make_shared<SOLevel>(*tutorialLevel) : nullptr);
+    GameManager::Instance->FadeOutIn([this] { return ToTutorial(); }, 0);
+}
+
+Routine CanvasTitleScreen::ToMap() {
+    co_await NextFrame{};
+    gameObject()->SetActive(false);
+    if (GameManager::Instance) GameManager::Instance->ShowCanvasMap(true);
+}
+
+Routine CanvasTitleScreen::ToTutorial() {
+    co_await NextFrame{};
+    gameObject()->SetActive(false);
+    if (GameManager::Instance) GameManager::Instance->ShowCanvasInGame(true, false);
+}
+
+} // namespace talom::game

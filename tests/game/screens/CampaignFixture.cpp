@@ -1,0 +1,82 @@
+#include "CampaignFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "game/data/Globals.h"
+#include "game/presentation/TextSlideOut.h"
+
+#include <random>
+
+namespace talom::game::test {
+
+using namespace engine;
+
+void CampaignFixture::SetUp() {
+    std::random_device rd;
+    folder = std::filesystem::temp_directory_path() /
+             ("talom-campaign-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(folder);
+    Log::toStderr = false;
+    Persistence::SetSaveFile((folder / "talom_sav.json").string());
+    Persistence::TakeLoadNotice();
+}
+
+void CampaignFixture::TearDown() {
+    driver.reset();
+    Log::toStderr = true;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+void CampaignFixture::Build(std::optional<SaveData> record) {
+    ASSERT_TRUE(Persistence::Save(record ? *record : Globals::FreshSaveData()));
+    driver = std::make_unique<talom::test::Driver>();
+    Random::InitState(20261223);
+    scene = SceneBuilder::Build({});
+    ads = GameObject::Create("Ads")->AddComponent<RecordingAds>();
+    driver->Step();
+}
+
+SaveData CampaignFixture::NamedPlayer(int mapLevel) {
+    SaveData s = Globals::FreshSaveData();
+    s.name = "Rook";
+    s.id = "Rook_" + s.id;
+    s.isTutorialDone = true;
+    s.mapLevel = mapLevel;
+    return s;
+}
+
+void CampaignFixture::PlayToMap() {
+    driver->Tap("ReleaseNotes");
+    driver->Tap("CanvasTitle/Play");
+    driver->Advance(2.2f);
+}
+
+SaveData CampaignFixture::FileRecord() const {
+    auto text = Files::ReadAllText(Persistence::SaveFile());
+    if (!text) return {};
+    return Persistence::Deserialise(*text).value_or(SaveData{});
+}
+
+std::string CampaignFixture::TextOf(const std::string& path) const {
+    auto* t = driver->Require(path)->GetComponent<Text>();
+    return t ? t->text : "";
+}
+
+std::string CampaignFixture::DialogueLine() const {
+    GameObject* panel = driver->Require("CanvasDialogue");
+    if (!panel->activeInHierarchy()) return "";
+    return TextOf("CanvasDialogue/Window/Line");
+}
+
+std::string CampaignFixture::FirstLine(const std::string& id) {
+    DialoguePtr d = Database::Instance ? Database::Instance->GetDialogue(id) : nullptr;
+    return d && !d->dialogues.empty() ? d->dialogues[0] : "";
+}
+
+bool CampaignFixture::SlidingTextShown(const std::string& text) const {
+    for (TextSlideOut* t : driver->root()->GetComponentsInChildren<TextSlideOut>())
+        if (t->textUI && t->textUI->text == text) return true;
+    return false;
+}
+
+} // namespace talom::game::test

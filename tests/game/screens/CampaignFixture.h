@@ -1,0 +1,73 @@
+#pragma once
+// The whole game scene, built headless over the shipped content with a save file in a
+// folder of its own, played through the test driver.
+#include "app/SceneBuilder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
+#include "game/data/Database.h"
+#include "game/data/Persistence.h"
+#include "game/screens/GameManager.h"
+#include "support/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talom::game::test {
+
+// Records what the screens ask of the adverts.
+class RecordingAds : public AdManager {
+  public:
+    int interstitialsShown = 0;
+    int bannersHidden = 0;
+    int bannersShown = 0;
+    std::vector<BannerId> bannersRequested;
+    std::vector<InterstitialId> interstitialsRequested;
+    void Awake() override { Instance.Claim(this); }
+    void OnDestroy() override { Instance.Release(this); }
+    void RequestInterstitialAd(InterstitialId id) override { interstitialsRequested.push_back(id); }
+    void ShowInterstitial() override { ++interstitialsShown; }
+    void RequestBannerAd(BannerId id) override { bannersRequested.push_back(id); }
+    void HideBannerAd() override { ++bannersHidden; }
+    void ShowBannerAd() override { ++bannersShown; }
+};
+
+class CampaignFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes `record` as the save file (a fresh record when none), builds the scene and runs a frame.
+    void Build(std::optional<SaveData> record = std::nullopt);
+    // A record of a named player whose tutorial is done.
+    static SaveData NamedPlayer(int mapLevel = 1);
+    // Shows the map as the title's play does for a named player (through the fader).
+    void PlayToMap();
+
+    SaveData& Save() { return Database::Instance->GetSaveData(); }
+    // The record as the file holds it now.
+    SaveData FileRecord() const;
+    engine::GameObject* Find(const std::string& path) const { return driver->Require(path); }
+    bool Active(const std::string& path) const { return driver->Require(path)->activeInHierarchy(); }
+    std::string TextOf(const std::string& path) const;
+    // The first line the dialogue panel shows, or "" when it is closed.
+    std::string DialogueLine() const;
+    // The first line of a dialogue of the content.
+    static std::string FirstLine(const std::string& id);
+    // A floating text with exactly this text somewhere in the scene.
+    bool SlidingTextShown(const std::string& text) const;
+
+    std::filesystem::path folder;
+    std::unique_ptr<talom::test::Driver> driver;
+    SceneBuilder::Scene scene;
+    RecordingAds* ads = nullptr;
+};
+
+} // namespace talom::game::test

@@ -1,0 +1,156 @@
+// A whole campaign loop played by taps from the title screen: the map, a location and its
+// clear, back to the map with the check mark, the refusal until a rest, the next location,
+// and death bringing the map back with its dialogue.
+#include "CampaignFixture.h"
+
+#include "engine/ui/Image.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/Status.h"
+#include "game/screens/Map.h"
+#include "game/screens/Pin.h"
+
+namespace talom::game::test {
+namespace {
+
+using namespace engine;
+
+class LoopTest : public CampaignFixture {
+  protected:
+    // The campaign map with one-wave locations that hold no zombies and no containers, so
+    // that a run of taps always clears them.
+    void InstallQuietMap() {
+        auto map = std::make_shared<MapData>(*Database::Instance->maps[0]);
+        for (MapPin& pin : map->pins) {
+            auto level = std::make_shared<SOLevel>(*pin.levelData);
+            level->waves = 1;
+            level->zombies.clear();
+            level->zombieFrequency = 0;
+            level->searchables.clear();
+            level->searchableFrequency = 0;
+            pin.levelData = level;
+        }
+        Database::Instance->maps[0] = map;
+    }
+    std::string PinPath(int i) const { return "CanvasMap/BorderPanel/Map/Levels/Pin" + std::to_string(i); }
+    bool PinIsCurrent(int i) const {
+        auto* pin = driver->Require(PinPath(i))->GetComponent<Pin>();
+        return pin->image->color == Colour(1, 0, 0, 1);
+    }
+    std::string ExitSprite() const {
+        return driver->Require("CanvasInGame/MenuBar/ExitSign")->GetComponent<Image>()->sprite;
+    }
+    // Reads an open dialogue to its end.
+    void ReadDialogue() {
+        for (int i = 0; i < 20 && Active("CanvasDialogue"); ++i) {
+            driver->Advance(0.55f);
+            driver->Tap("CanvasDialogue");
+        }
+    }
+    // Taps the pin and its Begin button.
+    void Begin(int pin) {
+        driver->Tap(PinPath(pin));
+        driver->Advance(0.4f);
+        driver->Tap("CanvasMap/PinInfo/Window/Begin");
+    }
+    // Turns over and loots the board until the exit opens.
+    void ClearBoard() {
+        for (int round = 0; round < 4 && ExitSprite() != "exit/clear"; ++round) {
+            ReadDialogue();
+            for (int i = 0; i < 9; ++i) {
+                driver->Tap("CanvasInGame/BoardTargets/Target" + std::to_string(i));
+                driver->Advance(0.35f);
+            }
+        }
+    }
+};
+
+TEST_F(LoopTest, TitleMapLocationClearMapRefusalRestAndTheNextLocation) {
+    Build(NamedPlayer(1));
+    InstallQuietMap();
+    PlayToMap();
+    ASSERT_TRUE(Active("CanvasMap"));
+    ASSERT_TRUE(PinIsCurrent(0));
+
+    Begin(0);
+    driver->Advance(2.2f);
+    ASSERT_TRUE(Active("CanvasInGame"));
+    EXPECT_FLOAT_EQ(Save().supplies, 0.75f);
+    driver->Advance(1.0f); // the first wave is dealt
+    ClearBoard();
+    ASSERT_EQ(ExitSprite(), "exit/clear");
+    driver->Tap("CanvasInGame/MenuBar/ExitSign"); // the last wave is done
+    driver->Advance(1.5f);
+    ASSERT_TRUE(Active("LevelClearInfo"));
+    driver->Tap("LevelClearInfo");
+    driver->Advance(0.5f);
+    ASSERT_EQ(ExitSprite(), "exit/exit");
+    driver->Tap("CanvasInGame/MenuBar/ExitSign"); // home to the map with the loot
+    driver->Advance(2.2f);
+
+    ASSERT_TRUE(Active("CanvasMap"));
+    EXPECT_FALSE(Active("CanvasInGame"));
+    SaveData file = FileRecord();
+    EXPECT_EQ(file.mapLevel, 2);
+    EXPECT_TRUE(file.allowRest);
+    EXPECT_TRUE(file.showMapTrader);
+    EXPECT_FLOAT_EQ(file.supplies, 2.75f);
+    EXPECT_EQ(file.money, 150);
+    // The pin just cleared gets its check mark before the next one turns current.
+    EXPECT_TRUE(Active(PinPath(0) + "/CheckMark"));
+    EXPECT_FALSE(PinIsCurrent(1));
+    EXPECT_TRUE(Active("CanvasMap/BorderPanel/Map/TraderPin"));
+    driver->Advance(3.5f);
+    EXPECT_FALSE(Active(PinPath(0) + "/CheckMark"));
+    EXPECT_TRUE(PinIsCurrent(1));
+
+    // No second raid before a night at home.
+    Begin(1);
+    EXPECT_EQ(DialogueLine(), FirstLine("D-03"));
+    ReadDialogue();
+    driver->Advance(2.2f);
+    EXPECT_TRUE(Active("CanvasMap"));
+    driver->Tap("CanvasMap/PinInfo/Window/Close");
+    driver->Advance(0.4f);
+    // A day passing at home clears the flag (the rest itself is the home's).
+    Save().allowRest = false;
+
+    Begin(1);
+    driver->Advance(2.2f);
+    ASSERT_TRUE(Active("CanvasInGame"));
+    ASSERT_TRUE(scene.board->levelData);
+    EXPECT_EQ(scene.board->levelData->name, "Maple Street");
+    EXPECT_FLOAT_EQ(Save().supplies, 2.5f);
+}
+
+TEST_F(LoopTest, DeathBringsBackTheMapWithItsDialogueAndKeepsTheProgress) {
+    SaveData record = NamedPlayer(3);
+    record.day = 9;
+    record.zombiesKilled = 23;
+    Build(record);
+    InstallQuietMap();
+    PlayToMap();
+    Begin(2);
+    driver->Advance(3.2f);
+    ASSERT_TRUE(Active("CanvasInGame"));
+    ReadDialogue();
+    Status::AddHp(-100);
+    driver->Advance(1.5f);
+    ASSERT_TRUE(Active("DeathPanel"));
+    driver->Tap("DeathPanel");
+    driver->Advance(3.5f);
+    EXPECT_TRUE(Active("CanvasMap"));
+    EXPECT_FALSE(Active("CanvasInGame"));
+    EXPECT_EQ(DialogueLine(), FirstLine("D-05"));
+    SaveData file = FileRecord();
+    EXPECT_EQ(file.mapLevel, 3);
+    EXPECT_EQ(file.name, "Rook");
+    EXPECT_EQ(file.day, 1);
+    EXPECT_TRUE(file.isTutorialDone);
+    // The map shows the progress kept: three pins open, the third current.
+    EXPECT_TRUE(Active(PinPath(2)));
+    EXPECT_FALSE(Active(PinPath(3)));
+    EXPECT_TRUE(PinIsCurrent(2));
+}
+
+} // namespace
+} // namespace talom::game::test
