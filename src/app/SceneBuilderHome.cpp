@@ -280,7 +280,7 @@ std::vector<ComPtr> LoadComs() {
 void SceneBuilderHome::Build(GameObject* screen, const SceneBuilder::Scene& scene) {
     GameManager* gm = scene.gameManager;
     // The home view takes the board's place, under the hand and the panels.
-    GameObject* view = UiKit::Node(screen, "Home", BAND_CENTRE, BAND_SIZE);
+    GameObject* view = UiKit::Node(screen, "HomeView", BAND_CENTRE, BAND_SIZE);
     if (GameObject* board = screen->Find("Board")) view->SetSiblingIndex(board->GetSiblingIndex() + 1);
     view->SetActive(false);
 

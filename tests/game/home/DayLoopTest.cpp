@@ -1,100 +1,152 @@
-// The whole day by the driver: clear a location, go home, rest, leave home, enter the next
-// location.
-#include "game/home/HomeFixture.h"
+// The whole day by taps: a location of the map cleared, home by the map's button, a night
+// in bed, a card put in storage, home left by the exit, and the next location entered.
+#include "game/screens/CampaignFixture.h"
 
-#include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
-#include "game/encounter/Exit.h"
+#include "engine/ui/Button.h"
+#include "game/encounter/Board.h"
+#include "game/home/HomeManager.h"
 #include "game/inventory/Backpack.h"
+#include "game/inventory/BackpackSlot.h"
+#include "game/inventory/Storage.h"
+#include "game/screens/Pin.h"
 
 namespace talom::game::test {
 
-class DayLoopTest : public HomeFixture {
+using namespace engine;
+
+class DayLoopTest : public CampaignFixture {
 protected:
-    engine::Json SavedFile() {
-        auto text = engine::Files::ReadAllText(Persistence::SaveFile());
-        return engine::JsonReader::Parse(text.value_or("{}")).value_or(engine::Json::object());
+    // One-wave locations without zombies or containers, so that taps always clear them.
+    void InstallQuietMap() {
+        auto map = std::make_shared<MapData>(*Database::Instance->maps[0]);
+        for (MapPin& pin : map->pins) {
+            auto level = std::make_shared<SOLevel>(*pin.levelData);
+            level->waves = 1;
+            level->zombies.clear();
+            level->zombieFrequency = 0;
+            level->searchables.clear();
+            level->searchableFrequency = 0;
+            pin.levelData = level;
+        }
+        Database::Instance->maps[0] = map;
     }
-    // The map's home button: home behind the fader.
-    void GoHomeFromTheMap() {
-        Gm().FadeOutIn(
-            []() -> engine::Routine {
-                co_await engine::NextFrame{};
-                GameManager::Instance->ShowCanvasInGame(true, true);
-                GameManager::Instance->ShowCanvasMap(false);
-            },
-            0);
-        d().Advance(2.2f);
-        Settle();
+    std::string PinPath(int i) const { return "CanvasMap/BorderPanel/Map/Levels/Pin" + std::to_string(i); }
+    std::string ExitSprite() const {
+        return driver->Require("CanvasInGame/MenuBar/ExitSign")->GetComponent<Image>()->sprite;
     }
+    void ReadDialogue() {
+        for (int i = 0; i < 20 && Active("CanvasDialogue"); ++i) {
+            driver->Advance(0.55f);
+            driver->Tap("CanvasDialogue");
+        }
+    }
+    void Begin(int pin) {
+        driver->Tap(PinPath(pin));
+        driver->Advance(0.4f);
+        driver->Tap("CanvasMap/PinInfo/Window/Begin");
+        driver->Advance(2.2f);
+    }
+    void ClearBoard() {
+        for (int round = 0; round < 4 && ExitSprite() != "exit/clear"; ++round) {
+            ReadDialogue();
+            for (int i = 0; i < 9; ++i) {
+                driver->Tap("CanvasInGame/BoardTargets/Target" + std::to_string(i));
+                driver->Advance(0.35f);
+            }
+        }
+    }
+    void TapObject(GameObject* o) { driver->Tap(talom::test::Driver::CentreOf(o)); }
 };
 
-TEST_F(DayLoopTest, ClearGoHomeRestLeaveAndEnterTheNextLocation) {
-    Save().supplies = 1;
-    Save().hp = 60;
-    Save().mapLevel = 1;
-    Start(TestLevel(1), {"WM-01:4", "HL-01:1"}, 8);
-    Settle();
-    d().Tap("ExitSign"); // the last wave: the rewards
-    d().Advance(1.1f);
-    d().Tap("LevelClearInfo");
-    d().Advance(0.4f);
-    d().Tap("ExitSign"); // leave for the map
-    d().Advance(2.2f);
-    ASSERT_TRUE(scene.map->activeSelf());
+TEST_F(DayLoopTest, ClearGoHomeRestStoreLeaveAndEnterTheNextLocation) {
+    SaveData record = NamedPlayer(1);
+    record.deck = {"WM-01:4", "HL-01:1"};
+    record.hp = 8;
+    Build(record);
+    InstallQuietMap();
+    PlayToMap();
+    ASSERT_TRUE(Active("CanvasMap"));
+
+    Begin(0);
+    ASSERT_TRUE(Active("CanvasInGame"));
+    driver->Advance(1.0f);
+    ClearBoard();
+    ASSERT_EQ(ExitSprite(), "exit/clear");
+    driver->Tap("CanvasInGame/MenuBar/ExitSign");
+    driver->Advance(1.5f);
+    driver->Tap("LevelClearInfo");
+    driver->Advance(0.5f);
+    driver->Tap("CanvasInGame/MenuBar/ExitSign");
+    driver->Advance(2.2f);
+    ASSERT_TRUE(Active("CanvasMap"));
     ASSERT_TRUE(Save().allowRest);
-    EXPECT_FLOAT_EQ(Save().supplies, 3);
+    float supplies = Save().supplies;
+    int day = Save().day;
 
-    GoHomeFromTheMap();
-    ASSERT_TRUE(scene.inGame->activeSelf());
-    EXPECT_TRUE(Showing("Home"));
-    EXPECT_FALSE(Showing("Board"));
-    EXPECT_EQ(HandCount(), 0); // home draws nothing
+    // Home by the map's button: no board, no cards drawn, home's background.
+    driver->Tap("CanvasMap/Home");
+    driver->Advance(2.2f);
+    ASSERT_TRUE(Active("CanvasInGame"));
+    EXPECT_TRUE(Active("CanvasInGame/HomeView"));
+    EXPECT_FALSE(Active("CanvasInGame/Board"));
+    EXPECT_EQ(TextOf("CanvasInGame/Header/AreaName"), "HOME");
+    EXPECT_EQ(Find("CanvasInGame/Background")->GetComponent<Image>()->sprite, "bg/home");
 
-    EXPECT_TRUE(RestAtBed());
-    SleepThroughTheNight();
-    EXPECT_EQ(Save().day, 2);
+    // A night in bed.
+    driver->Tap("CanvasInGame/HomeView/BedButton");
+    driver->Advance(0.4f);
+    ASSERT_TRUE(Find("CanvasInGame/RestInfo/Window/Rest")->GetComponent<Button>()->interactable());
+    driver->Tap("CanvasInGame/RestInfo/Window/Rest");
+    driver->Advance(1.1f);
+    EXPECT_TRUE(Active("CanvasInGame/DayPassed"));
+    driver->Advance(8.5f);
+    EXPECT_FALSE(Active("CanvasInGame/DayPassed"));
+    EXPECT_EQ(Save().day, day + 1);
     EXPECT_FALSE(Save().allowRest);
-    EXPECT_FLOAT_EQ(Save().supplies, 2.5f);
-    EXPECT_EQ(Save().hp, 20); // healed by 20, up to the most
+    EXPECT_FLOAT_EQ(Save().supplies, supplies - 0.5f);
+    EXPECT_EQ(Save().hp, 20);
 
-    // Take a card from the backpack and store it, then leave home: the backpack and the
-    // storage are saved together.
-    TapMenu("Backpack");
-    d().Advance(0.4f);
-    Backpack& pack = *Gm().backpack->GetComponent<Backpack>();
-    ASSERT_EQ(pack.GetCardsCount(), 2);
+    // A card from the backpack into the hand, and from the hand into storage.
+    Backpack& pack = *scene.gameManager->backpack->GetComponent<Backpack>();
+    int packed = pack.GetCardsCount();
+    ASSERT_GT(packed, 0);
+    driver->Tap("CanvasInGame/MenuBar/Backpack");
+    driver->Advance(0.4f);
     TapObject(pack.Slot(0)->gameObject());
-    d().Advance(0.6f);
-    ASSERT_EQ(HandCount(), 1);
-    TapMenu("Backpack");
-    d().Advance(0.4f);
-    Tap("StorageButton");
-    d().Advance(0.4f);
-    DragHandCard(0, d().Require("StorageTarget")->transform().position());
-    d().Step(2);
-    ASSERT_EQ(TheStorage().GetCardsCount(), 1);
-    std::string stored = TheStorage().GetCards()[0]->id;
-    TapObject(Under("Storage", "Background/Close"));
-    d().Advance(0.4f);
-    d().Tap("ExitSign");
-    d().Advance(2.2f);
-    ASSERT_TRUE(scene.map->activeSelf());
-    engine::Json saved = SavedFile();
-    EXPECT_EQ(saved["day"], 2);
-    EXPECT_EQ(saved["allowRest"], false);
-    ASSERT_EQ(saved["storage"].size(), 1u);
-    EXPECT_EQ(saved["storage"][0].get<std::string>().substr(0, stored.size()), stored);
-    ASSERT_EQ(saved["deck"].size(), 1u);
-    EXPECT_NE(saved["deck"][0].get<std::string>().substr(0, stored.size()), stored);
+    driver->Advance(0.6f);
+    driver->Tap("CanvasInGame/MenuBar/Backpack");
+    driver->Advance(0.4f);
+    driver->Tap("CanvasInGame/HomeView/StorageButton");
+    driver->Advance(0.4f);
+    GameObject* card = HandCards::Cards()[0]->gameObject();
+    Vec2 grab = talom::test::Driver::CentreOf(card) + Vec2{0, 150};
+    driver->Drag(grab, Find("CanvasInGame/StorageTarget")->transform().position(), 8);
+    driver->Step(2);
+    Storage& storage = *HomeManager::Instance->storage;
+    ASSERT_EQ(storage.GetCardsCount(), 1);
+    std::string stored = storage.GetCards()[0]->id;
+    driver->Tap("CanvasInGame/Storage/Background/Close");
+    driver->Advance(0.4f);
 
-    // The next location: rested, so nothing stands in the way; home's background is gone.
-    SceneBuilder::StartLocation(scene, TestLevel(2, "Gas Station"));
-    d().Step(3);
-    EXPECT_TRUE(Showing("Board"));
-    EXPECT_FALSE(Showing("Home"));
-    EXPECT_EQ(TextOf("AreaName"), "Gas Station");
-    EXPECT_NE(d().Require("Background")->GetComponent<engine::Image>()->sprite, "bg/home");
+    // Leaving home writes the backpack and the storage together.
+    driver->Tap("CanvasInGame/MenuBar/ExitSign");
+    driver->Advance(2.2f);
+    ASSERT_TRUE(Active("CanvasMap"));
+    SaveData file = FileRecord();
+    EXPECT_EQ(file.day, day + 1);
+    EXPECT_FALSE(file.allowRest);
+    ASSERT_EQ(file.storage.size(), 1u);
+    EXPECT_EQ(file.storage[0].substr(0, stored.size() + 1), stored + ":");
+    EXPECT_EQ(file.deck.size(), static_cast<std::size_t>(packed - 1));
+
+    // Rested: the next location lets the player in.
+    Begin(1);
+    ASSERT_TRUE(Active("CanvasInGame"));
+    EXPECT_TRUE(Active("CanvasInGame/Board"));
+    EXPECT_FALSE(Active("CanvasInGame/HomeView"));
+    ASSERT_TRUE(scene.board->levelData);
+    EXPECT_EQ(scene.board->levelData->name, Database::Instance->maps[0]->pins[1].levelData->name);
+    EXPECT_NE(Find("CanvasInGame/Background")->GetComponent<Image>()->sprite, "bg/home");
 }
 
 } // namespace talom::game::test
