@@ -1,5 +1,5 @@
 // Home for play and for looking at it (`talom --scene NAME --screenshot FILE`): the home view
-// after a cleared location, the supply package waiting, the radio list, the storage panel
+// after a cleared location, the bed panel, the supply package waiting, the radio list, the storage panel
 // and the day-passed overlay.
 #include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
@@ -18,7 +18,7 @@ namespace talom::app {
 
 namespace {
 
-enum class Moment { Home, Package, Radio, Storage, DayPassed };
+enum class Moment { Home, Bed, Package, Radio, Storage, DayPassed };
 
 game::CardPtr Card(const std::string& id) {
     game::CardPtr card = game::Database::Instance->GetCardsList().GetCard(id);
@@ -41,6 +41,7 @@ private:
         switch (moment) {
         case Moment::Package: manager->ShowPackage({Card("WR-03"), Card("HL-09")}); break;
         case Moment::Radio: home->ShowComs(); break;
+        case Moment::Bed: home->ShowBed(); break;
         case Moment::Storage: manager->ToggleStorage(); break;
         case Moment::DayPassed: home->Rest(); break;
         case Moment::Home: break;
@@ -65,6 +66,7 @@ void Build(Moment moment) {
 
 const SceneRegistrar home("home", "home: the bed, the radio, the storage (a rest is due)",
                           [](engine::Engine&) { Build(Moment::Home); });
+const SceneRegistrar bed("home-bed", "home's bed panel with a rest due", [](engine::Engine&) { Build(Moment::Bed); });
 const SceneRegistrar package("home-package", "home with the supply package waiting",
                              [](engine::Engine&) { Build(Moment::Package); });
 const SceneRegistrar radio("home-radio", "home's radio list", [](engine::Engine&) { Build(Moment::Radio); });

@@ -226,7 +226,7 @@ DayPassed* BuildDayPassed(GameObject* screen) {
     Shadowed(UiKit::Label(root, "Caption", {0, 190}, {900, 110}, "DAY", 110, FontFace::Display, UiKit::Muted()));
     Text* day = Shadowed(UiKit::Label(root, "DayVal", {0, 20}, {900, 260}, "1", 260, FontFace::Display,
                                       UiKit::Reward()));
-    UiKit::Label(root, "Line", {0, -170}, {900, 70}, "Another night behind you.", 44, FontFace::Body,
+    UiKit::Label(root, "Line", {0, -170}, {900, 70}, "You sleep through the night.", 44, FontFace::Body,
                  UiKit::Body());
     auto* passed = root->AddComponent<DayPassed>();
     passed->dayVal = day;
