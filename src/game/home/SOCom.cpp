@@ -2,6 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "game/home/ComCard.h"
 #include "game/home/ComFirstAidKit.h"
 #include "game/home/ComProgress.h"
 #include "game/home/ComShotgun.h"
@@ -11,12 +12,7 @@ namespace talom::game {
 
 using engine::Json;
 
-DialoguePtr SOCom::GetDialogue() const {
-    if (!dialogue) return nullptr;
-    auto copy = std::make_shared<SODialogue>(*dialogue);
-    if (copy->action) copy->action->dialogue = copy;
-    return copy;
-}
+DialoguePtr SOCom::GetDialogue() const { return dialogue ? dialogue->Clone() : nullptr; }
 
 std::shared_ptr<ICom> SOCom::MakeBehaviour(const std::string& name) {
     if (name == "ComZombject") return std::make_shared<ComZombject>();
@@ -71,7 +67,13 @@ ComPtr ReadCom(const Json& entry, std::size_t index, const std::vector<DialogueP
                          "\" is not a radio request behaviour");
         return nullptr;
     }
-    own->action->dialogue = own;
+    // A card request withdraws the id it was written for: paired with another, it would never go.
+    if (auto card = std::dynamic_pointer_cast<ComCard>(own->action); card && card->comId != com->id) {
+        errors.push_back(where + " (" + com->id + "): its dialogue's behaviour \"" + own->dialogueAction +
+                         "\" answers " + card->comId);
+        return nullptr;
+    }
+    own->BindAction();
     com->SetDialogue(own);
     return com;
 }
