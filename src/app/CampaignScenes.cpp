@@ -12,6 +12,9 @@
 namespace talom::game {
 namespace {
 
+// The scene's options from the command line (--debug turns the status panel's keys on).
+SceneBuilder::Options FromCommandLine() { return {app::AppOptions::Current().debug}; }
+
 // A player who has a name and has done the tutorial, for the scenes that skip the title. An
 // unnamed record is dressed up in memory only (never written): a few days into the campaign,
 // four pins open and the trader about. A named record is shown as it is.
@@ -28,11 +31,6 @@ void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
     }
     if (scene.title) scene.title->SetActive(false);
     if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
-}
-
-// The scene's options from the command line (--debug turns the status panel's keys on).
-SceneBuilder::Options FromCommandLine() {
-    return {app::AppOptions::Current().debug};
 }
 
 void BuildTitleScene(engine::Engine&) {

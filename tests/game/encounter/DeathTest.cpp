@@ -26,10 +26,10 @@ TEST_F(DeathTest, ThePanelShowsTheTallyAndATapRestartsOnAFreshRecord) {
     TapSlot(4);
     EXPECT_EQ(TheStatus().hp, 0);
     ASSERT_TRUE(Showing("DeathPanel"));
-    EXPECT_EQ(TextOf("Days"), "Days Survived: 9");
-    EXPECT_EQ(TextOf("Zombies"), "Zombies Killed: 23");
-    EXPECT_EQ(TextOf("MapName"), "Map: Ashgrove County");
-    EXPECT_EQ(TextOf("LevelName"), "Location: Ashgrove Elementary");
+    EXPECT_EQ(TextOf("CanvasInGame/DeathPanel/Window/Days"), "Days Survived: 9");
+    EXPECT_EQ(TextOf("CanvasInGame/DeathPanel/Window/Zombies"), "Zombies Killed: 23");
+    EXPECT_EQ(TextOf("CanvasInGame/DeathPanel/Window/MapName"), "Map: Ashgrove County");
+    EXPECT_EQ(TextOf("CanvasInGame/DeathPanel/Window/LevelName"), "Location: Ashgrove Elementary");
 
     d().Tap("DeathPanel"); // not yet: the panel is still arriving
     d().Advance(0.5f);

@@ -75,8 +75,8 @@ protected:
         return z;
     }
 
-    // Starts the location, lets wave 1 be dealt and the hand draw its cards (the board
-    // takes no taps while hand cards fly in), then empties the board.
+    // Starts the location, lets wave 1 be dealt and a hand draw its cards (the board takes
+    // no taps while hand cards fly in), then empties the board.
     void Start(const LevelPtr& level, int hp = 20, int av = 20) {
         Save().hp = hp;
         Save().av = av;

@@ -85,7 +85,11 @@ TEST_F(MenuTest, TheWaveCounterStepsWithEachClearedWaveAndEndsCleared) {
         for (CardSlot* slot : TheBoard().cardSlots)
             slot->RemoveCard();
         Settle(0.1f);
-        d().Tap("ExitSign");
+        // The menu's Exit button presses the sign as well.
+        if (std::string(expected) == "2/3")
+            TapMenu("Exit");
+        else
+            d().Tap("ExitSign");
         d().Advance(1.5f);
         EXPECT_EQ(TextOf("AreaWave"), expected);
     }
