@@ -12,6 +12,9 @@ void ComProgress::PreDialogue() {
     DialoguePtr source = dialogue.lock();
     if (!source || !Database::Instance) return;
     curDialogue = std::make_shared<SODialogue>(*source);
+    // The filled copy is shown with no actions and keeps no behaviour: holding this one
+    // would tie the two together for good.
+    curDialogue->action.reset();
     const SaveData& save = Database::Instance->GetSaveData();
     const std::array<std::string, 2> texts{
         "You survived for " + std::to_string(save.day) + " days so far.",
