@@ -240,11 +240,12 @@ DayPassed* BuildDayPassed(GameObject* screen) {
 Package* BuildPackage(GameObject* home) {
     Button* b = UiKit::SlabButton(home, "Package", {250, -330}, {300, 300}, "", "home/package", {});
     GameObject* o = b->gameObject();
-    Plate(o, "CaptionPlate", {0, -170}, {340, 110});
+    Plate(o, "CaptionPlate", {0, -170}, {400, 110});
     Shadowed(UiKit::Label(o, "Caption", {0, -150}, {340, 60}, "SUPPLY PACKAGE", 48, FontFace::Display,
                           UiKit::Reward()));
-    UiKit::Label(o, "Hint", {0, -195}, {340, 44}, "Tap to unpack", 36, FontFace::Body, UiKit::Body());
+    Text* count = UiKit::Label(o, "Hint", {0, -195}, {390, 44}, "", 34, FontFace::Body, UiKit::Body());
     auto* package = o->AddComponent<Package>();
+    package->countText = count;
     Handle<Package> p(package);
     b->onClick.AddListener([p] {
         if (p) p->Tap();

@@ -6,13 +6,20 @@
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
 
+#include <string>
+
 namespace talom::game {
 
 using namespace engine;
 
 void Package::SetCards(CardList value) {
     cards = std::move(value);
+    ShowCount();
     gameObject()->SetActive(true);
+}
+
+void Package::ShowCount() {
+    if (countText) countText->text = std::to_string(cards.size()) + (cards.size() == 1 ? " card" : " cards") + ": tap to unpack";
 }
 
 void Package::OnDisable() { tapped = false; }
@@ -25,6 +32,7 @@ void Package::Tap() {
         cards.erase(cards.begin());
         dropped = true;
     }
+    if (dropped) ShowCount();
     if (dropped && GameManager::Instance && Database::Instance)
         GameManager::Instance->ShowDialogue(Database::Instance->GetDialogue(TooManyDialogue), nullptr, nullptr);
     int inHand = HandCards::Cards ? static_cast<int>(HandCards::Cards().size()) : 0;
@@ -51,6 +59,7 @@ Routine Package::Deliver() {
         co_return;
     }
     // The hand refused a card (it filled up meanwhile): the rest wait for another tap.
+    ShowCount();
     tapped = false;
     if (HandCards::Shake) HandCards::Shake();
 }

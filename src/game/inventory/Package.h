@@ -3,6 +3,7 @@
 // into the hand, one after the other, when the hand has room for all of them.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Text.h"
 #include "game/data/SOCard.h"
 
 namespace talom::game {
@@ -11,6 +12,9 @@ class Package : public engine::Component {
 public:
     // The dialogue shown when more cards arrived than a hand can hold.
     static constexpr const char* TooManyDialogue = "D-07";
+
+    // Tells how many cards wait (optional).
+    engine::Text* countText = nullptr;
 
     // The cards waiting, in delivery order.
     const CardList& Cards() const { return cards; }
@@ -27,6 +31,7 @@ public:
 
 private:
     engine::Routine Deliver();
+    void ShowCount();
     CardList cards;
     bool tapped = false;
 };

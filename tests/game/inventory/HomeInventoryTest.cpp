@@ -165,6 +165,7 @@ TEST_F(PackageTest, CardsArrivingWhileThePackageWaitsQueueBehindAndLeavingHomeRe
     Manager().ShowPackage(Cards({"WR-03"}));
     Manager().ShowPackage(Cards({"HL-09", "SYR-01"}));
     EXPECT_EQ(Ids(ThePackage().Cards()), (std::vector<std::string>{"WR-03", "HL-09", "SYR-01"}));
+    EXPECT_EQ(ThePackage().countText->text, "3 cards: tap to unpack");
     TapPackage();
     ASSERT_TRUE(ThePackage().Tapped());
     ThePackage().gameObject()->SetActive(false); // home closes mid-delivery
