@@ -243,7 +243,7 @@ Package* BuildPackage(GameObject* home) {
     Plate(o, "CaptionPlate", {0, -170}, {400, 110});
     Shadowed(UiKit::Label(o, "Caption", {0, -150}, {340, 60}, "SUPPLY PACKAGE", 48, FontFace::Display,
                           UiKit::Reward()));
-    Text* count = UiKit::Label(o, "Hint", {0, -195}, {390, 44}, "", 34, FontFace::Body, UiKit::Body());
+    Text* count = UiKit::Label(o, "Hint", {0, -195}, {396, 46}, "", 36, FontFace::Body, UiKit::Body());
     auto* package = o->AddComponent<Package>();
     package->countText = count;
     Handle<Package> p(package);
