@@ -1,9 +1,11 @@
 #include "app/SceneBuilder.h"
 
+#include "app/AppOptions.h"
 #include "app/CardViewTemplate.h"
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderHome.h"
+#include "app/SceneBuilderOnline.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -340,11 +342,17 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     Scene scene;
     Status::debugKeys = options.debug;
     BuildSingletons(root, scene);
+    app::OnlineUi::BuildWebService(root, app::AppOptions::Current().leaderboardUrl);
     scene.title = BuildTitle(root);
     scene.map = BuildMap(root);
     scene.gameManager->canvasMap = scene.map;
     scene.inGame = BuildInGame(root, scene);
+    // The leaderboard: its button on the title and the map, the upload indicator on the map,
+    // and the information layer (card popup, leaderboard) over every screen.
+    app::OnlineUi::AttachToTitle(scene.title);
+    app::OnlineUi::AttachToMap(scene.map);
     SceneBuilderCampaign::BuildOverlays(root);
+    app::OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);
     return scene;
 }

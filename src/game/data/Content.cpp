@@ -162,8 +162,8 @@ void ReadCommon(const EntryReader& in, SOCard& card) {
     in.Read("description", card.description);
     in.Read("spawnChance", card.spawnChance);
     card.bgColor = in.Colour("bgColor");
-    // The entry's "icon" names the glyph the art is drawn from; what lists such as the
-    // backpack show is the card's own list picture, drawn from that glyph.
+    // The content's "icon" names the icon the art tools draw the card from; the picture the
+    // game shows in lists is the small icon they make for the card.
     card.icon = "cardicons/" + card.id;
     card.faces = in.Strings("faces");
     card.bg = in.Strings("bg");

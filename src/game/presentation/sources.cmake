@@ -7,3 +7,11 @@ list(APPEND TALOM_GAME_SOURCES
   presentation/Shaker.cpp
   presentation/TextSlideOut.cpp
 )
+
+# Information popups and their small animators.
+list(APPEND TALOM_GAME_SOURCES
+  presentation/CanvasInfo.cpp
+  presentation/CardInfo.cpp
+  presentation/ImageLoading.cpp
+  presentation/MagnifyingGlass.cpp
+)

@@ -1,0 +1,110 @@
+#include "game/online/WebService.h"
+
+#include "engine/platform/Device.h"
+#include "game/data/Database.h"
+#include "game/screens/Map.h"
+
+namespace talom::game {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResult;
+
+void WebService::Awake() {
+    Instance.Claim(this);
+    if (!uriOverride.empty())
+        uri = uriOverride;
+    else
+        uri = isOnline ? ProductionUri(productionHost, productionPort) : LocalUri(localPort);
+}
+
+void WebService::OnDestroy() {
+    Instance.Release(this);
+}
+
+int WebService::InFlightCount() {
+    std::erase_if(sent, [](const std::weak_ptr<HttpRequest>& r) {
+        auto request = r.lock();
+        return !request || request->isDone;
+    });
+    return static_cast<int>(sent.size());
+}
+
+std::string WebService::ProductionUri(const std::string& host, int port) {
+    return "http://" + host + ":" + std::to_string(port) + "/talom/index.php";
+}
+
+std::string WebService::LocalUri(int port) {
+    return "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+}
+
+void WebService::GetLeaderboard(int page, std::function<void(std::string)> callback) {
+    StartCoroutine(GetRequest(uri + "?leaderboard=" + std::to_string(page), std::move(callback)));
+}
+
+void WebService::GetUserData(const std::string& userId, std::function<void(std::string)> callback) {
+    // The identifier carries the player's name: a space, "&" or "#" in it must not cut the query.
+    StartCoroutine(GetRequest(uri + "?user_id=" + HttpClient::UrlEncode(userId), std::move(callback)));
+}
+
+void WebService::UploadUserData(std::function<void(int)> callback) {
+    StartCoroutine(PostRequest(std::move(callback)));
+}
+
+std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
+    SaveData record;
+    if (Database::Instance) record = Database::Instance->GetSaveData();
+    const std::string mapName = Map::GetName ? Map::GetName() : "";
+    const std::string levelName = Map::GetLevelName ? Map::GetLevelName(record.mapLevel) : "N/A";
+    return {
+        {"user_id", record.id},
+        {"user_name", record.name},
+        {"device_model", engine::DeviceModel()},
+        {"map_name", mapName},
+        {"level_name", levelName},
+        {"days", std::to_string(record.day)},
+        {"zombies_killed", std::to_string(record.zombiesKilled)},
+    };
+}
+
+std::string WebService::GetErrorAsJson(const std::string& errorMessage) {
+    // Quotes and backslashes in the message are escaped, so the object always reads back.
+    std::string escaped;
+    escaped.reserve(errorMessage.size());
+    for (char c : errorMessage) {
+        if (c == '\'' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return "{'_error_':'" + escaped + "'}";
+}
+
+engine::Routine WebService::GetRequest(std::string url, std::function<void(std::string)> callback) {
+    std::shared_ptr<HttpRequest> request = HttpClient::Get(url);
+    sent.push_back(request);
+    // The frame's own pointer keeps the request alive. The wait is a named object holding a
+    // plain pointer: g++ 12 releases the captures of a temporary awaited in co_await once
+    // too often, which freed the request under the pool's feet.
+    const HttpRequest* pending = request.get();
+    engine::WaitUntil reply([pending] { return pending->isDone; });
+    co_await reply;
+    std::string text =
+        request->result == HttpResult::Success ? request->text : GetErrorAsJson(request->error);
+    request.reset();
+    if (callback) callback(std::move(text));
+}
+
+engine::Routine WebService::PostRequest(std::function<void(int)> callback) {
+    std::shared_ptr<HttpRequest> request = HttpClient::PostForm(uri, BuildUploadForm());
+    sent.push_back(request);
+    // The frame's own pointer keeps the request alive. The wait is a named object holding a
+    // plain pointer: g++ 12 releases the captures of a temporary awaited in co_await once
+    // too often, which freed the request under the pool's feet.
+    const HttpRequest* pending = request.get();
+    engine::WaitUntil reply([pending] { return pending->isDone; });
+    co_await reply;
+    const int outcome = request->result == HttpResult::Success ? 0 : 1;
+    request.reset();
+    if (callback) callback(outcome);
+}
+
+} // namespace talom::game

@@ -1,0 +1,58 @@
+#pragma once
+// The leaderboard's web client: one endpoint, three requests, each answered to a callback.
+#include "engine/core/Component.h"
+#include "engine/core/Static.h"
+#include "engine/platform/Http.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talom::game {
+
+class WebService : public engine::Component {
+  public:
+    static inline engine::InstanceSlot<WebService> Instance;
+
+    // Which endpoint the game talks to: the production service, or the local one on loopback.
+    bool isOnline = false;
+    // The production service's host and port (a deployment setting).
+    std::string productionHost = "leaderboard.example.net";
+    int productionPort = 80;
+    // The port of the local service that ./scripts/run starts.
+    int localPort = 8080;
+    // A whole address that replaces both (the --leaderboard option); empty for none.
+    std::string uriOverride;
+    // The base address every request is built from; empty until creation.
+    std::string uri;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // One page of the leaderboard (1 for the first); the reply text goes to the callback.
+    void GetLeaderboard(int page, std::function<void(std::string)> callback);
+    // The record of one player; the reply text goes to the callback.
+    void GetUserData(const std::string& userId, std::function<void(std::string)> callback);
+    // Uploads the current run; the callback (which may be empty) gets 0 on success, 1 on failure.
+    void UploadUserData(std::function<void(int)> callback);
+
+    // Requests sent whose reply has not come in yet.
+    int InFlightCount();
+
+    // The production and local addresses, as isOnline chooses them.
+    static std::string ProductionUri(const std::string& host, int port);
+    static std::string LocalUri(int port);
+    // The upload form of the live save record, in the order the service reads it.
+    static std::vector<std::pair<std::string, std::string>> BuildUploadForm();
+
+  private:
+    // The error object a failed request hands its callback, shaped like a reply.
+    static std::string GetErrorAsJson(const std::string& errorMessage);
+    engine::Routine GetRequest(std::string url, std::function<void(std::string)> callback);
+    engine::Routine PostRequest(std::function<void(int)> callback);
+    std::vector<std::weak_ptr<engine::HttpRequest>> sent;
+};
+
+} // namespace talom::game

@@ -1,0 +1,9 @@
+list(APPEND TALOM_GAME_SOURCES
+  online/Leaderboard.cpp
+  online/LeaderboardEntry.cpp
+  online/QueryMessage.cpp
+  online/ReplyReader.cpp
+  online/UploadData.cpp
+  online/UserInfo.cpp
+  online/WebService.cpp
+)

@@ -1,0 +1,42 @@
+#include "game/presentation/CanvasInfo.h"
+
+#include "game/online/Leaderboard.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CardInfo.h"
+
+namespace talom::game {
+
+void CanvasInfo::Awake() {
+    canvas = GetComponent<engine::Canvas>();
+    if (!Instance.Claim(this)) return;
+    ToggleCardInfo = [this](CardPtr card) { _ToggleCardInfo(card); };
+}
+
+void CanvasInfo::OnDestroy() {
+    Instance.Release(this);
+}
+
+void CanvasInfo::_ToggleCardInfo(const CardPtr& card) {
+    const bool open = background && background->activeSelf();
+    if (cardInfo) {
+        cardInfo->gameObject()->SetActive(!open);
+        cardInfo->SetInfo(card);
+    }
+    Hide(!open);
+}
+
+void CanvasInfo::ToggleLeaderboard() {
+    if (!leaderboard) return;
+    engine::GameObject* panel = leaderboard->gameObject();
+    const bool shown = !panel->activeSelf();
+    panel->SetActive(shown);
+    if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
+    Hide(shown);
+}
+
+void CanvasInfo::Hide(bool val) {
+    if (background) background->SetActive(val);
+    if (canvas) canvas->sortingOrder = val ? 1 : -1;
+}
+
+} // namespace talom::game
