@@ -4,6 +4,7 @@
 #include "app/CardViewTemplate.h"
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
+#include "app/SceneBuilderHome.h"
 #include "app/SceneBuilderOnline.h"
 #include "app/SceneBuilderTrader.h"
 #include "app/UiKit.h"
@@ -324,6 +325,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     SceneBuilderTrader::BuildPanels(screen, gm);
     SceneBuilderHand::BuildPanels(screen, gm);
     SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
+    SceneBuilderHome::Build(screen, scene);
     screen->SetActive(false);
     return screen;
 }

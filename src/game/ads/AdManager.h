@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Static.h"
 
+#include <functional>
+
 namespace talom::game {
 
 // Banner placements.
@@ -12,6 +14,8 @@ enum class BannerId { TitleScreen = 0, Map = 1 };
 
 // Interstitial placements.
 enum class InterstitialId { BeginRun = 0, LevelFinish = 1 };
+// Rewarded placements.
+enum class RewardedId { ComRequest = 0 };
 
 class AdManager : public engine::Component {
   public:
@@ -26,6 +30,18 @@ class AdManager : public engine::Component {
     virtual void RequestInterstitialAd(InterstitialId id) = 0;
     // Shows the loaded interstitial (a cleared location shows one).
     virtual void ShowInterstitial() {}
+
+    // --- Rewarded adverts (the radio requests). Until the advert service lands these stand in:
+    // loading does nothing and showing grants the reward at once.
+    // Loads the rewarded advert of a placement.
+    virtual void RequestRewardAd(RewardedId id) { (void)id; }
+    // Shows the loaded rewarded advert; exactly one of the three actions follows.
+    virtual void ShowRewardAd(std::function<void()> onRewardEarned, std::function<void()> onRewardClosed,
+                              std::function<void()> onRewardShowFailed) {
+        (void)onRewardClosed;
+        (void)onRewardShowFailed;
+        if (onRewardEarned) onRewardEarned();
+    }
 };
 
 } // namespace talom::game

@@ -10,3 +10,9 @@ list(APPEND TALOM_GAME_SOURCES
   inventory/SOTrader.cpp
   inventory/Trader.cpp
 )
+
+# Home storage and the supply package.
+list(APPEND TALOM_GAME_SOURCES
+  inventory/Package.cpp
+  inventory/Storage.cpp
+)

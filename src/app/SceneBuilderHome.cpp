@@ -1,0 +1,324 @@
+#include "app/SceneBuilderHome.h"
+
+#include "app/UiKit.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/data/Database.h"
+#include "game/encounter/TargetBackpack.h"
+#include "game/home/ComRequest.h"
+#include "game/home/DayPassed.h"
+#include "game/home/Home.h"
+#include "game/home/HomeComs.h"
+#include "game/home/HomeManager.h"
+#include "game/home/RestInfo.h"
+#include "game/inventory/BackpackSlot.h"
+#include "game/inventory/Package.h"
+#include "game/inventory/Storage.h"
+#include "game/screens/CanvasInGame.h"
+#include "game/screens/GameManager.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace talom::game {
+
+using namespace engine;
+
+namespace {
+
+// The home sits in the board's band (y 430 to 1670).
+constexpr Vec2 BAND_CENTRE{540, 1050};
+constexpr Vec2 BAND_SIZE{1080, 1240};
+constexpr float SLIDE_DROP = 1300;
+
+// A dark rounded plate, as the panels use.
+Image* Plate(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, float alpha = 0.86f) {
+    Image* plate = UiKit::Picture(parent, name, pos, size, "", Colour::FromHex(0x1D2227, alpha));
+    plate->cornerRadius = 24;
+    return plate;
+}
+
+Text* Shadowed(Text* text) {
+    auto* outline = text->gameObject()->AddComponent<Outline>();
+    outline->effectColor = Colour(0, 0, 0, 0.85f);
+    outline->effectDistance = {3, -3};
+    return text;
+}
+
+// One of home's objects: its picture is the button, its name sits on a plate below it.
+Button* HomeObject(GameObject* home, const std::string& name, Vec2 at, Vec2 size, const std::string& sprite,
+                   const std::string& caption, std::function<void()> onClick) {
+    Button* b = UiKit::SlabButton(home, name, at, size, "", sprite, std::move(onClick));
+    GameObject* o = b->gameObject();
+    Plate(o, "CaptionPlate", {0, -size.y / 2 - 6}, {300, 76});
+    Shadowed(UiKit::Label(o, "Caption", {0, -size.y / 2 - 6}, {300, 76}, caption, 56, FontFace::Display,
+                          UiKit::Body()));
+    return b;
+}
+
+// Slides `window` in from below when its root shows, and out again by "SlideOut".
+Animator* Slides(GameObject* root, GameObject* window, std::function<void()> onSlideOutEnd) {
+    auto* anim = root->AddComponent<Animator>();
+    Vec2 rest{window->transform().localPosition.x, window->transform().localPosition.y};
+    Vec2 below{rest.x, rest.y - SLIDE_DROP};
+    anim->AddState(Animator::Slide("SlideIn", window, below, rest, 0.3f, Ease::CubicOut));
+    AnimatorState out = Animator::Slide("SlideOut", window, rest, below, 0.25f, Ease::CubicIn);
+    if (onSlideOutEnd) out.events.emplace_back(0.25f, std::move(onSlideOutEnd));
+    anim->AddState(std::move(out));
+    anim->defaultState = "SlideIn";
+    return anim;
+}
+
+RestInfo* BuildRestInfo(GameObject* screen, Home* home) {
+    auto panel = UiKit::ModalPanel(screen, "RestInfo", {920, 820}, 1050,
+                                   [](GameObject* p) { p->GetComponent<RestInfo>()->Disable(); });
+    GameObject* w = panel.window;
+    UiKit::Label(w, "Title", {0, 320}, {820, 110}, "BED", 84, FontFace::Display, UiKit::Body());
+    UiKit::Picture(w, "BedPicture", {0, 150}, {360, 230}, "home/bed");
+    UiKit::Label(w, "Body", {0, -30}, {820, 130},
+                 "Sleep through the night and a day passes. A night costs 0.5 supplies and heals 20 HP.", 44,
+                 FontFace::Body, UiKit::Body());
+    UiKit::Label(w, "Hint", {0, -140}, {820, 90}, "You can rest once after each location you clear.", 36,
+                 FontFace::Body, UiKit::Muted());
+    auto* rest = panel.root->AddComponent<RestInfo>();
+    rest->anim = panel.anim;
+    Handle<Home> h(home);
+    rest->rest = UiKit::SlabButton(w, "Rest", {0, -290}, {480, 140}, "REST", "ui/button_primary", [h] {
+        if (h) h->Rest();
+    });
+    Handle<RestInfo> r(rest);
+    UiKit::SlabButton(w, "Close", {400, 350}, {90, 90}, "", "icons/close", [r] {
+        if (r) r->Hide();
+    });
+    return rest;
+}
+
+// One entry of the radio list: the radio icon, the request's text and, when it needs one,
+// the advert badge.
+GameObject* BuildComEntry(GameObject* parent) {
+    Image* slab = UiKit::Picture(parent, "ComRequest", {0, 0}, {820, 170}, "ui/panel_plate", Colour::White(), true);
+    GameObject* o = slab->gameObject();
+    UiKit::Picture(o, "Icon", {-330, 0}, {110, 110}, "icons/radio");
+    auto* request = o->AddComponent<ComRequest>();
+    request->reqText = UiKit::Label(o, "Name", {15, 0}, {510, 150}, "", 38, FontFace::BodyBold, UiKit::Body(),
+                                    TextAlign::MiddleLeft);
+    request->reqText->richText = true;
+    Image* badge = UiKit::Picture(o, "Advert", {340, 0}, {90, 90}, "icons/advert", UiKit::Reward());
+    badge->gameObject()->SetActive(false);
+    request->adBadge = badge->gameObject();
+    auto* sound = o->AddComponent<AudioSource>();
+    sound->clip.name = "sfx/radio";
+    request->audioSource = sound;
+    return o;
+}
+
+HomeComs* BuildHomeComs(GameObject* screen) {
+    auto panel = UiKit::ModalPanel(screen, "HomeComs", {920, 1180}, 1050,
+                                   [](GameObject* p) { p->GetComponent<HomeComs>()->Disable(); });
+    GameObject* w = panel.window;
+    UiKit::Picture(w, "RadioPicture", {-330, 480}, {130, 130}, "home/radio");
+    UiKit::Label(w, "Title", {30, 505}, {560, 100}, "RADIO", 84, FontFace::Display, UiKit::Body(),
+                 TextAlign::MiddleLeft);
+    UiKit::Label(w, "Subtitle", {30, 440}, {560, 60}, "Who is calling in today", 36, FontFace::Body, UiKit::Muted(),
+                 TextAlign::MiddleLeft);
+    GameObject* list = UiKit::Node(w, "Requests", {0, -30}, {840, 820});
+    UiKit::Label(w, "Hint", {0, -530}, {820, 60}, "Tap a call to answer it. Tap outside to close.", 36, FontFace::Body,
+                 UiKit::Muted());
+    auto* coms = panel.root->AddComponent<HomeComs>();
+    coms->anim = panel.anim;
+    coms->requestsPanel = list;
+    coms->requestPanelTemplate = [](GameObject* parent) { return BuildComEntry(parent); };
+    return coms;
+}
+
+BackpackSlot* BuildStorageSlot(GameObject* slots, int index, Vec2 at) {
+    // Not named like the backpack's slots: that is how a slot knows it belongs to storage.
+    Image* panel = UiKit::Picture(slots, "StorageSlot" + std::to_string(index), at, {470, 165}, "", Colour::White(),
+                                  true);
+    panel->cornerRadius = 20;
+    GameObject* o = panel->gameObject();
+    auto* slot = o->AddComponent<BackpackSlot>();
+    slot->image = panel;
+    slot->empty = "icons/storage";
+    slot->icon = UiKit::Picture(o, "Icon", {-165, 0}, {110, 110}, "");
+    slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold, UiKit::Body(),
+                                TextAlign::MiddleLeft);
+    Handle<BackpackSlot> handle(slot);
+    o->AddComponent<Button>()->onClick.AddListener([handle] {
+        if (handle) handle->AddToHand();
+    });
+    UiKit::SlabButton(o, "Info", {185, 0}, {84, 84}, "", "icons/info", [handle] {
+        if (handle) handle->ShowInfo();
+    });
+    slot->RemoveCard();
+    return slot;
+}
+
+Storage* BuildStorage(GameObject* screen, HomeManager* manager) {
+    GameObject* root = UiKit::Node(screen, "Storage", BAND_CENTRE, {1000, 1180});
+    root->SetActive(false);
+    UiKit::Picture(root, "Backdrop", {0, 10}, {1080, 1260}, "", Colour(0, 0, 0, 0.55f), true);
+    Image* window = UiKit::Picture(root, "Background", {0, 0}, {1000, 1180}, "ui/panel");
+    GameObject* w = window->gameObject();
+    UiKit::Label(w, "Title", {-170, 520}, {560, 100}, "STORAGE", 84, FontFace::Display, UiKit::Body(),
+                 TextAlign::MiddleLeft);
+    Text* items = UiKit::Label(w, "Items", {190, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display, UiKit::Muted(),
+                               TextAlign::MiddleRight);
+    UiKit::Label(w, "Hint", {0, 440}, {900, 60}, "Cards kept here wait for you between runs.", 36, FontFace::Body,
+                 UiKit::Muted());
+    GameObject* viewport = UiKit::Node(w, "Viewport", {0, -75}, {960, 930});
+    viewport->AddComponent<RectMask>();
+    GameObject* slots = UiKit::Node(viewport, "Slots", {0, 0}, {960, 930});
+    for (int i = 0; i < Storage::MAX_SLOT; ++i) {
+        float x = i % 2 == 0 ? -243.f : 243.f;
+        float y = 370.f - static_cast<float>(i / 2) * 185.f;
+        BuildStorageSlot(slots, i, {x, y});
+    }
+    auto* scroll = viewport->AddComponent<ScrollRect>();
+    scroll->content = slots;
+    scroll->viewport = viewport;
+
+    auto* audio = root->AddComponent<AudioSource>();
+    auto* storage = root->AddComponent<Storage>();
+    storage->verticalPanel = slots;
+    storage->scrollRect = scroll;
+    storage->textItems = items;
+    storage->store.name = "sfx/backpack_store";
+    storage->open.name = "sfx/backpack_open";
+    storage->close.name = "sfx/backpack_close";
+    storage->audioSource = audio;
+    Handle<Storage> handle(storage);
+    storage->anim = Slides(root, w, [handle] {
+        if (handle) handle->Disable();
+    });
+    Handle<HomeManager> m(manager);
+    UiKit::SlabButton(w, "Close", {440, 520}, {90, 90}, "", "icons/close", [m] {
+        if (m) m->ToggleStorage();
+    });
+
+    // While a card is held over the storage, the panel lights up; letting go stores it.
+    Image* catcher = UiKit::Picture(screen, "StorageTarget", BAND_CENTRE, {1000, 1180}, "", Colour::Clear(), true);
+    auto* target = catcher->gameObject()->AddComponent<TargetBackpack>();
+    target->backpackBG = window;
+    target->backpackBGIdle = Colour::White();
+    target->backpackBGActive = Colour::FromBytes(255, 214, 150);
+    catcher->gameObject()->SetActive(false);
+    manager->storageTargeter = catcher->gameObject();
+    return storage;
+}
+
+DayPassed* BuildDayPassed(GameObject* screen) {
+    // Over the header and the hand too; only the fader draws above it.
+    GameObject* root = UiKit::Node(screen, "DayPassed", {540, 960}, {1080, 1920});
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = 900;
+    auto* dark = root->AddComponent<Image>();
+    dark->color = Colour::FromHex(0x111417);
+    dark->raycastTarget = true;
+    UiKit::Picture(root, "Art", {0, 0}, {1080, 1920}, "bg/home", Colour(1, 1, 1, 0.18f));
+    UiKit::Picture(root, "Icon", {0, 330}, {160, 160}, "icons/day", UiKit::Reward());
+    Shadowed(UiKit::Label(root, "Caption", {0, 190}, {900, 110}, "DAY", 110, FontFace::Display, UiKit::Muted()));
+    Text* day = Shadowed(UiKit::Label(root, "DayVal", {0, 20}, {900, 260}, "1", 260, FontFace::Display,
+                                      UiKit::Reward()));
+    UiKit::Label(root, "Line", {0, -170}, {900, 70}, "You sleep through the night.", 44, FontFace::Body,
+                 UiKit::Body());
+    auto* passed = root->AddComponent<DayPassed>();
+    passed->dayVal = day;
+    auto* tick = day->gameObject()->AddComponent<Animator>();
+    tick->AddState(Animator::Scale("Tick", day->gameObject(), 1.35f, 1, 0.4f, Ease::CubicOut));
+    passed->tick = tick;
+    root->SetActive(false);
+    return passed;
+}
+
+Package* BuildPackage(GameObject* home) {
+    Button* b = UiKit::SlabButton(home, "Package", {250, -330}, {300, 300}, "", "home/package", {});
+    GameObject* o = b->gameObject();
+    Plate(o, "CaptionPlate", {0, -170}, {400, 110});
+    Shadowed(UiKit::Label(o, "Caption", {0, -150}, {340, 60}, "SUPPLY PACKAGE", 48, FontFace::Display,
+                          UiKit::Reward()));
+    Text* count = UiKit::Label(o, "Hint", {0, -195}, {396, 46}, "", 36, FontFace::Body, UiKit::Body());
+    auto* package = o->AddComponent<Package>();
+    package->countText = count;
+    Handle<Package> p(package);
+    b->onClick.AddListener([p] {
+        if (p) p->Tap();
+    });
+    // A slow nudge so that it catches the eye.
+    auto* anim = o->AddComponent<Animator>();
+    AnimatorState pulse;
+    pulse.name = "Pulse";
+    pulse.length = 1.6f;
+    pulse.loop = true;
+    Handle<GameObject> self(o);
+    pulse.apply = [self](float t) {
+        float s = 1 + 0.045f * std::sin(t * 6.2831853f);
+        if (GameObject* g = self.get()) g->transform().localScale = Vec3(s, s, 1);
+    };
+    anim->AddState(std::move(pulse));
+    anim->defaultState = "Pulse";
+    o->SetActive(false);
+    return package;
+}
+
+std::vector<ComPtr> LoadComs() {
+    std::vector<ComPtr> coms;
+    if (!Database::Instance) return coms;
+    std::vector<std::string> errors;
+    coms = SOCom::Load(Database::contentRoot, Database::Instance->dialogues, errors);
+    for (const std::string& e : errors) Log::Error("radio requests: " + e);
+    return coms;
+}
+
+} // namespace
+
+void SceneBuilderHome::Build(GameObject* screen, const SceneBuilder::Scene& scene) {
+    GameManager* gm = scene.gameManager;
+    // The home view takes the board's place, under the hand and the panels.
+    GameObject* view = UiKit::Node(screen, "HomeView", BAND_CENTRE, BAND_SIZE);
+    if (GameObject* board = screen->Find("Board")) view->SetSiblingIndex(board->GetSiblingIndex() + 1);
+    view->SetActive(false);
+
+    auto* manager = view->AddComponent<HomeManager>();
+    auto* home = view->AddComponent<Home>();
+    home->bgSprite = "bg/home";
+    if (GameObject* bg = screen->Find("Background")) home->background = bg->GetComponent<Image>();
+
+    Handle<Home> h(home);
+    Handle<HomeManager> m(manager);
+    HomeObject(view, "RadioButton", {250, 260}, {340, 340}, "home/radio", "RADIO", [h] {
+        if (h) h->ShowComs();
+    });
+    HomeObject(view, "StorageButton", {-250, 260}, {340, 340}, "home/storage", "STORAGE", [m] {
+        if (m) m->ToggleStorage();
+    });
+    HomeObject(view, "BedButton", {-250, -330}, {400, 300}, "home/bed", "BED", [h] {
+        if (h) h->ShowBed();
+    });
+    manager->package = BuildPackage(view);
+
+    manager->storage = BuildStorage(screen, manager);
+    home->restInfo = BuildRestInfo(screen, home);
+    home->homeComs = BuildHomeComs(screen);
+    manager->homeComs = home->homeComs;
+    home->dayPassed = BuildDayPassed(screen);
+    manager->soComs = LoadComs();
+    (void)gm;
+
+    if (auto* canvas = screen->GetComponent<CanvasInGame>()) canvas->home = home;
+}
+
+void SceneBuilderHome::StartHome(const SceneBuilder::Scene& scene) {
+    if (!scene.gameManager) return;
+    if (scene.title) scene.title->SetActive(false);
+    if (scene.map) scene.map->SetActive(false);
+    scene.gameManager->ShowCanvasInGame(true, true);
+}
+
+} // namespace talom::game
