@@ -195,7 +195,8 @@ int Autoplay::Run(std::ostream& out) {
         if (!brokenRules.empty()) {
             why = "none (a rule broke)";
         } else if (done >= budget) {
-            why = "alive after " + std::to_string(done - campaignStart) + " actions (the action budget)";
+            why = "alive after " + std::to_string(done - campaignStart) + " actions (" +
+                  (settings.actions > 0 ? "the action budget)" : "the most one campaign may take)");
         } else {
             const bool wasAlive = !last.record || last.record->hp > 0;
             Act();

@@ -42,7 +42,7 @@ struct CampaignSummary {
 class Autoplay {
 public:
     // A campaign that neither dies nor reaches its day ends after this many actions.
-    static constexpr long kCampaignMost = 20000;
+    static constexpr long kCampaignMost = 5000;
     // Turns in a row with nothing to tap or drag before the bot calls the game stuck.
     static constexpr int kStuckTurns = 100;
 

@@ -261,6 +261,9 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
     {
         Engine engine;
         if (platform) platform->Attach(engine);
+        // Headless, a frame is drawn only for a screenshot: the bot plays at engine speed.
+        std::function<void()> draw;
+        if (options.headless) draw = std::exchange(engine.render, nullptr);
         if (!BuildScene(options, engine)) code = 2;
         AutoplaySettings settings;
         settings.seed = options.seed.value_or(1);
@@ -277,6 +280,7 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
             std::string name;
             for (char c : moment) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
             const std::string file = options.shots + "/" + number + "-" + name.substr(0, 80) + ".png";
+            if (draw) draw();
             if (!platform->SavePng(file, error)) std::fprintf(stderr, "talom: cannot write %s: %s\n", file.c_str(), error.c_str());
         };
         if (!options.headless) {
