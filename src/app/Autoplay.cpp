@@ -4,6 +4,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <algorithm>
@@ -132,11 +133,19 @@ bool Autoplay::Act() {
         } else {
             what = "tap " + t.object->name + " at " + Where(t.at);
             Tap(t.at);
+            // A text box takes a name typed on the keyboard, as a player would.
+            if (t.object->GetComponent<InputField>() && InputField::AnyFocused()) {
+                const std::string name = "Scout" + std::to_string(std::uniform_int_distribution<int>(100, 999)(random));
+                Input::QueueText(name);
+                Frame();
+                what += ", type " + name;
+            }
         }
     }
     Settle();
     ++done;
     log.push_back(what);
+    if (onAction) onAction(what);
     Check(what);
     if (idleTurns >= kStuckTurns) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + what + "): stuck, nothing to tap or drag for " +

@@ -51,6 +51,8 @@ public:
     // Called at key moments ("start", "screen-Map", "death-1", "end") with the frame drawn;
     // the window or offscreen run takes a screenshot there.
     std::function<void(const std::string& moment)> onMoment;
+    // Called after every action with what the bot did (--debug prints them).
+    std::function<void(const std::string& action)> onAction;
     // Called after every frame the bot runs (a window pumps its events and keeps its pace).
     std::function<void()> afterFrame;
 

@@ -283,6 +283,10 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
             if (draw) draw();
             if (!platform->SavePng(file, error)) std::fprintf(stderr, "talom: cannot write %s: %s\n", file.c_str(), error.c_str());
         };
+        if (options.debug)
+            bot.onAction = [&bot](const std::string& action) {
+                std::fprintf(stderr, "talom: action %ld: %s\n", bot.actionsDone(), action.c_str());
+            };
         if (!options.headless) {
             bot.afterFrame = [&] {
                 platform->PumpEvents();

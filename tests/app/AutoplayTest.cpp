@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
@@ -236,6 +237,32 @@ TEST_F(AutoplayTest, ACampaignEndsAtDeathOrOnItsLastDay) {
         EXPECT_NE(out.str().find("campaign 1: days 4,"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("alive on day 4 (the day limit)"), std::string::npos) << out.str();
     }
+}
+
+// A name box and its Submit button: the bot taps the box, types a name on the keyboard and
+// submits it, as the first screen of a campaign asks.
+TEST_F(AutoplayTest, TypesANameIntoATextBox) {
+    Driver d;
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    GameObject* root = GameObject::Create("Name");
+    root->AddComponent<Canvas>();
+    GameObject* box = GameObject::Create("NameBox", root);
+    box->transform().localPosition = Vec3(Vec2{540, 600});
+    box->transform().sizeDelta = {800, 140};
+    box->AddComponent<Image>();
+    auto* field = box->AddComponent<InputField>();
+    ButtonAt("Submit", root, {540, 900}, [field] {
+        if (field->text().size() < 4) return;
+        SaveData r = *Persistence::Deserialise(*Files::ReadAllText(Persistence::SaveFile()));
+        r.name = field->text();
+        Persistence::Save(r);
+    });
+    d.Step();
+    Autoplay bot(d.engine(), Settings(2, 30), Invariants{});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << out.str();
+    EXPECT_GT(Count(bot.actionLog(), "tap NameBox"), 0);
+    EXPECT_EQ(Record().name.rfind("Scout", 0), 0u) << Record().name;
 }
 
 TEST_F(AutoplayTest, AScreenWithNothingToTouchIsCalledStuck) {
