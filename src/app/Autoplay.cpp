@@ -34,15 +34,19 @@ bool Within(const GameObject* hit, const GameObject* object) {
 }
 
 // What a finger can do with the object: tap it (a click handler, an interactable button),
-// drag it (a drag handler), or nothing.
+// drag it (a drag handler, or a press handler without a click), or nothing.
 void Uses(const GameObject* object, bool& tap, bool& drag) {
     tap = drag = false;
+    bool press = false;
     for (const auto& component : object->components()) {
         if (!component->enabled()) continue;
         if (auto* button = dynamic_cast<const Button*>(component.get()); button && !button->IsInteractable()) continue;
         tap = tap || dynamic_cast<const IPointerClickHandler*>(component.get());
         drag = drag || dynamic_cast<const IDragHandler*>(component.get());
+        press = press || dynamic_cast<const IPointerDownHandler*>(component.get());
     }
+    // Something that answers a press but not a click is picked up and carried (a card in the hand).
+    drag = drag || (press && !tap);
 }
 
 void Collect(GameObject* object, std::vector<GameObject*>& out) {
