@@ -19,11 +19,6 @@ namespace {
 // The portrait canvas every screen is laid out on.
 constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
 
-Vec2 CentreOf(const GameObject* object) {
-    const RectTransform& r = object->transform();
-    return r.LocalToWorld().Apply((r.RectMin() + r.RectMax()) * 0.5f);
-}
-
 bool OnCanvas(Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < kCanvasWidth && p.y < kCanvasHeight; }
 
 // True when `hit` is `object` or lies inside it.
@@ -77,9 +72,16 @@ std::vector<Autoplay::Target> Autoplay::Reachable() const {
         bool tap = false, drag = false;
         Uses(object, tap, drag);
         if (!tap && !drag) continue;
-        const Vec2 at = CentreOf(object);
-        if (!OnCanvas(at) || !Within(EventSystem::Raycast(engine.root(), at), object)) continue;
-        targets.push_back({object, at, drag && !tap});
+        // The centre, else the first of a few points inside the object a finger can reach
+        // (a card of the hand shows only its top above the screen's edge).
+        const RectTransform& r = object->transform();
+        const Vec2 lo = r.RectMin(), hi = r.RectMax();
+        for (Vec2 f : {Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.2f}, Vec2{0.5f, 0.8f}, Vec2{0.2f, 0.5f}, Vec2{0.8f, 0.5f}}) {
+            const Vec2 at = r.LocalToWorld().Apply(Vec2{lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
+            if (!OnCanvas(at) || !Within(EventSystem::Raycast(engine.root(), at), object)) continue;
+            targets.push_back({object, at, drag && !tap});
+            break;
+        }
     }
     return targets;
 }
