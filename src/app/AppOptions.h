@@ -19,7 +19,14 @@ struct AppOptions {
     bool debug = false;                  // --debug
     std::string leaderboardUrl;          // --leaderboard URL
     bool noAds = false;                  // --no-ads
-    int exitAfterFrames = 0;             // --exit-after-frames N (benchmarks): quit after N presented frames
+    int exitAfterFrames = 0;
+    bool autoplay = false;               // --autoplay: the bot plays whole campaigns
+    int days = 0;                        // --days N: a campaign ends on day N (0: at death)
+    float speed = 1;                     // --speed X: the bot's clock runs X times as fast
+    bool headless = false;               // --headless: the bot plays without a display
+    long actions = 0;                    // --actions N: the bot stops after N settled actions (0: one campaign)
+    std::string shots;                   // --shots DIR: the bot's screenshots of key moments
+    std::string frameTimes;              // --frame-times FILE (benchmarks): time `frames` drawn frames offscreen             // --exit-after-frames N (benchmarks): quit after N presented frames
 
     // The options of this run.
     static AppOptions& Current() {

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace talom::app {
 
@@ -25,6 +27,15 @@ std::string CommandLine::Usage() {
            "  --level NAME           with --scene location: the location to play (default: the map's first)\n"
            "  --screenshot FILE      render the scene headless to a 1080 x 1920 PNG and exit\n"
            "  --frames N             frames to run before the screenshot (default 60)\n"
+           "  --autoplay             let the bot play whole campaigns through taps and drags,\n"
+           "                         checking the game's rules after every action\n"
+           "  --days N               with --autoplay: end each campaign on day N (default: at death)\n"
+           "  --speed X              with --autoplay: run the clock X times as fast (default 1)\n"
+           "  --headless             with --autoplay: play without a display\n"
+           "  --actions N            with --autoplay: stop after N actions (default: one campaign)\n"
+           "  --shots DIR            with --autoplay: write screenshots of key moments to DIR\n"
+           "  --frame-times FILE     play the scene offscreen (software renderer) for --frames frames\n"
+           "                         and write each frame's cost (update and draw) to FILE in ms\n"
            "  --list-scenes          print the scene names and exit\n"
            "  --debug                show debugging aids\n"
            "  --leaderboard URL      the leaderboard service to use\n"
@@ -71,6 +82,26 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(o.level)) return fail("--level needs a location name");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return fail("--shots needs a folder");
+        } else if (a == "--days" || a == "--actions") {
+            uint64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 100000000)
+                return fail(a + " needs a whole number from 1, got \"" + v + "\"");
+            if (a == "--days") o.days = static_cast<int>(std::min<uint64_t>(n, 1000000));
+            else o.actions = static_cast<long>(n);
+        } else if (a == "--speed") {
+            char* end = nullptr;
+            const float x = value(v) ? std::strtof(v.c_str(), &end) : 0.f;
+            if (v.empty() || end != v.c_str() + v.size() || !(x >= 0.1f && x <= 1000.f))
+                return fail("--speed needs a factor from 0.1 to 1000, got \"" + v + "\"");
+            o.speed = x;
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return fail("--frame-times needs a file name");
         } else if (a == "--leaderboard") {
             if (!value(o.leaderboardUrl)) return fail("--leaderboard needs a URL");
         } else if (a == "--seed") {
@@ -86,6 +117,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return fail("unknown option \"" + a + "\"");
         }
     }
+    const bool botOnly = o.days || o.actions || o.headless || !o.shots.empty() || o.speed != 1;
+    if (botOnly && !o.autoplay && r.action == Action::Run)
+        return fail("--days, --speed, --headless, --actions and --shots work only with --autoplay");
     return r;
 }
 

@@ -1,6 +1,9 @@
 #include "app/GameLoop.h"
 
+#include "app/Autoplay.h"
 #include "app/SceneRegistry.h"
+#include "engine/platform/Files.h"
+#include "game/data/Persistence.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
@@ -12,9 +15,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iostream>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Finished web requests are delivered by Engine::Tick itself (HttpClient::Poll at the start of
 // each frame); a routine waiting on one keeps the engine busy, so the loop keeps ticking.
@@ -24,6 +30,9 @@ namespace talom::app {
 using namespace talom::engine;
 
 namespace {
+// Thrown out of the bot's frames when the player closes its window.
+struct WindowClosed {};
+
 // The longest step a frame takes: a stall (window dragged, machine busy) does not make the
 // game jump ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -181,6 +190,117 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
         if (code == 0 && !platform->SavePng(options.screenshot, error)) {
             std::fprintf(stderr, "talom: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
             code = 1;
+        }
+    }
+    platform.reset();
+    SDL_Quit();
+    return code;
+}
+
+int GameLoop::RunFrameTimes(const AppOptions& options) {
+    std::string error;
+    auto platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::kWidth),
+                                               static_cast<int>(CanvasView::kHeight), error);
+    if (!platform) {
+        std::fprintf(stderr, "talom: cannot make an offscreen canvas: %s\n", error.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        Engine engine;
+        platform->Attach(engine);
+        if (!BuildScene(options, engine)) code = 2;
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        std::vector<double> costs;
+        for (int i = 0; code == 0 && i < std::max(1, options.frames); ++i) {
+            const Uint64 start = SDL_GetPerformanceCounter();
+            engine.Tick(1.f / 60);
+            costs.push_back((SDL_GetPerformanceCounter() - start) * 1000.0 / freq);
+        }
+        if (code == 0) {
+            std::FILE* out = std::fopen(options.frameTimes.c_str(), "w");
+            if (!out) {
+                std::fprintf(stderr, "talom: cannot write %s\n", options.frameTimes.c_str());
+                code = 1;
+            } else {
+                for (double ms : costs) std::fprintf(out, "%.4f\n", ms);
+                if (std::fclose(out) != 0) code = 1;
+            }
+        }
+    }
+    platform.reset();
+    SDL_Quit();
+    return code;
+}
+
+int GameLoop::RunAutoplay(const AppOptions& options) {
+    std::string error;
+    std::unique_ptr<SdlPlatform> platform;
+    if (options.headless) {
+        // Drawn only when screenshots are wanted: the bot itself needs no pixels.
+        if (!options.shots.empty())
+            platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::kWidth),
+                                                  static_cast<int>(CanvasView::kHeight), error);
+    } else {
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) platform = SdlPlatform::OpenWindow({}, error);
+        if (!platform) {
+            std::fprintf(stderr, "talom: cannot open a window (%s); without a display add --headless\n", error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+    }
+    if (!options.shots.empty() && !platform) {
+        std::fprintf(stderr, "talom: cannot make an offscreen canvas for --shots: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.shots.empty() && !Files::MakeDirs(options.shots)) {
+        std::fprintf(stderr, "talom: cannot make the folder %s\n", options.shots.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        Engine engine;
+        if (platform) platform->Attach(engine);
+        // Headless, a frame is drawn only for a screenshot: the bot plays at engine speed.
+        std::function<void()> draw;
+        if (options.headless) draw = std::exchange(engine.render, nullptr);
+        if (!BuildScene(options, engine)) code = 2;
+        AutoplaySettings settings;
+        settings.seed = options.seed.value_or(1);
+        settings.days = options.days;
+        settings.speed = options.speed;
+        settings.actions = options.actions;
+        settings.saveFile = game::Persistence::SaveFile();
+        Autoplay bot(engine, settings, Invariants{});
+        int shots = 0;
+        bot.onMoment = [&](const std::string& moment) {
+            if (options.shots.empty() || shots >= 60) return;
+            char number[16];
+            std::snprintf(number, sizeof number, "%03d", ++shots);
+            std::string name;
+            for (char c : moment) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+            const std::string file = options.shots + "/" + number + "-" + name.substr(0, 80) + ".png";
+            if (draw) draw();
+            if (!platform->SavePng(file, error)) std::fprintf(stderr, "talom: cannot write %s: %s\n", file.c_str(), error.c_str());
+        };
+        if (options.debug)
+            bot.onAction = [&bot](const std::string& action) {
+                std::fprintf(stderr, "talom: action %ld: %s\n", bot.actionsDone(), action.c_str());
+            };
+        if (!options.headless) {
+            bot.afterFrame = [&] {
+                platform->PumpEvents();
+                if (platform->quitRequested()) throw WindowClosed{};
+                SDL_Delay(16);
+            };
+        }
+        if (code == 0) {
+            try {
+                code = bot.Run(std::cout);
+            } catch (const WindowClosed&) {
+                std::cout << "the window was closed after " << bot.actionsDone() << " actions\n";
+            }
+            if (!options.shots.empty()) std::fprintf(stderr, "talom: screenshots in %s\n", options.shots.c_str());
         }
     }
     platform.reset();

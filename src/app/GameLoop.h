@@ -10,6 +10,12 @@ public:
     static int RunWindow(const AppOptions& options);
     // Builds the scene offscreen, runs `options.frames` frames of 1/60 s and writes the PNG.
     static int RunScreenshot(const AppOptions& options);
+    // Builds the scene offscreen, draws `options.frames` frames of 1/60 s and writes the cost
+    // of each (update and draw, in ms, one a line) to `options.frameTimes`.
+    static int RunFrameTimes(const AppOptions& options);
+    // Lets the bot play (--autoplay): headless, or in a window at the options' speed.
+    // Prints a summary line per campaign; 3 when a rule of the game broke.
+    static int RunAutoplay(const AppOptions& options);
 };
 
 } // namespace talom::app

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     if (options.seed) talom::engine::Random::InitState(*options.seed);
     if (options.debug)
         for (auto& root : talom::engine::Assets::Roots()) std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
+    if (options.autoplay) return talom::app::GameLoop::RunAutoplay(options);
+    if (!options.frameTimes.empty()) return talom::app::GameLoop::RunFrameTimes(options);
     if (!options.screenshot.empty()) return talom::app::GameLoop::RunScreenshot(options);
     return talom::app::GameLoop::RunWindow(options);
 }

@@ -1,12 +1,14 @@
 # talom_app_core: the command line, the scene registry and the engine demo scene (no SDL;
 # tests link it). talom: the executable with its SDL frame loop.
 add_library(talom_app_core STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/Autoplay.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Invariants.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ArtSheetScene.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/EngineDemoScene.cpp
 )
 target_include_directories(talom_app_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(talom_app_core PUBLIC talom_engine talom_engine_sdl)
+target_link_libraries(talom_app_core PUBLIC talom_engine talom_engine_sdl talom_game)
 
 add_executable(talom
   ${CMAKE_CURRENT_SOURCE_DIR}/GameLoop.cpp

@@ -1,0 +1,109 @@
+#pragma once
+// The bot: plays whole campaigns as a player would, through taps and drags at canvas points
+// on what the screen shows, with seeded random but sensible choices, and checks the
+// campaign's rules after every settled action (see Invariants).
+#include "app/Invariants.h"
+#include "engine/core/Engine.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace talom::app {
+
+// How the bot plays.
+struct AutoplaySettings {
+    uint64_t seed = 1;
+    // A campaign ends on this day (0: only at death).
+    int days = 0;
+    // Game seconds per real second: each frame steps speed / 60 s (at most 0.1 s).
+    float speed = 1;
+    // Settled actions in all (0: one campaign, of at most kCampaignMost actions).
+    long actions = 0;
+    // The save file the game keeps its record in.
+    std::string saveFile;
+};
+
+// One campaign as the bot saw it end.
+struct CampaignSummary {
+    int number = 1;
+    int days = 0;
+    int kills = 0;
+    int locationsCleared = 0;
+    long actions = 0;
+    std::string end; // the cause of death, or why the bot stopped
+    // "campaign 1: days 4, kills 17, locations cleared 3, cause of death: ..., 812 actions"
+    std::string Line() const;
+};
+
+class Autoplay {
+public:
+    // A campaign that neither dies nor reaches its day ends after this many actions.
+    static constexpr long kCampaignMost = 5000;
+    // Turns in a row with nothing to tap or drag before the bot calls the game stuck.
+    static constexpr int kStuckTurns = 100;
+
+    Autoplay(engine::Engine& engine, AutoplaySettings settings, Invariants invariants);
+
+    // Called at key moments ("start", "screen-Map", "death-1", "end") with the frame drawn;
+    // the window or offscreen run takes a screenshot there.
+    std::function<void(const std::string& moment)> onMoment;
+    // Called after every action with what the bot did (--debug prints them).
+    std::function<void(const std::string& action)> onAction;
+    // Called after every frame the bot runs (a window pumps its events and keeps its pace).
+    std::function<void()> afterFrame;
+
+    // Plays until the action budget, the day limit of a single campaign, or a broken rule;
+    // prints one summary line per campaign to `out`. 0 when every rule held, 3 otherwise
+    // (the broken rules are printed, each with the action it followed).
+    int Run(std::ostream& out);
+
+    // One settled action: a tap or a drag at what the screen shows (or a wait when it shows
+    // nothing to touch), the frames until the scene is still, then the check. False when a
+    // rule broke.
+    bool Act();
+
+    // What the bot did, one line an action ("tap Button at 510,825").
+    const std::vector<std::string>& actionLog() const { return log; }
+    // The rules broken, each with the action it followed.
+    const std::vector<std::string>& broken() const { return brokenRules; }
+    long actionsDone() const { return done; }
+
+private:
+    struct Target {
+        engine::GameObject* object;
+        engine::Vec2 at;
+        bool drag;
+    };
+    // Every shown object a finger can reach: its centre hits it (or a child) first.
+    std::vector<Target> Reachable() const;
+    void Tap(engine::Vec2 at);
+    void Drag(engine::Vec2 from, engine::Vec2 to);
+    void Frame();
+    // Frames until nothing animates (at most three game seconds: some screens never rest).
+    void Settle();
+    void Check(const std::string& after);
+    void NoticeScreen();
+    // The summary of the campaign so far, ended for `why`.
+    CampaignSummary Summary(const std::string& why) const;
+
+    engine::Engine& engine;
+    AutoplaySettings settings;
+    Invariants invariants;
+    std::mt19937_64 random;
+    CampaignView last;
+    bool looked = false;
+    std::vector<std::string> log;
+    std::vector<std::string> brokenRules;
+    std::string screen;
+    long done = 0;
+    long campaignStart = 0;
+    int campaign = 1;
+    int cleared = 0;
+    int idleTurns = 0;
+};
+
+} // namespace talom::app

@@ -1,0 +1,370 @@
+// The autoplay bot over small stand-in screens built from the engine's own widgets: it
+// plays them only through taps and drags at what it can reach, stops on the first broken
+// rule and names it, and tells each campaign's end in one line.
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/Invariants.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerEvents.h"
+#include "game/data/Globals.h"
+#include "game/data/Persistence.h"
+#include "support/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+namespace talom::test {
+
+using namespace talom::engine;
+using app::Autoplay;
+using app::AutoplaySettings;
+using app::CampaignView;
+using app::Invariants;
+using game::Persistence;
+using game::SaveData;
+
+namespace {
+
+// Counts the drags it is given (a card a player can pick up).
+class Draggable : public Component, public IDragHandler {
+public:
+    int drags = 0;
+    void OnDrag(const PointerEventData&) override { ++drags; }
+};
+
+// The rules of a stand-in screen: what its buttons do to the saved record.
+struct ShopRules {
+    bool buyChecksMoney = true; // a sound shop refuses a sale the player cannot pay for
+    int hurt = 0;               // hp each "Fight" costs
+    bool breakSaveOnBuy = false;
+};
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        folder = std::filesystem::temp_directory_path() / ("talom-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(folder);
+        Persistence::SetSaveFile((folder / "talom_sav.json").string());
+        Log::toStderr = false;
+    }
+    void TearDown() override {
+        Log::toStderr = true;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::string SaveFile() const { return (folder / "talom_sav.json").string(); }
+    SaveData Record() const { return *Persistence::Deserialise(*Files::ReadAllText(SaveFile())); }
+
+    GameObject* ButtonAt(const std::string& name, GameObject* parent, Vec2 at, std::function<void()> onClick) {
+        GameObject* o = GameObject::Create(name, parent);
+        o->transform().localPosition = Vec3(at);
+        o->transform().sizeDelta = {300, 160};
+        o->AddComponent<Image>();
+        o->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
+        return o;
+    }
+
+    // A shop: "Buy" (30 money for a card), "Work" (10 money, a day passes), "Fight" (loses
+    // hp), a card to drag, and a button hidden under a panel that a finger cannot reach.
+    void BuildShop(const ShopRules& rules) {
+        SaveData start = game::Globals::FreshSaveData();
+        start.deck.clear();
+        start.storage.clear();
+        ASSERT_TRUE(Persistence::Save(start));
+        GameObject* root = GameObject::Create("Shop");
+        root->AddComponent<Canvas>();
+        ButtonAt("Buy", root, {250, 400}, [rules] {
+            SaveData r = *Persistence::Deserialise(*Files::ReadAllText(Persistence::SaveFile()));
+            if (rules.buyChecksMoney && (r.money < 30 || r.deck.size() >= 10)) return;
+            r.money -= 30;
+            if (r.deck.size() < 10) r.deck.push_back("WM-08:1");
+            Persistence::Save(r);
+            if (rules.breakSaveOnBuy) Files::WriteAllTextAtomic(Persistence::SaveFile(), "{\"hp\": 20,");
+        });
+        ButtonAt("Work", root, {750, 400}, [] {
+            SaveData r = *Persistence::Deserialise(*Files::ReadAllText(Persistence::SaveFile()));
+            r.money += 10;
+            r.day += 1;
+            Persistence::Save(r);
+        });
+        if (rules.hurt > 0)
+            ButtonAt("Fight", root, {250, 900}, [rules] {
+                SaveData r = *Persistence::Deserialise(*Files::ReadAllText(Persistence::SaveFile()));
+                r.hp = std::max(0, r.hp - rules.hurt);
+                r.zombiesKilled += 1;
+                Persistence::Save(r);
+            });
+        GameObject* card = GameObject::Create("Card", root);
+        card->transform().localPosition = Vec3(Vec2{750, 1400});
+        card->transform().sizeDelta = {200, 280};
+        card->AddComponent<Image>();
+        drag = card->AddComponent<Draggable>();
+        // Covered by a panel drawn over it: never tapped.
+        ButtonAt("Hidden", root, {540, 1700}, [this] { ++hiddenTaps; });
+        GameObject* cover = GameObject::Create("Cover", root);
+        cover->transform().localPosition = Vec3(Vec2{540, 1700});
+        cover->transform().sizeDelta = {500, 300};
+        cover->AddComponent<Image>();
+    }
+
+    AutoplaySettings Settings(uint64_t seed, long actions, int days = 0) const {
+        AutoplaySettings s;
+        s.seed = seed;
+        s.actions = actions;
+        s.days = days;
+        s.saveFile = SaveFile();
+        return s;
+    }
+    static long Count(const std::vector<std::string>& log, const std::string& prefix) {
+        return std::count_if(log.begin(), log.end(), [&prefix](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+    // How many actions a run plays: the default suite plays a short game, the soak run a long one.
+    static long Actions() {
+        const char* wanted = std::getenv("TALOM_AUTOPLAY_ACTIONS");
+        return wanted ? std::max(1L, std::atol(wanted)) : 300;
+    }
+
+    std::filesystem::path folder;
+    Draggable* drag = nullptr;
+    int hiddenTaps = 0;
+};
+
+} // namespace
+
+// A sound shop: every rule holds for the whole game; the bot used every control it could
+// reach (the record counts the taps that landed) and never the covered one.
+TEST_F(AutoplayTest, PlaysASoundScreenThroughRealInputWithEveryRuleHeld) {
+    Driver d;
+    BuildShop({});
+    d.Step();
+    Autoplay bot(d.engine(), Settings(7, Actions()), Invariants{});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << out.str();
+    EXPECT_TRUE(bot.broken().empty());
+    ASSERT_EQ(bot.actionsDone(), Actions());
+    const auto& log = bot.actionLog();
+    const SaveData r = Record();
+    EXPECT_EQ(r.day, 1 + Count(log, "tap Work")) << "every tap on Work landed";
+    EXPECT_GT(Count(log, "tap Buy"), 0);
+    EXPECT_GT(Count(log, "drag Card"), 0);
+    EXPECT_GT(drag->drags, 0) << "the drags reached the card's handler";
+    EXPECT_EQ(Count(log, "tap Hidden"), 0);
+    EXPECT_EQ(hiddenTaps, 0);
+    EXPECT_EQ(out.str(), "campaign 1: days " + std::to_string(r.day) +
+                             ", kills 0, locations cleared 0, cause of death: alive after " +
+                             std::to_string(Actions()) + " actions (the action budget), " +
+                             std::to_string(Actions()) + " actions\n");
+}
+
+TEST_F(AutoplayTest, TheSeedDecidesThePlay) {
+    auto play = [this](uint64_t seed) {
+        Driver d;
+        BuildShop({});
+        d.Step();
+        Autoplay bot(d.engine(), Settings(seed, 40), Invariants{});
+        std::ostringstream out;
+        bot.Run(out);
+        return bot.actionLog();
+    };
+    const auto first = play(3);
+    EXPECT_EQ(play(3), first);
+    EXPECT_NE(play(4), first);
+}
+
+// A broken rule stops the bot at the action that broke it, named with what was seen.
+TEST_F(AutoplayTest, ABrokenRuleStopsThePlayAndIsNamed) {
+    struct Case {
+        const char* what;
+        ShopRules rules;
+        const char* named;
+    } cases[] = {
+        {"a shop that sells on credit", {false, 0, false}, "money -"},
+        {"a shop that breaks the save file", {true, 0, true}, "the save file does not parse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Driver d;
+        BuildShop(c.rules);
+        d.Step();
+        Autoplay bot(d.engine(), Settings(11, 2000), Invariants{});
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 3);
+        ASSERT_EQ(bot.broken().size(), 1u) << out.str();
+        EXPECT_NE(bot.broken()[0].find(c.named), std::string::npos) << bot.broken()[0];
+        EXPECT_NE(bot.broken()[0].find("(tap Buy at "), std::string::npos) << "the action it followed";
+        EXPECT_EQ(bot.actionLog().back().rfind("tap Buy", 0), 0u);
+        EXPECT_NE(out.str().find("broken: after action " + std::to_string(bot.actionsDone())), std::string::npos)
+            << out.str();
+        EXPECT_LT(bot.actionsDone(), 2000);
+    }
+}
+
+TEST_F(AutoplayTest, ACampaignEndsAtDeathOrOnItsLastDay) {
+    {
+        Driver d;
+        BuildShop({true, 5, false});
+        d.Step();
+        Autoplay bot(d.engine(), Settings(5, 0), Invariants{});
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        EXPECT_EQ(Record().hp, 0);
+        EXPECT_EQ(Count(bot.actionLog(), "tap Fight"), 4) << "four fights of 5 hp each";
+        EXPECT_NE(out.str().find("kills 4, locations cleared 0, cause of death: killed (hp 0)"), std::string::npos)
+            << out.str();
+        const std::string lines = out.str();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    }
+    {
+        Driver d;
+        BuildShop({});
+        d.Step();
+        Autoplay bot(d.engine(), Settings(5, 0, 4), Invariants{});
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        EXPECT_EQ(Record().day, 4);
+        EXPECT_NE(out.str().find("campaign 1: days 4,"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("alive on day 4 (the day limit)"), std::string::npos) << out.str();
+    }
+}
+
+// A name box and its Submit button: the bot taps the box, types a name on the keyboard and
+// submits it, as the first screen of a campaign asks.
+TEST_F(AutoplayTest, TypesANameIntoATextBox) {
+    Driver d;
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    GameObject* root = GameObject::Create("Name");
+    root->AddComponent<Canvas>();
+    GameObject* box = GameObject::Create("NameBox", root);
+    box->transform().localPosition = Vec3(Vec2{540, 600});
+    box->transform().sizeDelta = {800, 140};
+    box->AddComponent<Image>();
+    auto* field = box->AddComponent<InputField>();
+    ButtonAt("Submit", root, {540, 900}, [field] {
+        if (field->text().size() < 4) return;
+        SaveData r = *Persistence::Deserialise(*Files::ReadAllText(Persistence::SaveFile()));
+        r.name = field->text();
+        Persistence::Save(r);
+    });
+    d.Step();
+    Autoplay bot(d.engine(), Settings(2, 30), Invariants{});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << out.str();
+    EXPECT_GT(Count(bot.actionLog(), "tap NameBox"), 0);
+    EXPECT_EQ(Record().name.rfind("Scout", 0), 0u) << Record().name;
+}
+
+TEST_F(AutoplayTest, AScreenWithNothingToTouchIsCalledStuck) {
+    Driver d;
+    GameObject::Create("Empty")->AddComponent<Canvas>();
+    d.Step();
+    Autoplay bot(d.engine(), Settings(1, 1000), Invariants{});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 3);
+    EXPECT_EQ(bot.actionsDone(), Autoplay::kStuckTurns);
+    ASSERT_FALSE(bot.broken().empty());
+    EXPECT_NE(bot.broken()[0].find("stuck"), std::string::npos);
+}
+
+// Each rule on a record or a screen count that breaks it, and one that holds.
+TEST(Invariants, NameEachBrokenRule) {
+    Invariants rules;
+    int board = 0, hand = 0;
+    rules.AddPlace("board", Invariants::kBoardMost, [&board](GameObject*) { return std::optional<int>(board); });
+    rules.AddPlace("hand", Invariants::kHandMost, [&hand](GameObject*) { return std::optional<int>(hand); });
+    auto view = [&](std::function<void(SaveData&)> change) {
+        CampaignView v;
+        v.saveExists = true;
+        v.record = game::Globals::FreshSaveData();
+        v.record->deck = {"WM-08:1", "WM-08:1", "WM-08:1"};
+        change(*v.record);
+        v.shown = {{"board", board}, {"hand", hand}};
+        return v;
+    };
+    struct Case {
+        std::function<void(SaveData&)> change;
+        int board, hand;
+        const char* named; // "" when every rule holds
+    } cases[] = {
+        {[](SaveData&) {}, 9, 7, ""},
+        {[](SaveData& r) { r.hp = 0; r.av = -1; r.money = 0; }, 0, 0, ""},
+        {[](SaveData& r) { r.hp = 21; }, 0, 0, "hp 21 is outside 0..20"},
+        {[](SaveData& r) { r.hp = -1; }, 0, 0, "hp -1 is outside 0..20"},
+        {[](SaveData& r) { r.av = -2; }, 0, 0, "av -2 is outside -1..20"},
+        {[](SaveData& r) { r.av = 21; }, 0, 0, "av 21 is outside -1..20"},
+        {[](SaveData& r) { r.money = -1; }, 0, 0, "money -1 is negative"},
+        {[](SaveData& r) { r.deck.resize(11, "WM-08:1"); }, 0, 0, "backpack cards 11 is outside 0..10"},
+        {[](SaveData& r) { r.storage.resize(11, "WM-08:1"); }, 0, 0, "storage cards 11 is outside 0..10"},
+        {[](SaveData&) {}, 10, 0, "board cards 10 is outside 0..9"},
+        {[](SaveData&) {}, 0, 8, "hand cards 8 is outside 0..7"},
+    };
+    for (const Case& c : cases) {
+        board = c.board;
+        hand = c.hand;
+        const auto broken = rules.Check(view(c.change), nullptr);
+        if (std::string(c.named).empty()) {
+            EXPECT_TRUE(broken.empty()) << broken[0];
+        } else {
+            ASSERT_EQ(broken.size(), 1u) << c.named;
+            EXPECT_EQ(broken[0], c.named);
+        }
+    }
+
+    // Cards: none may vanish unless a rule of the game takes them, and a new campaign
+    // after a death starts with cards of its own.
+    board = hand = 0;
+    const CampaignView three = view([](SaveData&) {});
+    const CampaignView two = view([](SaveData& r) { r.deck.pop_back(); });
+    const CampaignView moved = view([](SaveData& r) { r.storage.push_back(r.deck.back()); r.deck.pop_back(); });
+    ASSERT_EQ(rules.Check(two, &three).size(), 1u);
+    EXPECT_NE(rules.Check(two, &three)[0].find("1 card(s) lost (held 3, now 2"), std::string::npos);
+    EXPECT_TRUE(rules.Check(moved, &three).empty()) << "moved to storage, not lost";
+    const CampaignView dead = view([](SaveData& r) { r.hp = 0; });
+    EXPECT_TRUE(rules.Check(view([](SaveData& r) { r.deck.clear(); }), &dead).empty());
+    rules.SetLossRule([](const CampaignView&, const CampaignView&) { return 1; });
+    EXPECT_TRUE(rules.Check(two, &three).empty()) << "a card used up by a rule";
+
+    CampaignView damaged;
+    damaged.saveExists = true;
+    EXPECT_EQ(rules.Check(damaged, &three), std::vector<std::string>{"the save file does not parse"});
+    EXPECT_EQ(rules.Check(CampaignView{}, &three), std::vector<std::string>{"the save file is gone"});
+}
+
+TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
+    auto r = app::CommandLine::Parse({"--autoplay", "--seed", "9", "--days", "30", "--speed", "4.5", "--headless",
+                                      "--actions", "10000", "--shots", "out"});
+    ASSERT_EQ(r.action, app::CommandLine::Action::Run) << r.error;
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(*r.options.seed, 9u);
+    EXPECT_EQ(r.options.days, 30);
+    EXPECT_FLOAT_EQ(r.options.speed, 4.5f);
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.actions, 10000);
+    EXPECT_EQ(r.options.shots, "out");
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--autoplay", "--speed", "0"},
+                                               {"--autoplay", "--speed", "fast"},
+                                               {"--autoplay", "--speed", "2x"},
+                                               {"--autoplay", "--days", "0"},
+                                               {"--autoplay", "--actions", "-5"},
+                                               {"--autoplay", "--shots"},
+                                               {"--headless"},
+                                               {"--days", "3"}}) {
+        auto refused = app::CommandLine::Parse(bad);
+        EXPECT_EQ(refused.action, app::CommandLine::Action::Error) << bad.back();
+        EXPECT_FALSE(refused.error.empty());
+    }
+}
+
+} // namespace talom::test
