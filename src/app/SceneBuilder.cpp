@@ -38,17 +38,6 @@ namespace {
 
 constexpr Vec2 SCREEN{1080, 1920};
 
-// A full-screen object whose children are placed in canvas coordinates.
-GameObject* Screen(GameObject* parent, const std::string& name, int sortingOrder) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().pivot = {0, 0};
-    o->transform().sizeDelta = SCREEN;
-    auto* canvas = o->AddComponent<Canvas>();
-    canvas->sortingOrder = sortingOrder;
-    canvas->overrideSorting = sortingOrder != 0;
-    return o;
-}
-
 AudioSource* NamedSource(GameObject* parent, const std::string& name, const std::string& clip, bool music = false) {
     GameObject* o = GameObject::Create(name, parent);
     auto* s = o->AddComponent<AudioSource>();
@@ -290,7 +279,7 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
 }
 
 GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
-    GameObject* screen = Screen(root, "CanvasInGame", 0);
+    GameObject* screen = UiKit::Screen(root, "CanvasInGame", 0);
     GameManager* gm = scene.gameManager;
     gm->canvasInGame = screen;
     Image* background = UiKit::Picture(screen, "Background", {540, 960}, SCREEN, "", Colour::Clear());
@@ -331,7 +320,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
 }
 
 void SceneBuilder::BuildFader(GameObject* root, GameManager* gm) {
-    GameObject* screen = Screen(root, "CanvasFader", 1000);
+    GameObject* screen = UiKit::Screen(root, "CanvasFader", 1000);
     Image* panel = UiKit::Picture(screen, "Panel", {540, 960}, SCREEN, "", Colour::Clear(), true);
     auto* fader = screen->AddComponent<CanvasFader>();
     fader->panel = panel;

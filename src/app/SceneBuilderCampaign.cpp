@@ -36,16 +36,6 @@ constexpr int QUIT_LAYER = 950;
 constexpr float MAP_SCALE = 0.8f;
 constexpr Vec2 MAP_FRAME_CENTRE{540, 992};
 
-GameObject* Screen(GameObject* parent, const std::string& name, int sortingOrder) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().pivot = {0, 0};
-    o->transform().sizeDelta = SCREEN;
-    auto* canvas = o->AddComponent<Canvas>();
-    canvas->sortingOrder = sortingOrder;
-    canvas->overrideSorting = sortingOrder != 0;
-    return o;
-}
-
 GameManager* Coordinator() {
     return GameManager::Instance.get();
 }
@@ -136,7 +126,7 @@ void BuildReleaseNotes(GameObject* screen) {
 } // namespace
 
 GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasTitle", 0);
+    GameObject* screen = UiKit::Screen(root, "CanvasTitle", 0);
     UiKit::Picture(screen, "Art", CENTRE, SCREEN, "bg/title");
     UiKit::Picture(screen, "Logo", {540, 1430}, {900, 300}, "ui/logo");
     OutlinedLabel(screen, "Tagline", {540, 1245}, {900, 70}, "HOW MANY DAYS CAN YOU LAST?", 48,
@@ -321,7 +311,7 @@ GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const Map
 }
 
 GameObject* SceneBuilderCampaign::BuildMap(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasMap", 0);
+    GameObject* screen = UiKit::Screen(root, "CanvasMap", 0);
     // Built switched off: the map is laid out when the screen is first shown.
     screen->SetActive(false);
     UiKit::Picture(screen, "Ground", CENTRE, SCREEN, "", Colour::FromHex(0x111417));
@@ -356,7 +346,7 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root) {
 namespace {
 
 void BuildDialogue(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasDialogue", DIALOGUE_LAYER);
+    GameObject* screen = UiKit::Screen(root, "CanvasDialogue", DIALOGUE_LAYER);
     auto* area = screen->AddComponent<Image>();
     area->color = Colour(0, 0, 0, 0.55f);
     area->raycastTarget = true;
@@ -380,7 +370,7 @@ void BuildDialogue(GameObject* root) {
 }
 
 void BuildQuit(GameObject* root) {
-    GameObject* screen = Screen(root, "CanvasQuit", QUIT_LAYER);
+    GameObject* screen = UiKit::Screen(root, "CanvasQuit", QUIT_LAYER);
     auto* dim = screen->AddComponent<Image>();
     dim->color = Colour(0, 0, 0, 0.7f);
     dim->raycastTarget = true;

@@ -113,82 +113,39 @@ DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::s
     return area;
 }
 
-BackpackSlot* BuildBackpackSlot(GameObject* slots, int index, Vec2 at) {
-    Image* panel = UiKit::Picture(slots, "BackpackSlot" + std::to_string(index), at, {470, 165}, "",
+BackpackSlot* BuildSlot(GameObject* slots, const SceneBuilderHand::SlotPanelLook& look, int index, Vec2 at) {
+    Image* panel = UiKit::Picture(slots, look.slotName + std::to_string(index), at, {470, 165}, "",
                                   Colour::White(), true);
     panel->cornerRadius = 20;
     GameObject* o = panel->gameObject();
     auto* slot = o->AddComponent<BackpackSlot>();
     slot->image = panel;
-    slot->empty = "icons/menu_backpack";
+    slot->empty = look.emptyIcon;
     slot->icon = UiKit::Picture(o, "Icon", {-165, 0}, {110, 110}, "");
     slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold,
                                 UiKit::Body(), TextAlign::MiddleLeft);
     Handle<BackpackSlot> handle(slot);
-    auto* tap = o->AddComponent<Button>();
-    tap->onClick.AddListener([handle] {
+    o->AddComponent<Button>()->onClick.AddListener([handle] {
         if (handle) handle->AddToHand();
     });
-    Button* info = UiKit::SlabButton(o, "Info", {185, 0}, {84, 84}, "", "icons/info", [handle] {
+    UiKit::SlabButton(o, "Info", {185, 0}, {84, 84}, "", "icons/info", [handle] {
         if (handle) handle->ShowInfo();
     });
-    (void)info;
     slot->RemoveCard();
     return slot;
 }
 
 void BuildBackpack(GameObject* screen, GameManager* gm) {
-    const Vec2 centre{540, 1050};
-    GameObject* root = UiKit::Node(screen, "Backpack", centre, {1000, 1180});
-    root->SetActive(false);
-    Backdrop(root, centre);
-    Image* window = UiKit::Picture(root, "Background", {0, 0}, {1000, 1180}, "ui/panel");
-    GameObject* w = window->gameObject();
-    UiKit::Label(w, "Title", {-170, 520}, {560, 100}, "BACKPACK", 84, FontFace::Display, UiKit::Body(),
-                 TextAlign::MiddleLeft);
-    Text* items = UiKit::Label(w, "Items", {190, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display,
-                               UiKit::Muted(), TextAlign::MiddleRight);
-    UiKit::Label(w, "Hint", {0, 440}, {900, 60}, "Tap a card to take it. Drop a card here to keep it.", 36,
-                 FontFace::Body, UiKit::Muted());
-    GameObject* viewport = UiKit::Node(w, "Viewport", {0, -75}, {960, 930});
-    viewport->AddComponent<RectMask>();
-    GameObject* slots = UiKit::Node(viewport, "Slots", {0, 0}, {960, 930});
-    for (int i = 0; i < Backpack::MAX_SLOT; ++i) {
-        float x = i % 2 == 0 ? -243.f : 243.f;
-        float y = 370.f - static_cast<float>(i / 2) * 185.f;
-        BuildBackpackSlot(slots, i, {x, y});
-    }
-    auto* scroll = viewport->AddComponent<ScrollRect>();
-    scroll->content = slots;
-    scroll->viewport = viewport;
-
-    auto* audio = root->AddComponent<AudioSource>();
-    auto* backpack = root->AddComponent<Backpack>();
-    backpack->verticalPanel = slots;
-    backpack->scrollRect = scroll;
-    backpack->textItems = items;
-    backpack->store.name = "sfx/backpack_store";
-    backpack->open.name = "sfx/backpack_open";
-    backpack->close.name = "sfx/backpack_close";
-    backpack->audioSource = audio;
-    Handle<Backpack> handle(backpack);
-    backpack->anim = Slides(root, w, [handle] {
-        if (handle) handle->Disable();
-    });
-    UiKit::SlabButton(w, "Close", {440, 520}, {90, 90}, "", "icons/close", [gm] {
-        if (gm) gm->ToggleBackpack();
-    });
-    gm->backpack = root;
-
-    // While a card is held over the backpack, the panel lights up; letting go stores it.
-    Image* catcher =
-        UiKit::Picture(screen, "BackpackTarget", centre, {1000, 1180}, "", Colour::Clear(), true);
-    auto* target = catcher->gameObject()->AddComponent<TargetBackpack>();
-    target->backpackBG = window;
-    target->backpackBGIdle = Colour::White();
-    target->backpackBGActive = Colour::FromBytes(255, 214, 150);
-    catcher->gameObject()->SetActive(false);
-    gm->backpackTargeter = catcher->gameObject();
+    SceneBuilderHand::SlotPanelLook look{"Backpack", "BACKPACK", "Tap a card to take it. Drop a card here to keep it.",
+                                         "BackpackSlot", "icons/menu_backpack", Backpack::MAX_SLOT};
+    Backpack* backpack = nullptr;
+    SceneBuilderHand::BuiltSlotPanel built = SceneBuilderHand::BuildSlotPanel(
+        screen, look, [&backpack](GameObject* root) { return backpack = root->AddComponent<Backpack>(); },
+        [gm] {
+            if (gm) gm->ToggleBackpack();
+        });
+    gm->backpack = built.root;
+    gm->backpackTargeter = built.target;
 
     if (gm->handCards)
         if (auto* hand = gm->handCards->GetComponent<HandCards>()) hand->backpack = backpack;
@@ -335,6 +292,58 @@ void SceneBuilderHand::BuildCanvasInGame(GameObject* screen, GameManager* gm, Bo
         canvas->boardTargeter = gm->boardCardTargeter;
         if (gm->areaInfo) canvas->areaInfo = gm->areaInfo->GetComponent<AreaInfo>();
     }
+}
+
+SceneBuilderHand::BuiltSlotPanel SceneBuilderHand::BuildSlotPanel(
+    GameObject* screen, const SlotPanelLook& look, const std::function<SlotPanel*(GameObject*)>& addPanel,
+    std::function<void()> onClose) {
+    const Vec2 centre{540, 1050};
+    GameObject* root = UiKit::Node(screen, look.name, centre, {1000, 1180});
+    root->SetActive(false);
+    Backdrop(root, centre);
+    Image* window = UiKit::Picture(root, "Background", {0, 0}, {1000, 1180}, "ui/panel");
+    GameObject* w = window->gameObject();
+    UiKit::Label(w, "Title", {-170, 520}, {560, 100}, look.title, 84, FontFace::Display, UiKit::Body(),
+                 TextAlign::MiddleLeft);
+    Text* items = UiKit::Label(w, "Items", {190, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display,
+                               UiKit::Muted(), TextAlign::MiddleRight);
+    UiKit::Label(w, "Hint", {0, 440}, {900, 60}, look.hint, 36, FontFace::Body, UiKit::Muted());
+    GameObject* viewport = UiKit::Node(w, "Viewport", {0, -75}, {960, 930});
+    viewport->AddComponent<RectMask>();
+    GameObject* slots = UiKit::Node(viewport, "Slots", {0, 0}, {960, 930});
+    for (int i = 0; i < look.slotCount; ++i) {
+        float x = i % 2 == 0 ? -243.f : 243.f;
+        float y = 370.f - static_cast<float>(i / 2) * 185.f;
+        BuildSlot(slots, look, i, {x, y});
+    }
+    auto* scroll = viewport->AddComponent<ScrollRect>();
+    scroll->content = slots;
+    scroll->viewport = viewport;
+
+    auto* audio = root->AddComponent<AudioSource>();
+    SlotPanel* panel = addPanel(root);
+    panel->verticalPanel = slots;
+    panel->scrollRect = scroll;
+    panel->textItems = items;
+    panel->store.name = "sfx/backpack_store";
+    panel->open.name = "sfx/backpack_open";
+    panel->close.name = "sfx/backpack_close";
+    panel->audioSource = audio;
+    Handle<SlotPanel> handle(panel);
+    panel->anim = Slides(root, w, [handle] {
+        if (handle) handle->Disable();
+    });
+    UiKit::SlabButton(w, "Close", {440, 520}, {90, 90}, "", "icons/close", std::move(onClose));
+
+    // While a card is held over the panel, it lights up; letting go stores it.
+    Image* catcher =
+        UiKit::Picture(screen, look.name + "Target", centre, {1000, 1180}, "", Colour::Clear(), true);
+    auto* target = catcher->gameObject()->AddComponent<TargetBackpack>();
+    target->backpackBG = window;
+    target->backpackBGIdle = Colour::White();
+    target->backpackBGActive = Colour::FromBytes(255, 214, 150);
+    catcher->gameObject()->SetActive(false);
+    return {root, panel, catcher->gameObject()};
 }
 
 } // namespace talom::game

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace talom::game {
@@ -12,6 +14,7 @@ class Board;
 class CardSlot;
 class Exit;
 class GameManager;
+class SlotPanel;
 
 class SceneBuilderHand {
   public:
@@ -30,6 +33,32 @@ class SceneBuilderHand {
     static void BuildPanels(engine::GameObject* screen, GameManager* gm);
     // The in-run screen's own component (board or home, the header, the board targets).
     static void BuildCanvasInGame(engine::GameObject* screen, GameManager* gm, Board* board);
+
+    // What sets one slot panel apart from another (the backpack, home storage).
+    struct SlotPanelLook {
+        // The root's name; its drop target is named this plus "Target".
+        std::string name;
+        std::string title;
+        std::string hint;
+        // The slots are named this plus their index: that is how a slot knows its panel.
+        std::string slotName;
+        // The picture of an empty slot.
+        std::string emptyIcon;
+        int slotCount = 0;
+    };
+    // A built slot panel: its root (hidden), its component and its drop target (hidden).
+    struct BuiltSlotPanel {
+        engine::GameObject* root = nullptr;
+        SlotPanel* panel = nullptr;
+        engine::GameObject* target = nullptr;
+    };
+    // A slot panel over the board band: the window with its title, item count, hint and
+    // scrolling two-column slots, the slide in and out, the close button and the drop target
+    // that lights the window while a card is held over it. `addPanel` puts the panel's own
+    // component on the root; `onClose` is the close button's action.
+    static BuiltSlotPanel BuildSlotPanel(engine::GameObject* screen, const SlotPanelLook& look,
+                                         const std::function<SlotPanel*(engine::GameObject*)>& addPanel,
+                                         std::function<void()> onClose);
 };
 
 } // namespace talom::game

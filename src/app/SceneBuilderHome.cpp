@@ -1,21 +1,19 @@
 #include "app/SceneBuilderHome.h"
 
+#include "app/SceneBuilderHand.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
-#include "engine/ui/ScrollRect.h"
 #include "game/data/Database.h"
-#include "game/encounter/TargetBackpack.h"
 #include "game/home/ComRequest.h"
 #include "game/home/DayPassed.h"
 #include "game/home/Home.h"
 #include "game/home/HomeComs.h"
 #include "game/home/HomeManager.h"
 #include "game/home/RestInfo.h"
-#include "game/inventory/BackpackSlot.h"
 #include "game/inventory/Package.h"
 #include "game/inventory/Storage.h"
 #include "game/screens/CanvasInGame.h"
@@ -34,7 +32,6 @@ namespace {
 // The home sits in the board's band (y 430 to 1670).
 constexpr Vec2 BAND_CENTRE{540, 1050};
 constexpr Vec2 BAND_SIZE{1080, 1240};
-constexpr float SLIDE_DROP = 1300;
 
 // A dark rounded plate, as the panels use.
 Image* Plate(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, float alpha = 0.86f) {
@@ -59,19 +56,6 @@ Button* HomeObject(GameObject* home, const std::string& name, Vec2 at, Vec2 size
     Shadowed(UiKit::Label(o, "Caption", {0, -size.y / 2 - 6}, {300, 76}, caption, 56, FontFace::Display,
                           UiKit::Body()));
     return b;
-}
-
-// Slides `window` in from below when its root shows, and out again by "SlideOut".
-Animator* Slides(GameObject* root, GameObject* window, std::function<void()> onSlideOutEnd) {
-    auto* anim = root->AddComponent<Animator>();
-    Vec2 rest{window->transform().localPosition.x, window->transform().localPosition.y};
-    Vec2 below{rest.x, rest.y - SLIDE_DROP};
-    anim->AddState(Animator::Slide("SlideIn", window, below, rest, 0.3f, Ease::CubicOut));
-    AnimatorState out = Animator::Slide("SlideOut", window, rest, below, 0.25f, Ease::CubicIn);
-    if (onSlideOutEnd) out.events.emplace_back(0.25f, std::move(onSlideOutEnd));
-    anim->AddState(std::move(out));
-    anim->defaultState = "SlideIn";
-    return anim;
 }
 
 RestInfo* BuildRestInfo(GameObject* screen, Home* home) {
@@ -136,79 +120,17 @@ HomeComs* BuildHomeComs(GameObject* screen) {
     return coms;
 }
 
-BackpackSlot* BuildStorageSlot(GameObject* slots, int index, Vec2 at) {
-    // Not named like the backpack's slots: that is how a slot knows it belongs to storage.
-    Image* panel = UiKit::Picture(slots, "StorageSlot" + std::to_string(index), at, {470, 165}, "", Colour::White(),
-                                  true);
-    panel->cornerRadius = 20;
-    GameObject* o = panel->gameObject();
-    auto* slot = o->AddComponent<BackpackSlot>();
-    slot->image = panel;
-    slot->empty = "icons/storage";
-    slot->icon = UiKit::Picture(o, "Icon", {-165, 0}, {110, 110}, "");
-    slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold, UiKit::Body(),
-                                TextAlign::MiddleLeft);
-    Handle<BackpackSlot> handle(slot);
-    o->AddComponent<Button>()->onClick.AddListener([handle] {
-        if (handle) handle->AddToHand();
-    });
-    UiKit::SlabButton(o, "Info", {185, 0}, {84, 84}, "", "icons/info", [handle] {
-        if (handle) handle->ShowInfo();
-    });
-    slot->RemoveCard();
-    return slot;
-}
-
 Storage* BuildStorage(GameObject* screen, HomeManager* manager) {
-    GameObject* root = UiKit::Node(screen, "Storage", BAND_CENTRE, {1000, 1180});
-    root->SetActive(false);
-    UiKit::Picture(root, "Backdrop", {0, 10}, {1080, 1260}, "", Colour(0, 0, 0, 0.55f), true);
-    Image* window = UiKit::Picture(root, "Background", {0, 0}, {1000, 1180}, "ui/panel");
-    GameObject* w = window->gameObject();
-    UiKit::Label(w, "Title", {-170, 520}, {560, 100}, "STORAGE", 84, FontFace::Display, UiKit::Body(),
-                 TextAlign::MiddleLeft);
-    Text* items = UiKit::Label(w, "Items", {190, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display, UiKit::Muted(),
-                               TextAlign::MiddleRight);
-    UiKit::Label(w, "Hint", {0, 440}, {900, 60}, "Cards kept here wait for you between runs.", 36, FontFace::Body,
-                 UiKit::Muted());
-    GameObject* viewport = UiKit::Node(w, "Viewport", {0, -75}, {960, 930});
-    viewport->AddComponent<RectMask>();
-    GameObject* slots = UiKit::Node(viewport, "Slots", {0, 0}, {960, 930});
-    for (int i = 0; i < Storage::MAX_SLOT; ++i) {
-        float x = i % 2 == 0 ? -243.f : 243.f;
-        float y = 370.f - static_cast<float>(i / 2) * 185.f;
-        BuildStorageSlot(slots, i, {x, y});
-    }
-    auto* scroll = viewport->AddComponent<ScrollRect>();
-    scroll->content = slots;
-    scroll->viewport = viewport;
-
-    auto* audio = root->AddComponent<AudioSource>();
-    auto* storage = root->AddComponent<Storage>();
-    storage->verticalPanel = slots;
-    storage->scrollRect = scroll;
-    storage->textItems = items;
-    storage->store.name = "sfx/backpack_store";
-    storage->open.name = "sfx/backpack_open";
-    storage->close.name = "sfx/backpack_close";
-    storage->audioSource = audio;
-    Handle<Storage> handle(storage);
-    storage->anim = Slides(root, w, [handle] {
-        if (handle) handle->Disable();
-    });
+    SceneBuilderHand::SlotPanelLook look{"Storage", "STORAGE", "Cards kept here wait for you between runs.",
+                                         "StorageSlot", "icons/storage", Storage::MAX_SLOT};
+    Storage* storage = nullptr;
     Handle<HomeManager> m(manager);
-    UiKit::SlabButton(w, "Close", {440, 520}, {90, 90}, "", "icons/close", [m] {
-        if (m) m->ToggleStorage();
-    });
-
-    // While a card is held over the storage, the panel lights up; letting go stores it.
-    Image* catcher = UiKit::Picture(screen, "StorageTarget", BAND_CENTRE, {1000, 1180}, "", Colour::Clear(), true);
-    auto* target = catcher->gameObject()->AddComponent<TargetBackpack>();
-    target->backpackBG = window;
-    target->backpackBGIdle = Colour::White();
-    target->backpackBGActive = Colour::FromBytes(255, 214, 150);
-    catcher->gameObject()->SetActive(false);
-    manager->storageTargeter = catcher->gameObject();
+    SceneBuilderHand::BuiltSlotPanel built = SceneBuilderHand::BuildSlotPanel(
+        screen, look, [&storage](GameObject* root) { return storage = root->AddComponent<Storage>(); },
+        [m] {
+            if (m) m->ToggleStorage();
+        });
+    manager->storageTargeter = built.target;
     return storage;
 }
 

@@ -1,5 +1,7 @@
 #include "app/UiKit.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <algorithm>
 
 namespace talom::game {
@@ -10,6 +12,16 @@ GameObject* UiKit::Node(GameObject* parent, const std::string& name, Vec2 pos, V
     GameObject* o = GameObject::Create(name, parent);
     o->transform().localPosition = {pos.x, pos.y, 0};
     o->transform().sizeDelta = size;
+    return o;
+}
+
+GameObject* UiKit::Screen(GameObject* parent, const std::string& name, int sortingOrder) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().pivot = {0, 0};
+    o->transform().sizeDelta = {1080, 1920};
+    auto* canvas = o->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->overrideSorting = sortingOrder != 0;
     return o;
 }
 

@@ -16,6 +16,9 @@ class UiKit {
 public:
     static engine::GameObject* Node(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
                                     engine::Vec2 size);
+    // A full-screen object whose children are placed in canvas coordinates, drawn on its own
+    // layer unless `sortingOrder` is 0.
+    static engine::GameObject* Screen(engine::GameObject* parent, const std::string& name, int sortingOrder);
     static engine::Image* Picture(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
                                   engine::Vec2 size, const std::string& sprite,
                                   engine::Colour colour = engine::Colour::White(), bool raycast = false);

@@ -1,18 +1,11 @@
 #pragma once
 // The backpack: ten card slots the hand draws from and stores into.
-#include "engine/audio/Audio.h"
-#include "engine/core/Component.h"
 #include "engine/core/Static.h"
-#include "engine/ui/Animator.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "game/data/SOCard.h"
+#include "game/inventory/SlotPanel.h"
 
 namespace talom::game {
 
-class BackpackSlot;
-
-class Backpack : public engine::Component {
+class Backpack : public SlotPanel {
   public:
     static inline int MAX_SLOT = 10;
     // Stores a card in the first empty slot; false when all are full.
@@ -22,39 +15,24 @@ class Backpack : public engine::Component {
     // Refreshes the item count of the backpack bound last.
     static inline engine::Port<void()> UpdateItemCount;
 
-    // Parent of the slots: its first MAX_SLOT children, in order.
-    engine::GameObject* verticalPanel = nullptr;
-    engine::ScrollRect* scrollRect = nullptr;
-    engine::Text* textItems = nullptr;
-    engine::AudioClip store;
-    engine::AudioClip open;
-    engine::AudioClip close;
-    engine::Animator* anim = nullptr;
-    engine::AudioSource* audioSource = nullptr;
-
-    void Awake() override;
+    // Binds the backpack ports to this backpack and shows it.
     void OnEnable() override;
 
     // Fills the slots with a shuffled list (the saved backpack).
     void SetCards(CardList cards);
     // Takes the card of the first filled slot; none when the backpack is empty.
     CardPtr GetCard();
-    CardList GetCards() const;
-    int GetCardsCount() const;
     // Stores the hand's cards (the hand keeps them too) as far as slots are free.
     void StoreHandCards();
-    void SlideOut();
     // The end of "SlideOut".
-    void Disable();
+    void Disable() override;
     template <class T> bool Has() const;
     template <class T> void RemoveCardType();
 
-    BackpackSlot* Slot(int index) const;
-
-  private:
-    bool AddCardToSlot(const CardPtr& card);
-    void _UpdateItemCount();
-    void PlayAudio(const engine::AudioClip& clip, float volume, float pitch);
+  protected:
+    int SlotCount() const override { return MAX_SLOT; }
+    // The tutorial waits for the first stored card.
+    void OnCardStored() override;
 };
 
 } // namespace talom::game

@@ -1,93 +1,24 @@
 #include "game/inventory/Storage.h"
 
-#include "game/data/Utils.h"
-#include "game/inventory/BackpackSlot.h"
-#include "game/presentation/AudioManager.h"
-#include "game/screens/GameManager.h"
 #include "game/screens/Menu.h"
 
-#include <string>
+#include <utility>
 
 namespace talom::game {
 
 using namespace engine;
-
-void Storage::Awake() {
-    if (!anim) anim = GetComponent<Animator>();
-    if (!audioSource) audioSource = GetComponent<AudioSource>();
-}
 
 void Storage::OnEnable() {
     AddCard = [this](CardPtr card) { return AddCardToSlot(card); };
     UpdateItemCount = [this] { _UpdateItemCount(); };
     Handle<Storage> self(this);
     IsActive = [self] { return self && self->gameObject()->activeInHierarchy(); };
-    PlayAudio(open, 0.2f, 1);
-    _UpdateItemCount();
-    if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
-}
-
-BackpackSlot* Storage::Slot(int index) const {
-    if (!verticalPanel) return nullptr;
-    GameObject* child = verticalPanel->GetChild(index);
-    return child ? child->GetComponent<BackpackSlot>() : nullptr;
-}
-
-bool Storage::AddCardToSlot(const CardPtr& card) {
-    for (int i = 0; i < MAX_SLOT; ++i) {
-        BackpackSlot* slot = Slot(i);
-        if (!slot || slot->Card()) continue;
-        slot->SetCard(card);
-        PlayAudio(store, 1, 1);
-        _UpdateItemCount();
-        return true;
-    }
-    if (!gameObject()->activeInHierarchy()) return false;
-    if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
-    if (GameManager* gm = GameManager::Instance.get()) {
-        gm->SpawnSlidingText(gameObject(), "Full", GameManager::Red(), 100, 100);
-        gm->Shake(gameObject(), 100, 2, 0.5f);
-    }
-    return false;
+    ShowOpened();
 }
 
 void Storage::SetCards(CardList cards) {
-    for (int i = 0; i < MAX_SLOT; ++i)
-        if (BackpackSlot* slot = Slot(i)) slot->RemoveCard();
-    Utils::Shuffle(cards);
-    // A saved storage never holds more than its slots; anything past them stays out.
-    for (std::size_t i = 0; i < cards.size() && static_cast<int>(i) < MAX_SLOT; ++i)
-        if (BackpackSlot* slot = Slot(static_cast<int>(i))) slot->SetCard(cards[i]);
+    FillSlots(std::move(cards));
     _UpdateItemCount();
-}
-
-CardList Storage::GetCards() const {
-    CardList out;
-    for (int i = 0; i < MAX_SLOT; ++i)
-        if (BackpackSlot* slot = Slot(i); slot && slot->Card()) out.push_back(slot->Card());
-    return out;
-}
-
-int Storage::GetCardsCount() const {
-    int count = 0;
-    for (int i = 0; i < MAX_SLOT; ++i)
-        if (BackpackSlot* slot = Slot(i); slot && slot->Card()) ++count;
-    return count;
-}
-
-void Storage::_UpdateItemCount() {
-    if (textItems)
-        textItems->text = "Items: " + std::to_string(GetCardsCount()) + "/" + std::to_string(MAX_SLOT);
-}
-
-void Storage::PlayAudio(const AudioClip& clip, float volume, float pitch) {
-    if (audioSource) audioSource->Play(clip, volume, pitch);
-}
-
-void Storage::SlideOut() {
-    if (anim && anim->HasState("SlideOut")) anim->Play("SlideOut");
-    else Disable();
-    PlayAudio(close, 0.1f, 1);
 }
 
 void Storage::Disable() {

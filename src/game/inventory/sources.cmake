@@ -3,6 +3,7 @@ list(APPEND TALOM_GAME_SOURCES
   inventory/Backpack.cpp
   inventory/BackpackSlot.cpp
   inventory/MoneyPanel.cpp
+  inventory/SlotPanel.cpp
 )
 # The trader: its stock building, the panel and the price and stock labels of its slots.
 list(APPEND TALOM_GAME_SOURCES
