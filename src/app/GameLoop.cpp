@@ -30,6 +30,16 @@ namespace talom::app {
 using namespace talom::engine;
 
 namespace {
+// An offscreen canvas of the reference size (screenshots, frame timings, the bot's pictures);
+// null with the reason printed when SDL cannot make one.
+std::unique_ptr<SdlPlatform> OpenCanvas() {
+    std::string error;
+    auto platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::kWidth),
+                                               static_cast<int>(CanvasView::kHeight), error);
+    if (!platform) std::fprintf(stderr, "talom: cannot make an offscreen canvas: %s\n", error.c_str());
+    return platform;
+}
+
 // Thrown out of the bot's frames when the player closes its window.
 struct WindowClosed {};
 
@@ -171,12 +181,8 @@ int GameLoop::RunWindow(const AppOptions& options) {
 
 int GameLoop::RunScreenshot(const AppOptions& options) {
     std::string error;
-    auto platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::kWidth),
-                                               static_cast<int>(CanvasView::kHeight), error);
-    if (!platform) {
-        std::fprintf(stderr, "talom: cannot make an offscreen canvas: %s\n", error.c_str());
-        return 1;
-    }
+    auto platform = OpenCanvas();
+    if (!platform) return 1;
     int code = 0;
     {
         Engine engine;
@@ -198,13 +204,8 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
 }
 
 int GameLoop::RunFrameTimes(const AppOptions& options) {
-    std::string error;
-    auto platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::kWidth),
-                                               static_cast<int>(CanvasView::kHeight), error);
-    if (!platform) {
-        std::fprintf(stderr, "talom: cannot make an offscreen canvas: %s\n", error.c_str());
-        return 1;
-    }
+    auto platform = OpenCanvas();
+    if (!platform) return 1;
     int code = 0;
     {
         Engine engine;
@@ -239,8 +240,7 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
     if (options.headless) {
         // Drawn only when screenshots are wanted: the bot itself needs no pixels.
         if (!options.shots.empty())
-            platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::kWidth),
-                                                  static_cast<int>(CanvasView::kHeight), error);
+            platform = OpenCanvas();
     } else {
         if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) platform = SdlPlatform::OpenWindow({}, error);
         if (!platform) {
