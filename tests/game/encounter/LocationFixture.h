@@ -2,6 +2,7 @@
 // The real scene, headless, with a location of our own on the board, a save file in a
 // folder of its own and a seeded random source. Cards are put into chosen slots through
 // the board's deal port so each test sets up exactly the board it talks about.
+#include "game/SceneFixture.h"
 #include "app/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -27,29 +28,9 @@
 
 namespace talom::game::test {
 
-class LocationFixture : public ::testing::Test {
+class LocationFixture : public SceneFixture {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / ("talom-location-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        Persistence::SetSaveFile((folder / "talom_sav.json").string());
-        engine::Log::toStderr = false;
-        engine::Random::InitState(424242);
-        driver = std::make_unique<talom::test::Driver>();
-        scene = SceneBuilder::Build({});
-    }
-    void TearDown() override {
-        driver.reset();
-        engine::Log::toStderr = true;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    talom::test::Driver& d() { return *driver; }
-    SaveData& Save() { return Database::Instance->GetSaveData(); }
-    Board& TheBoard() { return *scene.board; }
-    GameManager& Gm() { return *scene.gameManager; }
+    LocationFixture() : SceneFixture("talom-location-", 424242) {}
 
     // A location whose waves are melee weapons only (so every wave can be drawn), with
     // `waves` waves; `name` "Trader" or "Tutorial" makes it one of those.
@@ -121,10 +102,6 @@ protected:
     std::string TextOf(const std::string& name) { return InRun(name)->GetComponent<engine::Text>()->text; }
     bool Showing(const std::string& name) { return InRun(name)->activeInHierarchy(); }
     Status& TheStatus() { return *InRun("Status")->GetComponent<Status>(); }
-
-    std::filesystem::path folder;
-    std::unique_ptr<talom::test::Driver> driver;
-    SceneBuilder::Scene scene;
 };
 
 } // namespace talom::game::test

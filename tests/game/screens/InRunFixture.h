@@ -1,6 +1,7 @@
 #pragma once
 // The real scene, headless, with a location of our own on the in-run screen, a backpack
 // chosen by the test, a save file in a folder of its own and a seeded random source.
+#include "game/SceneFixture.h"
 #include "app/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -28,30 +29,9 @@
 
 namespace talom::game::test {
 
-class InRunFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() /
-                 ("talom-inrun-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        Persistence::SetSaveFile((folder / "talom_sav.json").string());
-        engine::Log::toStderr = false;
-        engine::Random::InitState(777);
-        driver = std::make_unique<talom::test::Driver>();
-        scene = SceneBuilder::Build({});
-    }
-    void TearDown() override {
-        driver.reset();
-        engine::Log::toStderr = true;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    talom::test::Driver& d() { return *driver; }
-    SaveData& Save() { return Database::Instance->GetSaveData(); }
-    Board& TheBoard() { return *scene.board; }
-    GameManager& Gm() { return *scene.gameManager; }
+class InRunFixture : public SceneFixture {
+protected:
+    InRunFixture() : SceneFixture("talom-inrun-", 777) {}
 
     // A location of melee weapons only with `waves` waves; "Trader" makes it the trader.
     static LevelPtr TestLevel(int waves, const std::string& name = "Warehouse") {
@@ -152,10 +132,6 @@ class InRunFixture : public ::testing::Test {
             if (t->gameObject()->name.find("TextSlideOut") != std::string::npos) out.push_back(t->text);
         return out;
     }
-
-    std::filesystem::path folder;
-    std::unique_ptr<talom::test::Driver> driver;
-    SceneBuilder::Scene scene;
 };
 
 } // namespace talom::game::test
