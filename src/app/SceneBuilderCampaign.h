@@ -9,8 +9,8 @@ namespace talom::game {
 
 class SceneBuilderCampaign {
   public:
-    // The version the release notes describe.
-    static constexpr const char* VERSION = "0.1.0";
+    // The version the release notes describe: the project's own, set by the build.
+    static constexpr const char* VERSION = TALOM_VERSION;
 
     // The title screen (active: it is the first screen shown).
     static engine::GameObject* BuildTitle(engine::GameObject* root);

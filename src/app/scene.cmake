@@ -15,3 +15,5 @@ add_library(talom_scene STATIC
 )
 target_include_directories(talom_scene PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(talom_scene PUBLIC talom_game)
+# The release notes name the version that --version prints.
+target_compile_definitions(talom_scene PUBLIC TALOM_VERSION="${PROJECT_VERSION}")

@@ -14,7 +14,6 @@ add_executable(talom
   ${CMAKE_CURRENT_SOURCE_DIR}/GameLoop.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
 )
-target_compile_definitions(talom PRIVATE TALOM_VERSION="${PROJECT_VERSION}")
 # Scenes register themselves from static objects: link their libraries whole so none is dropped.
 set(_talom_scene_libs talom_app_core)
 if(TARGET talom_scene)
