@@ -6,9 +6,28 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/data/Database.h"
+#include "game/data/SOHeal.h"
+#include "game/data/SOLevel.h"
+#include "game/data/SOSearchable.h"
+#include "game/data/SOSyringe.h"
+#include "game/data/SOToolBox.h"
+#include "game/data/SOWeaponExplosive.h"
+#include "game/data/SOWeaponMelee.h"
+#include "game/data/SOWeaponRange.h"
+#include "game/data/SOZombie.h"
+#include "game/encounter/CardBoard.h"
+#include "game/encounter/CardHand.h"
+#include "game/encounter/CardSlot.h"
+#include "game/encounter/Exit.h"
+#include "game/encounter/TargetCardUse.h"
+#include "game/encounter/TargetSlot.h"
+#include "game/screens/Pin.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 namespace talom::app {
@@ -50,6 +69,60 @@ void Collect(GameObject* object, std::vector<GameObject*>& out) {
     for (const auto& child : object->children()) Collect(child.get(), out);
 }
 
+// Every shown object under `object` carrying a component of kind T.
+template <class T> void Shown(GameObject* object, std::vector<T*>& out) {
+    if (!object->activeInHierarchy()) return;
+    if (auto* t = object->GetComponent<T>(); t && t->enabled()) out.push_back(t);
+    for (const auto& child : object->children()) Shown<T>(child.get(), out);
+}
+
+// The hand pointer of the tutorial, when one is shown.
+GameObject* FindPointer(GameObject* object) {
+    if (!object->activeInHierarchy()) return nullptr;
+    if (object->name.find("HandPointer") != std::string::npos) return object;
+    for (const auto& child : object->children())
+        if (GameObject* p = FindPointer(child.get())) return p;
+    return nullptr;
+}
+
+Vec2 WorldCentre(const GameObject* object) {
+    const RectTransform& r = object->transform();
+    return r.LocalToWorld().Apply((r.RectMin() + r.RectMax()) * 0.5f);
+}
+
+template <class T> bool IsA(const game::CardPtr& card) { return card && dynamic_cast<const T*>(card.get()); }
+bool IsWeapon(const game::CardPtr& c) { return IsA<game::SOWeaponMelee>(c) || IsA<game::SOWeaponRange>(c); }
+bool IsCure(const game::CardPtr& c) { return IsA<game::SOHeal>(c) || IsA<game::SOSyringe>(c); }
+
+// What the board shows right now, as a player reads it.
+struct BoardView {
+    std::vector<game::TargetSlot*> zombies, locked;
+    int faceDown = 0;
+};
+
+BoardView ReadBoard(GameObject* root) {
+    BoardView board;
+    std::vector<game::TargetSlot*> slots;
+    Shown(root, slots);
+    for (game::TargetSlot* slot : slots) {
+        game::CardBoard* card = slot->cardSlot ? slot->cardSlot->GetCard() : nullptr;
+        if (!card || !card->data || slot->cardSlot->isTrader) continue;
+        if (!card->IsFaceUp()) ++board.faceDown;
+        else if (IsA<game::SOZombie>(card->data)) board.zombies.push_back(slot);
+        else if (auto* box = dynamic_cast<const game::SOSearchable*>(card->data.get()); box && box->GetLockState() == game::SOSearchable::LockState::Locked)
+            board.locked.push_back(slot);
+    }
+    return board;
+}
+
+bool NameShownIn(GameObject* object, const std::string& name) {
+    if (!object->activeInHierarchy()) return false;
+    if (object->name == name) return true;
+    for (const auto& child : object->children())
+        if (NameShownIn(child.get(), name)) return true;
+    return false;
+}
+
 std::string Where(Vec2 p) {
     return std::to_string(static_cast<int>(std::lround(p.x))) + "," + std::to_string(static_cast<int>(std::lround(p.y)));
 }
@@ -79,7 +152,7 @@ std::vector<Autoplay::Target> Autoplay::Reachable() const {
         for (Vec2 f : {Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.2f}, Vec2{0.5f, 0.8f}, Vec2{0.2f, 0.5f}, Vec2{0.8f, 0.5f}}) {
             const Vec2 at = r.LocalToWorld().Apply(Vec2{lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
             if (!OnCanvas(at) || !Within(EventSystem::Raycast(engine.root(), at), object)) continue;
-            targets.push_back({object, at, drag && !tap});
+            targets.push_back({object, at, drag && !tap, 1, nullptr});
             break;
         }
     }
@@ -98,14 +171,22 @@ void Autoplay::Tap(Vec2 at) {
     Frame();
 }
 
-void Autoplay::Drag(Vec2 from, Vec2 to) {
+void Autoplay::Drag(Vec2 from, const std::function<std::optional<Vec2>()>& onto, Vec2& to) {
     Input::QueuePointerDown(from);
     Frame();
+    // A little way up first, so the card is held and shows where it may go.
+    const Vec2 lifted = from + Vec2{0, 60};
+    Input::QueuePointerMove(lifted);
+    Frame();
+    Frame();
+    if (onto)
+        if (auto found = onto()) to = *found;
     const int steps = 8;
     for (int i = 1; i <= steps; ++i) {
-        Input::QueuePointerMove(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
+        Input::QueuePointerMove(Vec2::Lerp(lifted, to, static_cast<float>(i) / steps));
         Frame();
     }
+    Frame();
     Input::QueuePointerUp(to);
     Frame();
 }
@@ -117,34 +198,169 @@ void Autoplay::Settle() {
     for (int i = 0; i < most && engine.IsBusy(); ++i) Frame();
 }
 
-bool Autoplay::Act() {
-    const std::vector<Target> targets = Reachable();
-    std::string what;
-    if (targets.empty()) {
-        ++idleTurns;
-        what = "wait";
-    } else {
-        idleTurns = 0;
-        const Target& t = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
-        if (t.drag) {
-            // Drop it on something else a finger could reach, else anywhere on the canvas.
-            Vec2 to{std::uniform_real_distribution<float>(40, kCanvasWidth - 40)(random),
-                    std::uniform_real_distribution<float>(40, kCanvasHeight - 40)(random)};
-            if (targets.size() > 1) {
-                const Target& onto = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
-                if (onto.object != t.object) to = onto.at;
+void Autoplay::Weigh(std::vector<Target>& targets) const {
+    GameObject* root = engine.root();
+    const game::SaveData* record = last.Current();
+    const int hp = record ? record->hp : 20;
+    const BoardView board = ReadBoard(root);
+    std::vector<game::CardHand*> hand;
+    Shown(root, hand);
+    const bool handFull = hand.size() >= 7;
+    bool haveWeapon = false;
+    for (game::CardHand* card : hand) haveWeapon = haveWeapon || IsWeapon(card->data);
+    auto useArea = [root]() -> std::optional<Vec2> {
+        std::vector<game::TargetCardUse*> areas;
+        Shown(root, areas);
+        if (areas.empty()) return std::nullopt;
+        return WorldCentre(areas.front()->gameObject());
+    };
+    auto slotOf = [](std::vector<game::TargetSlot*> slots, std::size_t pick) -> std::function<std::optional<Vec2>()> {
+        if (slots.empty()) return nullptr;
+        GameObject* object = slots[pick % slots.size()]->gameObject();
+        return [object]() -> std::optional<Vec2> { return WorldCentre(object); };
+    };
+    std::size_t pick = 0;
+    for (Target& t : targets) {
+        const std::string& name = t.object->name;
+        ++pick;
+        if (auto* slot = t.object->GetComponent<game::TargetSlot>()) {
+            game::CardBoard* card = slot->cardSlot ? slot->cardSlot->GetCard() : nullptr;
+            if (!card || !card->data) t.weight = 0.2f;
+            else if (slot->cardSlot->isTrader) t.weight = record && record->money >= 40 && !handFull ? 2 : 0.2f;
+            else if (!card->IsFaceUp()) t.weight = board.zombies.empty() || !haveWeapon ? 10 : 3;
+            else if (IsA<game::SOZombie>(card->data)) t.weight = 0.2f;
+            else t.weight = handFull && game::Card::IsLootable(card->data) ? 0.3f : 12;
+        } else if (auto* card = t.object->GetComponent<game::CardHand>()) {
+            const game::CardPtr& data = card->data;
+            if (IsWeapon(data) && !board.zombies.empty()) {
+                t.weight = 15;
+                t.onto = slotOf(board.zombies, pick);
+            } else if (IsA<game::SOWeaponExplosive>(data) && board.zombies.size() >= 2) {
+                t.weight = 10;
+                t.onto = useArea;
+            } else if (IsCure(data) && hp <= 12) {
+                t.weight = hp <= 6 ? 25 : 12;
+                t.onto = useArea;
+            } else if (IsA<game::SOToolBox>(data) && !board.locked.empty()) {
+                t.weight = 8;
+                t.onto = slotOf(board.locked, pick);
+            } else {
+                // Played with now and then: dropped back on the hand, or somewhere of its own.
+                t.weight = 0.3f;
             }
-            what = "drag " + t.object->name + " from " + Where(t.at) + " to " + Where(to);
-            Drag(t.at, to);
+        } else if (t.object->GetComponent<game::Exit>() || name == "ExitSign" || name == "Exit") {
+            const bool clear = board.faceDown == 0 && (board.zombies.empty() || !haveWeapon);
+            t.weight = clear ? 20 : 0.3f;
+        } else if (auto* pin = t.object->GetComponent<game::Pin>()) {
+            const int level = pin->levelData ? pin->levelData->level : 0;
+            t.weight = record && record->allowRest ? 0.2f : (record && level == record->mapLevel ? 12 : 2);
+        } else if (name == "Home" || name == "HomePin") {
+            t.weight = record && record->allowRest ? 15 : 0.5f;
+        } else if (name == "Rest" || name == "BedButton") {
+            t.weight = record && record->allowRest ? 15 : 0.5f;
+        } else if (name == "TraderPin") {
+            t.weight = record && !record->allowRest ? 2 : 0.2f;
+        } else if (name == "Play" || name == "Begin" || name == "Proceed" || name == "Submit" || name == "Field" ||
+                   name == "DeathPanel" || name == "LevelClearInfo" || name == "EventPanel" || name == "DayPassed") {
+            t.weight = 12;
+        } else if (name == "Option") {
+            t.weight = 6;
+        } else if (name == "Close" || name == "TapToClose" || name == "CloseIcon" || name == "Continue") {
+            t.weight = 8;
+        } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" || name == "Viewport" ||
+                   name == "Discard" || name == "Journal" || name == "Info" || name == "Status" || name == "Previous" ||
+                   name == "Next" || name == "Prev" || name == "Backpack" || name.rfind("BackpackSlot", 0) == 0) {
+            // Looked at now and then, as a curious player would.
+            t.weight = 0.3f;
+        }
+    }
+}
+
+bool Autoplay::FollowPointer(std::string& what) {
+    GameObject* pointer = FindPointer(engine.root());
+    if (!pointer) return false;
+    // Watch it for a second of game time: a bob in place is a tap, a slide is a drag.
+    std::vector<Vec2> seen{pointer->transform().position()};
+    for (float t = 0; t < 1.2f && FindPointer(engine.root()) == pointer; t += std::min(0.1f, settings.speed / 60.f)) {
+        Frame();
+        if (FindPointer(engine.root()) != pointer) return false;
+        seen.push_back(pointer->transform().position());
+    }
+    float jump = 0;
+    std::size_t at = 0;
+    float lowX = seen[0].x, highX = lowX, lowY = seen[0].y, highY = lowY;
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const Vec2 d = seen[i] - seen[i - 1];
+        const float step = std::hypot(d.x, d.y);
+        if (step > jump) jump = step, at = i;
+        lowX = std::min(lowX, seen[i].x), highX = std::max(highX, seen[i].x);
+        lowY = std::min(lowY, seen[i].y), highY = std::max(highY, seen[i].y);
+    }
+    const bool slides = std::hypot(highX - lowX, highY - lowY) > 60;
+    // A hint followed many times over leads nowhere: the bot plays on by itself a while.
+    const Vec2 hint = slides ? seen[at] : seen.back();
+    hintRepeats = std::hypot(hint.x - lastHint.x, hint.y - lastHint.y) < 20 ? hintRepeats + 1 : 0;
+    lastHint = hint;
+    if (hintRepeats >= 6) {
+        if (hintRepeats >= 10) hintRepeats = 0;
+        return false;
+    }
+    if (slides) {
+        // The slide runs smoothly to its end, then jumps back to its start: the largest step.
+        const Vec2 from = seen[at], to = seen[at - 1];
+        Vec2 end = to;
+        Drag(from, [to]() -> std::optional<Vec2> { return to; }, end);
+        what = "drag along the hand pointer from " + Where(from) + " to " + Where(end);
+    } else {
+        Tap(hint);
+        what = "tap the hand pointer at " + Where(hint);
+    }
+    return true;
+}
+
+bool Autoplay::Act() {
+    std::string what;
+    if (!FollowPointer(what)) {
+        std::vector<Target> targets = Reachable();
+        Weigh(targets);
+        std::erase_if(targets, [](const Target& t) { return t.weight <= 0; });
+        if (std::getenv("TALOM_AUTOPLAY_TRACE")) {
+            const BoardView b = ReadBoard(engine.root());
+            std::fprintf(stderr, "board: %d face down, %zu zombies;", b.faceDown, b.zombies.size());
+            for (const Target& t : targets) std::fprintf(stderr, " %s=%.1f", t.object->name.c_str(), t.weight);
+            std::fprintf(stderr, "\n");
+        }
+        if (targets.empty()) {
+            ++idleTurns;
+            what = "wait";
         } else {
-            what = "tap " + t.object->name + " at " + Where(t.at);
-            Tap(t.at);
-            // A text box takes a name typed on the keyboard, as a player would.
-            if (t.object->GetComponent<InputField>() && InputField::AnyFocused()) {
-                const std::string name = "Scout" + std::to_string(std::uniform_int_distribution<int>(100, 999)(random));
-                Input::QueueText(name);
-                Frame();
-                what += ", type " + name;
+            idleTurns = 0;
+            std::vector<float> weights;
+            for (const Target& t : targets) weights.push_back(t.weight);
+            const Target& t = targets[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
+            if (t.drag) {
+                // Dropped where its use is, else on something else a finger could reach.
+                Vec2 to{std::uniform_real_distribution<float>(40, kCanvasWidth - 40)(random),
+                        std::uniform_real_distribution<float>(40, kCanvasHeight - 40)(random)};
+                if (!t.onto && targets.size() > 1) {
+                    const Target& other = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
+                    if (other.object != t.object) to = other.at;
+                }
+                const std::string name = t.object->name;
+                const Vec2 from = t.at;
+                Drag(from, t.onto, to);
+                what = "drag " + name + " from " + Where(from) + " to " + Where(to);
+            } else {
+                what = "tap " + t.object->name + " at " + Where(t.at);
+                const bool field = t.object->GetComponent<InputField>() != nullptr;
+                Tap(t.at);
+                // A text box takes a name typed on the keyboard, as a player would.
+                if (field && InputField::AnyFocused()) {
+                    const std::string name = "Scout" + std::to_string(std::uniform_int_distribution<int>(100, 999)(random));
+                    Input::QueueText(name);
+                    Frame();
+                    what += ", type " + name;
+                }
             }
         }
     }
@@ -164,13 +380,17 @@ bool Autoplay::Act() {
 
 void Autoplay::Check(const std::string& after) {
     CampaignView now = invariants.Look(settings.saveFile, engine.root());
-    for (const std::string& rule : invariants.Check(now, looked ? &last : nullptr))
+    for (const std::string& rule : invariants.Check(now, looked ? &last : nullptr, after))
         brokenRules.push_back("after action " + std::to_string(done) + " (" + after + "): " + rule);
-    // A location cleared: the map's level went up, or the campaign moved on to the next map.
-    if (looked && last.record && now.record &&
-        (now.record->mapIdx > last.record->mapIdx ||
-         (now.record->mapIdx == last.record->mapIdx && now.record->mapLevel > last.record->mapLevel)))
+    // A location cleared: its rewards came up, or (without them) the map's level went up.
+    const bool rewards = NameShownIn(engine.root(), "LevelClearInfo");
+    if (rewards && !rewardsShown) ++cleared;
+    else if (!rewards && looked && last.record && now.record && !sawRewards &&
+             (now.record->mapIdx > last.record->mapIdx ||
+              (now.record->mapIdx == last.record->mapIdx && now.record->mapLevel > last.record->mapLevel)))
         ++cleared;
+    sawRewards = sawRewards || rewards;
+    rewardsShown = rewards;
     last = std::move(now);
     looked = true;
 }
@@ -191,9 +411,9 @@ CampaignSummary Autoplay::Summary(const std::string& why) const {
     s.actions = done - campaignStart;
     s.locationsCleared = cleared;
     s.end = why;
-    if (last.record) {
-        s.days = last.record->day;
-        s.kills = last.record->zombiesKilled;
+    if (const game::SaveData* r = last.Current()) {
+        s.days = r->day;
+        s.kills = r->zombiesKilled;
     }
     return s;
 }
@@ -213,19 +433,23 @@ int Autoplay::Run(std::ostream& out) {
             why = "alive after " + std::to_string(done - campaignStart) + " actions (" +
                   (settings.actions > 0 ? "the action budget)" : "the most one campaign may take)");
         } else {
-            const bool wasAlive = !last.record || last.record->hp > 0;
+            const game::SaveData* before = last.Current();
+            const bool wasAlive = !before || before->hp > 0;
             Act();
-            if (brokenRules.empty() && wasAlive && last.record && last.record->hp == 0) {
+            const game::SaveData* now = last.Current();
+            if (brokenRules.empty() && wasAlive && now && now->hp == 0) {
                 if (onMoment) onMoment("death-" + std::to_string(campaign));
                 out << Summary("killed (hp 0)").Line() << "\n";
                 ++printed;
                 if (settings.actions == 0) break;
-                // The game takes the player back to the title; the next campaign starts there.
+                // The death panel takes the player to a fresh record; the next campaign starts there.
                 ++campaign;
                 campaignStart = done;
                 cleared = 0;
-            } else if (settings.days > 0 && last.record && last.record->day >= settings.days) {
-                why = "alive on day " + std::to_string(last.record->day) + " (the day limit)";
+            } else if (settings.days > 0 && now && now->day >= settings.days) {
+                why = "alive on day " + std::to_string(now->day) + " (the day limit)";
+            } else if (settings.locations > 0 && cleared >= settings.locations) {
+                why = "alive after " + std::to_string(cleared) + " locations (the location limit)";
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <iosfwd>
 #include <random>
 #include <string>
@@ -23,6 +24,8 @@ struct AutoplaySettings {
     float speed = 1;
     // Settled actions in all (0: one campaign, of at most kCampaignMost actions).
     long actions = 0;
+    // The bot stops once this many locations are cleared (0: no such limit).
+    int locations = 0;
     // The save file the game keeps its record in.
     std::string saveFile;
 };
@@ -77,11 +80,21 @@ private:
         engine::GameObject* object;
         engine::Vec2 at;
         bool drag;
+        // How much the bot wants it (0: never); for a drag, where it goes (found once held).
+        float weight = 1;
+        std::function<std::optional<engine::Vec2>()> onto;
     };
     // Every shown object a finger can reach: its centre hits it (or a child) first.
     std::vector<Target> Reachable() const;
+    // Weighs what a player would do with each target: flip, loot, fight, heal, leave, rest.
+    void Weigh(std::vector<Target>& targets) const;
+    // Follows the tutorial's hand pointer when one is shown: a tap where it bobs or a drag
+    // along its path. False when there is none (or its hint led nowhere too often).
+    bool FollowPointer(std::string& what);
     void Tap(engine::Vec2 at);
-    void Drag(engine::Vec2 from, engine::Vec2 to);
+    // Picks the card up at `from`, then lets `onto` find its destination among what the
+    // held card shows (the drop areas appear only then); anywhere else when it finds none.
+    void Drag(engine::Vec2 from, const std::function<std::optional<engine::Vec2>()>& onto, engine::Vec2& to);
     void Frame();
     // Frames until nothing animates (at most three game seconds: some screens never rest).
     void Settle();
@@ -104,6 +117,11 @@ private:
     int campaign = 1;
     int cleared = 0;
     int idleTurns = 0;
+    // The last hint of the hand pointer and how often in a row it was followed.
+    engine::Vec2 lastHint{};
+    int hintRepeats = 0;
+    // The rewards of a cleared location are up (counted once each time they come up).
+    bool rewardsShown = false, sawRewards = false;
 };
 
 } // namespace talom::app

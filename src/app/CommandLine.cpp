@@ -33,6 +33,7 @@ std::string CommandLine::Usage() {
            "  --speed X              with --autoplay: run the clock X times as fast (default 1)\n"
            "  --headless             with --autoplay: play without a display\n"
            "  --actions N            with --autoplay: stop after N actions (default: one campaign)\n"
+           "  --locations N          with --autoplay: stop after clearing N locations\n"
            "  --shots DIR            with --autoplay: write screenshots of key moments to DIR\n"
            "  --frame-times FILE     play the scene offscreen (software renderer) for --frames frames\n"
            "                         and write each frame's cost (update and draw) to FILE in ms\n"
@@ -88,11 +89,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--shots") {
             if (!value(o.shots)) return fail("--shots needs a folder");
-        } else if (a == "--days" || a == "--actions") {
+        } else if (a == "--days" || a == "--actions" || a == "--locations") {
             uint64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 100000000)
                 return fail(a + " needs a whole number from 1, got \"" + v + "\"");
             if (a == "--days") o.days = static_cast<int>(std::min<uint64_t>(n, 1000000));
+            else if (a == "--locations") o.locations = static_cast<int>(std::min<uint64_t>(n, 1000000));
             else o.actions = static_cast<long>(n);
         } else if (a == "--speed") {
             char* end = nullptr;
@@ -117,9 +119,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return fail("unknown option \"" + a + "\"");
         }
     }
-    const bool botOnly = o.days || o.actions || o.headless || !o.shots.empty() || o.speed != 1;
+    const bool botOnly = o.days || o.actions || o.locations || o.headless || !o.shots.empty() || o.speed != 1;
     if (botOnly && !o.autoplay && r.action == Action::Run)
-        return fail("--days, --speed, --headless, --actions and --shots work only with --autoplay");
+        return fail("--days, --speed, --headless, --actions, --locations and --shots work only with --autoplay");
     return r;
 }
 

@@ -13,46 +13,80 @@
 
 namespace talom::app {
 
-// What the bot can see of the campaign at one moment: the save file and the screen.
+// What a counted place holds for the census of the player's cards.
+enum class Holds {
+    Nothing,  // not the player's cards (the board)
+    Extra,    // cards on top of the record's (the hand)
+    Backpack, // the live backpack: stands in for the record's deck while it is shown
+    Storage,  // the live home storage: stands in for the record's storage while it is shown
+};
+
+// One counted place as it was seen.
+struct PlaceCount {
+    std::string name;
+    int count = 0;
+    Holds holds = Holds::Nothing;
+};
+
+// What the bot can see of the campaign at one moment: the save file, the live record and
+// the screen.
 struct CampaignView {
     bool saveExists = false;
     // The record in the save file; empty when the file exists but does not parse.
     std::optional<game::SaveData> record;
+    // The record the running game keeps (changed between save points); empty without a game.
+    std::optional<game::SaveData> live;
     // Cards the screen shows, by place ("board", "hand"), when the screen has that place.
-    std::vector<std::pair<std::string, int>> shown;
+    std::vector<PlaceCount> shown;
+    // The panels shown whose rules may take cards (an event, the exit's warning).
+    std::vector<std::string> panels;
 
-    // Every card the campaign holds: backpack and storage in the record, and the screen's.
+    // The record the campaign stands at: the live one, else the file's.
+    const game::SaveData* Current() const;
+    // Every card the player holds: backpack, storage and hand, the live places first.
     int CardsHeld() const;
+    // The places counted, in words ("board 3, hand 4, backpack 2, record deck 6, storage 0").
+    std::string Census() const;
 };
 
 class Invariants {
 public:
     // Counts the cards of one place on the screen; nothing when the screen has no such place.
     using PlaceCounter = std::function<std::optional<int>(engine::GameObject* root)>;
-    // Says how many cards the game's rules may have taken between two views (used up,
-    // sold, lost in a fight); the default allows none.
-    using LossRule = std::function<int(const CampaignView& before, const CampaignView& after)>;
+    // Says how many cards the game's rules may have taken between two views with `action`
+    // between them (used up, sold, lost in an event); the default allows none.
+    using LossRule = std::function<int(const CampaignView& before, const CampaignView& after, const std::string& action)>;
 
     // The most cards each place holds.
     static constexpr int kBoardMost = 9, kHandMost = 7, kBackpackMost = 10, kStorageMost = 10;
 
+    // The game's own places (board, hand, backpack, storage), its card-taking panels and
+    // its loss rule: a dragged card may be used up, sold or thrown away; an event or the
+    // exit's warning may take what it names.
+    static Invariants ForTheGame();
+
     // A place on the screen the bot counts, with the most it may hold.
-    void AddPlace(std::string name, int most, PlaceCounter counter);
+    void AddPlace(std::string name, int most, PlaceCounter counter, Holds holds = Holds::Nothing);
+    // A panel whose rules may take cards while it is shown (matched by object name).
+    void AddLossPanel(std::string name) { lossPanels.push_back(std::move(name)); }
     void SetLossRule(LossRule rule) { lossRule = std::move(rule); }
 
-    // The campaign as the save file and the screen show it now.
+    // The campaign as the save file, the running game and the screen show it now.
     CampaignView Look(const std::string& saveFile, engine::GameObject* root) const;
     // Every rule `now` breaks, each named with what was seen ("hp 21 is outside 0..20");
-    // `before` is the view after the previous action, for the cards-lost rule.
-    std::vector<std::string> Check(const CampaignView& now, const CampaignView* before) const;
+    // `before` is the view before `action`, for the cards-lost rule.
+    std::vector<std::string> Check(const CampaignView& now, const CampaignView* before,
+                                   const std::string& action = {}) const;
 
 private:
     struct Place {
         std::string name;
         int most;
         PlaceCounter counter;
+        Holds holds;
     };
     std::vector<Place> places;
+    std::vector<std::string> lossPanels;
     LossRule lossRule;
 };
 

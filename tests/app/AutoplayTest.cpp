@@ -289,7 +289,7 @@ TEST(Invariants, NameEachBrokenRule) {
         v.record = game::Globals::FreshSaveData();
         v.record->deck = {"WM-08:1", "WM-08:1", "WM-08:1"};
         change(*v.record);
-        v.shown = {{"board", board}, {"hand", hand}};
+        v.shown = {{"board", board, app::Holds::Nothing}, {"hand", hand, app::Holds::Extra}};
         return v;
     };
     struct Case {
@@ -332,7 +332,7 @@ TEST(Invariants, NameEachBrokenRule) {
     EXPECT_TRUE(rules.Check(moved, &three).empty()) << "moved to storage, not lost";
     const CampaignView dead = view([](SaveData& r) { r.hp = 0; });
     EXPECT_TRUE(rules.Check(view([](SaveData& r) { r.deck.clear(); }), &dead).empty());
-    rules.SetLossRule([](const CampaignView&, const CampaignView&) { return 1; });
+    rules.SetLossRule([](const CampaignView&, const CampaignView&, const std::string&) { return 1; });
     EXPECT_TRUE(rules.Check(two, &three).empty()) << "a card used up by a rule";
 
     CampaignView damaged;
