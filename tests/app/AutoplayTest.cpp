@@ -13,6 +13,8 @@
 #include "engine/ui/PointerEvents.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "app/SceneBuilder.h"
+#include "engine/platform/Random.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +277,31 @@ TEST_F(AutoplayTest, AScreenWithNothingToTouchIsCalledStuck) {
     EXPECT_EQ(bot.actionsDone(), Autoplay::kStuckTurns);
     ASSERT_FALSE(bot.broken().empty());
     EXPECT_NE(bot.broken()[0].find("stuck"), std::string::npos);
+}
+
+// The real game, from the title: the bot names the player, picks locations on the map,
+// fights, loots, leaves and goes home, and every rule holds for the whole game (the default
+// suite plays about 300 actions; the soak run sets TALOM_AUTOPLAY_ACTIONS far higher).
+TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
+    SaveData start = game::Globals::FreshSaveData();
+    start.isTutorialDone = true; // the guided first run is played by a test of its own
+    ASSERT_TRUE(Persistence::Save(start));
+    Driver d;
+    Random::InitState(20261223);
+    game::SceneBuilder::Build({});
+    d.Step();
+    Autoplay bot(d.engine(), Settings(1, Actions()), Invariants::ForTheGame());
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << out.str();
+    EXPECT_EQ(bot.actionsDone(), Actions());
+    const auto& log = bot.actionLog();
+    EXPECT_GT(Count(log, "tap Submit"), 0) << "a name was entered";
+    EXPECT_GT(Count(log, "tap Begin"), 0) << "a location was begun from the map";
+    EXPECT_GT(Count(log, "drag Card"), 0) << "hand cards were played";
+    // Sensible play gets somewhere: zombies killed and a location cleared in the first campaign.
+    const std::string first = out.str().substr(0, out.str().find('\n'));
+    EXPECT_EQ(first.find("kills 0,"), std::string::npos) << first;
+    EXPECT_EQ(first.find("locations cleared 0,"), std::string::npos) << first;
 }
 
 // Each rule on a record or a screen count that breaks it, and one that holds.
