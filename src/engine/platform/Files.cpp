@@ -2,6 +2,8 @@
 
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +145,27 @@ WriteResult Files::WriteAllTextAtomic(const std::string& path, const std::string
                            std::strerror(err)};
     }
     return {};
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = ParentFolder(path);
+    const std::string prefix = std::filesystem::path(path).filename().string() + ".tmp-";
+    std::error_code ec;
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            Log::Warning("removed " + it->path().string() + ", left by a save that did not finish");
+        }
+    }
+    return removed;
 }
 
 bool Files::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }

@@ -21,6 +21,10 @@ public:
     // Writes atomically: a temporary file beside the target, fsync, rename over the
     // target, fsync of the folder. On any failure the old file is left whole.
     static WriteResult WriteAllTextAtomic(const std::string& path, const std::string& text);
+    // Removes what a write killed midway left beside `path`: regular files named exactly
+    // as WriteAllTextAtomic names its temporaries (path + ".tmp-" + six letters or digits).
+    // Returns how many it removed; nothing else in the folder is touched.
+    static int RemoveStaleTemporaries(const std::string& path);
     // Renames a file (same folder); false on failure.
     static bool Rename(const std::string& from, const std::string& to);
     // Makes the folder and its parents; false on failure.

@@ -148,6 +148,8 @@ std::optional<SaveData> Persistence::Deserialise(const std::string& text) {
 }
 
 SaveData Persistence::GetSaveData() {
+    // A save killed midway leaves its temporary beside the file; the file itself is whole.
+    engine::Files::RemoveStaleTemporaries(SaveFile());
     std::string text = ReadFileContents();
     if (auto data = Deserialise(text)) return *data;
 

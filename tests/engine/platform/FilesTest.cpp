@@ -140,3 +140,25 @@ TEST_F(FilesTest, PersistentDataPathFollowsXdgThenHomeAndIsMade) {
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
     Files::SetPersistentDataPath("");
 }
+
+// What a killed save leaves beside the file goes at the next start; lookalikes stay.
+TEST_F(FilesTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
+    const std::string path = dir / "talom_sav.json";
+    ASSERT_TRUE(Files::WriteAllTextAtomic(path, "{}"));
+    auto touch = [this](const std::string& name) { ASSERT_TRUE(Files::WriteAllTextAtomic(dir / name, "x")); };
+    touch("talom_sav.json.tmp-a1B2c3");
+    touch("talom_sav.json.tmp-ZZZZZZ");
+    touch("talom_sav.json.tmp-abc");       // not the six characters mkstemp makes
+    touch("talom_sav.json.tmp-abc-12");    // nor other characters
+    touch("other.json.tmp-a1B2c3");        // another file's temporary
+    touch("talom_sav.json.bak");
+    std::filesystem::create_directory(dir / "talom_sav.json.tmp-dir123");
+    std::filesystem::create_symlink(dir / "talom_sav.json.bak", dir / "talom_sav.json.tmp-link12");
+    EXPECT_EQ(Files::RemoveStaleTemporaries(path), 2);
+    EXPECT_EQ(Entries(dir.path),
+              (std::vector<std::string>{"other.json.tmp-a1B2c3", "talom_sav.json", "talom_sav.json.bak",
+                                        "talom_sav.json.tmp-abc", "talom_sav.json.tmp-abc-12",
+                                        "talom_sav.json.tmp-dir123", "talom_sav.json.tmp-link12"}));
+    EXPECT_EQ(*Files::ReadAllText(path), "{}");
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "missing-folder/talom_sav.json"), 0);
+}

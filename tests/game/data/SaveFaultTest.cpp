@@ -171,9 +171,10 @@ TEST_F(SaveFaultTest, KilledInsideEachStepLeavesOneWholeRecord) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(RecordInFile(), step == "dirsync" ? 21 : 20);
-        // A kill between open and rename leaves its temporary file; the next save works
-        // regardless and the temporary never takes the save file's name.
-        for (const auto& name : Leftovers()) std::filesystem::remove(folder.path / name);
+        // A kill between open and rename leaves its temporary file; the next start loads
+        // the whole record and clears the temporary away.
+        EXPECT_EQ(Persistence::GetSaveData().day, step == "dirsync" ? 21 : 20);
+        EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
     }
 }
 
