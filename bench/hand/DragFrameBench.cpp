@@ -5,6 +5,7 @@
 #include "app/SceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/RectTransform.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -38,7 +39,8 @@ struct DragScene {
         Random::InitState(11);
         scene = game::SceneBuilder::Build({});
         game::Database::Instance->GetSaveData().deck = {};
-        game::SceneBuilder::StartLocation(scene, game::SceneBuilder::FindLocation(""));
+        // No wave dialogue: its panel would cover the hand.
+        game::SceneBuilder::StartLocation(scene, game::SceneBuilder::FindLocation(""), false);
         Run(0.1f);
         const auto& cards = game::Database::Instance->GetCardsList();
         const char* board[] = {"Z-01", "WM-01", "Z-02", "HL-01", "Z-04", "S-01", "Z-05", "WM-02", "Z-01"};
@@ -53,8 +55,23 @@ struct DragScene {
             Run(0.5f);
         }
         // Pick up the middle card (a weapon: the board targets stay up) and start sweeping.
-        Vec2 at = game::HandCards::Cards()[3]->position();
-        Input::QueuePointerDown({at.x - 40, at.y + 150});
+        // The press lands on a point of the card that nothing covers (its neighbours in the
+        // fan overlap it), as a finger would.
+        RectTransform* card = game::HandCards::Cards()[3];
+        const Vec2 lo = card->RectMin(), hi = card->RectMax();
+        Vec2 at = card->position();
+        for (Vec2 f : {Vec2{0.5f, 0.8f}, Vec2{0.5f, 0.6f}, Vec2{0.3f, 0.8f}, Vec2{0.7f, 0.8f}, Vec2{0.5f, 0.5f}}) {
+            const Vec2 p = card->LocalToWorld().Apply({lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
+            bool onCard = false;
+            for (GameObject* hit = EventSystem::Raycast(engine->root(), p); hit && !onCard; hit = hit->parent())
+                onCard = hit == card->gameObject();
+            if (onCard) {
+                at = p;
+                break;
+            }
+        }
+        Input::QueuePointerDown(at);
+        engine->Tick(1.f / 60);
         engine->Tick(1.f / 60);
     }
     void Run(float seconds) {
