@@ -49,6 +49,8 @@ struct WindowClosed {};
 constexpr float kMaxFrameSeconds = 0.1f;
 // While idle the loop still wakes this often, in case a timer outside the engine needs a frame.
 constexpr int kIdleWakeMs = 1000;
+// While only ambient animation runs (a pin's bob) the window draws this often.
+constexpr double kAmbientFrameSeconds = 1.0 / 20;
 
 // With --debug the title tells how many frames were drawn, updated as the loop goes idle
 // (the window test reads it to check that an idle game stops drawing).
@@ -90,6 +92,12 @@ private:
     bool Turn() {
         bool wanted = engine.IsBusy() || platform.HasPendingInput() || platform.TakeRedrawRequest();
         bool quietWake = false;
+        if (wanted && engine.OnlyAmbient() && !platform.HasPendingInput()) {
+            // Only a slow decoration moves: a few frames a second keep its look at a
+            // fraction of the cost; input cuts the wait short.
+            const double since = (SDL_GetPerformanceCounter() - last) / freq;
+            if (since < kAmbientFrameSeconds) platform.WaitForEvent(static_cast<int>((kAmbientFrameSeconds - since) * 1000));
+        }
         if (!wanted) {
             if (options.debug) ShowFrameCount(platform);
             // Nothing moves: sleep until input. A wake without any event ticks the scene

@@ -158,3 +158,25 @@ TEST_F(Tweens, TweenReplacingItselfFromItsOwnStep) {
     EXPECT_EQ(oldSteps, 1);
     EXPECT_EQ(j.lines, (Lines{"new done"}));
 }
+
+// A looping decoration marked ambient keeps the engine busy but alone lets a window slow
+// down; any other tween (or a replacement of the ambient one) is full-rate again.
+TEST_F(Tweens, OnlyAmbientTweensLetTheWindowSlowDown) {
+    std::function<void()> bob = [&] { Tween::Start("pin", 0.f, 1.f, 0.3f, Ease::SineInOut, nullptr, bob); Tween::SetAmbient("pin"); };
+    bob();
+    d.Step();
+    EXPECT_TRUE(d.engine().IsBusy());
+    EXPECT_TRUE(d.engine().OnlyAmbient());
+    d.Advance(1); // the loop restarts itself, ambient each time
+    EXPECT_TRUE(d.engine().OnlyAmbient());
+    Tween::Start("fade", 0.f, 1.f, 0.5f, Ease::Linear, nullptr);
+    EXPECT_FALSE(d.engine().OnlyAmbient());
+    d.Advance(0.6f);
+    EXPECT_TRUE(d.engine().OnlyAmbient()) << "the fade ended";
+    Tween::Start("pin", 0.f, 1.f, 0.3f, Ease::Linear, nullptr); // replaced by a plain move
+    EXPECT_FALSE(d.engine().OnlyAmbient());
+    Tween::Stop("pin");
+    d.Step();
+    EXPECT_FALSE(d.engine().IsBusy());
+    EXPECT_FALSE(d.engine().OnlyAmbient()) << "nothing moves at all: not ambient, idle";
+}

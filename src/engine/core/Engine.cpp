@@ -65,6 +65,11 @@ bool Engine::IsBusy() const {
            !startQueue.empty() || !destroyObjects.empty() || Input::HasQueued();
 }
 
+bool Engine::OnlyAmbient() const {
+    return !frameRequested && !inputThisFrame && tweens.Count() > 0 && tweens.Count() == tweens.AmbientCount() &&
+           !routines.HasWaiting() && startQueue.empty() && destroyObjects.empty() && !Input::HasQueued();
+}
+
 void Engine::QueueStart(Component* c) { startQueue.emplace_back(c); }
 
 void Engine::QueueDestroy(GameObject* o) {

@@ -47,6 +47,8 @@ public:
 
     // True when something is animating or waiting, so the frame loop must keep drawing.
     bool IsBusy() const;
+    // True when the only thing that moves is ambient animation (see Tween::SetAmbient).
+    bool OnlyAmbient() const;
     // A component that animates in Update asks for the next frame to be drawn.
     void RequestFrame() { frameRequested = true; }
 

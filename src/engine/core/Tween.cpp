@@ -71,6 +71,17 @@ void Tween::Start(const std::string& key, Colour from, Colour to, float seconds,
 void Tween::Stop(const std::string& key) { Engine::Current()->tweens.Stop(key); }
 bool Tween::IsRunning(const std::string& key) { return Engine::Current()->tweens.IsRunning(key); }
 std::size_t Tween::RunningCount() { return Engine::Current()->tweens.Count(); }
+void Tween::SetAmbient(const std::string& key) { Engine::Current()->tweens.SetAmbient(key); }
+
+void TweenRunner::SetAmbient(const std::string& key) {
+    if (auto it = byKey.find(key); it != byKey.end()) it->second->ambient = true;
+}
+
+std::size_t TweenRunner::AmbientCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : byKey) n += entry->ambient ? 1 : 0;
+    return n;
+}
 
 void TweenRunner::Add(std::shared_ptr<Entry> entry) {
     auto it = byKey.find(entry->key);

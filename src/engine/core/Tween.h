@@ -30,6 +30,9 @@ public:
     static void Stop(const std::string& key);
     static bool IsRunning(const std::string& key);
     static std::size_t RunningCount();
+    // Marks the running tween under `key` as ambient: a slow decorative loop (a pin's bob)
+    // that a window may draw at a lower frame rate while nothing else moves.
+    static void SetAmbient(const std::string& key);
 };
 
 // The engine's set of running tweens, stepped once a frame after the routines.
@@ -43,6 +46,7 @@ public:
         std::function<void(float)> step; // receives the eased 0..1
         std::function<void()> complete;
         bool dead = false;
+        bool ambient = false;
     };
     void Add(std::shared_ptr<Entry> entry);
     void Stop(const std::string& key);
@@ -50,6 +54,9 @@ public:
     void Step(float dt);
     void Clear();
     std::size_t Count() const { return byKey.size(); }
+    void SetAmbient(const std::string& key);
+    // How many running tweens are ambient.
+    std::size_t AmbientCount() const;
 
 private:
     std::unordered_map<std::string, std::shared_ptr<Entry>> byKey;

@@ -50,6 +50,8 @@ void Pin::Tween(Vec2 target) {
         [self] {
             if (self && !self->isTweenStopped) self->Tween({0, 0});
         });
+    // The bob in place is a slow decoration; the move back home on a stop is not.
+    if (target.x == 0 || target.y == 0) engine::Tween::SetAmbient(TweenKey());
 }
 
 void Pin::StopTween() {
