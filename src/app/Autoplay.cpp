@@ -202,7 +202,13 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
     GameObject* root = engine.root();
     const game::SaveData* record = last.Current();
     const int hp = record ? record->hp : 20;
-    const BoardView board = ReadBoard(root);
+    BoardView board = ReadBoard(root);
+    // Only what a finger can reach now is worth a drag (a panel may cover the board).
+    auto reachable = [&targets](game::TargetSlot* slot) {
+        return std::any_of(targets.begin(), targets.end(), [slot](const Target& t) { return t.object == slot->gameObject(); });
+    };
+    std::erase_if(board.zombies, [&](game::TargetSlot* slot) { return !reachable(slot); });
+    std::erase_if(board.locked, [&](game::TargetSlot* slot) { return !reachable(slot); });
     std::vector<game::CardHand*> hand;
     Shown(root, hand);
     const bool handFull = hand.size() >= 7;
@@ -249,8 +255,9 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
                 t.weight = 0.3f;
             }
         } else if (t.object->GetComponent<game::Exit>() || name == "ExitSign" || name == "Exit") {
+            // Home is left only after the rest it was visited for.
             const bool clear = board.faceDown == 0 && (board.zombies.empty() || !haveWeapon);
-            t.weight = clear ? 20 : 0.3f;
+            t.weight = record && record->allowRest ? 0.3f : clear ? 20 : 0.3f;
         } else if (auto* pin = t.object->GetComponent<game::Pin>()) {
             const int level = pin->levelData ? pin->levelData->level : 0;
             t.weight = record && record->allowRest ? 0.2f : (record && level == record->mapLevel ? 12 : 2);
@@ -263,15 +270,15 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
         } else if (name == "Play" || name == "Begin" || name == "Proceed" || name == "Submit" || name == "Field" ||
                    name == "DeathPanel" || name == "LevelClearInfo" || name == "EventPanel" || name == "DayPassed") {
             t.weight = 12;
-        } else if (name == "Option") {
-            t.weight = 6;
+        } else if (name.rfind("Option", 0) == 0) {
+            t.weight = 30;
         } else if (name == "Close" || name == "TapToClose" || name == "CloseIcon" || name == "Continue") {
             t.weight = 8;
         } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" || name == "Viewport" ||
                    name == "Discard" || name == "Journal" || name == "Info" || name == "Status" || name == "Previous" ||
                    name == "Next" || name == "Prev" || name == "Backpack" || name.rfind("BackpackSlot", 0) == 0) {
             // Looked at now and then, as a curious player would.
-            t.weight = 0.3f;
+            t.weight = 0.1f;
         }
     }
 }
@@ -384,11 +391,11 @@ void Autoplay::Check(const std::string& after) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + after + "): " + rule);
     // A location cleared: its rewards came up, or (without them) the map's level went up.
     const bool rewards = NameShownIn(engine.root(), "LevelClearInfo");
-    if (rewards && !rewardsShown) ++cleared;
+    if (rewards && !rewardsShown) ++cleared, ++clearedInAll;
     else if (!rewards && looked && last.record && now.record && !sawRewards &&
              (now.record->mapIdx > last.record->mapIdx ||
               (now.record->mapIdx == last.record->mapIdx && now.record->mapLevel > last.record->mapLevel)))
-        ++cleared;
+        ++cleared, ++clearedInAll;
     sawRewards = sawRewards || rewards;
     rewardsShown = rewards;
     last = std::move(now);
@@ -423,7 +430,7 @@ int Autoplay::Run(std::ostream& out) {
     Check("start");
     NoticeScreen();
     if (onMoment) onMoment("start");
-    const long budget = settings.actions > 0 ? settings.actions : kCampaignMost;
+    const long budget = settings.actions > 0 ? settings.actions : kCampaignMost * (settings.locations > 0 ? 10 : 1);
     int printed = 0;
     std::string why;
     while (why.empty()) {
@@ -441,15 +448,16 @@ int Autoplay::Run(std::ostream& out) {
                 if (onMoment) onMoment("death-" + std::to_string(campaign));
                 out << Summary("killed (hp 0)").Line() << "\n";
                 ++printed;
-                if (settings.actions == 0) break;
+                // One campaign, unless a budget of actions or locations spans several.
+                if (settings.actions == 0 && settings.locations == 0) break;
                 // The death panel takes the player to a fresh record; the next campaign starts there.
                 ++campaign;
                 campaignStart = done;
                 cleared = 0;
             } else if (settings.days > 0 && now && now->day >= settings.days) {
                 why = "alive on day " + std::to_string(now->day) + " (the day limit)";
-            } else if (settings.locations > 0 && cleared >= settings.locations) {
-                why = "alive after " + std::to_string(cleared) + " locations (the location limit)";
+            } else if (settings.locations > 0 && clearedInAll >= settings.locations) {
+                why = "alive after " + std::to_string(clearedInAll) + " locations cleared in all (the location limit)";
             }
         }
     }

@@ -24,7 +24,8 @@ struct AutoplaySettings {
     float speed = 1;
     // Settled actions in all (0: one campaign, of at most kCampaignMost actions).
     long actions = 0;
-    // The bot stops once this many locations are cleared (0: no such limit).
+    // The bot stops once this many locations are cleared, over as many campaigns as it
+    // takes (0: no such limit).
     int locations = 0;
     // The save file the game keeps its record in.
     std::string saveFile;
@@ -116,6 +117,7 @@ private:
     long campaignStart = 0;
     int campaign = 1;
     int cleared = 0;
+    int clearedInAll = 0;
     int idleTurns = 0;
     // The last hint of the hand pointer and how often in a row it was followed.
     engine::Vec2 lastHint{};
