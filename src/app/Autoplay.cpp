@@ -272,7 +272,8 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
             t.weight = 12;
         } else if (name.rfind("Option", 0) == 0) {
             t.weight = 30;
-        } else if (name == "Close" || name == "TapToClose" || name == "CloseIcon" || name == "Continue") {
+        } else if (name.find("Close") != std::string::npos || name == "Continue") {
+            // Closes a panel or a full-screen advert (its close button).
             t.weight = 8;
         } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" || name == "Viewport" ||
                    name == "Discard" || name == "Journal" || name == "Info" || name == "Status" || name == "Previous" ||

@@ -14,6 +14,7 @@
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
 #include "app/SceneBuilder.h"
+#include "engine/core/Tween.h"
 #include "engine/platform/Random.h"
 #include "support/Driver.h"
 
@@ -41,7 +42,11 @@ namespace {
 class Draggable : public Component, public IDragHandler {
 public:
     int drags = 0;
-    void OnDrag(const PointerEventData&) override { ++drags; }
+    Vec2 last{};
+    void OnDrag(const PointerEventData& e) override {
+        ++drags;
+        last = e.position;
+    }
 };
 
 // The rules of a stand-in screen: what its buttons do to the saved record.
@@ -302,6 +307,60 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
     const std::string first = out.str().substr(0, out.str().find('\n'));
     EXPECT_EQ(first.find("kills 0,"), std::string::npos) << first;
     EXPECT_EQ(first.find("locations cleared 0,"), std::string::npos) << first;
+}
+
+// The tutorial's hand pointer, as it moves: bobbing 10 units over a point (a tap), or
+// sliding from one point to another over a second and jumping back (a drag).
+void Bob(GameObject* pointer, Vec2 at, bool up) {
+    Tween::Start("pointer", at, at + Vec2{0, up ? 0.f : -10.f}, 0.3f, Ease::SineInOut,
+                 [pointer](Vec2 p) { pointer->transform().SetPosition(p); }, [pointer, at, up] { Bob(pointer, at, !up); });
+}
+void Slide(GameObject* pointer, Vec2 from, Vec2 to) {
+    Tween::Start("pointer_move", from, to, 1.f, Ease::CubicInOut, [pointer](Vec2 p) { pointer->transform().SetPosition(p); },
+                 [pointer, from, to] {
+                     pointer->transform().SetPosition(from);
+                     Slide(pointer, from, to);
+                 });
+}
+
+// With the hand pointer shown the bot does what it shows, not what it would pick itself:
+// it taps where the pointer bobs and drags along the pointer's slide, start to end.
+TEST_F(AutoplayTest, FollowsTheTutorialsHandPointer) {
+    Driver d;
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    GameObject* root = GameObject::Create("Tutorial");
+    root->AddComponent<Canvas>();
+    std::vector<std::string> tapped;
+    for (int i = 0; i < 6; ++i)
+        ButtonAt("Button" + std::to_string(i), root, {200.f + 340 * (i % 3), 400.f + 300 * (i / 3)},
+                 [&tapped, i] { tapped.push_back("Button" + std::to_string(i)); });
+    GameObject* card = GameObject::Create("Card", root);
+    card->transform().localPosition = Vec3(Vec2{300, 1500});
+    card->transform().sizeDelta = {200, 280};
+    card->AddComponent<Image>();
+    drag = card->AddComponent<Draggable>();
+    GameObject* pointer = GameObject::Create("HandPointer", root);
+    pointer->transform().sizeDelta = {80, 80};
+    pointer->transform().SetPosition({880, 700});
+    Bob(pointer, {880, 700}, false); // over Button5
+    d.Step();
+    Autoplay bot(d.engine(), Settings(9, 3), Invariants{});
+    std::ostringstream out;
+    bot.Run(out);
+    EXPECT_EQ(tapped, (std::vector<std::string>{"Button5", "Button5", "Button5"})) << out.str();
+    EXPECT_EQ(Count(bot.actionLog(), "tap the hand pointer at 880,"), 3);
+
+    Tween::Stop("pointer");
+    Slide(pointer, {300, 1500}, {800, 1000}); // the card onto a spot of the board
+    d.Step();
+    Autoplay follower(d.engine(), Settings(9, 1), Invariants{});
+    follower.Run(out);
+    ASSERT_EQ(follower.actionLog().size(), 1u);
+    EXPECT_EQ(follower.actionLog()[0].rfind("drag along the hand pointer from 3", 0), 0u) << follower.actionLog()[0];
+    EXPECT_GT(drag->drags, 0);
+    EXPECT_NEAR(drag->last.x, 800, 30);
+    EXPECT_NEAR(drag->last.y, 1000, 30);
+    EXPECT_EQ(tapped.size(), 3u) << "nothing else was tapped";
 }
 
 // Each rule on a record or a screen count that breaks it, and one that holds.
