@@ -16,6 +16,7 @@
 #include "game/data/SOWeaponMelee.h"
 #include "game/data/SOWeaponRange.h"
 #include "game/data/SOZombie.h"
+#include "game/encounter/Board.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardHand.h"
 #include "game/encounter/CardSlot.h"
@@ -92,7 +93,6 @@ Vec2 WorldCentre(const GameObject* object) {
 
 template <class T> bool IsA(const game::CardPtr& card) { return card && dynamic_cast<const T*>(card.get()); }
 bool IsWeapon(const game::CardPtr& c) { return IsA<game::SOWeaponMelee>(c) || IsA<game::SOWeaponRange>(c); }
-bool IsCure(const game::CardPtr& c) { return IsA<game::SOHeal>(c) || IsA<game::SOSyringe>(c); }
 
 // What the board shows right now, as a player reads it.
 struct BoardView {
@@ -202,6 +202,7 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
     GameObject* root = engine.root();
     const game::SaveData* record = last.Current();
     const int hp = record ? record->hp : 20;
+    const int av = record ? record->av : 20;
     BoardView board = ReadBoard(root);
     // Only what a finger can reach now is worth a drag (a panel may cover the board).
     auto reachable = [&targets](game::TargetSlot* slot) {
@@ -244,8 +245,12 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
             } else if (IsA<game::SOWeaponExplosive>(data) && board.zombies.size() >= 2) {
                 t.weight = 10;
                 t.onto = useArea;
-            } else if (IsCure(data) && hp <= 12) {
+            } else if (IsA<game::SOHeal>(data) && hp <= 12) {
                 t.weight = hp <= 6 ? 25 : 12;
+                t.onto = useArea;
+            } else if (IsA<game::SOSyringe>(data) && av <= 4) {
+                // Action points run low: every hit and flip then costs hit points.
+                t.weight = av < 1 ? 25 : 12;
                 t.onto = useArea;
             } else if (IsA<game::SOToolBox>(data) && !board.locked.empty()) {
                 t.weight = 8;
@@ -334,7 +339,9 @@ bool Autoplay::Act() {
         std::erase_if(targets, [](const Target& t) { return t.weight <= 0; });
         if (std::getenv("TALOM_AUTOPLAY_TRACE")) {
             const BoardView b = ReadBoard(engine.root());
-            std::fprintf(stderr, "board: %d face down, %zu zombies;", b.faceDown, b.zombies.size());
+            const game::SaveData* r = last.Current();
+            std::fprintf(stderr, "hp %d av %d day %d; board: %d face down, %zu zombies;", r ? r->hp : -9, r ? r->av : -9,
+                         r ? r->day : -9, b.faceDown, b.zombies.size());
             for (const Target& t : targets) std::fprintf(stderr, " %s=%.1f", t.object->name.c_str(), t.weight);
             std::fprintf(stderr, "\n");
         }
@@ -413,6 +420,14 @@ void Autoplay::NoticeScreen() {
     if (onMoment) onMoment("screen-" + names);
 }
 
+std::string Autoplay::Location() const {
+    std::vector<game::Board*> boards;
+    Shown(engine.root(), boards);
+    for (game::Board* board : boards)
+        if (board->levelData && !board->levelData->name.empty()) return " in " + board->levelData->name;
+    return "";
+}
+
 CampaignSummary Autoplay::Summary(const std::string& why) const {
     CampaignSummary s;
     s.number = campaign;
@@ -447,7 +462,7 @@ int Autoplay::Run(std::ostream& out) {
             const game::SaveData* now = last.Current();
             if (brokenRules.empty() && wasAlive && now && now->hp == 0) {
                 if (onMoment) onMoment("death-" + std::to_string(campaign));
-                out << Summary("killed (hp 0)").Line() << "\n";
+                out << Summary("killed (hp 0)" + Location()).Line() << "\n";
                 ++printed;
                 // One campaign, unless a budget of actions or locations spans several.
                 if (settings.actions == 0 && settings.locations == 0) break;

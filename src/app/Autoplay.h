@@ -101,6 +101,8 @@ private:
     void Settle();
     void Check(const std::string& after);
     void NoticeScreen();
+    // " in <location>" while a location's board is shown, else nothing.
+    std::string Location() const;
     // The summary of the campaign so far, ended for `why`.
     CampaignSummary Summary(const std::string& why) const;
 
