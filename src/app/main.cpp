@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/Assets.h"
+#include "game/data/Utils.h"
 
 #include <cstdio>
 #include <iostream>
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
     talom::app::AppOptions& options = talom::app::AppOptions::Current();
     options = r.options;
     if (!options.dataDir.empty()) talom::engine::Files::SetPersistentDataPath(options.dataDir);
-    if (options.seed) talom::engine::Random::InitState(*options.seed);
+    if (options.seed) {
+        talom::engine::Random::InitState(*options.seed);
+        talom::game::Utils::SeedShuffles(*options.seed);
+    }
     if (options.debug)
         for (auto& root : talom::engine::Assets::Roots()) std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
     if (options.autoplay) return talom::app::GameLoop::RunAutoplay(options);

@@ -52,12 +52,26 @@ void Utils::ShowUnableToShowRewardAd() {
     if (dialogue) GameManager::Instance->ShowDialogue(dialogue, {}, {});
 }
 
+namespace {
+// Seeded from the system's entropy once (or from --seed), then a counter mixed in, so
+// that two shuffles in the same instant still differ and no call pays for a system call.
+struct ShuffleState {
+    std::atomic<std::uint32_t> base{std::random_device{}()};
+    std::atomic<std::uint32_t> counter{0};
+};
+ShuffleState& Shuffles() {
+    static ShuffleState state;
+    return state;
+}
+} // namespace
+
+void Utils::SeedShuffles(std::uint64_t seed) {
+    Shuffles().base = static_cast<std::uint32_t>(seed ^ (seed >> 32)) ^ 0x5bd1e995u;
+    Shuffles().counter = 0;
+}
+
 std::uint32_t Utils::ShuffleSeed() {
-    // Seeded from the system's entropy once, then a counter mixed in, so that two
-    // shuffles in the same instant still differ and no call pays for a system call.
-    static const std::uint32_t base = std::random_device{}();
-    static std::atomic<std::uint32_t> counter{0};
-    std::uint32_t x = base ^ (counter.fetch_add(1) * 0x9E3779B9u);
+    std::uint32_t x = Shuffles().base ^ (Shuffles().counter.fetch_add(1) * 0x9E3779B9u);
     x ^= x >> 16;
     x *= 0x7FEB352Du;
     x ^= x >> 15;

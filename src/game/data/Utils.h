@@ -31,6 +31,9 @@ class Utils {
         }
     }
 
+    // Makes the shuffles of this run follow `seed` (--seed: a run that can be played again).
+    static void SeedShuffles(std::uint64_t seed);
+
   private:
     // A fresh seed for each shuffle's generator.
     static std::uint32_t ShuffleSeed();

@@ -428,4 +428,21 @@ TEST(ShuffleTest, ReachesEveryOrderAndLeavesTheEngineSourceAlone) {
     }
 }
 
+// A seeded run shuffles the same way each time it is played; another seed, another way.
+TEST(ShuffleTest, ASeededRunShufflesTheSameWayAgain) {
+    auto shuffles = [](std::uint64_t seed) {
+        Utils::SeedShuffles(seed);
+        std::vector<std::vector<int>> out;
+        for (int i = 0; i < 5; ++i) {
+            std::vector<int> list = {1, 2, 3, 4, 5, 6, 7, 8};
+            Utils::Shuffle(list);
+            out.push_back(list);
+        }
+        return out;
+    };
+    const auto first = shuffles(42);
+    EXPECT_EQ(shuffles(42), first);
+    EXPECT_NE(shuffles(43), first);
+}
+
 } // namespace talom::game::test
