@@ -411,10 +411,18 @@ void Autoplay::Check(const std::string& after) {
 }
 
 void Autoplay::NoticeScreen() {
-    // The screen is named by the shown objects right under the root.
+    // The screen is named by the shown canvases right under the root, less the ones that are
+    // always there; a screen behind the fader is not looked at (it is black or half drawn).
     std::string names;
-    for (const auto& child : engine.root()->children())
-        if (child->activeInHierarchy()) names += (names.empty() ? "" : "+") + child->name;
+    for (const auto& child : engine.root()->children()) {
+        if (!child->activeInHierarchy()) continue;
+        if (child->name == "CanvasFader") return;
+        if (child->name == "Singletons" || child->name == "WebService" || child->name == "CanvasInfo") continue;
+        names += (names.empty() ? "" : "+") + child->name;
+    }
+    // The moments inside a screen: an event met, a location's rewards, the home's rest.
+    for (const char* panel : {"EventPanel", "LevelClearInfo", "DayPassed", "ExitWarning", "DeathPanel"})
+        if (NameShownIn(engine.root(), panel)) names += std::string("+") + panel;
     if (names == screen) return;
     screen = names;
     if (onMoment) onMoment("screen-" + names);
