@@ -139,7 +139,7 @@ bool SpriteKey(const std::string& key) {
 // A sprite name: one of the art folders, "/", then letters, digits, "_" or "-".
 bool SpritePath(const std::string& value) {
     const auto slash = value.find('/');
-    static const std::set<std::string> folders = {"cards", "cardicons", "bg", "ui", "icons", "fx", "ekg", "exit", "home", "map"};
+    static const std::set<std::string> folders = {"cards", "cardicons", "bg", "ui", "icons", "fx", "ekg", "exit", "home", "map", "event"};
     if (slash == std::string::npos || !folders.count(value.substr(0, slash)) || slash + 1 == value.size()) return false;
     for (char c : value.substr(slash + 1))
         if (!(std::isalnum((unsigned char)c) || c == '_' || c == '-')) return false;

@@ -1,0 +1,524 @@
+// Pictures of the random events: one dusky scene per event, each with one subject the
+// player knows at a glance (the dog, the crate, the fire at the pumps ...), set against the
+// backdrop of the location theme it belongs to.
+//
+// The event panel draws its picture at the board backgrounds' size (1080 x 1920 scaled to
+// 876 wide) and shows it through a window of 876 x 456 whose rows are 605..1167 of the
+// picture; the lowest 148 of those rows lie under the panel's shade. So every scene is
+// drawn in a band of 1080 x 562 placed at row 605, its subject above the shade, and the rest
+// of the picture only carries on the sky and the ground.
+import { Palette as P, Rng, Icon, Svg, Linear, Radial, Rect, RoundRect, Path, Poly, Blob, Grime, Specks, VignetteDef, Mix, f } from './lib.mjs';
+import { LocationThemes, Skyline } from './scenes.mjs';
+
+export const EventW = 1080, EventH = 1920;
+// The band the panel's window shows, in picture rows, and the first row under its shade.
+export const EventBand = { top: 605, height: 562, shade: 414 };
+const BW = 1080, BH = EventBand.height;
+
+// A scene being drawn: its random source, gradients and elements.
+function Scene(seed) {
+  let n = 0;
+  return { rng: Rng('event:' + seed), defs: '', body: '', id: (p) => `${p}${n++}` };
+}
+
+const Line = (d, colour, width, extra = '') =>
+  `<path d="${d}" fill="none" stroke="${colour}" stroke-width="${f(width)}" stroke-linecap="round" stroke-linejoin="round" ${extra}/>`;
+const Ellipse = (cx, cy, rx, ry, fill, extra = '') =>
+  `<ellipse cx="${f(cx)}" cy="${f(cy)}" rx="${f(rx)}" ry="${f(ry)}" fill="${fill}" ${extra}/>`;
+const Circle = (cx, cy, r, fill, extra = '') => `<circle cx="${f(cx)}" cy="${f(cy)}" r="${f(r)}" fill="${fill}" ${extra}/>`;
+const Group = (transform, inner, extra = '') => `<g transform="${transform}" ${extra}>${inner}</g>`;
+const Pts = (pts) => pts.map(([x, y]) => `${f(x)},${f(y)}`).join(' ');
+const PolyLine = (pts) => 'M' + pts.map(([x, y]) => `${f(x)},${f(y)}`).join(' L');
+
+// A soft round light: strongest at the centre, gone at the rim.
+function Glow(s, cx, cy, rx, ry, colour, alpha) {
+  const id = s.id('glow');
+  s.defs += Radial(id, [[0, colour, alpha], [0.35, colour, alpha * 0.45], [1, colour, 0]]);
+  return Ellipse(cx, cy, rx, ry, `url(#${id})`);
+}
+
+// A cone of light falling from (x, y0) onto the ground at y1, fading as it goes down.
+function LightCone(s, x, y0, topW, x1, y1, bottomW, colour, alpha) {
+  const id = s.id('cone');
+  s.defs += Linear(id, [[0, colour, alpha], [1, colour, alpha * 0.25]]);
+  return Poly([[x - topW / 2, y0], [x + topW / 2, y0], [x1 + bottomW / 2, y1], [x1 - bottomW / 2, y1]], `url(#${id})`);
+}
+
+// The silhouette drawn twice: once shifted in the light's colour, once in its own, so that
+// the edge towards the light shines.
+const RimLit = (draw, rim, dark, dx = -4, dy = -4) => Group(`translate(${f(dx)},${f(dy)})`, draw(rim)) + draw(dark);
+
+// The theme's dusk: sky, sun glow and clouds, the skyline (flattened by `flat` so that it
+// fits the window), the wet ground and the fog on the horizon at row hy of the band.
+function Setting(s, theme, { hy = 300, flat = 0.55, sunX = 540, road = false, skylineColour } = {}) {
+  const t = LocationThemes[theme];
+  const { rng } = s;
+  const sky = s.id('sky'), ground = s.id('ground'), fog = s.id('fog'), sun = s.id('sun');
+  s.defs += Linear(sky, [[0, t.sky[0]], [0.5, t.sky[1]], [1, t.sky[2]]]) +
+    Linear(ground, [[0, Mix(t.ground, t.sky[2], 0.3)], [0.3, t.ground], [1, '#08090A']]) +
+    Linear(fog, [[0, t.sky[2], 0], [0.5, t.sky[2], 0.25], [1, t.sky[2], 0]]) +
+    Radial(sun, [[0, t.sky[2], 0.7], [1, t.sky[2], 0]]);
+  let out = Rect(0, -EventBand.top, BW, EventBand.top + 2, t.sky[0]) + Rect(0, 0, BW, hy + 4, `url(#${sky})`);
+  out += Ellipse(sunX, hy, 560, 220, `url(#${sun})`);
+  for (let i = 0; i < 5; i++) {
+    out += Ellipse(rng.range(0, BW), rng.range(20, hy - 70), rng.range(180, 380), rng.range(8, 20), t.sky[0], `opacity="${f(rng.range(0.35, 0.6))}"`);
+  }
+  const colour = skylineColour || Mix(t.sky[0], '#000000', 0.35);
+  out += Group(`translate(0,${f(hy)}) scale(1,${f(flat)}) translate(0,${f(-hy)})`, Skyline(t.skyline, rng, hy, colour));
+  out += Rect(0, hy, BW, BH - hy + 2, `url(#${ground})`) + Rect(0, BH, BW, EventH - EventBand.top - BH, '#08090A');
+  if (road) {
+    const rid = s.id('road');
+    s.defs += Linear(rid, [[0, Mix(t.ground, t.sky[2], 0.35)], [1, '#0C0D0E']]);
+    out += Poly([[road - 14, hy], [road + 14, hy], [BW + 260, BH], [-260, BH]], `url(#${rid})`);
+    for (let i = 0; i < 7; i++) {
+      const a = Math.pow(i / 7, 2), b = Math.pow((i + 0.45) / 7, 2);
+      const y0 = hy + (BH - hy) * a, y1 = hy + (BH - hy) * b, w0 = 2 + 22 * a, w1 = 2 + 22 * b;
+      out += Poly([[road - w0 / 2, y0], [road + w0 / 2, y0], [road + w1 / 2, y1], [road - w1 / 2, y1]], '#C9B48A', 'opacity="0.4"');
+    }
+  }
+  out += Rect(0, hy - 60, BW, 130, `url(#${fog})`);
+  for (let i = 0; i < 5; i++) {
+    out += Ellipse(rng.range(0, BW), rng.range(hy + 40, BH - 20), rng.range(70, 220), rng.range(6, 16), t.sky[2], `opacity="${f(rng.range(0.06, 0.13))}"`);
+  }
+  return out;
+}
+
+// Grit and the dark edges over the whole band, then the band put in its place.
+function Finish(s, body) {
+  const vig = s.id('vig');
+  s.defs += VignetteDef(vig, 0.8);
+  body += Grime(s.rng, 0, 0, BW, BH, 2, '#000000', '#C8925C');
+  body += Specks(s.rng, 0, 0, BW, BH, 260, '#000000', 2.5, 0.25);
+  body += Rect(0, 0, BW, BH, `url(#${vig})`);
+  return Svg(EventW, EventH, s.defs, Group(`translate(0,${EventBand.top})`, body));
+}
+
+// A person in silhouette standing on (x, y), h tall. The pose gives the joints in units of
+// the height (feet at 0, the top of the head at -1, +x towards where the person faces);
+// dir -1 mirrors it. Limbs are thick round strokes, the torso a tapered slab along the spine.
+const Standing = {
+  head: [0, -0.925], headR: 0.064, neck: [0, -0.83], hip: [0, -0.5], shoulders: 0.1, hips: 0.075,
+  legs: [[[-0.035, -0.5], [-0.045, -0.27], [-0.05, -0.02]], [[0.035, -0.5], [0.045, -0.27], [0.05, -0.02]]],
+  feet: [[[-0.05, -0.015], [-0.0, -0.01]], [[0.05, -0.015], [0.1, -0.01]]],
+  arms: [[[-0.09, -0.8], [-0.12, -0.64], [-0.115, -0.48]], [[0.09, -0.8], [0.12, -0.64], [0.115, -0.48]]],
+  leg: 0.068, arm: 0.048, coat: 0,
+};
+
+function Person(x, y, h, pose, colour, dir = 1) {
+  const p = { ...Standing, ...pose };
+  const at = ([u, v]) => [x + u * h * dir, y + v * h];
+  let out = '';
+  for (const leg of p.legs) out += Line(PolyLine(leg.map(at)), colour, p.leg * h);
+  for (const foot of p.feet) out += Line(PolyLine(foot.map(at)), colour, p.leg * h * 0.7);
+  const [nx, ny] = at(p.neck), [hx, hy] = at(p.hip);
+  const len = Math.hypot(nx - hx, ny - hy) || 1, ux = (nx - hx) / len, uy = (ny - hy) / len;
+  const px = -uy, py = ux, sw = p.shoulders * h, hw = p.hips * h, cw = (p.hips + p.coat) * h;
+  const sh = [nx + ux * -0.03 * h, ny + uy * -0.03 * h];
+  const bottom = p.coat ? [hx - ux * 0.12 * h, hy - uy * 0.12 * h] : [hx, hy];
+  const bw = p.coat ? cw : hw;
+  out += Path(`M${f(sh[0] + px * sw)},${f(sh[1] + py * sw)} Q${f(nx + px * sw * 0.8)},${f(ny + py * sw * 0.8)} ${f(nx)},${f(ny)} ` +
+    `Q${f(nx - px * sw * 0.8)},${f(ny - py * sw * 0.8)} ${f(sh[0] - px * sw)},${f(sh[1] - py * sw)} ` +
+    `L${f(bottom[0] - px * bw)},${f(bottom[1] - py * bw)} L${f(bottom[0] + px * bw)},${f(bottom[1] + py * bw)} Z`, colour,
+  `stroke="${colour}" stroke-width="${f(0.02 * h)}" stroke-linejoin="round"`);
+  out += Line(`M${f(nx)},${f(ny)} L${f(at(p.head)[0])},${f(at(p.head)[1])}`, colour, 0.05 * h);
+  for (const arm of p.arms) out += Line(PolyLine(arm.map(at)), colour, p.arm * h);
+  const [cx, cy] = at(p.head);
+  out += Ellipse(cx, cy, p.headR * h * 0.92, p.headR * h, colour);
+  if (p.extra) out += p.extra(at, h, colour);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The scenes.
+
+// A wooden crate with a faded red cross in the middle of the road, under a street lamp.
+function Crate() {
+  const s = Scene('crate');
+  let b = Setting(s, 'hospital', { hy: 290, road: 540, flat: 0.5 });
+  b += LightCone(s, 560, 0, 60, 560, 450, 520, P.sodium, 0.16);
+  b += Glow(s, 560, 430, 360, 70, P.sodium, 0.45);
+  b += Glow(s, 580, 10, 160, 80, '#FFD79A', 0.7);
+  b += Rect(830, -40, 16, 500, '#0B0D0F') + Line('M838,8 Q760,-30 600,4', '#0B0D0F', 12) + RoundRect(560, -4, 80, 16, 5, '#0B0D0F');
+  // the crate: front, side and top faces, battens, a loose board and the stencil
+  const front = [[380, 262], [650, 262], [650, 440], [380, 440]];
+  const side = [[650, 262], [712, 226], [712, 400], [650, 440]];
+  const top = [[380, 262], [442, 226], [712, 226], [650, 262]];
+  b += Ellipse(560, 446, 230, 22, '#000000', 'opacity="0.6"');
+  b += Poly(front, '#6E4C2C') + Poly(side, '#3A2818') + Poly(top, '#A07A4A');
+  for (let y = 262 + 36; y < 440; y += 36) b += Line(`M380,${y} L650,${y}`, '#3E2A18', 3);
+  for (let k = 1; k < 4; k++) b += Line(`M${f(380 + k * 15.5 + 62 * k / 4 - k * 15.5)},${f(262 - 36 * k / 4)} L${f(650 + 62 * k / 4)},${f(262 - 36 * k / 4)}`, '#6E4C2C', 3);
+  for (const [x0, y0, x1, y1] of [[380, 262, 380, 440], [650, 262, 650, 440], [380, 262, 650, 262], [380, 440, 650, 440]]) {
+    b += Line(`M${x0},${y0} L${x1},${y1}`, '#3A2616', 14);
+  }
+  b += Line('M388,432 L642,270', '#4A3220', 12);
+  b += Line('M650,262 L712,226 L712,400 L650,440', '#24180E', 10) + Line('M380,262 L442,226 L712,226', '#C29A62', 6);
+  // the faded red cross, with a worn patch through it
+  b += Group('translate(515,351)', Rect(-22, -62, 44, 124, '#B83A32') + Rect(-62, -22, 124, 44, '#B83A32'), 'opacity="0.8"');
+  b += Path(Blob(s.rng, 540, 330, 30, 0.6, 9), '#6E4C2C', 'opacity="0.55"');
+  // the loose board, lifted at one end, with its bent nail
+  b += Poly([[452, 236], [708, 222], [720, 204], [462, 214]], '#B08A58', 'stroke="#3A2616" stroke-width="4"');
+  b += Line('M718,206 l8,-18 l10,4', '#C9D1D9', 3);
+  b += Grime(s.rng, 380, 226, 332, 214, 1.2, '#000000', '#E8C090');
+  return Finish(s, b);
+}
+
+// A thin dog growling in an alley, a dead man's backpack behind it.
+function Dog() {
+  const s = Scene('dog');
+  let b = Setting(s, 'suburb', { hy: 300, flat: 0.5 });
+  b += Glow(s, 540, 300, 420, 200, '#F2A03D', 0.5);
+  // alley walls closing in on both sides, bins on the right
+  b += Poly([[0, -40], [250, 120], [250, 360], [0, 520]], '#15181A') + Poly([[1080, -40], [830, 120], [830, 360], [1080, 520]], '#141617');
+  for (let y = 140; y < 360; y += 28) b += Line(`M0,${y + (360 - y) * 0.2} L250,${y}`, '#0C0E10', 2, 'opacity="0.6"');
+  b += Poly([[0, 520], [250, 360], [830, 360], [1080, 520], [1080, 600], [0, 600]], '#101214', 'opacity="0.6"');
+  b += RoundRect(850, 300, 120, 150, 8, '#1B2024') + RoundRect(838, 290, 144, 22, 6, '#232A2E') + RoundRect(960, 320, 110, 140, 8, '#171B1E');
+  // the dead man: boots and legs reaching out from behind the bins
+  b += Line('M900,452 L760,438', '#0E0F10', 30) + Line('M905,470 L780,466', '#0E0F10', 30);
+  b += RoundRect(738, 414, 30, 40, 6, '#0A0A0B') + RoundRect(758, 446, 30, 40, 6, '#0A0A0B');
+  // the backpack, lying half open with its things spilling out
+  b += Ellipse(660, 452, 110, 14, '#000000', 'opacity="0.55"');
+  b += Icon('backpack', 580, 330, 150, '#4E5236', { rotate: -72, stroke: '#15170F', strokeWidth: 18 });
+  b += RoundRect(700, 430, 44, 18, 5, '#C9C2B0', 'transform="rotate(-10 722 439)"') + Rect(744, 440, 26, 12, '#B83A32', 'opacity="0.85"');
+  // the dog, head low, hackles up, facing us from the left
+  const dog = (c) => {
+    const x = 250, y = 450, k = 260;
+    const at = (u, v) => `${f(x + u * k)},${f(y + v * k)}`;
+    let d = `M${at(0.2, -0.58)} L${at(0.24, -0.66)} L${at(0.28, -0.6)} L${at(0.32, -0.69)} L${at(0.36, -0.61)} L${at(0.41, -0.67)} L${at(0.44, -0.6)} ` +
+      `Q${at(0.62, -0.55)} ${at(0.86, -0.6)} Q${at(0.94, -0.55)} ${at(0.9, -0.42)} Q${at(0.84, -0.36)} ${at(0.74, -0.42)} ` +
+      `Q${at(0.6, -0.46)} ${at(0.46, -0.38)} Q${at(0.3, -0.32)} ${at(0.2, -0.4)} Z`;
+    let o = Path(d, c);
+    // neck and lowered head, ears pinned back, jaw open
+    o += Path(`M${at(0.24, -0.6)} Q${at(0.14, -0.58)} ${at(0.08, -0.5)} L${at(0.03, -0.53)} L${at(0.09, -0.56)} L${at(0.02, -0.51)} ` +
+      `Q${at(-0.06, -0.5)} ${at(-0.16, -0.43)} L${at(-0.17, -0.4)} L${at(-0.06, -0.4)} L${at(-0.14, -0.36)} Q${at(-0.02, -0.33)} ${at(0.06, -0.36)} ` +
+      `Q${at(0.16, -0.36)} ${at(0.22, -0.42)} Z`, c);
+    o += Poly([[x + 0.06 * k, y - 0.52 * k], [x + 0.16 * k, y - 0.6 * k], [x + 0.12 * k, y - 0.5 * k]], c);
+    // legs: forelegs braced, hind legs bent at the hock
+    o += Line(`M${at(0.24, -0.42)} L${at(0.2, -0.2)} L${at(0.17, -0.01)}`, c, 0.05 * k);
+    o += Line(`M${at(0.33, -0.42)} L${at(0.33, -0.2)} L${at(0.3, -0.01)}`, c, 0.05 * k);
+    o += Line(`M${at(0.8, -0.46)} L${at(0.86, -0.26)} L${at(0.8, -0.13)} L${at(0.8, -0.01)}`, c, 0.055 * k);
+    o += Line(`M${at(0.72, -0.44)} L${at(0.74, -0.25)} L${at(0.68, -0.13)} L${at(0.69, -0.01)}`, c, 0.05 * k);
+    o += Line(`M${at(0.12, 0)} L${at(0.2, 0)} M${at(0.26, 0)} L${at(0.33, 0)} M${at(0.64, 0)} L${at(0.71, 0)} M${at(0.76, 0)} L${at(0.83, 0)}`, c, 0.035 * k);
+    // a low, stiff tail
+    o += Line(`M${at(0.88, -0.56)} Q${at(1.0, -0.52)} ${at(1.04, -0.38)}`, c, 0.04 * k);
+    return o;
+  };
+  b += Ellipse(400, 452, 170, 14, '#000000', 'opacity="0.6"');
+  b += RimLit(dog, '#B87A40', '#0C0D0E', 4, -4);
+  // its ribs catch the light; eyes and teeth shine
+  for (let i = 0; i < 4; i++) b += Line(`M${f(340 + i * 16)},${f(318 + i * 2)} q4,14 0,28`, '#4A3A2C', 3, 'opacity="0.7"');
+  b += Circle(240, 317, 5, '#F2C94C') + Circle(240, 317, 12, '#F2C94C', 'opacity="0.25"');
+  b += Poly([[214, 345], [222, 352], [226, 345], [232, 352], [236, 345]], '#E8E4DC', 'opacity="0.9"');
+  return Finish(s, b);
+}
+
+// A gas station in a ball of flame, an overturned ambulance, burning fuel across the road.
+function Explosion() {
+  const s = Scene('explosion');
+  let b = Setting(s, 'gas', { hy: 320, flat: 0.6, sunX: 380, skylineColour: '#0A0A0C' });
+  b += Glow(s, 380, 210, 620, 330, '#F0803C', 0.75);
+  // smoke rising out of the top of the window
+  for (let i = 0; i < 12; i++) {
+    const y = 150 - i * 22, x = 360 + s.rng.range(-70, 110) + i * 10;
+    b += Path(Blob(s.rng, x, y, 70 + i * 8, 0.45, 10), Mix('#1A1414', '#3A2A24', s.rng.next()), `opacity="${f(0.75 - i * 0.03)}"`);
+  }
+  // the fireball over the canopy, layered from dark red to a white-hot core
+  for (const [r, c, a] of [[200, '#8A2A10', 0.8], [165, '#C9441A', 0.9], [125, '#F0803C', 0.95], [80, '#F8B04A', 1], [40, '#FFE3A0', 1]]) {
+    for (let k = 0; k < 3; k++) b += Path(Blob(s.rng, 380 + s.rng.range(-30, 30), 215 + s.rng.range(-20, 20) - (200 - r) * 0.15, r * s.rng.range(0.8, 1.05), 0.5, 11), c, `opacity="${f(a * 0.7)}"`);
+  }
+  // burning fuel spreading across the road
+  b += Glow(s, 540, 400, 620, 70, '#F0803C', 0.6);
+  for (let i = 0; i < 34; i++) {
+    const x = i * 33 + s.rng.range(-8, 8), base = 395 + Math.sin(i * 0.7) * 8 + s.rng.range(-6, 6), h = s.rng.range(28, 80);
+    const w = s.rng.range(18, 30);
+    b += Path(`M${f(x - w)},${f(base)} Q${f(x - w * 0.3)},${f(base - h * 0.5)} ${f(x + s.rng.range(-8, 8))},${f(base - h)} Q${f(x + w * 0.2)},${f(base - h * 0.45)} ${f(x + w)},${f(base)} Z`,
+      s.rng.next() < 0.5 ? '#F0803C' : '#D9541E', 'opacity="0.9"');
+    b += Path(`M${f(x - w * 0.45)},${f(base)} Q${f(x)},${f(base - h * 0.35)} ${f(x + 2)},${f(base - h * 0.6)} Q${f(x + w * 0.2)},${f(base - h * 0.25)} ${f(x + w * 0.45)},${f(base)} Z`, '#FFD27A');
+  }
+  b += Rect(0, 398, BW, 14, '#F8B04A', 'opacity="0.35"');
+  // the ambulance on its roof, rear doors hanging open
+  const amb = (c, light) => {
+    let o = Group('rotate(-4 790 330)',
+      RoundRect(640, 250, 300, 120, 10, c) + Rect(600, 300, 60, 70, c) + RoundRect(586, 330, 40, 40, 8, c) +
+      (light ? Rect(640, 300, 300, 16, '#B83A32') + Group('translate(790,338)', Rect(-10, -26, 20, 52, '#B83A32') + Rect(-26, -10, 52, 20, '#B83A32')) +
+        Rect(606, 320, 40, 28, '#1A1C1E') : '') +
+      Circle(680, 240, 26, '#0A0A0B') + Circle(890, 240, 26, '#0A0A0B'));
+    return o;
+  };
+  b += Ellipse(790, 378, 200, 16, '#000000', 'opacity="0.6"');
+  b += amb('#0C0C0D', false).replace('rotate(-4 790 330)', 'translate(-4,-5) rotate(-4 790 330)');
+  b += amb('#A8A29A', true);
+  b += Poly([[936, 266], [990, 250], [1004, 352], [944, 368]], '#8A847C', 'stroke="#1A1A1A" stroke-width="4"');
+  b += Glow(s, 700, 300, 160, 90, '#F0803C', 0.35);
+  return Finish(s, b);
+}
+
+// A long table laid in a front yard at dusk: candles, stew, bread, a family waiting.
+function Food() {
+  const s = Scene('food');
+  let b = Setting(s, 'farm', { hy: 270, flat: 0.6 });
+  b += Glow(s, 540, 330, 520, 190, '#F2A03D', 0.45);
+  // a fence along the yard and the gate where guests leave their things
+  b += Line('M0,300 L1080,300 M0,336 L1080,336', '#121110', 8);
+  for (let x = 10; x < BW; x += 46) b += Line(`M${x},285 L${x},350`, '#121110', 9);
+  b += Rect(905, 250, 16, 200, '#1A1510') + Rect(1040, 250, 16, 200, '#1A1510');
+  b += Line('M921,290 L1040,290 M921,400 L1040,400 M921,400 L1040,290', '#2A2018', 12);
+  b += Icon('baseball-bat', 920, 330, 110, '#3A3026', { rotate: 20 }) + Icon('backpack', 960, 370, 80, '#2E3020');
+  // the family behind the table: the father with an arm raised to call us over
+  const family = (c) => {
+    let o = Person(330, 420, 300, {
+      arms: [[[-0.09, -0.8], [-0.2, -0.9], [-0.26, -1.04]], [[0.09, -0.8], [0.12, -0.64], [0.1, -0.5]]], coat: 0.03,
+    }, c);
+    o += Person(470, 420, 260, { coat: 0.09, headR: 0.07 }, c);
+    o += Person(620, 420, 190, {}, c) + Person(720, 420, 230, { coat: 0.06 }, c);
+    return o;
+  };
+  b += RimLit(family, '#9A5A2A', '#0D0C0B', 0, -5);
+  // the table: cloth to the ground, legs, then the meal
+  b += Rect(230, 352, 620, 18, '#D8CDB8') + Path('M230,368 L230,412 Q260,420 290,410 Q320,420 350,410 Q380,420 410,410 Q440,420 470,410 Q500,420 530,410 Q560,420 590,410 Q620,420 650,410 Q680,420 710,410 Q740,420 770,410 Q800,420 830,410 L850,412 L850,368 Z', '#B8AC98');
+  b += Rect(250, 410, 14, 40, '#1A1510') + Rect(816, 410, 14, 40, '#1A1510');
+  b += Ellipse(540, 452, 340, 16, '#000000', 'opacity="0.5"');
+  b += Path('M470,352 Q470,318 510,316 L570,316 Q610,318 610,352 Z', '#3A3430') + Rect(462, 312, 156, 10, '#4A423C');
+  for (let i = 0; i < 3; i++) b += Line(`M${510 + i * 30},300 q-12,-20 0,-40 q12,-20 0,-40`, '#E8E4DC', 4, 'opacity="0.3"');
+  b += Ellipse(360, 344, 50, 16, '#C8925C') + Line('M322,340 l14,-6 M346,340 l14,-6 M370,340 l14,-6', '#8A5A30', 4);
+  b += Ellipse(700, 348, 36, 8, '#8A8078') + Ellipse(770, 348, 30, 7, '#8A8078') + Ellipse(420, 350, 26, 6, '#8A8078');
+  // candles
+  for (const x of [280, 650, 820]) {
+    b += Glow(s, x, 300, 90, 90, '#FFC060', 0.6);
+    b += Rect(x - 6, 310, 12, 42, '#E8E0CC') + Path(`M${x},286 Q${x + 8},302 ${x},310 Q${x - 8},302 ${x},286 Z`, '#FFD27A');
+  }
+  return Finish(s, b);
+}
+
+// A woman alone on a bench under a street lamp, her arm wrapped in a blood-soaked scarf.
+function Lady() {
+  const s = Scene('lady');
+  let b = Setting(s, 'mall', { hy: 290, flat: 0.55 });
+  b += LightCone(s, 390, 20, 50, 560, 450, 560, P.sodium, 0.18);
+  b += Glow(s, 560, 430, 340, 70, P.sodium, 0.45) + Glow(s, 392, 24, 140, 80, '#FFD79A', 0.75);
+  b += Rect(300, -40, 14, 490, '#0B0D0F') + Line('M307,10 Q330,-20 380,12', '#0B0D0F', 10) + RoundRect(360, 8, 62, 16, 5, '#0B0D0F');
+  b += Rect(366, 22, 50, 5, '#FFD79A');
+  // the bench
+  const bench = (c) => Rect(400, 370, 380, 16, c) + Rect(404, 300, 372, 14, c) + Rect(404, 326, 372, 14, c) +
+    Rect(420, 300, 12, 150, c) + Rect(750, 300, 12, 150, c) + Rect(440, 384, 12, 66, c) + Rect(728, 384, 12, 66, c);
+  b += Ellipse(590, 452, 230, 14, '#000000', 'opacity="0.6"');
+  b += RimLit(bench, '#8A6A44', '#1A1814', 0, -3);
+  // the woman, hunched over her arm
+  const woman = (c) => Person(620, 452, 300, {
+    hip: [-0.02, -0.28], neck: [0.1, -0.62], head: [0.17, -0.7], headR: 0.068, coat: 0.04,
+    legs: [[[0.0, -0.3], [0.2, -0.3], [0.2, -0.02]], [[0.04, -0.3], [0.24, -0.3], [0.26, -0.02]]],
+    feet: [[[0.2, -0.015], [0.25, -0.01]], [[0.26, -0.015], [0.31, -0.01]]],
+    arms: [[[0.08, -0.58], [0.16, -0.42], [0.26, -0.44]], [[0.12, -0.6], [0.18, -0.46], [0.26, -0.47]]],
+    extra: (at, h, col) => Path(`M${f(at([0.13, -0.73])[0])},${f(at([0.13, -0.73])[1])} Q${f(at([0.06, -0.66])[0])},${f(at([0.06, -0.66])[1])} ${f(at([0.07, -0.55])[0])},${f(at([0.07, -0.55])[1])} L${f(at([0.13, -0.58])[0])},${f(at([0.13, -0.58])[1])} Z`, col),
+  }, c);
+  b += RimLit(woman, '#C88A4A', '#0E0F11', -3, -4);
+  // the scarf, soaked red, and what has dripped from it
+  b += Line('M672,324 L700,320', '#B02A2A', 18) + Line('M678,328 L696,336', '#8A1E1E', 6);
+  b += Ellipse(700, 452, 24, 5, '#7A1A1A', 'opacity="0.8"') + Circle(694, 380, 3, '#8A1E1E') + Circle(698, 398, 2.5, '#8A1E1E');
+  return Finish(s, b);
+}
+
+// A man limping down the middle of the road, waving one arm, a shotgun on his back.
+function LimpingMan() {
+  const s = Scene('limping');
+  let b = Setting(s, 'street', { hy: 300, road: 540, flat: 0.7, sunX: 560 });
+  b += Glow(s, 560, 290, 380, 230, '#F2A03D', 0.55);
+  const man = (c) => Person(560, 440, 330, {
+    hip: [0.02, -0.49], neck: [0.07, -0.82], head: [0.09, -0.92],
+    legs: [[[-0.01, -0.49], [-0.02, -0.27], [-0.02, -0.02]], [[0.05, -0.49], [0.17, -0.3], [0.24, -0.07]]],
+    feet: [[[-0.02, -0.015], [0.04, -0.01]], [[0.24, -0.07], [0.3, -0.02]]],
+    arms: [[[0.0, -0.79], [-0.1, -0.92], [-0.12, -1.08]], [[0.12, -0.78], [0.16, -0.63], [0.2, -0.5]]],
+    extra: (at, h, col) => {
+      // the sawed-off shotgun slung across his back, its barrels over his shoulder
+      const [x0, y0] = at([0.16, -0.5]), [x1, y1] = at([-0.03, -0.98]);
+      return Line(`M${f(x0)},${f(y0)} L${f(x1)},${f(y1)}`, col, 0.03 * h) + Line(`M${f(x0)},${f(y0)} l${f(0.05 * h)},${f(0.03 * h)}`, col, 0.05 * h);
+    },
+  }, c);
+  b += Ellipse(580, 444, 130, 10, '#000000', 'opacity="0.55"');
+  b += RimLit(man, '#D9903A', '#0B0C0D', 3, -4);
+  // the bad leg drags a scuff behind it
+  b += Line('M640,420 Q680,428 740,430', '#8A7A62', 3, 'opacity="0.4"');
+  return Finish(s, b);
+}
+
+// A steel case by a crashed army truck, caught in the truck's one working headlight.
+function MilitaryCase() {
+  const s = Scene('case');
+  let b = Setting(s, 'factory', { hy: 290, flat: 0.55 });
+  // the truck, nose down against a post
+  const truck = (c, canvas) => Group('rotate(7 760 330)',
+    Path('M640,180 Q640,140 680,140 L1010,140 Q1050,140 1050,180 L1050,360 L640,360 Z', canvas) +
+    Rect(520, 230, 130, 130, c) + Path('M520,230 L560,180 L650,180 L650,230 Z', c) + Rect(490, 300, 40, 60, c) +
+    Rect(560, 196, 70, 44, '#1A2024') + Circle(580, 370, 38, '#0A0A0B') + Circle(880, 370, 38, '#0A0A0B') + Circle(970, 370, 38, '#0A0A0B'));
+  b += LightCone(s, 480, 330, 30, 330, 450, 420, '#FFF0C0', 0.28);
+  b += Ellipse(700, 430, 340, 22, '#000000', 'opacity="0.6"');
+  b += truck('#2E3322', '#3A4028');
+  for (let x = 680; x < 1050; x += 60) b += Line(`M${x},142 L${x - 20},358`, '#2A301E', 4, 'transform="rotate(7 760 330)"');
+  // the driver, still strapped in, starting to move
+  b += Group('rotate(7 760 330)', Circle(596, 214, 12, '#0C0E0C') + Path('M578,240 Q590,222 612,226 L618,240 Z', '#0C0E0C') + Circle(592, 212, 2.5, '#9BC26B'));
+  b += Glow(s, 486, 326, 40, 26, '#FFF0C0', 0.9);
+  for (let i = 0; i < 5; i++) b += Path(Blob(s.rng, 520 + i * 20, 200 - i * 34, 34 + i * 8, 0.5, 9), '#2A2A28', `opacity="${f(0.5 - i * 0.07)}"`);
+  // the case in the light: steel lid, hazard stripes, heavy lock
+  b += Ellipse(320, 452, 210, 16, '#000000', 'opacity="0.6"');
+  b += Poly([[140, 360], [500, 360], [480, 440], [160, 440]], '#3E4436') + Poly([[170, 300], [470, 300], [500, 360], [140, 360]], '#6A7260');
+  b += Line('M140,360 L500,360', '#9AA390', 5) + Line('M170,300 L470,300', '#8A927E', 4);
+  for (let i = 0; i < 6; i++) b += Poly([[190 + i * 52, 372], [214 + i * 52, 372], [196 + i * 52, 428], [172 + i * 52, 428]], '#D9B23A', 'opacity="0.85"');
+  b += RoundRect(290, 356, 60, 40, 6, '#2A2E26', 'stroke="#A8B0A0" stroke-width="3"') + Line('M302,358 Q320,330 338,358', '#A8B0A0', 6);
+  b += RoundRect(230, 288, 44, 14, 6, '#22261E') + RoundRect(366, 288, 44, 14, 6, '#22261E');
+  return Finish(s, b);
+}
+
+// A bitten officer sitting against his patrol car, the light bar still flashing.
+function Officer() {
+  const s = Scene('officer');
+  let b = Setting(s, 'police', { hy: 290, flat: 0.6 });
+  b += Glow(s, 470, 150, 360, 220, '#D94848', 0.4) + Glow(s, 640, 150, 380, 230, '#19A8DB', 0.45);
+  // the patrol car, seen from the side
+  const car = (c, door) => Path('M230,420 L230,330 Q240,300 300,296 L380,292 L440,226 Q450,216 470,216 L660,216 Q680,216 692,228 L760,292 L850,300 Q880,304 880,330 L880,420 Z', c) +
+    (door ? Rect(452, 300, 200, 110, door) + Path('M462,290 L476,236 L560,236 L560,290 Z', '#1A2434') + Path('M572,290 L572,236 L650,236 L690,290 Z', '#1A2434') : '') +
+    Circle(330, 420, 42, '#070809') + Circle(780, 420, 42, '#070809');
+  b += Ellipse(555, 438, 360, 18, '#000000', 'opacity="0.6"');
+  b += car('#0A0C10', null).replace('<path', '<path transform="translate(0,-4)"');
+  b += car('#151B26', '#8A929E');
+  b += Rect(500, 204, 130, 14, '#0A0C10') + RoundRect(504, 196, 58, 12, 4, '#FF6A6A') + RoundRect(568, 196, 58, 12, 4, '#6ACFFF');
+  b += Glow(s, 533, 202, 80, 40, '#D94848', 0.9) + Glow(s, 597, 202, 80, 40, '#19A8DB', 0.9);
+  // the officer, slumped against the front door, cap on, revolver in his lap
+  const man = (c) => Person(620, 452, 280, {
+    hip: [0, -0.2], neck: [-0.05, -0.55], head: [-0.02, -0.64], headR: 0.07,
+    legs: [[[0.0, -0.2], [0.22, -0.26], [0.42, -0.04]], [[0.04, -0.2], [0.3, -0.14], [0.5, -0.04]]],
+    feet: [[[0.42, -0.04], [0.45, -0.12]], [[0.5, -0.04], [0.53, -0.12]]],
+    arms: [[[-0.08, -0.5], [-0.12, -0.34], [-0.14, -0.2]], [[0.0, -0.52], [0.08, -0.36], [0.17, -0.27]]],
+    extra: (at, h, col) => {
+      const [cx, cy] = at([-0.02, -0.7]);
+      return RoundRect(cx - 0.08 * h, cy - 0.03 * h, 0.16 * h, 0.045 * h, 4, col) + Path(`M${f(cx - 0.06 * h)},${f(cy + 0.01 * h)} L${f(cx + 0.11 * h)},${f(cy + 0.025 * h)} L${f(cx + 0.06 * h)},${f(cy - 0.01 * h)} Z`, col);
+    },
+  }, c);
+  b += RimLit(man, '#4A8AB8', '#0A0C10', -3, -4);
+  b += Circle(596, 298, 12, '#B02A2A', 'opacity="0.9"');
+  b += Icon('revolver', 640, 360, 70, '#8A929E', { rotate: 10 });
+  b += Ellipse(800, 452, 160, 8, '#19A8DB', 'opacity="0.12"');
+  return Finish(s, b);
+}
+
+// A padlocked shed in an overgrown yard; through a crack, tools on the wall and two eyes.
+function Shed() {
+  const s = Scene('shed');
+  let b = Setting(s, 'forest', { hy: 300, flat: 0.5 });
+  b += Glow(s, 540, 250, 420, 220, '#8A9A5A', 0.35);
+  const shed = (c) => Poly([[340, 210], [540, 110], [740, 210], [740, 440], [340, 440]], c);
+  b += Ellipse(540, 444, 260, 16, '#000000', 'opacity="0.6"');
+  b += RimLit(shed, '#7A8A5A', '#2A241C', 0, -4);
+  for (let x = 360; x < 740; x += 26) b += Line(`M${x},${x < 540 ? 210 - (x - 340) / 2 + 8 : 110 + (x - 540) / 2 + 8} L${x},440`, '#16120E', 3);
+  b += Poly([[320, 214], [540, 100], [760, 214], [760, 230], [540, 118], [320, 230]], '#14110E');
+  // the crack in the planks: the inside, a saw and a sickle on the wall, two eyes low down
+  b += Poly([[584, 240], [604, 238], [600, 440], [588, 440]], '#060606');
+  b += Group('translate(0,0)', Icon('sickle', 576, 250, 40, '#6A6A62') + Icon('claw-hammer', 580, 300, 30, '#5A5A54'));
+  b += Circle(590, 392, 3, '#9BC26B') + Circle(598, 393, 3, '#9BC26B') + Glow(s, 594, 392, 18, 10, '#9BC26B', 0.6);
+  // the door, its hasp and padlock
+  b += Rect(440, 250, 130, 190, '#352C22', 'stroke="#16120E" stroke-width="6"') + Line('M446,260 L564,430 M446,430 L564,260', '#1E1912', 10);
+  b += Rect(548, 330, 34, 10, '#8A8A80') + Icon('padlock', 552, 336, 34, '#A8A090');
+  // tall grass and weeds in front
+  for (let i = 0; i < 90; i++) {
+    const x = s.rng.range(-10, BW + 10), h = s.rng.range(30, 110), lean = s.rng.range(-24, 24);
+    b += Line(`M${f(x)},${f(460)} q${f(lean * 0.3)},${f(-h * 0.5)} ${f(lean)},${f(-h)}`, s.rng.next() < 0.5 ? '#1A2216' : '#24301C', s.rng.range(3, 6));
+  }
+  return Finish(s, b);
+}
+
+// Three men blocking the road in front of a school bus: a bat and knives.
+function ThreeMen() {
+  const s = Scene('threemen');
+  let b = Setting(s, 'school', { hy: 280, road: 540, flat: 0.55 });
+  // the bus, long and yellow under the dust, its lights on
+  b += Ellipse(540, 388, 430, 16, '#000000', 'opacity="0.55"');
+  b += RoundRect(110, 180, 860, 190, 18, '#8A6A24') + Rect(110, 300, 860, 12, '#1A1408') + Rect(110, 330, 860, 8, '#1A1408');
+  for (let x = 170; x < 880; x += 74) b += RoundRect(x, 200, 58, 66, 6, '#1A1A1E');
+  b += RoundRect(884, 196, 70, 150, 6, '#14141A') + Rect(110, 180, 860, 10, '#A8883A');
+  b += Circle(250, 370, 36, '#0A0A0B') + Circle(820, 370, 36, '#0A0A0B');
+  b += Glow(s, 966, 336, 70, 40, '#FFE3A0', 0.9) + Glow(s, 114, 336, 40, 30, '#D94848', 0.8);
+  b += Grime(s.rng, 110, 180, 860, 190, 1.5, '#000000', '#C8A060');
+  // the three men: the tallest in the middle with a bat on his shoulder
+  const men = (c) => {
+    let o = Person(540, 446, 330, {
+      legs: [[[-0.04, -0.5], [-0.08, -0.27], [-0.1, -0.02]], [[0.04, -0.5], [0.08, -0.27], [0.1, -0.02]]],
+      feet: [[[-0.1, -0.015], [-0.05, -0.01]], [[0.1, -0.015], [0.15, -0.01]]],
+      arms: [[[-0.09, -0.8], [-0.15, -0.66], [-0.06, -0.82]], [[0.09, -0.8], [0.14, -0.64], [0.13, -0.49]]], coat: 0.02,
+    }, c);
+    o += Person(370, 446, 280, {
+      legs: [[[-0.04, -0.5], [-0.09, -0.27], [-0.11, -0.02]], [[0.04, -0.5], [0.07, -0.27], [0.09, -0.02]]],
+      arms: [[[-0.09, -0.8], [-0.16, -0.64], [-0.22, -0.52]], [[0.09, -0.8], [0.12, -0.64], [0.12, -0.48]]],
+    }, c);
+    o += Person(720, 446, 290, {
+      legs: [[[-0.04, -0.5], [-0.07, -0.27], [-0.09, -0.02]], [[0.04, -0.5], [0.09, -0.27], [0.11, -0.02]]],
+      arms: [[[-0.09, -0.8], [-0.12, -0.64], [-0.12, -0.48]], [[0.09, -0.8], [0.16, -0.64], [0.23, -0.55]]],
+      coat: 0.03,
+    }, c);
+    return o;
+  };
+  b += RimLit(men, '#D9903A', '#0B0C0D', 0, -4);
+  b += Line('M505,183 L438,80', '#1A1410', 14) + Line('M438,80 L428,64', '#1A1410', 20);
+  b += Line('M310,300 L284,324', '#C9D1D9', 5) + Line('M785,287 L812,272', '#C9D1D9', 5);
+  b += Ellipse(540, 452, 300, 12, '#000000', 'opacity="0.45"');
+  return Finish(s, b);
+}
+
+// A battered van stopped with its engine running, the driver leaning out of the window.
+function WanderingVan() {
+  const s = Scene('van');
+  let b = Setting(s, 'trader', { hy: 290, flat: 0.55 });
+  b += Glow(s, 560, 300, 460, 200, '#B89CF0', 0.35);
+  // exhaust smoke behind
+  for (let i = 0; i < 6; i++) b += Path(Blob(s.rng, 880 + i * 34, 400 - i * 26, 30 + i * 10, 0.5, 9), '#3A3444', `opacity="${f(0.55 - i * 0.07)}"`);
+  // the van: boxy, rusted, a roof rack of junk
+  b += Ellipse(560, 448, 340, 18, '#000000', 'opacity="0.6"');
+  const van = (c) => Path('M250,420 L250,290 Q252,236 300,226 L360,180 Q372,170 392,170 L860,170 Q880,170 880,190 L880,420 Z', c);
+  b += RimLit(van, '#9A80C8', '#3A4A44', 0, -4);
+  b += Path('M300,236 L366,186 L430,186 L430,250 L300,250 Z', '#15161E') + Rect(446, 186, 120, 64, '#15161E');
+  b += Line('M250,330 L880,330', '#26302C', 6) + Line('M440,190 L440,420 M580,190 L580,420', '#26302C', 4);
+  for (const [x, y, r] of [[620, 250, 40], [760, 370, 30], [330, 380, 24]]) b += Path(Blob(s.rng, x, y, r, 0.7, 8), '#6A3A22', 'opacity="0.8"');
+  b += Rect(400, 150, 420, 10, '#1A1A20') + RoundRect(430, 110, 90, 42, 4, '#5A4630') + RoundRect(540, 118, 70, 34, 4, '#4A4A52') +
+    Ellipse(690, 136, 56, 18, '#111113') + Ellipse(690, 136, 24, 8, '#2A2A30');
+  b += Circle(350, 420, 40, '#08080A') + Circle(350, 420, 16, '#3A3A40') + Circle(780, 420, 40, '#08080A') + Circle(780, 420, 16, '#3A3A40');
+  // the driver leaning out, one arm on the door
+  b += Circle(470, 210, 24, '#0D0C10') + Path('M446,250 Q452,226 476,228 Q500,230 500,250 Z', '#0D0C10') + Line('M450,250 L420,262 L400,262', '#0D0C10', 14);
+  // headlights on, beams towards us
+  b += LightCone(s, 256, 320, 24, 40, 460, 340, '#FFF0C0', 0.22);
+  b += Glow(s, 258, 320, 60, 36, '#FFF0C0', 0.95) + RoundRect(246, 306, 22, 26, 4, '#FFF6D8');
+  return Finish(s, b);
+}
+
+// The hardware store's stockroom door, boarded up, a warning daubed across it in red.
+function Store() {
+  const s = Scene('store');
+  let b = Setting(s, 'mall', { hy: 300, flat: 0.5 });
+  // the shop front filling the frame
+  b += Rect(120, 60, 840, 400, '#1E2022') + Rect(100, 40, 880, 40, '#141618');
+  b += Rect(160, 90, 760, 64, '#2A2420', 'stroke="#0E0F10" stroke-width="6"');
+  // the shop's sign: a hammer and a saw
+  b += Icon('claw-hammer', 440, 94, 56, '#8A7A62', { rotate: -30 }) + Path('M560,140 L640,104 L648,118 L572,150 Z', '#8A7A62') + RoundRect(530, 134, 40, 22, 5, '#6A4A30', 'transform="rotate(-24 550 145)"');
+  // the broken display windows, boarded
+  for (const x of [150, 730]) {
+    b += Rect(x, 190, 200, 200, '#0B0C0E') + Poly([[x + 20, 200], [x + 120, 280], [x + 60, 380]], '#2A3440', 'opacity="0.5"');
+    b += Rect(x - 10, 240, 220, 24, '#5A4630', `transform="rotate(-8 ${x + 100} 252)"`) + Rect(x - 10, 320, 220, 24, '#4E3E2A', `transform="rotate(6 ${x + 100} 332)"`);
+  }
+  // a flickering tube over the stockroom door
+  b += Glow(s, 540, 200, 260, 150, '#CFE8D8', 0.45) + RoundRect(470, 176, 140, 10, 4, '#E8F6EE');
+  b += LightCone(s, 540, 186, 140, 540, 450, 420, '#CFE8D8', 0.08);
+  b += Rect(430, 200, 220, 250, '#3A3E40', 'stroke="#141618" stroke-width="8"') + Rect(620, 320, 14, 30, '#8A8E90');
+  // planks nailed across the door, and the warning painted over them
+  b += Rect(400, 250, 280, 30, '#6A5234', 'transform="rotate(-12 540 265)" stroke="#2A1E12" stroke-width="4"');
+  b += Rect(400, 360, 280, 30, '#5E4A2E', 'transform="rotate(10 540 375)" stroke="#2A1E12" stroke-width="4"');
+  const paint = '#C0302A';
+  b += Line('M452,302 l0,40 M452,302 q22,4 0,20 q26,2 0,22 M488,302 l0,42 M504,302 l24,0 M516,302 l0,42 M540,302 l24,0 M552,302 l0,42 M576,302 l0,42 M576,302 l26,42 l0,-42', paint, 7);
+  b += Line('M470,412 q30,-8 60,0 q30,8 70,-2', paint, 9) + Line('M460,420 l0,16 M540,414 l0,24 M612,416 l0,14', paint, 4, 'opacity="0.8"');
+  b += Ellipse(540, 452, 340, 14, '#000000', 'opacity="0.5"');
+  for (let i = 0; i < 8; i++) b += Path(Blob(s.rng, s.rng.range(140, 940), s.rng.range(436, 458), s.rng.range(8, 22), 0.7, 7), '#24262A');
+  return Finish(s, b);
+}
+
+// Every event picture, by sprite name.
+export function EventSprites() {
+  const list = [['crate', Crate], ['dog', Dog], ['explosion', Explosion], ['feast', Food], ['bench', Lady],
+    ['limping_man', LimpingMan], ['military_case', MilitaryCase], ['officer', Officer], ['shed', Shed],
+    ['three_men', ThreeMen], ['van', WanderingVan], ['hardware_store', Store]];
+  return list.map(([name, draw]) => ({ name: `event/${name}`, width: EventW, height: EventH, group: 'event', svg: draw() }));
+}
