@@ -128,6 +128,31 @@ function Person(x, y, h, pose, colour, dir = 1) {
   return out;
 }
 
+// Letters painted with a brush, in a box one unit high and 0.6 wide (y down).
+const Brush = {
+  B: 'M0,0 L0,1 M0,0 Q0.6,0 0.55,0.25 Q0.5,0.5 0,0.5 M0,0.5 Q0.65,0.5 0.6,0.75 Q0.55,1 0,1',
+  I: 'M0.3,0 L0.3,1', T: 'M0,0 L0.6,0 M0.3,0 L0.3,1', E: 'M0.55,0 L0,0 L0,1 L0.55,1 M0,0.5 L0.45,0.5',
+  N: 'M0,1 L0,0 L0.6,1 L0.6,0', K: 'M0,0 L0,1 M0.55,0 L0,0.55 M0.15,0.42 L0.6,1',
+  P: 'M0,1 L0,0 Q0.65,0 0.6,0.27 Q0.55,0.52 0,0.52', O: 'M0.3,0 Q0.6,0 0.6,0.5 Q0.6,1 0.3,1 Q0,1 0,0.5 Q0,0 0.3,0',
+  U: 'M0,0 L0,0.7 Q0,1 0.3,1 Q0.6,1 0.6,0.7 L0.6,0', D: 'M0,0 L0,1 Q0.62,1 0.6,0.5 Q0.6,0 0,0',
+  S: 'M0.55,0.1 Q0.45,0 0.3,0 Q0,0 0.02,0.25 Q0.05,0.45 0.3,0.5 Q0.6,0.55 0.58,0.78 Q0.55,1 0.3,1 Q0.1,1 0,0.88',
+};
+
+// A word daubed in paint, centred on x with its top at y: each letter a little askew, a
+// drip running down from some of them.
+function Painted(rng, word, x, y, size, colour) {
+  const advance = size * 0.82, width = advance * word.length - size * 0.22;
+  let out = '';
+  [...word].forEach((ch, i) => {
+    if (!Brush[ch]) return;
+    const lx = x - width / 2 + i * advance;
+    out += Group(`translate(${f(lx)},${f(y + rng.range(-3, 3))}) rotate(${f(rng.range(-6, 6))} ${f(size * 0.3)} ${f(size * 0.5)}) scale(${f(size)})`,
+      Line(Brush[ch], colour, 0.15));
+    if (rng.next() < 0.4) out += Line(`M${f(lx + size * 0.1)},${f(y + size)} l0,${f(rng.range(6, 18))}`, colour, 3);
+  });
+  return out;
+}
+
 // ---------------------------------------------------------------------------------------
 // The scenes.
 
@@ -135,10 +160,10 @@ function Person(x, y, h, pose, colour, dir = 1) {
 function Crate() {
   const s = Scene('crate');
   let b = Setting(s, 'hospital', { hy: 290, road: 540, flat: 0.5 });
-  b += LightCone(s, 560, 0, 60, 560, 450, 520, P.sodium, 0.16);
+  b += LightCone(s, 600, 40, 60, 560, 450, 520, P.sodium, 0.16);
   b += Glow(s, 560, 430, 360, 70, P.sodium, 0.45);
-  b += Glow(s, 580, 10, 160, 80, '#FFD79A', 0.7);
-  b += Rect(830, -40, 16, 500, '#0B0D0F') + Line('M838,8 Q760,-30 600,4', '#0B0D0F', 12) + RoundRect(560, -4, 80, 16, 5, '#0B0D0F');
+  b += Glow(s, 600, 44, 160, 80, '#FFD79A', 0.7);
+  b += Rect(830, -40, 16, 500, '#0B0D0F') + Line('M838,40 Q760,0 640,36', '#0B0D0F', 12) + RoundRect(566, 26, 80, 16, 5, '#0B0D0F') + Rect(574, 40, 64, 5, '#FFD79A');
   // the crate: front, side and top faces, battens, a loose board and the stencil
   const front = [[380, 262], [650, 262], [650, 440], [380, 440]];
   const side = [[650, 262], [712, 226], [712, 400], [650, 440]];
@@ -166,48 +191,48 @@ function Crate() {
 function Dog() {
   const s = Scene('dog');
   let b = Setting(s, 'suburb', { hy: 300, flat: 0.5 });
-  b += Glow(s, 540, 300, 420, 200, '#F2A03D', 0.5);
+  b += Glow(s, 540, 300, 420, 200, '#F2A03D', 0.55);
   // alley walls closing in on both sides, bins on the right
-  b += Poly([[0, -40], [250, 120], [250, 360], [0, 520]], '#15181A') + Poly([[1080, -40], [830, 120], [830, 360], [1080, 520]], '#141617');
-  for (let y = 140; y < 360; y += 28) b += Line(`M0,${y + (360 - y) * 0.2} L250,${y}`, '#0C0E10', 2, 'opacity="0.6"');
-  b += Poly([[0, 520], [250, 360], [830, 360], [1080, 520], [1080, 600], [0, 600]], '#101214', 'opacity="0.6"');
-  b += RoundRect(850, 300, 120, 150, 8, '#1B2024') + RoundRect(838, 290, 144, 22, 6, '#232A2E') + RoundRect(960, 320, 110, 140, 8, '#171B1E');
-  // the dead man: boots and legs reaching out from behind the bins
-  b += Line('M900,452 L760,438', '#0E0F10', 30) + Line('M905,470 L780,466', '#0E0F10', 30);
-  b += RoundRect(738, 414, 30, 40, 6, '#0A0A0B') + RoundRect(758, 446, 30, 40, 6, '#0A0A0B');
+  b += Poly([[0, -40], [230, 120], [230, 372], [0, 520]], '#17191B') + Poly([[1080, -40], [850, 120], [850, 372], [1080, 520]], '#151719');
+  for (let y = 140; y < 372; y += 28) b += Line(`M0,${f(y + (372 - y) * 0.2)} L230,${y}`, '#0C0E10', 2, 'opacity="0.7"');
+  b += Line('M230,120 L230,372 M850,120 L850,372', '#6A4A2E', 3, 'opacity="0.6"');
+  const bins = (c) => RoundRect(800, 300, 120, 150, 8, c) + RoundRect(788, 290, 144, 22, 6, c) + RoundRect(910, 320, 110, 140, 8, c);
+  b += RimLit(bins, '#6A5238', '#1E2428', -3, -3);
+  // the dead man: legs in dark trousers and boots reaching out from behind the bins
+  const legs = (c) => Line('M830,440 L700,424', c, 30) + Line('M840,458 L716,454', c, 30) +
+    Path('M700,404 L676,402 L668,440 L704,442 Z', c) + Path('M716,436 L690,434 L684,470 L720,472 Z', c);
+  b += RimLit(legs, '#7A5A3A', '#121314', 0, -3);
   // the backpack, lying half open with its things spilling out
-  b += Ellipse(660, 452, 110, 14, '#000000', 'opacity="0.55"');
-  b += Icon('backpack', 580, 330, 150, '#4E5236', { rotate: -72, stroke: '#15170F', strokeWidth: 18 });
-  b += RoundRect(700, 430, 44, 18, 5, '#C9C2B0', 'transform="rotate(-10 722 439)"') + Rect(744, 440, 26, 12, '#B83A32', 'opacity="0.85"');
+  b += Ellipse(560, 452, 120, 14, '#000000', 'opacity="0.55"');
+  b += Icon('backpack', 500, 330, 130, '#6A6A44', { rotate: -18, stroke: '#15170F', strokeWidth: 22 });
+  b += RoundRect(618, 428, 50, 20, 5, '#D8D0BC', 'transform="rotate(-10 643 438)"') + Rect(600, 442, 30, 14, '#B83A32');
   // the dog, head low, hackles up, facing us from the left
   const dog = (c) => {
-    const x = 250, y = 450, k = 260;
+    const x = 150, y = 452, k = 300;
     const at = (u, v) => `${f(x + u * k)},${f(y + v * k)}`;
-    let d = `M${at(0.2, -0.58)} L${at(0.24, -0.66)} L${at(0.28, -0.6)} L${at(0.32, -0.69)} L${at(0.36, -0.61)} L${at(0.41, -0.67)} L${at(0.44, -0.6)} ` +
-      `Q${at(0.62, -0.55)} ${at(0.86, -0.6)} Q${at(0.94, -0.55)} ${at(0.9, -0.42)} Q${at(0.84, -0.36)} ${at(0.74, -0.42)} ` +
-      `Q${at(0.6, -0.46)} ${at(0.46, -0.38)} Q${at(0.3, -0.32)} ${at(0.2, -0.4)} Z`;
+    const d = `M${at(0.2, -0.58)} L${at(0.24, -0.66)} L${at(0.28, -0.6)} L${at(0.32, -0.69)} L${at(0.36, -0.61)} L${at(0.41, -0.67)} L${at(0.44, -0.6)} ` +
+      `Q${at(0.62, -0.56)} ${at(0.86, -0.62)} Q${at(0.96, -0.56)} ${at(0.92, -0.4)} Q${at(0.84, -0.33)} ${at(0.74, -0.38)} ` +
+      `Q${at(0.6, -0.42)} ${at(0.46, -0.34)} Q${at(0.3, -0.28)} ${at(0.18, -0.38)} Z`;
     let o = Path(d, c);
     // neck and lowered head, ears pinned back, jaw open
-    o += Path(`M${at(0.24, -0.6)} Q${at(0.14, -0.58)} ${at(0.08, -0.5)} L${at(0.03, -0.53)} L${at(0.09, -0.56)} L${at(0.02, -0.51)} ` +
-      `Q${at(-0.06, -0.5)} ${at(-0.16, -0.43)} L${at(-0.17, -0.4)} L${at(-0.06, -0.4)} L${at(-0.14, -0.36)} Q${at(-0.02, -0.33)} ${at(0.06, -0.36)} ` +
-      `Q${at(0.16, -0.36)} ${at(0.22, -0.42)} Z`, c);
-    o += Poly([[x + 0.06 * k, y - 0.52 * k], [x + 0.16 * k, y - 0.6 * k], [x + 0.12 * k, y - 0.5 * k]], c);
+    o += Path(`M${at(0.26, -0.62)} Q${at(0.14, -0.6)} ${at(0.08, -0.52)} L${at(0.03, -0.55)} L${at(0.08, -0.58)} L${at(0.0, -0.53)} ` +
+      `Q${at(-0.08, -0.51)} ${at(-0.17, -0.44)} L${at(-0.18, -0.4)} L${at(-0.06, -0.4)} L${at(-0.15, -0.35)} Q${at(-0.02, -0.31)} ${at(0.08, -0.34)} ` +
+      `Q${at(0.18, -0.34)} ${at(0.24, -0.4)} Z`, c);
     // legs: forelegs braced, hind legs bent at the hock
-    o += Line(`M${at(0.24, -0.42)} L${at(0.2, -0.2)} L${at(0.17, -0.01)}`, c, 0.05 * k);
-    o += Line(`M${at(0.33, -0.42)} L${at(0.33, -0.2)} L${at(0.3, -0.01)}`, c, 0.05 * k);
-    o += Line(`M${at(0.8, -0.46)} L${at(0.86, -0.26)} L${at(0.8, -0.13)} L${at(0.8, -0.01)}`, c, 0.055 * k);
-    o += Line(`M${at(0.72, -0.44)} L${at(0.74, -0.25)} L${at(0.68, -0.13)} L${at(0.69, -0.01)}`, c, 0.05 * k);
-    o += Line(`M${at(0.12, 0)} L${at(0.2, 0)} M${at(0.26, 0)} L${at(0.33, 0)} M${at(0.64, 0)} L${at(0.71, 0)} M${at(0.76, 0)} L${at(0.83, 0)}`, c, 0.035 * k);
+    o += Line(`M${at(0.24, -0.42)} L${at(0.2, -0.2)} L${at(0.16, -0.02)}`, c, 0.07 * k);
+    o += Line(`M${at(0.34, -0.42)} L${at(0.34, -0.2)} L${at(0.3, -0.02)}`, c, 0.065 * k);
+    o += Path(`M${at(0.76, -0.56)} Q${at(0.94, -0.5)} ${at(0.9, -0.3)} L${at(0.84, -0.14)} L${at(0.78, -0.16)} L${at(0.8, -0.34)} Z`, c);
+    o += Line(`M${at(0.84, -0.15)} L${at(0.82, -0.02)}`, c, 0.06 * k) + Line(`M${at(0.72, -0.4)} L${at(0.74, -0.24)} L${at(0.69, -0.13)} L${at(0.7, -0.02)}`, c, 0.06 * k);
+    o += Line(`M${at(0.11, 0)} L${at(0.2, 0)} M${at(0.26, 0)} L${at(0.34, 0)} M${at(0.64, 0)} L${at(0.72, 0)} M${at(0.76, 0)} L${at(0.85, 0)}`, c, 0.045 * k);
     // a low, stiff tail
-    o += Line(`M${at(0.88, -0.56)} Q${at(1.0, -0.52)} ${at(1.04, -0.38)}`, c, 0.04 * k);
+    o += Line(`M${at(0.9, -0.57)} Q${at(1.02, -0.52)} ${at(1.05, -0.36)}`, c, 0.05 * k);
     return o;
   };
-  b += Ellipse(400, 452, 170, 14, '#000000', 'opacity="0.6"');
-  b += RimLit(dog, '#B87A40', '#0C0D0E', 4, -4);
-  // its ribs catch the light; eyes and teeth shine
-  for (let i = 0; i < 4; i++) b += Line(`M${f(340 + i * 16)},${f(318 + i * 2)} q4,14 0,28`, '#4A3A2C', 3, 'opacity="0.7"');
-  b += Circle(240, 317, 5, '#F2C94C') + Circle(240, 317, 12, '#F2C94C', 'opacity="0.25"');
-  b += Poly([[214, 345], [222, 352], [226, 345], [232, 352], [236, 345]], '#E8E4DC', 'opacity="0.9"');
+  b += Ellipse(320, 454, 190, 14, '#000000', 'opacity="0.6"');
+  b += RimLit(dog, '#D08A44', '#0E0F10', 4, -5);
+  // eyes and bared teeth shine
+  b += Circle(136, 310, 5, '#F2C94C') + Circle(136, 310, 14, '#F2C94C', 'opacity="0.3"');
+  b += Poly([[104, 333], [112, 342], [117, 333], [123, 342], [128, 333], [133, 341], [137, 333]], '#E8E4DC');
   return Finish(s, b);
 }
 
@@ -302,18 +327,19 @@ function Lady() {
     Rect(420, 300, 12, 150, c) + Rect(750, 300, 12, 150, c) + Rect(440, 384, 12, 66, c) + Rect(728, 384, 12, 66, c);
   b += Ellipse(590, 452, 230, 14, '#000000', 'opacity="0.6"');
   b += RimLit(bench, '#8A6A44', '#1A1814', 0, -3);
-  // the woman, hunched over her arm
-  const woman = (c) => Person(620, 452, 300, {
-    hip: [-0.02, -0.28], neck: [0.1, -0.62], head: [0.17, -0.7], headR: 0.068, coat: 0.04,
-    legs: [[[0.0, -0.3], [0.2, -0.3], [0.2, -0.02]], [[0.04, -0.3], [0.24, -0.3], [0.26, -0.02]]],
-    feet: [[[0.2, -0.015], [0.25, -0.01]], [[0.26, -0.015], [0.31, -0.01]]],
-    arms: [[[0.08, -0.58], [0.16, -0.42], [0.26, -0.44]], [[0.12, -0.6], [0.18, -0.46], [0.26, -0.47]]],
-    extra: (at, h, col) => Path(`M${f(at([0.13, -0.73])[0])},${f(at([0.13, -0.73])[1])} Q${f(at([0.06, -0.66])[0])},${f(at([0.06, -0.66])[1])} ${f(at([0.07, -0.55])[0])},${f(at([0.07, -0.55])[1])} L${f(at([0.13, -0.58])[0])},${f(at([0.13, -0.58])[1])} Z`, col),
-  }, c);
-  b += RimLit(woman, '#C88A4A', '#0E0F11', -3, -4);
+  // the woman, hunched over her wounded arm, hair falling over her face
+  const woman = (c) => Path('M668,372 Q672,300 636,262 Q618,252 604,262 Q588,282 590,330 Q592,356 600,372 Z', c) +
+    Line('M650,368 L580,370 L574,446', c, 30) + Line('M636,372 L568,378 L556,446', c, 26) +
+    Path('M560,440 L540,446 L540,452 L578,452 Z', c) + Path('M578,440 L560,446 L560,452 L596,452 Z', c) +
+    Line('M612,276 L600,330 L566,348', c, 20) + Line('M634,280 L622,334 L592,344', c, 18) +
+    Line('M612,262 L598,248', c, 18) + Ellipse(592, 240, 21, 24, c) +
+    Path('M600,216 Q628,222 626,262 Q624,292 612,300 Q606,270 596,252 Z', c);
+  b += RimLit(woman, '#D89A50', '#131418', -4, -3);
+  b += Path('M580,234 Q572,246 578,258 Q586,262 588,252 Z', '#B89A80', 'opacity="0.75"');
   // the scarf, soaked red, and what has dripped from it
-  b += Line('M672,324 L700,320', '#B02A2A', 18) + Line('M678,328 L696,336', '#8A1E1E', 6);
-  b += Ellipse(700, 452, 24, 5, '#7A1A1A', 'opacity="0.8"') + Circle(694, 380, 3, '#8A1E1E') + Circle(698, 398, 2.5, '#8A1E1E');
+  b += Line('M596,334 L568,348', '#B02A2A', 22) + Line('M594,328 L572,340', '#D94848', 5, 'opacity="0.8"');
+  b += Line('M586,350 L584,366', '#8A1E1E', 5) + Circle(583, 392, 3, '#8A1E1E') + Circle(585, 412, 2.5, '#8A1E1E');
+  b += Ellipse(584, 452, 26, 5, '#7A1A1A', 'opacity="0.85"');
   return Finish(s, b);
 }
 
@@ -322,21 +348,21 @@ function LimpingMan() {
   const s = Scene('limping');
   let b = Setting(s, 'street', { hy: 300, road: 540, flat: 0.7, sunX: 560 });
   b += Glow(s, 560, 290, 380, 230, '#F2A03D', 0.55);
-  const man = (c) => Person(560, 440, 330, {
-    hip: [0.02, -0.49], neck: [0.07, -0.82], head: [0.09, -0.92],
-    legs: [[[-0.01, -0.49], [-0.02, -0.27], [-0.02, -0.02]], [[0.05, -0.49], [0.17, -0.3], [0.24, -0.07]]],
-    feet: [[[-0.02, -0.015], [0.04, -0.01]], [[0.24, -0.07], [0.3, -0.02]]],
-    arms: [[[0.0, -0.79], [-0.1, -0.92], [-0.12, -1.08]], [[0.12, -0.78], [0.16, -0.63], [0.2, -0.5]]],
-    extra: (at, h, col) => {
-      // the sawed-off shotgun slung across his back, its barrels over his shoulder
-      const [x0, y0] = at([0.16, -0.5]), [x1, y1] = at([-0.03, -0.98]);
-      return Line(`M${f(x0)},${f(y0)} L${f(x1)},${f(y1)}`, col, 0.03 * h) + Line(`M${f(x0)},${f(y0)} l${f(0.05 * h)},${f(0.03 * h)}`, col, 0.05 * h);
-    },
-  }, c);
+  const pose = {
+    hip: [0.0, -0.49], neck: [-0.05, -0.82], head: [-0.06, -0.92],
+    legs: [[[-0.02, -0.49], [-0.03, -0.27], [-0.03, -0.02]], [[0.04, -0.49], [0.15, -0.3], [0.26, -0.06]]],
+    feet: [[[-0.03, -0.015], [0.03, -0.01]], [[0.26, -0.06], [0.31, -0.015]]],
+    arms: [[[-0.13, -0.78], [-0.17, -0.62], [-0.13, -0.49]], [[0.05, -0.8], [0.17, -0.93], [0.2, -1.1]]],
+  };
+  const man = (c) => Person(560, 440, 330, pose, c);
   b += Ellipse(580, 444, 130, 10, '#000000', 'opacity="0.55"');
+  // the sawed-off shotgun slung across his back, its barrels up over his left shoulder
+  b += Line('M600,282 L494,142', '#0B0C0D', 12) + Line('M600,282 L612,300', '#0B0C0D', 20) + Line('M590,270 L496,144', '#6A6A66', 3);
   b += RimLit(man, '#D9903A', '#0B0C0D', 3, -4);
+  // a bloody bandage round the bad knee
+  b += Line('M594,329 L614,342', '#C8C0B0', 16) + Circle(606, 338, 5, '#B02A2A');
   // the bad leg drags a scuff behind it
-  b += Line('M640,420 Q680,428 740,430', '#8A7A62', 3, 'opacity="0.4"');
+  b += Line('M650,432 Q700,436 760,436', '#8A7A62', 3, 'opacity="0.45"');
   return Finish(s, b);
 }
 
@@ -381,20 +407,18 @@ function Officer() {
   b += car('#151B26', '#8A929E');
   b += Rect(500, 204, 130, 14, '#0A0C10') + RoundRect(504, 196, 58, 12, 4, '#FF6A6A') + RoundRect(568, 196, 58, 12, 4, '#6ACFFF');
   b += Glow(s, 533, 202, 80, 40, '#D94848', 0.9) + Glow(s, 597, 202, 80, 40, '#19A8DB', 0.9);
-  // the officer, slumped against the front door, cap on, revolver in his lap
-  const man = (c) => Person(620, 452, 280, {
-    hip: [0, -0.2], neck: [-0.05, -0.55], head: [-0.02, -0.64], headR: 0.07,
-    legs: [[[0.0, -0.2], [0.22, -0.26], [0.42, -0.04]], [[0.04, -0.2], [0.3, -0.14], [0.5, -0.04]]],
-    feet: [[[0.42, -0.04], [0.45, -0.12]], [[0.5, -0.04], [0.53, -0.12]]],
-    arms: [[[-0.08, -0.5], [-0.12, -0.34], [-0.14, -0.2]], [[0.0, -0.52], [0.08, -0.36], [0.17, -0.27]]],
-    extra: (at, h, col) => {
-      const [cx, cy] = at([-0.02, -0.7]);
-      return RoundRect(cx - 0.08 * h, cy - 0.03 * h, 0.16 * h, 0.045 * h, 4, col) + Path(`M${f(cx - 0.06 * h)},${f(cy + 0.01 * h)} L${f(cx + 0.11 * h)},${f(cy + 0.025 * h)} L${f(cx + 0.06 * h)},${f(cy - 0.01 * h)} Z`, col);
-    },
-  }, c);
-  b += RimLit(man, '#4A8AB8', '#0A0C10', -3, -4);
-  b += Circle(596, 298, 12, '#B02A2A', 'opacity="0.9"');
-  b += Icon('revolver', 640, 360, 70, '#8A929E', { rotate: 10 });
+  // the officer, slumped against the door, cap on, the revolver in his lap
+  const man = (c) => Path('M668,446 Q690,380 676,330 Q664,306 640,310 Q618,316 616,350 Q612,400 624,446 Z', c) +
+    Line('M640,436 L566,404 L508,440', c, 34) + Line('M628,446 L548,438 L480,446', c, 30) +
+    Path('M500,420 L484,420 L480,452 L514,452 Z', c) + Path('M474,428 L460,430 L458,452 L488,452 Z', c) +
+    Line('M672,336 L690,394 L700,440', c, 22) + Line('M630,338 L612,392 L580,412', c, 22) +
+    Line('M646,316 L640,296', c, 22) + Ellipse(636, 282, 24, 27, c) +
+    RoundRect(606, 252, 60, 14, 4, c) + Path('M604,262 L590,270 L632,268 Z', c) + Path('M612,254 Q636,236 662,254 Z', c);
+  b += RimLit(man, '#5AB0E0', '#0E1420', -3, -4);
+  b += Path('M616,274 Q610,290 618,302 Q626,304 628,292 Z', '#9AA4A8', 'opacity="0.8"') + Circle(636, 258, 4, '#C9B060');
+  // the bite on his neck
+  b += Circle(652, 314, 7, '#B02A2A') + Line('M652,318 L656,340', '#8A1E1E', 4);
+  b += Icon('revolver', 548, 380, 64, '#A8B0BA', { rotate: 8, stroke: '#0A0C10', strokeWidth: 30 });
   b += Ellipse(800, 452, 160, 8, '#19A8DB', 'opacity="0.12"');
   return Finish(s, b);
 }
@@ -503,13 +527,12 @@ function Store() {
   // a flickering tube over the stockroom door
   b += Glow(s, 540, 200, 260, 150, '#CFE8D8', 0.45) + RoundRect(470, 176, 140, 10, 4, '#E8F6EE');
   b += LightCone(s, 540, 186, 140, 540, 450, 420, '#CFE8D8', 0.08);
-  b += Rect(430, 200, 220, 250, '#3A3E40', 'stroke="#141618" stroke-width="8"') + Rect(620, 320, 14, 30, '#8A8E90');
+  b += Rect(400, 196, 280, 256, '#3A3E40', 'stroke="#141618" stroke-width="8"') + Rect(650, 330, 14, 30, '#8A8E90');
   // planks nailed across the door, and the warning painted over them
-  b += Rect(400, 250, 280, 30, '#6A5234', 'transform="rotate(-12 540 265)" stroke="#2A1E12" stroke-width="4"');
-  b += Rect(400, 360, 280, 30, '#5E4A2E', 'transform="rotate(10 540 375)" stroke="#2A1E12" stroke-width="4"');
-  const paint = '#C0302A';
-  b += Line('M452,302 l0,40 M452,302 q22,4 0,20 q26,2 0,22 M488,302 l0,42 M504,302 l24,0 M516,302 l0,42 M540,302 l24,0 M552,302 l0,42 M576,302 l0,42 M576,302 l26,42 l0,-42', paint, 7);
-  b += Line('M470,412 q30,-8 60,0 q30,8 70,-2', paint, 9) + Line('M460,420 l0,16 M540,414 l0,24 M612,416 l0,14', paint, 4, 'opacity="0.8"');
+  b += Rect(380, 262, 320, 30, '#6A5234', 'transform="rotate(-9 540 277)" stroke="#2A1E12" stroke-width="4"');
+  b += Rect(380, 372, 320, 30, '#5E4A2E', 'transform="rotate(7 540 387)" stroke="#2A1E12" stroke-width="4"');
+  b += Painted(s.rng, 'BITTEN', 540, 214, 46, '#C0302A') + Painted(s.rng, 'INSIDE', 540, 290, 46, '#C0302A') +
+    Painted(s.rng, 'KEEP OUT', 540, 362, 34, '#C0302A');
   b += Ellipse(540, 452, 340, 14, '#000000', 'opacity="0.5"');
   for (let i = 0; i < 8; i++) b += Path(Blob(s.rng, s.rng.range(140, 940), s.rng.range(436, 458), s.rng.range(8, 22), 0.7, 7), '#24262A');
   return Finish(s, b);
