@@ -423,27 +423,29 @@ function Officer() {
   return Finish(s, b);
 }
 
-// A padlocked shed in an overgrown yard; through a crack, tools on the wall and two eyes.
+// A padlocked shed in an overgrown yard under a low moon; through a broken plank, tools
+// on the wall and two eyes in the dark.
 function Shed() {
   const s = Scene('shed');
   let b = Setting(s, 'forest', { hy: 300, flat: 0.5 });
-  b += Glow(s, 540, 250, 420, 220, '#8A9A5A', 0.35);
-  const shed = (c) => Poly([[340, 210], [540, 110], [740, 210], [740, 440], [340, 440]], c);
-  b += Ellipse(540, 444, 260, 16, '#000000', 'opacity="0.6"');
-  b += RimLit(shed, '#7A8A5A', '#2A241C', 0, -4);
-  for (let x = 360; x < 740; x += 26) b += Line(`M${x},${x < 540 ? 210 - (x - 340) / 2 + 8 : 110 + (x - 540) / 2 + 8} L${x},440`, '#16120E', 3);
-  b += Poly([[320, 214], [540, 100], [760, 214], [760, 230], [540, 118], [320, 230]], '#14110E');
-  // the crack in the planks: the inside, a saw and a sickle on the wall, two eyes low down
-  b += Poly([[584, 240], [604, 238], [600, 440], [588, 440]], '#060606');
-  b += Group('translate(0,0)', Icon('sickle', 576, 250, 40, '#6A6A62') + Icon('claw-hammer', 580, 300, 30, '#5A5A54'));
-  b += Circle(590, 392, 3, '#9BC26B') + Circle(598, 393, 3, '#9BC26B') + Glow(s, 594, 392, 18, 10, '#9BC26B', 0.6);
+  b += Glow(s, 690, 120, 300, 220, '#C8D0A8', 0.45) + Circle(690, 120, 46, '#D8DCC4', 'opacity="0.7"');
+  const shed = (c) => Poly([[330, 214], [540, 104], [750, 214], [750, 440], [330, 440]], c);
+  b += Ellipse(540, 444, 270, 16, '#000000', 'opacity="0.6"');
+  b += RimLit(shed, '#B8C098', '#4A3A28', 3, -5);
+  for (let x = 352; x < 750; x += 26) b += Line(`M${x},${f(x < 540 ? 214 - (x - 330) * 0.524 + 10 : 104 + (x - 540) * 0.524 + 10)} L${x},440`, '#2A2016', 3);
+  b += Grime(s.rng, 330, 110, 420, 330, 1.5, '#000000', '#C8B890');
+  b += Poly([[310, 220], [540, 96], [770, 220], [770, 236], [540, 114], [310, 236]], '#16120E');
+  // the broken plank: the dark inside, a sickle and a hammer on the wall, two eyes low down
+  b += Path('M612,238 L660,232 L664,270 L652,300 L668,340 L660,440 L620,440 L608,380 L618,320 L604,280 Z', '#0A0806');
+  b += Icon('sickle', 612, 244, 46, '#8A8A80') + Icon('claw-hammer', 622, 300, 36, '#7A7A72');
+  b += Glow(s, 636, 356, 30, 16, '#9BC26B', 0.7) + Circle(628, 356, 3.5, '#C8F090') + Circle(644, 357, 3.5, '#C8F090');
   // the door, its hasp and padlock
-  b += Rect(440, 250, 130, 190, '#352C22', 'stroke="#16120E" stroke-width="6"') + Line('M446,260 L564,430 M446,430 L564,260', '#1E1912', 10);
-  b += Rect(548, 330, 34, 10, '#8A8A80') + Icon('padlock', 552, 336, 34, '#A8A090');
-  // tall grass and weeds in front
-  for (let i = 0; i < 90; i++) {
-    const x = s.rng.range(-10, BW + 10), h = s.rng.range(30, 110), lean = s.rng.range(-24, 24);
-    b += Line(`M${f(x)},${f(460)} q${f(lean * 0.3)},${f(-h * 0.5)} ${f(lean)},${f(-h)}`, s.rng.next() < 0.5 ? '#1A2216' : '#24301C', s.rng.range(3, 6));
+  b += Rect(430, 250, 140, 190, '#3A2C1E', 'stroke="#16120E" stroke-width="6"') + Line('M438,262 L562,430 M438,430 L562,262', '#251C12', 12);
+  b += Rect(550, 330, 34, 10, '#8A8A80') + Icon('padlock', 550, 336, 38, '#C8C0A8', { stroke: '#16120E', strokeWidth: 30 });
+  // tall grass and weeds in front, the tips catching the moon
+  for (let i = 0; i < 110; i++) {
+    const x = s.rng.range(-10, BW + 10), h = s.rng.range(30, 120), lean = s.rng.range(-24, 24);
+    b += Line(`M${f(x)},${f(462)} q${f(lean * 0.3)},${f(-h * 0.5)} ${f(lean)},${f(-h)}`, s.rng.pick(['#1A2216', '#2A3820', '#3A4A2A']), s.rng.range(3, 6));
   }
   return Finish(s, b);
 }
