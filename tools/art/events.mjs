@@ -287,7 +287,7 @@ function Food() {
   for (let x = 10; x < BW; x += 46) b += Line(`M${x},285 L${x},350`, '#121110', 9);
   b += Rect(905, 250, 16, 200, '#1A1510') + Rect(1040, 250, 16, 200, '#1A1510');
   b += Line('M921,290 L1040,290 M921,400 L1040,400 M921,400 L1040,290', '#2A2018', 12);
-  b += Icon('baseball-bat', 920, 330, 110, '#3A3026', { rotate: 20 }) + Icon('backpack', 960, 370, 80, '#2E3020');
+  b += Icon('baseball-bat', 920, 330, 110, '#7A6A52', { rotate: 20, stroke: '#120F0C', strokeWidth: 26 }) + Icon('backpack', 960, 370, 80, '#5A5E3C', { stroke: '#120F0C', strokeWidth: 26 });
   // the family behind the table: the father with an arm raised to call us over
   const family = (c) => {
     let o = Person(330, 420, 300, {
@@ -302,13 +302,13 @@ function Food() {
   b += Rect(230, 352, 620, 18, '#D8CDB8') + Path('M230,368 L230,412 Q260,420 290,410 Q320,420 350,410 Q380,420 410,410 Q440,420 470,410 Q500,420 530,410 Q560,420 590,410 Q620,420 650,410 Q680,420 710,410 Q740,420 770,410 Q800,420 830,410 L850,412 L850,368 Z', '#B8AC98');
   b += Rect(250, 410, 14, 40, '#1A1510') + Rect(816, 410, 14, 40, '#1A1510');
   b += Ellipse(540, 452, 340, 16, '#000000', 'opacity="0.5"');
-  b += Path('M470,352 Q470,318 510,316 L570,316 Q610,318 610,352 Z', '#3A3430') + Rect(462, 312, 156, 10, '#4A423C');
+  b += Path('M470,352 Q470,318 510,316 L570,316 Q610,318 610,352 Z', '#4A3E36') + Rect(462, 312, 156, 10, '#5A4E44') + Line('M478,340 Q482,324 510,322', '#C8925C', 4, 'opacity="0.7"');
   for (let i = 0; i < 3; i++) b += Line(`M${510 + i * 30},300 q-12,-20 0,-40 q12,-20 0,-40`, '#E8E4DC', 4, 'opacity="0.3"');
   b += Ellipse(360, 344, 50, 16, '#C8925C') + Line('M322,340 l14,-6 M346,340 l14,-6 M370,340 l14,-6', '#8A5A30', 4);
   b += Ellipse(700, 348, 36, 8, '#8A8078') + Ellipse(770, 348, 30, 7, '#8A8078') + Ellipse(420, 350, 26, 6, '#8A8078');
   // candles
   for (const x of [280, 650, 820]) {
-    b += Glow(s, x, 300, 90, 90, '#FFC060', 0.6);
+    b += Glow(s, x, 298, 140, 120, '#FFC060', 0.7);
     b += Rect(x - 6, 310, 12, 42, '#E8E0CC') + Path(`M${x},286 Q${x + 8},302 ${x},310 Q${x - 8},302 ${x},286 Z`, '#FFD27A');
   }
   return Finish(s, b);
@@ -322,24 +322,27 @@ function Lady() {
   b += Glow(s, 560, 430, 340, 70, P.sodium, 0.45) + Glow(s, 392, 24, 140, 80, '#FFD79A', 0.75);
   b += Rect(300, -40, 14, 490, '#0B0D0F') + Line('M307,10 Q330,-20 380,12', '#0B0D0F', 10) + RoundRect(360, 8, 62, 16, 5, '#0B0D0F');
   b += Rect(366, 22, 50, 5, '#FFD79A');
+  let w = '';
   // the bench
   const bench = (c) => Rect(400, 370, 380, 16, c) + Rect(404, 300, 372, 14, c) + Rect(404, 326, 372, 14, c) +
     Rect(420, 300, 12, 150, c) + Rect(750, 300, 12, 150, c) + Rect(440, 384, 12, 66, c) + Rect(728, 384, 12, 66, c);
-  b += Ellipse(590, 452, 230, 14, '#000000', 'opacity="0.6"');
-  b += RimLit(bench, '#8A6A44', '#1A1814', 0, -3);
+  w += Ellipse(590, 452, 230, 14, '#000000', 'opacity="0.6"');
+  w += RimLit(bench, '#8A6A44', '#1A1814', 0, -3);
   // the woman, hunched over her wounded arm, hair falling over her face
   const woman = (c) => Path('M668,372 Q672,300 636,262 Q618,252 604,262 Q588,282 590,330 Q592,356 600,372 Z', c) +
     Line('M650,368 L580,370 L574,446', c, 30) + Line('M636,372 L568,378 L556,446', c, 26) +
     Path('M560,440 L540,446 L540,452 L578,452 Z', c) + Path('M578,440 L560,446 L560,452 L596,452 Z', c) +
     Line('M612,276 L600,330 L566,348', c, 20) + Line('M634,280 L622,334 L592,344', c, 18) +
     Line('M612,262 L598,248', c, 18) + Ellipse(592, 240, 21, 24, c) +
-    Path('M600,216 Q628,222 626,262 Q624,292 612,300 Q606,270 596,252 Z', c);
-  b += RimLit(woman, '#D89A50', '#131418', -4, -3);
-  b += Path('M580,234 Q572,246 578,258 Q586,262 588,252 Z', '#B89A80', 'opacity="0.75"');
+    Path('M600,216 Q628,222 628,266 Q630,300 616,318 Q608,280 596,252 Z', c);
+  const hair = Path('M598,214 Q630,220 630,266 Q632,300 616,318 Q612,286 604,262 Q596,244 590,232 Z', '#16121A');
+  w += RimLit(woman, '#E0A458', '#2A2230', -4, -3) + hair;
+  w += Path('M580,234 Q572,246 578,258 Q586,262 588,252 Z', '#B89A80', 'opacity="0.75"');
   // the scarf, soaked red, and what has dripped from it
-  b += Line('M596,334 L568,348', '#B02A2A', 22) + Line('M594,328 L572,340', '#D94848', 5, 'opacity="0.8"');
-  b += Line('M586,350 L584,366', '#8A1E1E', 5) + Circle(583, 392, 3, '#8A1E1E') + Circle(585, 412, 2.5, '#8A1E1E');
-  b += Ellipse(584, 452, 26, 5, '#7A1A1A', 'opacity="0.85"');
+  w += Line('M596,334 L568,348', '#B02A2A', 22) + Line('M594,328 L572,340', '#D94848', 5, 'opacity="0.8"');
+  w += Line('M586,350 L584,366', '#8A1E1E', 5) + Circle(583, 392, 3, '#8A1E1E') + Circle(585, 412, 2.5, '#8A1E1E');
+  w += Ellipse(584, 452, 26, 5, '#7A1A1A', 'opacity="0.85"');
+  b += Group('translate(590,452) scale(1.22) translate(-590,-452)', w);
   return Finish(s, b);
 }
 
@@ -375,19 +378,20 @@ function MilitaryCase() {
     Path('M640,180 Q640,140 680,140 L1010,140 Q1050,140 1050,180 L1050,360 L640,360 Z', canvas) +
     Rect(520, 230, 130, 130, c) + Path('M520,230 L560,180 L650,180 L650,230 Z', c) + Rect(490, 300, 40, 60, c) +
     Rect(560, 196, 70, 44, '#1A2024') + Circle(580, 370, 38, '#0A0A0B') + Circle(880, 370, 38, '#0A0A0B') + Circle(970, 370, 38, '#0A0A0B'));
-  b += LightCone(s, 480, 330, 30, 330, 450, 420, '#FFF0C0', 0.28);
+  b += LightCone(s, 492, 292, 30, 330, 450, 460, '#FFF0C0', 0.3);
   b += Ellipse(700, 430, 340, 22, '#000000', 'opacity="0.6"');
   b += truck('#2E3322', '#3A4028');
   for (let x = 680; x < 1050; x += 60) b += Line(`M${x},142 L${x - 20},358`, '#2A301E', 4, 'transform="rotate(7 760 330)"');
   // the driver, still strapped in, starting to move
   b += Group('rotate(7 760 330)', Circle(596, 214, 12, '#0C0E0C') + Path('M578,240 Q590,222 612,226 L618,240 Z', '#0C0E0C') + Circle(592, 212, 2.5, '#9BC26B'));
-  b += Glow(s, 486, 326, 40, 26, '#FFF0C0', 0.9);
+  b += Glow(s, 496, 290, 60, 36, '#FFF0C0', 0.95);
   for (let i = 0; i < 5; i++) b += Path(Blob(s.rng, 520 + i * 20, 200 - i * 34, 34 + i * 8, 0.5, 9), '#2A2A28', `opacity="${f(0.5 - i * 0.07)}"`);
   // the case in the light: steel lid, hazard stripes, heavy lock
   b += Ellipse(320, 452, 210, 16, '#000000', 'opacity="0.6"');
   b += Poly([[140, 360], [500, 360], [480, 440], [160, 440]], '#3E4436') + Poly([[170, 300], [470, 300], [500, 360], [140, 360]], '#6A7260');
   b += Line('M140,360 L500,360', '#9AA390', 5) + Line('M170,300 L470,300', '#8A927E', 4);
   for (let i = 0; i < 6; i++) b += Poly([[190 + i * 52, 372], [214 + i * 52, 372], [196 + i * 52, 428], [172 + i * 52, 428]], '#D9B23A', 'opacity="0.85"');
+  b += Icon('syringe', 196, 300, 58, '#D9B23A', { rotate: 90, opacity: 0.85 }) + Group('translate(420,330) scale(1,0.55)', Rect(-8, -26, 16, 52, '#D9B23A') + Rect(-26, -8, 52, 16, '#D9B23A'), 'opacity="0.85"');
   b += RoundRect(290, 356, 60, 40, 6, '#2A2E26', 'stroke="#A8B0A0" stroke-width="3"') + Line('M302,358 Q320,330 338,358', '#A8B0A0', 6);
   b += RoundRect(230, 288, 44, 14, 6, '#22261E') + RoundRect(366, 288, 44, 14, 6, '#22261E');
   return Finish(s, b);
