@@ -402,15 +402,16 @@ function Officer() {
   const s = Scene('officer');
   let b = Setting(s, 'police', { hy: 290, flat: 0.6 });
   b += Glow(s, 470, 150, 360, 220, '#D94848', 0.4) + Glow(s, 640, 150, 380, 230, '#19A8DB', 0.45);
+  let w = '';
   // the patrol car, seen from the side
   const car = (c, door) => Path('M230,420 L230,330 Q240,300 300,296 L380,292 L440,226 Q450,216 470,216 L660,216 Q680,216 692,228 L760,292 L850,300 Q880,304 880,330 L880,420 Z', c) +
     (door ? Rect(452, 300, 200, 110, door) + Path('M462,290 L476,236 L560,236 L560,290 Z', '#1A2434') + Path('M572,290 L572,236 L650,236 L690,290 Z', '#1A2434') : '') +
     Circle(330, 420, 42, '#070809') + Circle(780, 420, 42, '#070809');
-  b += Ellipse(555, 438, 360, 18, '#000000', 'opacity="0.6"');
-  b += car('#0A0C10', null).replace('<path', '<path transform="translate(0,-4)"');
-  b += car('#151B26', '#8A929E');
-  b += Rect(500, 204, 130, 14, '#0A0C10') + RoundRect(504, 196, 58, 12, 4, '#FF6A6A') + RoundRect(568, 196, 58, 12, 4, '#6ACFFF');
-  b += Glow(s, 533, 202, 80, 40, '#D94848', 0.9) + Glow(s, 597, 202, 80, 40, '#19A8DB', 0.9);
+  w += Ellipse(555, 438, 360, 18, '#000000', 'opacity="0.6"');
+  w += car('#0A0C10', null).replace('<path', '<path transform="translate(0,-4)"');
+  w += car('#151B26', '#8A929E');
+  w += Rect(500, 204, 130, 14, '#0A0C10') + RoundRect(504, 196, 58, 12, 4, '#FF6A6A') + RoundRect(568, 196, 58, 12, 4, '#6ACFFF');
+  w += Glow(s, 533, 202, 80, 40, '#D94848', 0.9) + Glow(s, 597, 202, 80, 40, '#19A8DB', 0.9);
   // the officer, slumped against the door, cap on, the revolver in his lap
   const man = (c) => Path('M668,446 Q690,380 676,330 Q664,306 640,310 Q618,316 616,350 Q612,400 624,446 Z', c) +
     Line('M640,436 L566,404 L508,440', c, 34) + Line('M628,446 L548,438 L480,446', c, 30) +
@@ -418,12 +419,14 @@ function Officer() {
     Line('M672,336 L690,394 L700,440', c, 22) + Line('M630,338 L612,392 L580,412', c, 22) +
     Line('M646,316 L640,296', c, 22) + Ellipse(636, 282, 24, 27, c) +
     RoundRect(606, 252, 60, 14, 4, c) + Path('M604,262 L590,270 L632,268 Z', c) + Path('M612,254 Q636,236 662,254 Z', c);
-  b += RimLit(man, '#5AB0E0', '#0E1420', -3, -4);
-  b += Path('M616,274 Q610,290 618,302 Q626,304 628,292 Z', '#9AA4A8', 'opacity="0.8"') + Circle(636, 258, 4, '#C9B060');
+  w += Glow(s, 560, 446, 260, 40, '#19A8DB', 0.5) + Glow(s, 470, 446, 160, 30, '#D94848', 0.35);
+  w += RimLit(man, '#5AB0E0', '#0E1420', -3, -4);
+  w += Path('M616,274 Q610,290 618,302 Q626,304 628,292 Z', '#9AA4A8', 'opacity="0.8"') + Circle(636, 258, 4, '#C9B060');
   // the bite on his neck
-  b += Circle(652, 314, 7, '#B02A2A') + Line('M652,318 L656,340', '#8A1E1E', 4);
-  b += Icon('revolver', 548, 380, 64, '#A8B0BA', { rotate: 8, stroke: '#0A0C10', strokeWidth: 30 });
-  b += Ellipse(800, 452, 160, 8, '#19A8DB', 'opacity="0.12"');
+  w += Circle(652, 314, 7, '#B02A2A') + Line('M652,318 L656,340', '#8A1E1E', 4);
+  w += Icon('revolver', 548, 380, 64, '#A8B0BA', { rotate: 8, stroke: '#0A0C10', strokeWidth: 30 });
+  w += Ellipse(800, 452, 160, 8, '#19A8DB', 'opacity="0.12"');
+  b += Group('translate(0,-30)', w);
   return Finish(s, b);
 }
 
