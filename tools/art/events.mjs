@@ -27,7 +27,6 @@ const Ellipse = (cx, cy, rx, ry, fill, extra = '') =>
   `<ellipse cx="${f(cx)}" cy="${f(cy)}" rx="${f(rx)}" ry="${f(ry)}" fill="${fill}" ${extra}/>`;
 const Circle = (cx, cy, r, fill, extra = '') => `<circle cx="${f(cx)}" cy="${f(cy)}" r="${f(r)}" fill="${fill}" ${extra}/>`;
 const Group = (transform, inner, extra = '') => `<g transform="${transform}" ${extra}>${inner}</g>`;
-const Pts = (pts) => pts.map(([x, y]) => `${f(x)},${f(y)}`).join(' ');
 const PolyLine = (pts) => 'M' + pts.map(([x, y]) => `${f(x)},${f(y)}`).join(' L');
 
 // A soft round light: strongest at the centre, gone at the rim.
@@ -171,7 +170,8 @@ function Crate() {
   b += Ellipse(560, 446, 230, 22, '#000000', 'opacity="0.6"');
   b += Poly(front, '#6E4C2C') + Poly(side, '#3A2818') + Poly(top, '#A07A4A');
   for (let y = 262 + 36; y < 440; y += 36) b += Line(`M380,${y} L650,${y}`, '#3E2A18', 3);
-  for (let k = 1; k < 4; k++) b += Line(`M${f(380 + k * 15.5 + 62 * k / 4 - k * 15.5)},${f(262 - 36 * k / 4)} L${f(650 + 62 * k / 4)},${f(262 - 36 * k / 4)}`, '#6E4C2C', 3);
+  // the lid's boards, running back from the front edge
+  for (let k = 1; k < 4; k++) b += Line(`M${f(380 + 62 * k / 4)},${f(262 - 36 * k / 4)} L${f(650 + 62 * k / 4)},${f(262 - 36 * k / 4)}`, '#6E4C2C', 3);
   for (const [x0, y0, x1, y1] of [[380, 262, 380, 440], [650, 262, 650, 440], [380, 262, 650, 262], [380, 440, 650, 440]]) {
     b += Line(`M${x0},${y0} L${x1},${y1}`, '#3A2616', 14);
   }
@@ -270,7 +270,7 @@ function Explosion() {
     return o;
   };
   b += Ellipse(790, 378, 200, 16, '#000000', 'opacity="0.6"');
-  b += amb('#0C0C0D', false).replace('rotate(-4 790 330)', 'translate(-4,-5) rotate(-4 790 330)');
+  b += Group('translate(-4,-5)', amb('#0C0C0D', false));
   b += amb('#A8A29A', true);
   b += Poly([[936, 266], [990, 250], [1004, 352], [944, 368]], '#8A847C', 'stroke="#1A1A1A" stroke-width="4"');
   b += Glow(s, 700, 300, 160, 90, '#F0803C', 0.35);
@@ -408,7 +408,7 @@ function Officer() {
     (door ? Rect(452, 300, 200, 110, door) + Path('M462,290 L476,236 L560,236 L560,290 Z', '#1A2434') + Path('M572,290 L572,236 L650,236 L690,290 Z', '#1A2434') : '') +
     Circle(330, 420, 42, '#070809') + Circle(780, 420, 42, '#070809');
   w += Ellipse(555, 438, 360, 18, '#000000', 'opacity="0.6"');
-  w += car('#0A0C10', null).replace('<path', '<path transform="translate(0,-4)"');
+  w += Group('translate(0,-4)', car('#0A0C10', null));
   w += car('#151B26', '#8A929E');
   w += Rect(500, 204, 130, 14, '#0A0C10') + RoundRect(504, 196, 58, 12, 4, '#FF6A6A') + RoundRect(568, 196, 58, 12, 4, '#6ACFFF');
   w += Glow(s, 533, 202, 80, 40, '#D94848', 0.9) + Glow(s, 597, 202, 80, 40, '#19A8DB', 0.9);
