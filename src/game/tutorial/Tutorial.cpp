@@ -76,6 +76,9 @@ void Tutorial::OnEnable() {
         SetEnabled(false);
         return;
     }
+    // The lessons belong to the tutorial location: any other location on the board plays
+    // without them.
+    if (!board || !board->levelData || !board->levelData->IsTutorial()) return;
     SetHooks();
 }
 
