@@ -7,6 +7,7 @@
 #include "app/SceneBuilderHome.h"
 #include "app/SceneBuilderOnline.h"
 #include "app/SceneBuilderTrader.h"
+#include "app/SceneBuilderTutorial.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,7 @@
 #include "game/presentation/TextSlideOut.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
+#include "game/tutorial/Tutorial.h"
 
 #include <array>
 
@@ -210,7 +212,13 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
     auto press = [exitHandle, boardHandle] {
         if (exitHandle) exitHandle->Invoke(boardHandle.get());
     };
-    signObject->AddComponent<Button>()->onClick.AddListener(press);
+    // While the tutorial holds the menu, the sign answers only when the menu's exit button
+    // does: a dimmed exit is not a way out (nor a way to the exit's explanation).
+    Handle<Button> exitButton(buttons[0]);
+    signObject->AddComponent<Button>()->onClick.AddListener([press, exitButton] {
+        if (Tutorial::Next && exitButton && !exitButton->interactable()) return;
+        press();
+    });
     buttons[0]->onClick.AddListener(press);
     SceneBuilderHand::BuildMenu(bar, buttons, board, exit);
 }
@@ -338,6 +346,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     scene.map = BuildMap(root);
     scene.gameManager->canvasMap = scene.map;
     scene.inGame = BuildInGame(root, scene);
+    SceneBuilderTutorial::Build(scene);
     // The leaderboard: its button on the title and the map, the upload indicator on the map,
     // and the information layer (card popup, leaderboard) over every screen.
     app::OnlineUi::AttachToTitle(scene.title);

@@ -11,6 +11,8 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/TraderScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/UiKit.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderHome.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderTutorial.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/TutorialScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/HomeScenes.cpp
 )
 target_include_directories(talom_scene PUBLIC ${CMAKE_SOURCE_DIR}/src)

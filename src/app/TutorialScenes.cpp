@@ -1,0 +1,86 @@
+// The guided first run by name, for play and screenshots: "tutorial" (its first wave, the
+// hand on the face-down card), "tutorial-drag" (the second wave: the walker turned over, its
+// lesson said, then the hand showing the drag) and "tutorial-backpack" (the eighth wave:
+// the backpack open, the hand on the shot in its first slot).
+#include "app/AppOptions.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Text.h"
+#include "game/data/Database.h"
+#include "game/encounter/Board.h"
+#include "game/encounter/CardSlot.h"
+#include "game/encounter/HandCards.h"
+#include "game/screens/GameManager.h"
+
+namespace talom::game {
+namespace {
+
+enum class Moment { FirstWave, Drag, Backpack };
+
+// Seconds each staged moment waits before it acts, so that the wave has been dealt and its
+// lesson has begun; and how long a line is left up before it is read.
+constexpr float SETTLE = 0.8f;
+constexpr float READING = 1.2f;
+
+void CloseDialogue() {
+    if (GameManager::Instance && GameManager::Instance->canvasDialogue)
+        GameManager::Instance->canvasDialogue->SetActive(false);
+}
+
+// Plays the player's part up to the moment.
+class TutorialDirector : public engine::Component {
+  public:
+    Moment moment = Moment::FirstWave;
+    void Start() override { StartCoroutine(Run()); }
+
+  private:
+    engine::Routine Run() {
+        co_await engine::WaitSeconds(SETTLE);
+        if (moment == Moment::Drag) {
+            // The crowbar of the first wave in the hand, then the walker turned over.
+            if (HandCards::AddToHand && Database::Instance)
+                HandCards::AddToHand(Database::Instance->GetCardsList().GetCard("WM-02"), {540, 1050});
+            co_await engine::WaitSeconds(0.6f);
+            if (GameManager::Instance && GameManager::Instance->board)
+                for (CardSlot* slot : GameManager::Instance->board->cardSlots)
+                    if (slot->GetCard()) slot->Tap();
+            co_await engine::WaitSeconds(READING);
+            CloseDialogue();
+        } else if (moment == Moment::Backpack) {
+            co_await engine::WaitSeconds(READING);
+            CloseDialogue();
+            if (GameManager::Instance) GameManager::Instance->ToggleBackpack();
+        }
+    }
+};
+
+void Build(Moment moment, int wave) {
+    SceneBuilder::Scene scene = SceneBuilder::Build({app::AppOptions::Current().debug});
+    LevelPtr tutorial = SceneBuilder::FindLocation("Tutorial");
+    if (!tutorial || !Database::Instance) {
+        engine::Log::Error("there is no location named \"Tutorial\"");
+        return;
+    }
+    // As the title starts it: a named player, an empty backpack.
+    SaveData& save = Database::Instance->GetSaveData();
+    if (save.name == "_TEMP_") save.name = "Scout";
+    save.isTutorialDone = false;
+    save.deck.clear();
+    SceneBuilder::StartLocation(scene, tutorial);
+    scene.board->levelData->SetCurrentWave(wave);
+    if (engine::GameObject* label = scene.inGame->FindDeep("AreaWave"))
+        label->GetComponent<engine::Text>()->text = std::to_string(wave) + "/" + std::to_string(tutorial->waves);
+    engine::GameObject::Create("TutorialDirector")->AddComponent<TutorialDirector>()->moment = moment;
+}
+
+const app::SceneRegistrar first("tutorial", "the guided first run from its first wave",
+                                [](engine::Engine&) { Build(Moment::FirstWave, 1); });
+const app::SceneRegistrar drag("tutorial-drag", "the tutorial's second wave: a zombie and the drag to fight it",
+                               [](engine::Engine&) { Build(Moment::Drag, 2); });
+const app::SceneRegistrar backpack("tutorial-backpack", "the tutorial's backpack lesson, the backpack open",
+                                   [](engine::Engine&) { Build(Moment::Backpack, 8); });
+
+} // namespace
+} // namespace talom::game
