@@ -1,5 +1,6 @@
 // The guided first run by name, for play and screenshots: "tutorial" (its first wave, the
-// hand on the face-down card), "tutorial-drag" (the second wave: the walker turned over, its
+// hand on the face-down card), "tutorial-exit" (the crowbar taken, the way on shown, its
+// line first), "tutorial-drag" (the second wave: the walker turned over, its
 // lesson said, then the hand showing the drag) and "tutorial-backpack" (the eighth wave:
 // the backpack open, the hand on the shot in its first slot).
 #include "app/AppOptions.h"
@@ -17,7 +18,7 @@
 namespace talom::game {
 namespace {
 
-enum class Moment { FirstWave, Drag, Backpack };
+enum class Moment { FirstWave, ToExit, Drag, Backpack };
 
 // Seconds each staged moment waits before it acts, so that the wave has been dealt and its
 // lesson has begun; and how long a line is left up before it is read.
@@ -36,16 +37,27 @@ class TutorialDirector : public engine::Component {
     void Start() override { StartCoroutine(Run()); }
 
   private:
+    static void TapEveryCard() {
+        if (GameManager::Instance && GameManager::Instance->board)
+            for (CardSlot* slot : GameManager::Instance->board->cardSlots)
+                if (slot->GetCard()) slot->Tap();
+    }
     engine::Routine Run() {
         co_await engine::WaitSeconds(SETTLE);
-        if (moment == Moment::Drag) {
+        if (moment == Moment::ToExit) {
+            // The crowbar turned over, its line read, taken: the way on is shown.
+            TapEveryCard();
+            co_await engine::WaitSeconds(READING);
+            CloseDialogue();
+            TapEveryCard();
+            co_await engine::WaitSeconds(READING);
+            CloseDialogue();
+        } else if (moment == Moment::Drag) {
             // The crowbar of the first wave in the hand, then the walker turned over.
             if (HandCards::AddToHand && Database::Instance)
                 HandCards::AddToHand(Database::Instance->GetCardsList().GetCard("WM-02"), {540, 1050});
             co_await engine::WaitSeconds(0.6f);
-            if (GameManager::Instance && GameManager::Instance->board)
-                for (CardSlot* slot : GameManager::Instance->board->cardSlots)
-                    if (slot->GetCard()) slot->Tap();
+            TapEveryCard();
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
         } else if (moment == Moment::Backpack) {
@@ -77,6 +89,8 @@ void Build(Moment moment, int wave) {
 
 const app::SceneRegistrar first("tutorial", "the guided first run from its first wave",
                                 [](engine::Engine&) { Build(Moment::FirstWave, 1); });
+const app::SceneRegistrar toExit("tutorial-exit", "the tutorial's first wave done: the way on is shown",
+                                 [](engine::Engine&) { Build(Moment::ToExit, 1); });
 const app::SceneRegistrar drag("tutorial-drag", "the tutorial's second wave: a zombie and the drag to fight it",
                                [](engine::Engine&) { Build(Moment::Drag, 2); });
 const app::SceneRegistrar backpack("tutorial-backpack", "the tutorial's backpack lesson, the backpack open",

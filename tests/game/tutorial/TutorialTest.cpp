@@ -61,7 +61,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     ReadDialogues();
     EXPECT_EQ(TimesSaid("D-T02"), 1);
     ASSERT_EQ(Hand().size(), 1u);
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     EXPECT_EQ(Pressable(), EXIT);
     LeaveWave("2/10");
 
@@ -177,12 +177,12 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     d().Advance(0.7f);
     ReadDialogues();
     EXPECT_EQ(TimesSaid("D-T16"), 1);
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     LeaveWave("10/10");
 
     // 10: nothing left but to walk on; every button is back.
     EXPECT_EQ(Pressable(), (Buttons{"Exit", "Discard", "Journal", "Backpack"}));
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     TapMenu("Exit");
     d().Advance(1.2f);
     EXPECT_EQ(WaveLabel(), "Cleared");
@@ -192,7 +192,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     EXPECT_FALSE(FileRecord().isTutorialDone);
     d().Tap(talom::test::Driver::CentreOf(InRun("LevelClearInfo")));
     d().Advance(0.5f);
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     EXPECT_EQ(Pressable(), EXIT);
     FollowTap();
     d().Advance(2.6f);
