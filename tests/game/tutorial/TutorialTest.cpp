@@ -243,6 +243,23 @@ TEST_F(TutorialTest, InWaveThreeTheWayOpensOnlyWithTheSecondCardAndEnergyIsExpla
     EXPECT_EQ(WaveLabel(), "4/10");
 }
 
+TEST_F(TutorialTest, ALineThatComesWhileAnotherIsUpWaitsItsTurnAndIsReadWhole) {
+    StartAtWave(1);
+    int slot = OnlyCard();
+    GameObject* target = SlotTarget(slot);
+    // Turned over and taken at once: the crowbar's line is still to come when it is taken.
+    d().Tap(talom::test::Driver::CentreOf(target));
+    CardBoard* card = TheBoard().cardSlots[slot]->GetCard();
+    for (int frame = 0; frame < 30 && (card->isFlipping || !card->IsFaceUp()); ++frame) d().Step();
+    ASSERT_FALSE(DialogueShowing());
+    d().Tap(talom::test::Driver::CentreOf(target));
+    ASSERT_EQ(Hand().size(), 1u);
+    d().Advance(0.6f);
+    ReadDialogues();
+    EXPECT_EQ(said, (std::vector<std::string>{FirstLine("D-T01"), Database::Instance->GetDialogue("D-T01")->dialogues[1],
+                                              FirstLine("D-T02"), Database::Instance->GetDialogue("D-T02")->dialogues[1]}));
+}
+
 TEST_F(TutorialTest, AWalkerFelledAtTheFirstBlowInWaveFourStillOpensTheWay) {
     StartAtWave(4, {"WM-03"}); // the hammer hits 3, the walker has 3
     int slot = OnlyCard();
