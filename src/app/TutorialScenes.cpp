@@ -2,7 +2,8 @@
 // hand on the face-down card), "tutorial-exit" (the crowbar taken, the way on shown, its
 // line first), "tutorial-drag" (the second wave: the walker turned over, its
 // lesson said, then the hand showing the drag) and "tutorial-backpack" (the eighth wave:
-// the backpack open, the hand on the shot in its first slot).
+// the backpack open, the hand on the shot in its first slot) and "tutorial-store" (the ninth
+// wave: four weapons taken, the hand showing the drag into the open backpack).
 #include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
@@ -18,7 +19,7 @@
 namespace talom::game {
 namespace {
 
-enum class Moment { FirstWave, ToExit, Drag, Backpack };
+enum class Moment { FirstWave, ToExit, Drag, Backpack, Store };
 
 // Seconds each staged moment waits before it acts, so that the wave has been dealt and its
 // lesson has begun; and how long a line is left up before it is read.
@@ -60,6 +61,22 @@ class TutorialDirector : public engine::Component {
             TapEveryCard();
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
+        } else if (moment == Moment::Store) {
+            // Four weapons turned over and taken, then the backpack opened to store them.
+            // One at a time: the board takes no tap while a card flies into the hand.
+            TapEveryCard();
+            co_await engine::WaitSeconds(0.4f);
+            for (int i = 0; i < 9; ++i) {
+                CardSlot* slot = GameManager::Instance ? GameManager::Instance->board->cardSlots[i] : nullptr;
+                if (!slot || !slot->GetCard()) continue;
+                slot->Tap();
+                co_await engine::WaitSeconds(0.5f);
+            }
+            co_await engine::WaitSeconds(READING);
+            CloseDialogue();
+            if (GameManager::Instance) GameManager::Instance->ToggleBackpack();
+            co_await engine::WaitSeconds(READING);
+            CloseDialogue();
         } else if (moment == Moment::Backpack) {
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
@@ -93,6 +110,8 @@ const app::SceneRegistrar toExit("tutorial-exit", "the tutorial's first wave don
                                  [](engine::Engine&) { Build(Moment::ToExit, 1); });
 const app::SceneRegistrar drag("tutorial-drag", "the tutorial's second wave: a zombie and the drag to fight it",
                                [](engine::Engine&) { Build(Moment::Drag, 2); });
+const app::SceneRegistrar store("tutorial-store", "the tutorial's storing lesson: cards dragged into the backpack",
+                                [](engine::Engine&) { Build(Moment::Store, 9); });
 const app::SceneRegistrar backpack("tutorial-backpack", "the tutorial's backpack lesson, the backpack open",
                                    [](engine::Engine&) { Build(Moment::Backpack, 8); });
 
