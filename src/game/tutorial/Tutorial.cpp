@@ -84,6 +84,9 @@ void Tutorial::OnEnable() {
 
 void Tutorial::OnDisable() {
     ClearHooks();
+    // Nothing was started (the tutorial is done, or another location is on the board).
+    if (!running) return;
+    running = false;
     if (levelDone && Database::Instance && !Database::Instance->GetSaveData().isTutorialDone) FinishTutorial();
     DropPointer();
     if (Menu::EnableIcons) Menu::EnableIcons();
@@ -104,6 +107,7 @@ void Tutorial::FinishTutorial() {
 }
 
 void Tutorial::SetHooks() {
+    running = true;
     Next.Publish(this, [this](int w) { _Next(w); });
     OnCardFlip.Publish(this, [this] { _OnCardFlip(); });
     OnCardAcquire.Publish(this, [this] { _OnCardAcquire(); });

@@ -134,6 +134,8 @@ class Tutorial : public engine::Component {
     // Counts the drops, so a drag guide still waiting for the hand shows nothing once its
     // step has been replaced.
     int pointerEpoch = 0;
+    // The hooks are this component's: the lessons are under way.
+    bool running = false;
     // The storing lesson was started (by the fourth card, or by a full hand).
     bool isStoringLessonStarted = false;
 };
