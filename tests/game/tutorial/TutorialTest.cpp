@@ -333,6 +333,25 @@ TEST_F(TutorialTest, AHandThatCannotTakeTheFourthCardStartsTheStoringLessonAtThe
     EXPECT_TRUE(PointsAt("MenuBar/Backpack"));
 }
 
+TEST_F(TutorialTest, LeavingTheBoardBeforeTheRewardsAreClosedEndsNothing) {
+    EnterAsNewPlayer("Marta");
+    const std::string before = *engine::Files::ReadAllText(Persistence::SaveFile());
+    int slot = OnlyCard();
+    TapSlot(slot);
+    ReadDialogues();
+    TapSlot(slot);
+    ReadDialogues();
+    ASSERT_EQ(Hand().size(), 1u);
+    // The in-run screen goes away mid-lesson (as any screen change takes it away).
+    Gm().ShowCanvasInGame(false, false);
+    d().Step();
+    EXPECT_EQ(*engine::Files::ReadAllText(Persistence::SaveFile()), before);
+    EXPECT_FALSE(Save().isTutorialDone);
+    EXPECT_EQ(Save().name, "Marta");
+    EXPECT_FALSE(HookSet());
+    EXPECT_TRUE(Pointers().empty());
+}
+
 TEST_F(TutorialTest, OnceTheTutorialIsDoneItSwitchesItselfOffAndLocationsPlayFreely) {
     Save().name = "Marta";
     Save().isTutorialDone = true;
