@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
 #include "game/data/Database.h"
+#include "game/data/Persistence.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
@@ -92,6 +93,9 @@ void Build(Moment moment, int wave) {
         engine::Log::Error("there is no location named \"Tutorial\"");
         return;
     }
+    // A staged lesson never touches the player's campaign: whatever it saves (finishing the
+    // tutorial writes a fresh record) goes to a file of its own beside the real one.
+    Persistence::SetSaveFile(Persistence::SaveFile() + ".staged");
     // As the title starts it: a named player, an empty backpack.
     SaveData& save = Database::Instance->GetSaveData();
     if (save.name == "_TEMP_") save.name = "Scout";
