@@ -232,11 +232,13 @@ Routine Tutorial::DragRoutine(bool toBoard, int epoch) {
 }
 
 void Tutorial::After(float seconds, std::function<void()> step) {
-    StartCoroutine(AfterRoutine(seconds, std::move(step)));
+    StartCoroutine(AfterRoutine(seconds, wave, std::move(step)));
 }
 
-Routine Tutorial::AfterRoutine(float seconds, std::function<void()> step) {
+Routine Tutorial::AfterRoutine(float seconds, int scheduledWave, std::function<void()> step) {
     co_await WaitSeconds(seconds);
+    // A player quick enough to have left the wave meanwhile has no use for its last step.
+    if (wave != scheduledWave) co_return;
     step();
 }
 
