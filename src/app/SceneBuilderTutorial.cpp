@@ -31,7 +31,8 @@ GameObject* SceneBuilderTutorial::BuildHandPointer(GameObject* parent) {
     picture->raycastTarget = false;
     GameObject* o = picture->gameObject();
     o->transform().pivot = FINGERTIP;
-    o->AddComponent<HandPointer>();
+    // Near the right edge (the exit sign) the hand comes from the left.
+    o->AddComponent<HandPointer>()->mirrorBeyondX = 1080 - POINTER_SIZE;
     return o;
 }
 
@@ -41,7 +42,8 @@ void SceneBuilderTutorial::Build(const SceneBuilder::Scene& scene) {
     tutorial->goHandPointer = [](GameObject* parent) { return BuildHandPointer(parent); };
     tutorial->canvasInGame = scene.inGame;
     GameObject* menuBar = Named(scene.inGame, "MenuBar");
-    tutorial->btnExit = menuBar ? menuBar->Find("Exit") : nullptr;
+    // The exit is shown on its sign, which turns green when the way is open.
+    tutorial->btnExit = menuBar ? menuBar->Find("ExitSign") : nullptr;
     tutorial->btnBackpack = menuBar ? menuBar->Find("Backpack") : nullptr;
     // The hand lands on the first slot's picture (the slot takes the tap), so the card's
     // name beside it stays readable.

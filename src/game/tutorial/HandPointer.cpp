@@ -16,12 +16,18 @@ void HandPointer::SetPosition(Vec2 p) {
     rect.localPosition.z = 0;
 }
 
+void HandPointer::Face(float targetX) {
+    transform().localScale.x = targetX > mirrorBeyondX ? -1.f : 1.f;
+}
+
 void HandPointer::StartTap(Vec2 position) {
     isUpward = !isUpward;
     const Vec2 p = transform().position();
     Vec2 target = position;
     if (position.x == 0 || position.y == 0)
         target = {p.x, isUpward ? p.y + BOB_DISTANCE : p.y - BOB_DISTANCE};
+    else
+        Face(position.x);
     Handle<HandPointer> self(this);
     Tween::Start(
         TapKey(), p, target, BOB_SECONDS, Ease::SineInOut,
@@ -37,6 +43,7 @@ void HandPointer::StartMove(Vec2 from, Vec2 to, float duration) {
     moveFrom = from;
     moveTo = to;
     moveDuration = duration;
+    Face(from.x);
     Move();
     gameObject()->SetActive(true);
 }

@@ -16,6 +16,9 @@ class HandPointer : public engine::Component {
 
     // Direction of the next bob; flips at every tap tween.
     bool isUpward = false;
+    // Targets right of this x are pointed at from the other side (the picture mirrored about
+    // the fingertip), so the hand stays on the screen.
+    float mirrorBeyondX = 1e9f;
 
     // Glides to `position` and bobs there until destroyed. A point with an x or a y of 0
     // names no target: the hand bobs where it is.
@@ -30,6 +33,7 @@ class HandPointer : public engine::Component {
     std::string TapKey() const;
     std::string MoveKey() const;
     void SetPosition(engine::Vec2 p);
+    void Face(float targetX);
     void Move();
 
     // The drag being shown, kept for as long as it loops.

@@ -84,6 +84,9 @@ void Tutorial::OnEnable() {
 
 void Tutorial::OnDisable() {
     ClearHooks();
+    // Nothing was started (the tutorial is done, or another location is on the board).
+    if (!running) return;
+    running = false;
     if (levelDone && Database::Instance && !Database::Instance->GetSaveData().isTutorialDone) FinishTutorial();
     DropPointer();
     if (Menu::EnableIcons) Menu::EnableIcons();
@@ -104,6 +107,7 @@ void Tutorial::FinishTutorial() {
 }
 
 void Tutorial::SetHooks() {
+    running = true;
     Next.Publish(this, [this](int w) { _Next(w); });
     OnCardFlip.Publish(this, [this] { _OnCardFlip(); });
     OnCardAcquire.Publish(this, [this] { _OnCardAcquire(); });
@@ -228,11 +232,13 @@ Routine Tutorial::DragRoutine(bool toBoard, int epoch) {
 }
 
 void Tutorial::After(float seconds, std::function<void()> step) {
-    StartCoroutine(AfterRoutine(seconds, std::move(step)));
+    StartCoroutine(AfterRoutine(seconds, wave, std::move(step)));
 }
 
-Routine Tutorial::AfterRoutine(float seconds, std::function<void()> step) {
+Routine Tutorial::AfterRoutine(float seconds, int scheduledWave, std::function<void()> step) {
     co_await WaitSeconds(seconds);
+    // A player quick enough to have left the wave meanwhile has no use for its last step.
+    if (wave != scheduledWave) co_return;
     step();
 }
 

@@ -114,11 +114,11 @@ class Tutorial : public engine::Component {
     void TapAt(engine::Vec2 position);
     void DragCard(bool toBoard);
     HandPointer* MakePointer();
-    // Runs `step` after `seconds` on the tutorial's own clock.
+    // Runs `step` after `seconds` on the tutorial's own clock, unless the wave is over by then.
     void After(float seconds, std::function<void()> step);
 
     engine::Routine GuideRoutine(int wave);
-    engine::Routine AfterRoutine(float seconds, std::function<void()> step);
+    engine::Routine AfterRoutine(float seconds, int scheduledWave, std::function<void()> step);
     engine::Routine DragRoutine(bool toBoard, int epoch);
     engine::Routine TapRoutine(engine::Handle<engine::GameObject> target, int epoch);
     engine::Routine SayWhenFree(DialoguePtr dialogue);
@@ -134,6 +134,8 @@ class Tutorial : public engine::Component {
     // Counts the drops, so a drag guide still waiting for the hand shows nothing once its
     // step has been replaced.
     int pointerEpoch = 0;
+    // The hooks are this component's: the lessons are under way.
+    bool running = false;
     // The storing lesson was started (by the fourth card, or by a full hand).
     bool isStoringLessonStarted = false;
 };

@@ -46,6 +46,16 @@ TEST_F(HandPointerTest, ATapGlidesToItsTargetThenBobsTenUnitsBelowItAndBack) {
     EXPECT_FLOAT_EQ(hand->transform().localPosition.z, 0);
 }
 
+TEST_F(HandPointerTest, NearTheRightEdgeTheHandPointsFromTheOtherSide) {
+    HandPointer* hand = MakeHand({100, 100});
+    hand->mirrorBeyondX = 900;
+    hand->StartTap({950, 375});
+    EXPECT_FLOAT_EQ(hand->transform().localScale.x, -1);
+    EXPECT_THAT(After(hand, 0.3f), Near(Vec2(950, 375), 0.01f)); // the fingertip is on the target
+    hand->StartTap({400, 375});
+    EXPECT_FLOAT_EQ(hand->transform().localScale.x, 1);
+}
+
 // A point with an x or a y of exactly 0 names no target: the hand bobs where it is.
 class NoTarget : public HandPointerTest, public ::testing::WithParamInterface<Vec2> {};
 

@@ -61,7 +61,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     ReadDialogues();
     EXPECT_EQ(TimesSaid("D-T02"), 1);
     ASSERT_EQ(Hand().size(), 1u);
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     EXPECT_EQ(Pressable(), EXIT);
     LeaveWave("2/10");
 
@@ -177,12 +177,12 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     d().Advance(0.7f);
     ReadDialogues();
     EXPECT_EQ(TimesSaid("D-T16"), 1);
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     LeaveWave("10/10");
 
     // 10: nothing left but to walk on; every button is back.
     EXPECT_EQ(Pressable(), (Buttons{"Exit", "Discard", "Journal", "Backpack"}));
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     TapMenu("Exit");
     d().Advance(1.2f);
     EXPECT_EQ(WaveLabel(), "Cleared");
@@ -192,7 +192,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     EXPECT_FALSE(FileRecord().isTutorialDone);
     d().Tap(talom::test::Driver::CentreOf(InRun("LevelClearInfo")));
     d().Advance(0.5f);
-    EXPECT_TRUE(PointsAt("MenuBar/Exit"));
+    EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     EXPECT_EQ(Pressable(), EXIT);
     FollowTap();
     d().Advance(2.6f);
@@ -241,6 +241,23 @@ TEST_F(TutorialTest, InWaveThreeTheWayOpensOnlyWithTheSecondCardAndEnergyIsExpla
     d().Tap("ExitSign");
     d().Advance(0.8f);
     EXPECT_EQ(WaveLabel(), "4/10");
+}
+
+TEST_F(TutorialTest, ALineThatComesWhileAnotherIsUpWaitsItsTurnAndIsReadWhole) {
+    StartAtWave(1);
+    int slot = OnlyCard();
+    GameObject* target = SlotTarget(slot);
+    // Turned over and taken at once: the crowbar's line is still to come when it is taken.
+    d().Tap(talom::test::Driver::CentreOf(target));
+    CardBoard* card = TheBoard().cardSlots[slot]->GetCard();
+    for (int frame = 0; frame < 30 && (card->isFlipping || !card->IsFaceUp()); ++frame) d().Step();
+    ASSERT_FALSE(DialogueShowing());
+    d().Tap(talom::test::Driver::CentreOf(target));
+    ASSERT_EQ(Hand().size(), 1u);
+    d().Advance(0.6f);
+    ReadDialogues();
+    EXPECT_EQ(said, (std::vector<std::string>{FirstLine("D-T01"), Database::Instance->GetDialogue("D-T01")->dialogues[1],
+                                              FirstLine("D-T02"), Database::Instance->GetDialogue("D-T02")->dialogues[1]}));
 }
 
 TEST_F(TutorialTest, AWalkerFelledAtTheFirstBlowInWaveFourStillOpensTheWay) {
@@ -314,6 +331,25 @@ TEST_F(TutorialTest, AHandThatCannotTakeTheFourthCardStartsTheStoringLessonAtThe
     EXPECT_EQ(TimesSaid("D-T14"), 1);
     EXPECT_EQ(Pressable(), BACKPACK);
     EXPECT_TRUE(PointsAt("MenuBar/Backpack"));
+}
+
+TEST_F(TutorialTest, LeavingTheBoardBeforeTheRewardsAreClosedEndsNothing) {
+    EnterAsNewPlayer("Marta");
+    const std::string before = *engine::Files::ReadAllText(Persistence::SaveFile());
+    int slot = OnlyCard();
+    TapSlot(slot);
+    ReadDialogues();
+    TapSlot(slot);
+    ReadDialogues();
+    ASSERT_EQ(Hand().size(), 1u);
+    // The in-run screen goes away mid-lesson (as any screen change takes it away).
+    Gm().ShowCanvasInGame(false, false);
+    d().Step();
+    EXPECT_EQ(*engine::Files::ReadAllText(Persistence::SaveFile()), before);
+    EXPECT_FALSE(Save().isTutorialDone);
+    EXPECT_EQ(Save().name, "Marta");
+    EXPECT_FALSE(HookSet());
+    EXPECT_TRUE(Pointers().empty());
 }
 
 TEST_F(TutorialTest, OnceTheTutorialIsDoneItSwitchesItselfOffAndLocationsPlayFreely) {
