@@ -74,15 +74,15 @@ HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& conten
           look.muted, TextAlign::MiddleLeft);
     PageButton(root, "CloseCorner", {440, 860}, {120, 120}, look.closeIcon, close);
 
-    GameObject* w = Picture(root, "Window", {0, 30}, {960, 1420}, look.panel)->gameObject();
-    Label(w, "Kicker", {0, 610}, {860, 80}, creative.kicker, 56, FontFace::Display, creative.accent);
-    Picture(w, "Icon", {0, 420}, {260, 260}, creative.icon)->preserveAspect = true;
-    Label(w, "Title", {0, 200}, {860, 170}, creative.title, 84, FontFace::Display, look.body);
-    Label(w, "Body", {0, -170}, {840, 540}, creative.body, 44, FontFace::Body, look.body);
+    GameObject* w = Picture(root, "Window", {0, 60}, {960, 1300}, look.panel)->gameObject();
+    Label(w, "Kicker", {0, 565}, {860, 80}, creative.kicker, 56, FontFace::Display, creative.accent);
+    Picture(w, "Icon", {0, 390}, {240, 240}, creative.icon)->preserveAspect = true;
+    Label(w, "Title", {0, 195}, {860, 150}, creative.title, 84, FontFace::Display, look.body);
+    Label(w, "Body", {0, -120}, {840, 460}, creative.body, 44, FontFace::Body, look.body);
 
     if (rewarded) {
-        page->countdown = Label(w, "Countdown", {0, -510}, {860, 80}, "", 60, FontFace::Display, look.reward);
-        Image* track = Picture(w, "CountdownTrack", {0, -590}, {780, 30}, "", look.border);
+        page->countdown = Label(w, "Countdown", {0, -440}, {860, 80}, "", 60, FontFace::Display, look.reward);
+        Image* track = Picture(w, "CountdownTrack", {0, -520}, {780, 30}, "", look.border);
         track->cornerRadius = 15;
         page->progress = Picture(track->gameObject(), "Fill", {0, 0}, {780, 30}, "", look.reward);
         page->progress->cornerRadius = 15;
@@ -90,7 +90,7 @@ HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& conten
         page->progress->fillAmount = 0;
     }
 
-    Button* bottom = PageButton(root, "Close", {0, -820}, {700, 150}, look.button, close);
+    Button* bottom = PageButton(root, "Close", {0, -790}, {700, 150}, look.button, close);
     page->closeCaption = Label(bottom->gameObject(), "Caption", {0, 0}, {660, 130},
                                rewarded ? "CLOSE WITHOUT REWARD" : "CLOSE", 56, FontFace::Display, look.body);
     if (rewarded) page->StartCountdown(content.rewardSeconds);
