@@ -58,6 +58,8 @@ using State = HouseAdService::State;
 // its right end stays empty for the screen's own corner button.
 class HouseBanner : public BannerView {
 public:
+    // The width of the top-right corner the strip leaves free.
+    static constexpr float CORNER = 200;
     explicit HouseBanner(std::weak_ptr<State> s) : state(std::move(s)) {}
     ~HouseBanner() override { Remove(); }
 
@@ -95,9 +97,11 @@ private:
     static GameObject* Build(GameObject* overlay, const HouseAdContent& content, const HouseCreative& creative) {
         const HouseAdStyle& look = content.style;
         float h = content.bannerHeight;
+        // The strip ends short of the right edge: the corner stays the screen's own.
+        const float width = 1080 - CORNER;
         GameObject* o = GameObject::Create("HouseBanner", overlay);
-        o->transform().localPosition = {540, 1920 - h / 2, 0};
-        o->transform().sizeDelta = {1080, h};
+        o->transform().localPosition = {width / 2, 1920 - h / 2, 0};
+        o->transform().sizeDelta = {width, h};
         auto* back = o->AddComponent<Image>();
         back->color = look.strip;
         back->raycastTarget = false;
@@ -107,25 +111,25 @@ private:
             c->transform().sizeDelta = size;
             return c;
         };
-        auto* edge = add("Edge", {0, -h / 2 + 3}, {1080, 6})->AddComponent<Image>();
+        auto* edge = add("Edge", {0, -h / 2 + 3}, {width, 6})->AddComponent<Image>();
         edge->color = creative.accent.WithAlpha(0.8f);
-        auto* badge = add("Badge", {-478, 0}, {84, 60})->AddComponent<Image>();
+        auto* badge = add("Badge", {-378, 0}, {84, 60})->AddComponent<Image>();
         badge->sprite = look.plate;
-        auto* tag = add("AdTag", {-478, 0}, {84, 60})->AddComponent<Text>();
+        auto* tag = add("AdTag", {-378, 0}, {84, 60})->AddComponent<Text>();
         tag->text = "AD";
         tag->font = FontFace::Display;
         tag->fontSize = 40;
         tag->color = look.muted;
-        auto* icon = add("Icon", {-370, 0}, {104, 104})->AddComponent<Image>();
+        auto* icon = add("Icon", {-270, 0}, {104, 104})->AddComponent<Image>();
         icon->sprite = creative.icon;
         icon->preserveAspect = true;
-        auto* kicker = add("Kicker", {10, 38}, {620, 44})->AddComponent<Text>();
+        auto* kicker = add("Kicker", {115, 38}, {610, 44})->AddComponent<Text>();
         kicker->text = creative.kicker;
         kicker->font = FontFace::Display;
         kicker->fontSize = 36;
         kicker->color = creative.accent;
         kicker->alignment = TextAlign::MiddleLeft;
-        auto* line = add("Line", {10, -18}, {620, 80})->AddComponent<Text>();
+        auto* line = add("Line", {115, -18}, {610, 80})->AddComponent<Text>();
         line->text = creative.banner;
         line->fontSize = 36;
         line->color = look.body;

@@ -159,10 +159,11 @@ TEST_F(HouseAdServiceTest, TheBannerShowsOnceLoadedHidesAndGoesAndLeavesTheTopRi
     Vec2 bottom = r.LocalToWorld().Apply(r.RectMin());
     EXPECT_FLOAT_EQ(top.y, 1920);
     EXPECT_FLOAT_EQ(bottom.y, 1770);
+    EXPECT_FLOAT_EQ(r.LocalToWorld().Apply(r.RectMin()).x, 0);
+    EXPECT_LE(top.x, 880);
     for (auto& child : strip->children()) {
-        if (child->name == "Edge") continue;
         const RectTransform& c = child->transform();
-        EXPECT_LT(c.LocalToWorld().Apply(c.RectMax()).x, 880) << child->name;
+        EXPECT_LE(c.LocalToWorld().Apply(c.RectMax()).x, 880) << child->name;
     }
     EXPECT_FALSE(strip->GetComponent<Image>()->raycastTarget) << "taps reach what is under the strip";
 
