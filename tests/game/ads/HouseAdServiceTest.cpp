@@ -1,16 +1,21 @@
 // The house adverts as the player meets them: a banner that shows once loaded and keeps out of
 // the screen's top-right corner, full-screen pages that always close, a rewarded page that
 // pays only after its countdown, one page at a time, and the pages read from their file.
+#include "app/Autoplay.h"
 #include "app/HouseAdverts.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/Globals.h"
+#include "game/data/Persistence.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +147,34 @@ TEST_F(HouseAdServiceTest, OnlyOnePageIsEverUpAndItCoversTheGame) {
     rewarded->Show();
     EXPECT_EQ(Pages(), 1);
     EXPECT_EQ(failures.size(), 1u);
+}
+
+TEST_F(HouseAdServiceTest, TheBotTappingAtRandomGetsPastEveryPage) {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("talom-house-ads-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    Persistence::SetSaveFile((folder / "talom_sav.json").string());
+    ASSERT_TRUE(Persistence::Save(Globals::FreshSaveData()));
+    Make();
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        auto interstitial = service->CreateInterstitial("house/interstitial");
+        interstitial->LoadAd({});
+        auto rewarded = LoadedRewarded();
+        for (bool isRewarded : {false, true}) {
+            if (isRewarded) rewarded->Show();
+            else interstitial->Show();
+            ASSERT_TRUE(PageUp());
+            app::AutoplaySettings settings;
+            settings.seed = seed;
+            settings.saveFile = Persistence::SaveFile();
+            app::Autoplay bot(d.engine(), settings, app::Invariants{});
+            for (int i = 0; i < 20 && PageUp(); ++i) bot.Act();
+            EXPECT_FALSE(PageUp()) << "seed " << seed << (isRewarded ? ", rewarded" : ", interstitial");
+        }
+    }
+    EXPECT_EQ(closed, 3);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(HouseAdServiceTest, TheBannerShowsOnceLoadedHidesAndGoesAndLeavesTheTopRightCornerFree) {
