@@ -2,6 +2,7 @@
 
 #include "app/AppOptions.h"
 #include "app/CardViewTemplate.h"
+#include "app/HouseAdverts.h"
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderHome.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
+#include "game/ads/AdManager.h"
 #include "game/data/Database.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
@@ -103,9 +105,23 @@ void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
     scene.gameManager->facedownSprite = "cards/back";
 }
 
-GameObject* SceneBuilder::BuildTitle(GameObject* root) { return SceneBuilderCampaign::BuildTitle(root); }
+void SceneBuilder::BuildAdManager(GameObject* singletons, const Options& options) {
+    if (!options.adService) return;
+    auto* ads = GameObject::Create("AdManager", singletons)->AddComponent<AdManager>();
+    ads->service = options.adService;
+    ads->disableBannerAds = options.noAds;
+    ads->disableInterstitialAds = options.noAds;
+    ads->disableRewardAds = options.noAds;
+}
 
-GameObject* SceneBuilder::BuildMap(GameObject* root) { return SceneBuilderCampaign::BuildMap(root); }
+SceneBuilder::Options SceneBuilder::GameOptions() {
+    const app::AppOptions& app = app::AppOptions::Current();
+    Options options;
+    options.debug = app.debug;
+    options.noAds = app.noAds;
+    options.adService = HouseAdverts::MakeService();
+    return options;
+}
 
 void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     GameObject* header = UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
@@ -341,9 +357,10 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     Scene scene;
     Status::debugKeys = options.debug;
     BuildSingletons(root, scene);
+    BuildAdManager(root->Find("Singletons"), options);
     app::OnlineUi::BuildWebService(root, app::AppOptions::Current().leaderboardUrl);
-    scene.title = BuildTitle(root);
-    scene.map = BuildMap(root);
+    scene.title = SceneBuilderCampaign::BuildTitle(root);
+    scene.map = SceneBuilderCampaign::BuildMap(root, options.BannerBand());
     scene.gameManager->canvasMap = scene.map;
     scene.inGame = BuildInGame(root, scene);
     SceneBuilderTutorial::Build(scene);
