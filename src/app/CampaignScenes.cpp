@@ -12,8 +12,9 @@
 namespace talom::game {
 namespace {
 
-// The scene's options from the command line (--debug turns the status panel's keys on).
-SceneBuilder::Options FromCommandLine() { return {app::AppOptions::Current().debug}; }
+// The scene's options from the command line (--debug turns the status panel's keys on,
+// --no-ads the adverts off).
+SceneBuilder::Options FromCommandLine() { return SceneBuilder::GameOptions(); }
 
 // A player who has a name and has done the tutorial, for the scenes that skip the title. An
 // unnamed record is dressed up in memory only (never written): a few days into the campaign,

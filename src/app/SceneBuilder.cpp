@@ -2,16 +2,19 @@
 
 #include "app/AppOptions.h"
 #include "app/CardViewTemplate.h"
+#include "app/HouseAdverts.h"
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderHome.h"
 #include "app/SceneBuilderOnline.h"
 #include "app/SceneBuilderTrader.h"
+#include "app/SceneBuilderTutorial.h"
 #include "app/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
+#include "game/ads/AdManager.h"
 #include "game/data/Database.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
@@ -27,6 +30,7 @@
 #include "game/presentation/TextSlideOut.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
+#include "game/tutorial/Tutorial.h"
 
 #include <array>
 
@@ -101,9 +105,23 @@ void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
     scene.gameManager->facedownSprite = "cards/back";
 }
 
-GameObject* SceneBuilder::BuildTitle(GameObject* root) { return SceneBuilderCampaign::BuildTitle(root); }
+void SceneBuilder::BuildAdManager(GameObject* singletons, const Options& options) {
+    if (!options.adService) return;
+    auto* ads = GameObject::Create("AdManager", singletons)->AddComponent<AdManager>();
+    ads->service = options.adService;
+    ads->disableBannerAds = options.noAds;
+    ads->disableInterstitialAds = options.noAds;
+    ads->disableRewardAds = options.noAds;
+}
 
-GameObject* SceneBuilder::BuildMap(GameObject* root) { return SceneBuilderCampaign::BuildMap(root); }
+SceneBuilder::Options SceneBuilder::GameOptions() {
+    const app::AppOptions& app = app::AppOptions::Current();
+    Options options;
+    options.debug = app.debug;
+    options.noAds = app.noAds;
+    options.adService = HouseAdverts::MakeService();
+    return options;
+}
 
 void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     GameObject* header = UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
@@ -210,7 +228,13 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
     auto press = [exitHandle, boardHandle] {
         if (exitHandle) exitHandle->Invoke(boardHandle.get());
     };
-    signObject->AddComponent<Button>()->onClick.AddListener(press);
+    // While the tutorial holds the menu, the sign answers only when the menu's exit button
+    // does: a dimmed exit is not a way out (nor a way to the exit's explanation).
+    Handle<Button> exitButton(buttons[0]);
+    signObject->AddComponent<Button>()->onClick.AddListener([press, exitButton] {
+        if (Tutorial::Next && exitButton && !exitButton->interactable()) return;
+        press();
+    });
     buttons[0]->onClick.AddListener(press);
     SceneBuilderHand::BuildMenu(bar, buttons, board, exit);
 }
@@ -333,11 +357,13 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     Scene scene;
     Status::debugKeys = options.debug;
     BuildSingletons(root, scene);
+    BuildAdManager(root->Find("Singletons"), options);
     app::OnlineUi::BuildWebService(root, app::AppOptions::Current().leaderboardUrl);
-    scene.title = BuildTitle(root);
-    scene.map = BuildMap(root);
+    scene.title = SceneBuilderCampaign::BuildTitle(root);
+    scene.map = SceneBuilderCampaign::BuildMap(root, options.BannerBand());
     scene.gameManager->canvasMap = scene.map;
     scene.inGame = BuildInGame(root, scene);
+    SceneBuilderTutorial::Build(scene);
     // The leaderboard: its button on the title and the map, the upload indicator on the map,
     // and the information layer (card popup, leaderboard) over every screen.
     app::OnlineUi::AttachToTitle(scene.title);

@@ -2,9 +2,11 @@
 // The one scene of the game, built in code: the singletons, the title screen, the map, the
 // in-run screen with its panels, the fader, and the card-view and floating-text templates,
 // with every reference between them set.
+#include "engine/ads/AdService.h"
 #include "engine/core/GameObject.h"
 #include "game/data/SOLevel.h"
 
+#include <memory>
 #include <string>
 
 namespace talom::game {
@@ -17,7 +19,16 @@ public:
     struct Options {
         // The K and L keys of the status panel change HP (a desktop debugging aid).
         bool debug = false;
+        // The service of the scene's AdManager; none builds no AdManager (staged scenes, and
+        // tests that bring their own).
+        std::shared_ptr<engine::AdService> adService = nullptr;
+        // Every kind of advert switched off (--no-ads).
+        bool noAds = false;
+        // The title and the map leave the top band to the banner.
+        bool BannerBand() const { return adService && !noAds; }
     };
+    // The options of the game itself: the house adverts, switched off by --no-ads.
+    static Options GameOptions();
     // What a caller (a test, the direct entry) needs to reach.
     struct Scene {
         engine::GameObject* title = nullptr;
@@ -41,8 +52,7 @@ public:
 
 private:
     static void BuildSingletons(engine::GameObject* root, Scene& scene);
-    static engine::GameObject* BuildTitle(engine::GameObject* root);
-    static engine::GameObject* BuildMap(engine::GameObject* root);
+    static void BuildAdManager(engine::GameObject* singletons, const Options& options);
     static engine::GameObject* BuildInGame(engine::GameObject* root, Scene& scene);
     static void BuildHeader(engine::GameObject* screen, GameManager* gm);
     static void BuildBoard(engine::GameObject* screen, Scene& scene);

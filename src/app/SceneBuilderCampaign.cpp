@@ -32,9 +32,13 @@ constexpr Vec2 CENTRE{540, 960};
 // Drawing layers over the screens: the dialogue, then the quit panel; the fader is above both.
 constexpr int DIALOGUE_LAYER = 900;
 constexpr int QUIT_LAYER = 950;
-// The map picture sits in a bordered frame between the header and the button bar.
+// The map picture sits in a bordered frame between the header and the button bar; with the
+// banner's band at the top the header moves under it and the map shrinks to fit.
 constexpr float MAP_SCALE = 0.8f;
 constexpr Vec2 MAP_FRAME_CENTRE{540, 992};
+constexpr float BANNER_BAND = 150;
+constexpr float MAP_SCALE_UNDER_BANNER = 0.72f;
+constexpr Vec2 MAP_FRAME_CENTRE_UNDER_BANNER{540, 905};
 
 GameManager* Coordinator() {
     return GameManager::Instance.get();
@@ -155,9 +159,9 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
 
 namespace {
 
-void BuildMapHeader(GameObject* screen, CanvasMap* canvas) {
+void BuildMapHeader(GameObject* screen, CanvasMap* canvas, float top) {
     GameObject* header =
-        UiKit::Picture(screen, "Header", {540, 1850}, {1080, 140}, "ui/header")->gameObject();
+        UiKit::Picture(screen, "Header", {540, top - 70}, {1080, 140}, "ui/header")->gameObject();
     UiKit::Picture(header, "DayIcon", {-470, 0}, {80, 80}, "icons/day");
     canvas->day = UiKit::Label(header, "Day", {-300, 0}, {240, 100}, "DAY 1", 72, FontFace::Display,
                                UiKit::Body(), TextAlign::MiddleLeft);
@@ -297,9 +301,9 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
 
 } // namespace
 
-GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const MapPtr& data) {
+GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const MapPtr& data, float scale) {
     GameObject* o = UiKit::Picture(parent, "Map", {0, 0}, SCREEN, data->background)->gameObject();
-    o->transform().localScale = {MAP_SCALE, MAP_SCALE, 1};
+    o->transform().localScale = {scale, scale, 1};
     auto* map = o->AddComponent<Map>();
     map->name = data->name;
     map->levels = UiKit::Node(o, "Levels", {0, 0}, SCREEN);
@@ -310,17 +314,20 @@ GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const Map
     return o;
 }
 
-GameObject* SceneBuilderCampaign::BuildMap(GameObject* root) {
+GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
+    const float scale = bannerBand ? MAP_SCALE_UNDER_BANNER : MAP_SCALE;
+    const Vec2 frameCentre = bannerBand ? MAP_FRAME_CENTRE_UNDER_BANNER : MAP_FRAME_CENTRE;
     GameObject* screen = UiKit::Screen(root, "CanvasMap", 0);
     // Built switched off: the map is laid out when the screen is first shown.
     screen->SetActive(false);
     UiKit::Picture(screen, "Ground", CENTRE, SCREEN, "", Colour::FromHex(0x111417));
     auto* canvas = screen->AddComponent<CanvasMap>();
-    UiKit::Picture(screen, "Frame", MAP_FRAME_CENTRE, {SCREEN.x * MAP_SCALE + 48, SCREEN.y * MAP_SCALE + 48},
-                   "ui/panel_dark");
-    canvas->borderPanel = UiKit::Node(screen, "BorderPanel", MAP_FRAME_CENTRE, SCREEN * MAP_SCALE);
-    canvas->mapTemplate = [](GameObject* parent, const MapPtr& map) { return BuildMapTemplate(parent, map); };
-    BuildMapHeader(screen, canvas);
+    UiKit::Picture(screen, "Frame", frameCentre, {SCREEN.x * scale + 48, SCREEN.y * scale + 48}, "ui/panel_dark");
+    canvas->borderPanel = UiKit::Node(screen, "BorderPanel", frameCentre, SCREEN * scale);
+    canvas->mapTemplate = [scale](GameObject* parent, const MapPtr& map) {
+        return BuildMapTemplate(parent, map, scale);
+    };
+    BuildMapHeader(screen, canvas, bannerBand ? SCREEN.y - BANNER_BAND : SCREEN.y);
     Handle<CanvasMap> h(canvas);
     IconButton(screen, "Home", {185, 100}, "icons/home", "HOME", [h] {
         if (h) h->GoToHome();

@@ -14,12 +14,13 @@ class SceneBuilderCampaign {
 
     // The title screen (active: it is the first screen shown).
     static engine::GameObject* BuildTitle(engine::GameObject* root);
-    // The map screen (inactive until the title or the exit shows it).
-    static engine::GameObject* BuildMap(engine::GameObject* root);
+    // The map screen (inactive until the title or the exit shows it); `bannerBand` leaves the
+    // top band to the banner advert.
+    static engine::GameObject* BuildMap(engine::GameObject* root, bool bannerBand = false);
     // The dialogue panel and the quit confirmation, drawn over every screen but the fader.
     static void BuildOverlays(engine::GameObject* root);
     // The scene object of one campaign map: its picture, a pin per location, the trader pin.
-    static engine::GameObject* BuildMapTemplate(engine::GameObject* parent, const MapPtr& map);
+    static engine::GameObject* BuildMapTemplate(engine::GameObject* parent, const MapPtr& map, float scale = 0.8f);
 };
 
 } // namespace talom::game

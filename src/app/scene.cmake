@@ -11,7 +11,11 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/TraderScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/UiKit.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderHome.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderTutorial.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/TutorialScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/HomeScenes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/HouseAdverts.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/AdScenes.cpp
 )
 target_include_directories(talom_scene PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(talom_scene PUBLIC talom_game)

@@ -10,6 +10,7 @@ import { CardFace, CardListIcon, KindBackground, CardBack, CardBorder, CardW, Ca
 import { InterfaceSprites } from './ui.mjs';
 import { SceneSprites, LocationThemes } from './scenes.mjs';
 import { ContactSheet } from './contact.mjs';
+import { EventSprites } from './events.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -109,6 +110,7 @@ function Main() {
   const locations = Locations(args.content);
   const scene = SceneSprites(locations, Maps(args.content));
   for (const s of scene.sprites) put(s.name, s.svg, s.width, s.height, s.group);
+  for (const s of EventSprites()) put(s.name, s.svg, s.width, s.height, s.group);
 
   const manifest = {
     generator: 'tools/art',

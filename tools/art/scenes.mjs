@@ -49,7 +49,7 @@ function Windows(rng, x, y, w, h, lit) {
 }
 
 // What stands on the horizon line hy.
-function Skyline(kind, rng, hy, colour) {
+export function Skyline(kind, rng, hy, colour) {
   let out = '';
   const far = Mix(colour, '#3A434C', 0.25);
   const blocks = (minH, maxH, minW, maxW, c, lit, y0 = hy) => {

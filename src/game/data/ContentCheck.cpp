@@ -1,6 +1,7 @@
 #include "game/data/ContentCheck.h"
 
 #include "game/data/Globals.h"
+#include "game/tutorial/Tutorial.h"
 
 #include <set>
 
@@ -160,7 +161,12 @@ const std::vector<std::string>& ContentCheck::RequiredCards() {
 }
 
 const std::vector<std::string>& ContentCheck::RequiredDialogues() {
-    static const std::vector<std::string> ids = {"D-03", "D-04", "D-05", "D-06", "D-07", "D-08"};
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> all = {"D-03", "D-04", "D-05", "D-06", "D-07", "D-08"};
+        // The tutorial's lessons.
+        for (const std::string& id : Tutorial::DialogueIds()) all.push_back(id);
+        return all;
+    }();
     return ids;
 }
 

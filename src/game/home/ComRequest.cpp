@@ -33,9 +33,9 @@ void ComRequest::OnPointerClick(const PointerEventData&) {
     auto earned = [self] {
         if (self) self->ExecuteActions();
     };
-    // Until the advert service is part of the game, nothing stands between the player and
-    // the answer.
-    if (!ads) {
+    // Without an advert service, or with rewarded adverts switched off, nothing stands
+    // between the player and the answer (an advert that can never show must not lock it).
+    if (!ads || ads->disableRewardAds) {
         earned();
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/screens/CanvasInGame.h"
 
+#include "game/ads/AdManager.h"
 #include "game/encounter/Board.h"
 #include "game/home/Home.h"
 #include "game/screens/AreaInfo.h"
@@ -15,6 +16,8 @@ void CanvasInGame::ShowHome(bool val) {
 
 void CanvasInGame::OnEnable() {
     if (GameManager::Instance) GameManager::Instance->LoadBackPackData();
+    // No banner during a run or at home.
+    if (AdManager* ads = AdManager::Instance.get(); ads && ads->bannerView) ads->DestroyBannerAd();
     if (isHome) {
         if (areaInfo) areaInfo->SetInfoAsHome();
         if (boardTargeter) boardTargeter->SetActive(false);

@@ -1,19 +1,41 @@
 #pragma once
-// The tutorial's hooks. Set only while the tutorial runs; every caller tests them, and a
-// set Next is the test that the tutorial is running.
+// The guided first run. It watches the player's actions through its hooks and, wave by
+// wave, says what to do next, leaves only the menu button that is needed, and points at
+// where to tap or drag. The hooks are set only while the tutorial runs; every caller tests
+// them, and a set Next is the test that the tutorial is running.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Static.h"
+#include "game/narrative/SODialogue.h"
+#include "game/screens/MenuButton.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace talom::game {
 
-class Tutorial {
-public:
+class Board;
+class HandPointer;
+
+class Tutorial : public engine::Component {
+  public:
+    using Prefab = std::function<engine::GameObject*(engine::GameObject*)>;
+
     // Told the number of each wave as it is dealt.
     static inline engine::Port<void(int)> Next;
+    // A board card has finished turning face up.
     static inline engine::Port<void()> OnCardFlip;
+    // A tapped face-up card has gone into the hand.
     static inline engine::Port<void()> OnCardAcquire;
+    // The player used the exit and leaving was allowed.
     static inline engine::Port<void()> OnExit;
+    // Using the exit has finished the location.
     static inline engine::Port<void()> OnLevelFinish;
+    // The player closed the rewards of the finished location.
     static inline engine::Port<void()> OnLevelFinishTap;
+    // The backpack was opened or closed.
     static inline engine::Port<void()> ToggleBackpack;
     // After a hand card dropped on a board card has been resolved.
     static inline engine::Port<void()> OnTargetResolve;
@@ -23,6 +45,99 @@ public:
     static inline engine::Port<void()> OnBackpackSlotTap;
     // After a card was stored in a free backpack slot.
     static inline engine::Port<void()> OnBackpackAddToSlot;
+
+    // The ids of the tutorial's lines in the content, in the order of its dialogue fields.
+    static const std::vector<std::string>& DialogueIds();
+
+    // Seconds the hand takes to show one drag.
+    static constexpr float DRAG_SECONDS = 1.f;
+    // Frames the hand waits at most for its target to come to rest.
+    static constexpr int SETTLE_FRAMES = 60;
+
+    // The hand pointer's template (it carries a HandPointer) and where pointers are made.
+    Prefab goHandPointer;
+    engine::GameObject* canvasInGame = nullptr;
+    // What the hand points at.
+    engine::GameObject* btnExit = nullptr;
+    engine::GameObject* btnBackpack = nullptr;
+    engine::GameObject* backpackFirstSlot = nullptr;
+
+    // The lines of the lessons.
+    DialoguePtr dlgFlipCard, dlgToNextArea, dlgZombieAndWeapon, dlgZombieKilled, dlgAV, dlgDamaged, dlgFood,
+        dlgUseCard, dlgGun, dlgUseGun, dlgUseGunEffect, dlgOpenBackpack, dlgUseZombject, dlgStoreCards,
+        dlgDragCards, dlgStoreInfo, dlgGoodluck;
+
+    // The board on the same object.
+    Board* board = nullptr;
+    // The wave being played.
+    int wave = 0;
+    // The latest hand pointer, if any.
+    engine::Handle<engine::GameObject> handPointer;
+    // One-time lines already said.
+    bool isDlgAVDone = false;
+    bool isDlgDamagedDone = false;
+    bool isDlgGunEffectDone = false;
+    // The backpack was opened once in the current lesson.
+    bool isBackpackOpened = false;
+    // Cards taken from the board in the current lesson.
+    int cardAcquired = 0;
+    // Cards stored into the backpack in the storing lesson.
+    int cardInSlot = 0;
+    // The rewards of the finished location were closed: leaving now ends the tutorial.
+    bool levelDone = false;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    // The hooks' handlers.
+    void _Next(int wave);
+    void _OnCardFlip();
+    void _OnCardAcquire();
+    void _OnTargetResolve();
+    void _OnCardUse();
+    void _ToggleBackpack();
+    void _OnBackpackSlotTap();
+    void _OnBackpackAddToSlot();
+    void _OnExit();
+    void _OnLevelFinish();
+    void _OnLevelFinishTap();
+    void SetHooks();
+    static void ClearHooks();
+
+    // The steps the lessons are made of.
+    static void Only(MenuButton button);
+    void Say(const DialoguePtr& dialogue);
+    void DropPointer();
+    void TapItem(engine::GameObject* target);
+    void TapAt(engine::Vec2 position);
+    void DragCard(bool toBoard);
+    HandPointer* MakePointer();
+    // Runs `step` after `seconds` on the tutorial's own clock, unless the wave is over by then.
+    void After(float seconds, std::function<void()> step);
+
+    engine::Routine GuideRoutine(int wave);
+    engine::Routine AfterRoutine(float seconds, int scheduledWave, std::function<void()> step);
+    engine::Routine DragRoutine(bool toBoard, int epoch);
+    engine::Routine TapRoutine(engine::Handle<engine::GameObject> target, int epoch);
+    engine::Routine SayWhenFree(DialoguePtr dialogue);
+    engine::Routine OnlyAtEndOfFrame(MenuButton button);
+
+    // The parts of the lessons that are more than one step.
+    void StartStoringLesson();
+    void FinishTutorial();
+    bool ZombieOnBoard() const;
+
+    // Every pointer still on screen; dropping takes them all away.
+    std::vector<engine::Handle<engine::GameObject>> pointers;
+    // Counts the drops, so a drag guide still waiting for the hand shows nothing once its
+    // step has been replaced.
+    int pointerEpoch = 0;
+    // The hooks are this component's: the lessons are under way.
+    bool running = false;
+    // The storing lesson was started (by the fourth card, or by a full hand).
+    bool isStoringLessonStarted = false;
 };
 
 } // namespace talom::game

@@ -139,7 +139,7 @@ bool SpriteKey(const std::string& key) {
 // A sprite name: one of the art folders, "/", then letters, digits, "_" or "-".
 bool SpritePath(const std::string& value) {
     const auto slash = value.find('/');
-    static const std::set<std::string> folders = {"cards", "cardicons", "bg", "ui", "icons", "fx", "ekg", "exit", "home", "map"};
+    static const std::set<std::string> folders = {"cards", "cardicons", "bg", "ui", "icons", "fx", "ekg", "exit", "home", "map", "event"};
     if (slash == std::string::npos || !folders.count(value.substr(0, slash)) || slash + 1 == value.size()) return false;
     for (char c : value.substr(slash + 1))
         if (!(std::isalnum((unsigned char)c) || c == '_' || c == '-')) return false;
@@ -234,6 +234,48 @@ TEST(GeneratedAssets, CardFacesDifferFromEachOther) {
                     differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
                 }
             EXPECT_GT(differ, 100 * 140 / 50) << faces[i].name << " and " << faces[j].name << " look alike";
+        }
+    }
+}
+
+// The event panel draws its picture at 876 x 1557 and shows rows 490..946 of it through its
+// window. What the player sees there must be the event's own: no two events alike, and no
+// event showing a board background (an empty street where the dog should be).
+TEST(GeneratedAssets, EveryEventShowsAPictureOfItsOwnInThePanelWindow) {
+    constexpr int W = 219, H = 389, Top = 490 / 4, Bottom = 946 / 4;
+    struct Shown {
+        std::string name;
+        Surface img;
+    };
+    auto draw = [](const std::string& name) {
+        Shown s{name, Draw(name, W, H)};
+        EXPECT_TRUE(s.img) << name << ": " << IMG_GetError();
+        return s;
+    };
+    std::vector<Shown> events, boards;
+    const json content = ReadJson(SourceAssets / "content" / "events.json");
+    for (const auto& e : content.at("events")) events.push_back(draw(e.at("image")));
+    for (const auto& s : Manifest().at("sprites"))
+        if (s.at("group") == "bg") boards.push_back(draw(s.at("name")));
+    ASSERT_GE(events.size(), 2u);
+    auto differ = [](const Shown& a, const Shown& b) {
+        long n = 0;
+        for (int y = Top; y < Bottom; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Rgba p = Pixel(a.img.get(), x, y), q = Pixel(b.img.get(), x, y);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+            }
+        return double(n) / double(W * (Bottom - Top));
+    };
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (!events[i].img) continue;
+        for (std::size_t j = i + 1; j < events.size(); ++j) {
+            if (!events[j].img) continue;
+            EXPECT_GT(differ(events[i], events[j]), 0.1) << events[i].name << " and " << events[j].name << " look alike";
+        }
+        for (const auto& board : boards) {
+            if (!board.img) continue;
+            EXPECT_GT(differ(events[i], board), 0.1) << events[i].name << " shows the board background " << board.name;
         }
     }
 }

@@ -1,0 +1,80 @@
+// The adverts on screen, for screenshots and checks: "map-banner" (the map with its banner),
+// "ad-interstitial" (a full-screen house advert over the map) and "ad-rewarded" (a rewarded
+// advert counting down to its reward).
+#include "app/AppOptions.h"
+#include "app/HouseAdverts.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneRegistry.h"
+#include "engine/ads/HouseAdService.h"
+#include "game/ads/AdManager.h"
+#include "game/data/Database.h"
+#include "game/screens/GameManager.h"
+
+namespace talom::game {
+namespace {
+
+using namespace engine;
+
+// What the director puts up once the map is showing.
+enum class Staged { Banner, Interstitial, Rewarded };
+
+// Asks for the staged advert and shows it as soon as it is in.
+class AdDirector : public Component {
+public:
+    Staged staged = Staged::Banner;
+    void Start() override { StartCoroutine(Run()); }
+
+private:
+    Routine Run() {
+        co_await WaitSeconds(0.2f);
+        AdManager* ads = AdManager::Instance.get();
+        if (!ads) co_return;
+        if (staged == Staged::Interstitial) {
+            ads->RequestInterstitialAd(InterstitialId::LevelFinish);
+            co_await WaitUntil([this] { return Ready(); });
+            ads->ShowInterstitial();
+        } else if (staged == Staged::Rewarded) {
+            ads->RequestRewardAd(RewardedId::ComRequest);
+            co_await WaitUntil([this] { return Ready(); });
+            ads->ShowRewardAd({}, {}, {});
+        }
+    }
+    bool Ready() const {
+        AdManager* ads = AdManager::Instance.get();
+        if (!ads) return true;
+        if (staged == Staged::Interstitial) return !ads->interstitialAd || ads->interstitialAd->IsLoaded();
+        return !ads->rewardedAd || ads->rewardedAd->IsLoaded();
+    }
+};
+
+// The map of a player a few days in, with house adverts that come in at once and always
+// start on the same page.
+void Build(Staged staged) {
+    SceneBuilder::Options options = SceneBuilder::GameOptions();
+    HouseAdContent content = HouseAdverts::LoadContent(HouseAdverts::ContentFile());
+    content.minLoadSeconds = content.maxLoadSeconds = 0.1f;
+    options.adService = std::make_shared<HouseAdService>(std::move(content), 7);
+    SceneBuilder::Scene scene = SceneBuilder::Build(options);
+    if (Database::Instance) {
+        SaveData& save = Database::Instance->GetSaveData();
+        if (save.name == "_TEMP_") {
+            save.name = "Scout";
+            save.isTutorialDone = true;
+            save.mapLevel = 4;
+            save.day = 3;
+            save.supplies = 1.75f;
+        }
+    }
+    if (scene.title) scene.title->SetActive(false);
+    if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
+    GameObject::Create("AdDirector")->AddComponent<AdDirector>()->staged = staged;
+}
+
+app::SceneRegistrar mapBanner("map-banner", "the map with its banner advert", [](Engine&) { Build(Staged::Banner); });
+app::SceneRegistrar interstitial("ad-interstitial", "a full-screen house advert over the map",
+                                 [](Engine&) { Build(Staged::Interstitial); });
+app::SceneRegistrar rewarded("ad-rewarded", "a rewarded house advert counting down over the map",
+                             [](Engine&) { Build(Staged::Rewarded); });
+
+} // namespace
+} // namespace talom::game

@@ -1,0 +1,1 @@
+list(APPEND TALOM_GAME_SOURCES ads/AdManager.cpp)
