@@ -1,7 +1,6 @@
 #include "app/GameLoop.h"
 
 #include "app/Autoplay.h"
-#include "game/data/Globals.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "game/data/Persistence.h"
@@ -273,19 +272,6 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         // Headless, a frame is drawn only for a screenshot: the bot plays at engine speed.
         std::function<void()> draw;
         if (options.headless) draw = std::exchange(engine.render, nullptr);
-#ifndef TALOM_HAS_TUTORIAL
-        // Until the guided first run is built, a new campaign would wait in the tutorial's
-        // location for a guide that never comes: the bot starts as a returning player
-        // (the name is still asked), and says so.
-        if (!game::Persistence::HasSaveFile()) {
-            game::SaveData returning = game::Globals::FreshSaveData();
-            returning.isTutorialDone = true;
-            if (auto written = game::Persistence::Save(returning); !written)
-                std::fprintf(stderr, "talom: cannot write the save file: %s\n", written.error.c_str());
-            else
-                std::fprintf(stderr, "talom: this build has no tutorial; the bot starts past it\n");
-        }
-#endif
         if (!BuildScene(options, engine)) code = 2;
         AutoplaySettings settings;
         settings.seed = options.seed.value_or(1);

@@ -41,8 +41,3 @@ install(FILES ${_talom_demo_art} DESTINATION ${CMAKE_INSTALL_DATADIR}/talom/art/
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/talom.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/demo/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME talom.svg)
-
-# The bot plays the guided first run once the game has it (else it starts past it).
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/game/tutorial/Tutorial.cpp)
-  target_compile_definitions(talom PRIVATE TALOM_HAS_TUTORIAL=1)
-endif()

@@ -363,6 +363,23 @@ TEST_F(AutoplayTest, FollowsTheTutorialsHandPointer) {
     EXPECT_EQ(tapped.size(), 3u) << "nothing else was tapped";
 }
 
+// A new player: the bot names them and plays the guided first run by its hand pointer
+// until the tutorial is done and the map is reached, every rule held on the way.
+TEST_F(AutoplayTest, PlaysTheTutorialByItsHandPointer) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    Driver d;
+    Random::InitState(20261223);
+    game::SceneBuilder::Build({});
+    d.Step();
+    Autoplay bot(d.engine(), Settings(1, 150), Invariants::ForTheGame());
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << out.str();
+    EXPECT_GT(Count(bot.actionLog(), "tap the hand pointer"), 0);
+    EXPECT_GT(Count(bot.actionLog(), "drag along the hand pointer"), 0);
+    EXPECT_TRUE(Record().isTutorialDone) << out.str();
+    EXPECT_GT(Count(bot.actionLog(), "tap Begin"), 0) << "a location of the map was begun after it";
+}
+
 // Each rule on a record or a screen count that breaks it, and one that holds.
 TEST(Invariants, NameEachBrokenRule) {
     Invariants rules;
