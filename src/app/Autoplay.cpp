@@ -226,6 +226,10 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
         GameObject* object = slots[pick % slots.size()]->gameObject();
         return [object]() -> std::optional<Vec2> { return WorldCentre(object); };
     };
+    // On the run screen with its board covered by a panel, the panel's own buttons close it.
+    const bool boardCovered = !hand.empty() && std::none_of(targets.begin(), targets.end(), [](const Target& t) {
+        return t.object->GetComponent<game::TargetSlot>() != nullptr;
+    });
     std::size_t pick = 0;
     for (Target& t : targets) {
         const std::string& name = t.object->name;
@@ -275,6 +279,11 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
         } else if (name == "Play" || name == "Begin" || name == "Proceed" || name == "Submit" || name == "Field" ||
                    name == "DeathPanel" || name == "LevelClearInfo" || name == "EventPanel" || name == "DayPassed") {
             t.weight = 12;
+        } else if (name == "ComRequest" || name == "RadioButton") {
+            // A radio request now and then; most times the radio is put down again.
+            t.weight = 0.5f;
+        } else if (name == "HomeComs") {
+            t.weight = 3;
         } else if (name.rfind("Option", 0) == 0) {
             t.weight = 30;
         } else if (name.find("Close") != std::string::npos || name == "Continue") {
@@ -283,8 +292,8 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
         } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" || name == "Viewport" ||
                    name == "Discard" || name == "Journal" || name == "Info" || name == "Status" || name == "Previous" ||
                    name == "Next" || name == "Prev" || name == "Backpack" || name.rfind("BackpackSlot", 0) == 0) {
-            // Looked at now and then, as a curious player would.
-            t.weight = 0.1f;
+            // Looked at now and then, as a curious player would (and closed again).
+            t.weight = boardCovered && (name == "Journal" || name == "Status" || name == "Backpack") ? 6 : 0.1f;
         }
     }
 }
@@ -337,6 +346,10 @@ bool Autoplay::Act() {
         std::vector<Target> targets = Reachable();
         Weigh(targets);
         std::erase_if(targets, [](const Target& t) { return t.weight <= 0; });
+        // The same tap again and again (4 of the last 12) changes nothing: something covers
+        // its effect (an open panel) or it loops, so the bot tries other things for a while.
+        for (Target& t : targets)
+            if (std::count(recentTouches.begin(), recentTouches.end(), t.object->name) >= 4) t.weight *= 0.05f;
         if (std::getenv("TALOM_AUTOPLAY_TRACE")) {
             const BoardView b = ReadBoard(engine.root());
             const game::SaveData* r = last.Current();
@@ -353,6 +366,8 @@ bool Autoplay::Act() {
             std::vector<float> weights;
             for (const Target& t : targets) weights.push_back(t.weight);
             const Target& t = targets[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
+            if (!t.drag) recentTouches.push_back(t.object->name);
+            if (recentTouches.size() > 12) recentTouches.pop_front();
             if (t.drag) {
                 // Dropped where its use is, else on something else a finger could reach.
                 Vec2 to{std::uniform_real_distribution<float>(40, kCanvasWidth - 40)(random),

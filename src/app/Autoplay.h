@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <iosfwd>
@@ -121,6 +122,8 @@ private:
     int cleared = 0;
     int clearedInAll = 0;
     int idleTurns = 0;
+    // The names of what the bot tapped lately.
+    std::deque<std::string> recentTouches;
     // The last hint of the hand pointer and how often in a row it was followed.
     engine::Vec2 lastHint{};
     int hintRepeats = 0;
