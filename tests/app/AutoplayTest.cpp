@@ -13,6 +13,9 @@
 #include "engine/ui/PointerEvents.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/encounter/HandCards.h"
+#include "game/inventory/Backpack.h"
+#include "game/screens/GameManager.h"
 #include "app/SceneBuilder.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/Random.h"
@@ -378,6 +381,38 @@ TEST_F(AutoplayTest, PlaysTheTutorialByItsHandPointer) {
     EXPECT_GT(Count(bot.actionLog(), "drag along the hand pointer"), 0);
     EXPECT_TRUE(Record().isTutorialDone) << out.str();
     EXPECT_GT(Count(bot.actionLog(), "tap Begin"), 0) << "a location of the map was begun after it";
+}
+
+// The census on the real run screen: a card taken out of the backpack that reaches no
+// other place (a faulty rule) is named as lost, with what each place holds; the same card
+// drawn into the hand is only moved.
+TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
+    SaveData start = game::Globals::FreshSaveData();
+    start.isTutorialDone = true;
+    ASSERT_TRUE(Persistence::Save(start));
+    Driver d;
+    Random::InitState(20261223);
+    auto scene = game::SceneBuilder::Build({});
+    game::SceneBuilder::StartLocation(scene, game::SceneBuilder::FindLocation(""), false);
+    d.Advance(3);
+    const Invariants rules = Invariants::ForTheGame();
+    const CampaignView before = rules.Look(SaveFile(), d.engine().root());
+    ASSERT_EQ(before.CardsHeld(), static_cast<int>(start.deck.size())) << before.Census();
+    ASSERT_NE(before.Census().find("hand 4, backpack 2"), std::string::npos) << before.Census();
+
+    auto* pack = scene.gameManager->backpack->GetComponent<game::Backpack>();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_TRUE(game::HandCards::AddToHand(pack->GetCard(), {540, 1000})); // drawn: moved, not lost
+    d.Advance(1);
+    const CampaignView drawn = rules.Look(SaveFile(), d.engine().root());
+    EXPECT_TRUE(rules.Check(drawn, &before, "tap Status at 420,1750").empty()) << drawn.Census();
+
+    ASSERT_TRUE(pack->GetCard()); // taken out and put nowhere
+    d.Step();
+    const auto broken = rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "tap Status at 420,1750");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; now board "), std::string::npos) << broken[0];
+    EXPECT_NE(broken[0].find("hand 5, backpack 0"), std::string::npos) << broken[0];
 }
 
 // Each rule on a record or a screen count that breaks it, and one that holds.
