@@ -22,12 +22,15 @@ DialoguePtr Line(const std::string& id) {
     return Database::Instance ? Database::Instance->GetDialogue(id) : nullptr;
 }
 
-GameObject* Named(GameObject* under, const std::string& name) { return under ? under->FindDeep(name) : nullptr; }
+GameObject* Named(GameObject* under, const std::string& name) {
+    return under ? under->FindDeep(name) : nullptr;
+}
 
 } // namespace
 
 GameObject* SceneBuilderTutorial::BuildHandPointer(GameObject* parent) {
-    Image* picture = UiKit::Picture(parent, POINTER_NAME, {0, 0}, {POINTER_SIZE, POINTER_SIZE}, "ui/hand_pointer");
+    Image* picture =
+        UiKit::Picture(parent, POINTER_NAME, {0, 0}, {POINTER_SIZE, POINTER_SIZE}, "ui/hand_pointer");
     picture->raycastTarget = false;
     GameObject* o = picture->gameObject();
     o->transform().pivot = FINGERTIP;
@@ -52,14 +55,16 @@ void SceneBuilderTutorial::Build(const SceneBuilder::Scene& scene) {
     tutorial->backpackFirstSlot = slotIcon ? slotIcon : firstSlot;
 
     const std::vector<std::string>& ids = Tutorial::DialogueIds();
-    DialoguePtr* fields[] = {&tutorial->dlgFlipCard,     &tutorial->dlgToNextArea, &tutorial->dlgZombieAndWeapon,
-                             &tutorial->dlgZombieKilled, &tutorial->dlgAV,         &tutorial->dlgDamaged,
-                             &tutorial->dlgFood,         &tutorial->dlgUseCard,    &tutorial->dlgGun,
-                             &tutorial->dlgUseGun,       &tutorial->dlgUseGunEffect, &tutorial->dlgOpenBackpack,
-                             &tutorial->dlgUseZombject,  &tutorial->dlgStoreCards, &tutorial->dlgDragCards,
-                             &tutorial->dlgStoreInfo,    &tutorial->dlgGoodluck};
+    DialoguePtr* fields[] = {
+        &tutorial->dlgFlipCard,     &tutorial->dlgToNextArea,   &tutorial->dlgZombieAndWeapon,
+        &tutorial->dlgZombieKilled, &tutorial->dlgAV,           &tutorial->dlgDamaged,
+        &tutorial->dlgFood,         &tutorial->dlgUseCard,      &tutorial->dlgGun,
+        &tutorial->dlgUseGun,       &tutorial->dlgUseGunEffect, &tutorial->dlgOpenBackpack,
+        &tutorial->dlgUseZombject,  &tutorial->dlgStoreCards,   &tutorial->dlgDragCards,
+        &tutorial->dlgStoreInfo,    &tutorial->dlgGoodluck};
     static_assert(std::size(fields) == 17);
-    for (std::size_t i = 0; i < ids.size() && i < std::size(fields); ++i) *fields[i] = Line(ids[i]);
+    for (std::size_t i = 0; i < ids.size() && i < std::size(fields); ++i)
+        *fields[i] = Line(ids[i]);
 }
 
 } // namespace talom::game

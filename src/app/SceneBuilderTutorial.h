@@ -4,7 +4,6 @@
 #include "app/SceneBuilder.h"
 #include "engine/core/GameObject.h"
 
-
 namespace talom::game {
 
 class SceneBuilderTutorial {

@@ -104,7 +104,8 @@ void Build(Moment moment, int wave) {
     SceneBuilder::StartLocation(scene, tutorial);
     scene.board->levelData->SetCurrentWave(wave);
     if (engine::GameObject* label = scene.inGame->FindDeep("AreaWave"))
-        label->GetComponent<engine::Text>()->text = std::to_string(wave) + "/" + std::to_string(tutorial->waves);
+        label->GetComponent<engine::Text>()->text =
+            std::to_string(wave) + "/" + std::to_string(tutorial->waves);
     engine::GameObject::Create("TutorialDirector")->AddComponent<TutorialDirector>()->moment = moment;
 }
 
@@ -112,9 +113,11 @@ const app::SceneRegistrar first("tutorial", "the guided first run from its first
                                 [](engine::Engine&) { Build(Moment::FirstWave, 1); });
 const app::SceneRegistrar toExit("tutorial-exit", "the tutorial's first wave done: the way on is shown",
                                  [](engine::Engine&) { Build(Moment::ToExit, 1); });
-const app::SceneRegistrar drag("tutorial-drag", "the tutorial's second wave: a zombie and the drag to fight it",
+const app::SceneRegistrar drag("tutorial-drag",
+                               "the tutorial's second wave: a zombie and the drag to fight it",
                                [](engine::Engine&) { Build(Moment::Drag, 2); });
-const app::SceneRegistrar store("tutorial-store", "the tutorial's storing lesson: cards dragged into the backpack",
+const app::SceneRegistrar store("tutorial-store",
+                                "the tutorial's storing lesson: cards dragged into the backpack",
                                 [](engine::Engine&) { Build(Moment::Store, 9); });
 const app::SceneRegistrar backpack("tutorial-backpack", "the tutorial's backpack lesson, the backpack open",
                                    [](engine::Engine&) { Build(Moment::Backpack, 8); });

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -67,6 +68,7 @@ TEST(ServiceFault, LosesNoAnsweredUploadWhenKilled) {
     const std::string db = "sqlite:" + (folder / "leaderboard.sqlite").string();
 
     std::vector<std::vector<int>> answered(4);
+    std::atomic<int> answeredCount{0};
     {
         ServiceProcess service(db);
         ASSERT_GT(service.port, 0);
@@ -82,11 +84,19 @@ TEST(ServiceFault, LosesNoAnsweredUploadWhenKilled) {
                                        std::to_string(1 + i % 1000) + "&zombies_killed=" + std::to_string(i);
                     auto res = client.Post("/index.php", body, "application/x-www-form-urlencoded");
                     if (!res) break; // the service is gone
-                    if (res->status == 200) answered[t].push_back(i);
+                    if (res->status == 200) {
+                        answered[t].push_back(i);
+                        ++answeredCount;
+                    }
                 }
             });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // Kill it in full flow: once a good number of uploads were answered (a busy machine
+        // answers slowly, so wait for the count rather than a fixed while), then a little more.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (answeredCount < 40 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         service.Kill();
         stop = true;
         for (auto& u : uploaders)

@@ -201,7 +201,8 @@ function Effects() {
     '<circle cx="150" cy="150" r="150" fill="url(#i)"/>'));
 }
 
-// The tutorial's pointing hand, finger up and to the left, light with a dark rim.
+// The tutorial's pointing hand, light with a dark rim. The finger points down and to the left;
+// its tip sits at about (15, 160) of 220 x 220, where the scene builder puts the hand's pivot.
 function Hand() {
   add('ui/hand_pointer', 220, 220, 'ui', Svg(220, 220, '',
     Icon('pointing', 18, 24, 190, '#000000', { opacity: 0.4, flip: true }) +

@@ -6,9 +6,13 @@ namespace talom::game {
 
 using namespace engine;
 
-std::string HandPointer::TapKey() const { return std::to_string(gameObject()->GetInstanceID()); }
+std::string HandPointer::TapKey() const {
+    return std::to_string(gameObject()->GetInstanceID());
+}
 
-std::string HandPointer::MoveKey() const { return std::to_string(gameObject()->GetInstanceID()) + "_move"; }
+std::string HandPointer::MoveKey() const {
+    return std::to_string(gameObject()->GetInstanceID()) + "_move";
+}
 
 void HandPointer::SetPosition(Vec2 p) {
     RectTransform& rect = transform();
@@ -62,6 +66,8 @@ void HandPointer::Move() {
         });
 }
 
-void HandPointer::Stop() { GameObject::Destroy(gameObject()); }
+void HandPointer::Stop() {
+    GameObject::Destroy(gameObject());
+}
 
 } // namespace talom::game

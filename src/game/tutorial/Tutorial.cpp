@@ -50,7 +50,9 @@ bool HandHoldsSyringe() {
     return false;
 }
 
-int BackpackCount() { return GameManager::Instance ? GameManager::Instance->GetBackpackCardsCount() : 0; }
+int BackpackCount() {
+    return GameManager::Instance ? GameManager::Instance->GetBackpackCardsCount() : 0;
+}
 
 bool DialogueShowing() {
     GameManager* gm = GameManager::Instance.get();
@@ -68,7 +70,9 @@ const std::vector<std::string>& Tutorial::DialogueIds() {
 
 // ---- Lifecycle ------------------------------------------------------------------------
 
-void Tutorial::Awake() { board = GetComponent<Board>(); }
+void Tutorial::Awake() {
+    board = GetComponent<Board>();
+}
 
 void Tutorial::OnEnable() {
     if (Database::Instance && Database::Instance->GetSaveData().isTutorialDone) {
@@ -87,7 +91,8 @@ void Tutorial::OnDisable() {
     // Nothing was started (the tutorial is done, or another location is on the board).
     if (!running) return;
     running = false;
-    if (levelDone && Database::Instance && !Database::Instance->GetSaveData().isTutorialDone) FinishTutorial();
+    if (levelDone && Database::Instance && !Database::Instance->GetSaveData().isTutorialDone)
+        FinishTutorial();
     DropPointer();
     if (Menu::EnableIcons) Menu::EnableIcons();
 }
@@ -204,7 +209,9 @@ void Tutorial::TapAt(Vec2 position) {
     hand->StartTap(position);
 }
 
-void Tutorial::DragCard(bool toBoard) { StartCoroutine(DragRoutine(toBoard, pointerEpoch)); }
+void Tutorial::DragCard(bool toBoard) {
+    StartCoroutine(DragRoutine(toBoard, pointerEpoch));
+}
 
 Routine Tutorial::DragRoutine(bool toBoard, int epoch) {
     co_await WaitUntil([] { return HandCards::allowDraw; });
@@ -507,7 +514,9 @@ void Tutorial::_OnBackpackAddToSlot() {
     }
 }
 
-void Tutorial::_OnExit() { Only(MenuButton::None); }
+void Tutorial::_OnExit() {
+    Only(MenuButton::None);
+}
 
 void Tutorial::_OnLevelFinish() {
     DropPointer();

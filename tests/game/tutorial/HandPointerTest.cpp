@@ -1,8 +1,8 @@
 // The pointing hand: a tap glides to its target and bobs there, a move loops, and taking
 // the hand away mid-tween ends it cleanly.
+#include "game/tutorial/HandPointer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
-#include "game/tutorial/HandPointer.h"
 #include "support/Driver.h"
 
 #include <gmock/gmock.h>

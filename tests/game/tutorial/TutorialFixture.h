@@ -83,7 +83,8 @@ class TutorialFixture : public SceneFixture {
     };
     ShownDrag WatchDrag() {
         // The hand waits for the fan to settle before it shows the drag.
-        for (int frame = 0; frame < 60 && Pointers().empty(); ++frame) d().Step();
+        for (int frame = 0; frame < 60 && Pointers().empty(); ++frame)
+            d().Step();
         std::vector<Vec2> seen;
         for (int frame = 0; frame < 75; ++frame) {
             d().Step();
@@ -137,7 +138,8 @@ class TutorialFixture : public SceneFixture {
     std::vector<std::string> Pressable() {
         std::vector<std::string> out;
         for (const char* name : {"Exit", "Discard", "Journal", "Backpack"})
-            if (InRun("MenuBar")->Find(name)->GetComponent<engine::Button>()->interactable()) out.push_back(name);
+            if (InRun("MenuBar")->Find(name)->GetComponent<engine::Button>()->interactable())
+                out.push_back(name);
         return out;
     }
     std::string WaveLabel() { return InRun("AreaWave")->GetComponent<engine::Text>()->text; }
@@ -165,17 +167,22 @@ class TutorialFixture : public SceneFixture {
     }
     // The hand's card views, left to right.
     std::vector<engine::RectTransform*> Hand() { return HandCards::Cards(); }
-    std::string HandCardId(std::size_t i) { return Hand()[i]->gameObject()->GetComponent<CardHand>()->data->id; }
+    std::string HandCardId(std::size_t i) {
+        return Hand()[i]->gameObject()->GetComponent<CardHand>()->data->id;
+    }
     // Drags hand card `i` onto board slot `slot`.
     void HitWith(std::size_t i, int slot) {
         d().Drag(talom::test::Driver::CentreOf(Hand()[i]->gameObject()),
                  talom::test::Driver::CentreOf(SlotTarget(slot)), 12);
         d().Step(2);
     }
-    void TapMenu(const std::string& name) { d().Tap(talom::test::Driver::CentreOf(InRun("MenuBar")->Find(name))); }
+    void TapMenu(const std::string& name) {
+        d().Tap(talom::test::Driver::CentreOf(InRun("MenuBar")->Find(name)));
+    }
 
     GameObject* InRun(const std::string& name) {
-        GameObject* o = name.find('/') == std::string::npos ? scene.inGame->FindDeep(name) : scene.inGame->Find(name);
+        GameObject* o =
+            name.find('/') == std::string::npos ? scene.inGame->FindDeep(name) : scene.inGame->Find(name);
         if (o) return o;
         return d().Require(name);
     }

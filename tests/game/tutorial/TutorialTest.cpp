@@ -26,10 +26,10 @@ class TutorialTest : public TutorialFixture {
         d().Advance(0.6f);
     }
     bool HookSet() {
-        return Tutorial::Next || Tutorial::OnCardFlip || Tutorial::OnCardAcquire || Tutorial::OnTargetResolve ||
-               Tutorial::OnCardUse || Tutorial::ToggleBackpack || Tutorial::OnBackpackSlotTap ||
-               Tutorial::OnBackpackAddToSlot || Tutorial::OnExit || Tutorial::OnLevelFinish ||
-               Tutorial::OnLevelFinishTap;
+        return Tutorial::Next || Tutorial::OnCardFlip || Tutorial::OnCardAcquire ||
+               Tutorial::OnTargetResolve || Tutorial::OnCardUse || Tutorial::ToggleBackpack ||
+               Tutorial::OnBackpackSlotTap || Tutorial::OnBackpackAddToSlot || Tutorial::OnExit ||
+               Tutorial::OnLevelFinish || Tutorial::OnLevelFinishTap;
     }
     // The slot holding the one card of the board.
     int OnlyCard() {
@@ -170,7 +170,8 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     d().Advance(0.4f);
     ReadDialogues();
     EXPECT_EQ(TimesSaid("D-T15"), 1);
-    for (int stored = 0; stored < 4; ++stored) FollowDrag();
+    for (int stored = 0; stored < 4; ++stored)
+        FollowDrag();
     EXPECT_EQ(GameManager::Instance->GetBackpackCardsCount(), 4);
     EXPECT_TRUE(PointsAt("MenuBar/Backpack"));
     FollowTap();
@@ -250,14 +251,16 @@ TEST_F(TutorialTest, ALineThatComesWhileAnotherIsUpWaitsItsTurnAndIsReadWhole) {
     // Turned over and taken at once: the crowbar's line is still to come when it is taken.
     d().Tap(talom::test::Driver::CentreOf(target));
     CardBoard* card = TheBoard().cardSlots[slot]->GetCard();
-    for (int frame = 0; frame < 30 && (card->isFlipping || !card->IsFaceUp()); ++frame) d().Step();
+    for (int frame = 0; frame < 30 && (card->isFlipping || !card->IsFaceUp()); ++frame)
+        d().Step();
     ASSERT_FALSE(DialogueShowing());
     d().Tap(talom::test::Driver::CentreOf(target));
     ASSERT_EQ(Hand().size(), 1u);
     d().Advance(0.6f);
     ReadDialogues();
-    EXPECT_EQ(said, (std::vector<std::string>{FirstLine("D-T01"), Database::Instance->GetDialogue("D-T01")->dialogues[1],
-                                              FirstLine("D-T02"), Database::Instance->GetDialogue("D-T02")->dialogues[1]}));
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        FirstLine("D-T01"), Database::Instance->GetDialogue("D-T01")->dialogues[1],
+                        FirstLine("D-T02"), Database::Instance->GetDialogue("D-T02")->dialogues[1]}));
 }
 
 TEST_F(TutorialTest, AWalkerFelledAtTheFirstBlowInWaveFourStillOpensTheWay) {
@@ -292,7 +295,8 @@ TEST_F(TutorialTest, InWaveEightClosingTheBackpackWithoutTheShotLeadsBackToIt) {
     EXPECT_EQ(HandCardId(1), "SYR-01");
 }
 
-TEST_F(TutorialTest, InWaveNineThreeStoredCardsKeepGuidingTheFourthSendsToTheButtonAndTakingOneOutGuidesAgain) {
+TEST_F(TutorialTest,
+       InWaveNineThreeStoredCardsKeepGuidingTheFourthSendsToTheButtonAndTakingOneOutGuidesAgain) {
     StartAtWave(9, {"WM-02", "WM-03"});
     TakeEverything();
     ASSERT_EQ(Hand().size(), 6u);
@@ -324,8 +328,10 @@ TEST_F(TutorialTest, AHandThatCannotTakeTheFourthCardStartsTheStoringLessonAtThe
     StartAtWave(9, {"WM-02", "WM-02", "WM-03", "WR-01"});
     std::vector<int> slots = SlotsWithCards();
     ASSERT_EQ(slots.size(), 4u);
-    for (int i : slots) TapSlot(i);
-    for (int i = 0; i < 3; ++i) TapSlot(slots[i]);
+    for (int i : slots)
+        TapSlot(i);
+    for (int i = 0; i < 3; ++i)
+        TapSlot(slots[i]);
     ASSERT_EQ(Hand().size(), 7u);
     ReadDialogues();
     EXPECT_EQ(TimesSaid("D-T14"), 1);
