@@ -244,8 +244,17 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
         } else if (auto* card = t.object->GetComponent<game::CardHand>()) {
             const game::CardPtr& data = card->data;
             if (IsWeapon(data) && !board.zombies.empty()) {
+                // A zombie this blow kills first (the fewer left, the fewer strike back),
+                // else the weakest.
                 t.weight = 15;
-                t.onto = slotOf(board.zombies, pick);
+                std::vector<game::TargetSlot*> aim = board.zombies;
+                std::sort(aim.begin(), aim.end(), [](game::TargetSlot* a, game::TargetSlot* b) {
+                    return a->cardSlot->GetCard()->HP() < b->cardSlot->GetCard()->HP();
+                });
+                game::TargetSlot* best = aim.front();
+                for (game::TargetSlot* z : aim)
+                    if (z->cardSlot->GetCard()->HP() <= card->Value()) best = z;
+                t.onto = slotOf({best}, 0);
             } else if (IsA<game::SOWeaponExplosive>(data) && board.zombies.size() >= 2) {
                 t.weight = 10;
                 t.onto = useArea;
