@@ -198,112 +198,130 @@ void Autoplay::Settle() {
     for (int i = 0; i < most && engine.IsBusy(); ++i) Frame();
 }
 
+// What the bot reads off the screen before it weighs its choices.
+struct Autoplay::Reading {
+    const game::SaveData* record = nullptr;
+    int hp = 20, av = 20;
+    BoardView board;
+    bool handFull = false, haveWeapon = false;
+    // The run screen's board is covered by a panel: the panel's own buttons close it.
+    bool boardCovered = false;
+    std::function<std::optional<Vec2>()> useArea;
+};
+
 void Autoplay::Weigh(std::vector<Target>& targets) const {
     GameObject* root = engine.root();
-    const game::SaveData* record = last.Current();
-    const int hp = record ? record->hp : 20;
-    const int av = record ? record->av : 20;
-    BoardView board = ReadBoard(root);
+    Reading r;
+    r.record = last.Current();
+    r.hp = r.record ? r.record->hp : 20;
+    r.av = r.record ? r.record->av : 20;
+    r.board = ReadBoard(root);
     // Only what a finger can reach now is worth a drag (a panel may cover the board).
     auto reachable = [&targets](game::TargetSlot* slot) {
         return std::any_of(targets.begin(), targets.end(), [slot](const Target& t) { return t.object == slot->gameObject(); });
     };
-    std::erase_if(board.zombies, [&](game::TargetSlot* slot) { return !reachable(slot); });
-    std::erase_if(board.locked, [&](game::TargetSlot* slot) { return !reachable(slot); });
+    std::erase_if(r.board.zombies, [&](game::TargetSlot* slot) { return !reachable(slot); });
+    std::erase_if(r.board.locked, [&](game::TargetSlot* slot) { return !reachable(slot); });
     std::vector<game::CardHand*> hand;
     Shown(root, hand);
-    const bool handFull = hand.size() >= 7;
-    bool haveWeapon = false;
-    for (game::CardHand* card : hand) haveWeapon = haveWeapon || IsWeapon(card->data);
-    auto useArea = [root]() -> std::optional<Vec2> {
+    r.handFull = hand.size() >= 7;
+    for (game::CardHand* card : hand) r.haveWeapon = r.haveWeapon || IsWeapon(card->data);
+    r.boardCovered = !hand.empty() && std::none_of(targets.begin(), targets.end(), [](const Target& t) {
+        return t.object->GetComponent<game::TargetSlot>() != nullptr;
+    });
+    r.useArea = [root]() -> std::optional<Vec2> {
         std::vector<game::TargetCardUse*> areas;
         Shown(root, areas);
         if (areas.empty()) return std::nullopt;
         return WorldCentre(areas.front()->gameObject());
     };
-    auto slotOf = [](std::vector<game::TargetSlot*> slots, std::size_t pick) -> std::function<std::optional<Vec2>()> {
-        if (slots.empty()) return nullptr;
-        GameObject* object = slots[pick % slots.size()]->gameObject();
-        return [object]() -> std::optional<Vec2> { return WorldCentre(object); };
-    };
-    // On the run screen with its board covered by a panel, the panel's own buttons close it.
-    const bool boardCovered = !hand.empty() && std::none_of(targets.begin(), targets.end(), [](const Target& t) {
-        return t.object->GetComponent<game::TargetSlot>() != nullptr;
-    });
     std::size_t pick = 0;
     for (Target& t : targets) {
-        const std::string& name = t.object->name;
         ++pick;
-        if (auto* slot = t.object->GetComponent<game::TargetSlot>()) {
-            game::CardBoard* card = slot->cardSlot ? slot->cardSlot->GetCard() : nullptr;
-            if (!card || !card->data) t.weight = 0.2f;
-            else if (slot->cardSlot->isTrader) t.weight = record && record->money >= 40 && !handFull ? 2 : 0.2f;
-            else if (!card->IsFaceUp()) t.weight = board.zombies.empty() || !haveWeapon ? 10 : 3;
-            else if (IsA<game::SOZombie>(card->data)) t.weight = 0.2f;
-            else t.weight = handFull && game::Card::IsLootable(card->data) ? 0.3f : 12;
-        } else if (auto* card = t.object->GetComponent<game::CardHand>()) {
-            const game::CardPtr& data = card->data;
-            if (IsWeapon(data) && !board.zombies.empty()) {
-                // A zombie this blow kills first (the fewer left, the fewer strike back),
-                // else the weakest.
-                t.weight = 15;
-                std::vector<game::TargetSlot*> aim = board.zombies;
-                std::sort(aim.begin(), aim.end(), [](game::TargetSlot* a, game::TargetSlot* b) {
-                    return a->cardSlot->GetCard()->HP() < b->cardSlot->GetCard()->HP();
-                });
-                game::TargetSlot* best = aim.front();
-                for (game::TargetSlot* z : aim)
-                    if (z->cardSlot->GetCard()->HP() <= card->Value()) best = z;
-                t.onto = slotOf({best}, 0);
-            } else if (IsA<game::SOWeaponExplosive>(data) && board.zombies.size() >= 2) {
-                t.weight = 10;
-                t.onto = useArea;
-            } else if (IsA<game::SOHeal>(data) && hp <= 12) {
-                t.weight = hp <= 6 ? 25 : 12;
-                t.onto = useArea;
-            } else if (IsA<game::SOSyringe>(data) && av <= 4) {
-                // Action points run low: every hit and flip then costs hit points.
-                t.weight = av < 1 ? 25 : 12;
-                t.onto = useArea;
-            } else if (IsA<game::SOToolBox>(data) && !board.locked.empty()) {
-                t.weight = 8;
-                t.onto = slotOf(board.locked, pick);
-            } else {
-                // Played with now and then: dropped back on the hand, or somewhere of its own.
-                t.weight = 0.3f;
-            }
-        } else if (t.object->GetComponent<game::Exit>() || name == "ExitSign" || name == "Exit") {
-            // Home is left only after the rest it was visited for.
-            const bool clear = board.faceDown == 0 && (board.zombies.empty() || !haveWeapon);
-            t.weight = record && record->allowRest ? 0.3f : clear ? 20 : 0.3f;
-        } else if (auto* pin = t.object->GetComponent<game::Pin>()) {
-            const int level = pin->levelData ? pin->levelData->level : 0;
-            t.weight = record && record->allowRest ? 0.2f : (record && level == record->mapLevel ? 12 : 2);
-        } else if (name == "Home" || name == "HomePin") {
-            t.weight = record && record->allowRest ? 15 : 0.5f;
-        } else if (name == "Rest" || name == "BedButton") {
-            t.weight = record && record->allowRest ? 15 : 0.5f;
-        } else if (name == "TraderPin") {
-            t.weight = record && !record->allowRest ? 2 : 0.2f;
-        } else if (name == "Play" || name == "Begin" || name == "Proceed" || name == "Submit" || name == "Field" ||
-                   name == "DeathPanel" || name == "LevelClearInfo" || name == "EventPanel" || name == "DayPassed") {
-            t.weight = 12;
-        } else if (name == "ComRequest" || name == "RadioButton") {
-            // A radio request now and then; most times the radio is put down again.
-            t.weight = 0.5f;
-        } else if (name == "HomeComs") {
-            t.weight = 3;
-        } else if (name.rfind("Option", 0) == 0) {
-            t.weight = 30;
-        } else if (name.find("Close") != std::string::npos || name == "Continue") {
-            // Closes a panel or a full-screen advert (its close button).
-            t.weight = 8;
-        } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" || name == "Viewport" ||
-                   name == "Discard" || name == "Journal" || name == "Info" || name == "Status" || name == "Previous" ||
-                   name == "Next" || name == "Prev" || name == "Backpack" || name.rfind("BackpackSlot", 0) == 0) {
-            // Looked at now and then, as a curious player would (and closed again).
-            t.weight = boardCovered && (name == "Journal" || name == "Status" || name == "Backpack") ? 6 : 0.1f;
-        }
+        if (auto* slot = t.object->GetComponent<game::TargetSlot>()) WeighBoardSlot(t, *slot, r);
+        else if (auto* card = t.object->GetComponent<game::CardHand>()) WeighHandCard(t, *card, r, pick);
+        else WeighControl(t, r);
+    }
+}
+
+void Autoplay::WeighBoardSlot(Target& t, const game::TargetSlot& slot, const Reading& r) {
+    game::CardBoard* card = slot.cardSlot ? slot.cardSlot->GetCard() : nullptr;
+    if (!card || !card->data) t.weight = 0.2f;
+    else if (slot.cardSlot->isTrader) t.weight = r.record && r.record->money >= 40 && !r.handFull ? 2 : 0.2f;
+    // A flip lets every face-up zombie strike: zombies are fought first.
+    else if (!card->IsFaceUp()) t.weight = r.board.zombies.empty() || !r.haveWeapon ? 10 : 3;
+    else if (IsA<game::SOZombie>(card->data)) t.weight = 0.2f;
+    else t.weight = r.handFull && game::Card::IsLootable(card->data) ? 0.3f : 12;
+}
+
+void Autoplay::WeighHandCard(Target& t, const game::CardHand& card, const Reading& r, std::size_t pick) {
+    auto at = [](game::TargetSlot* slot) -> std::function<std::optional<Vec2>()> {
+        GameObject* object = slot->gameObject();
+        return [object]() -> std::optional<Vec2> { return WorldCentre(object); };
+    };
+    const game::CardPtr& data = card.data;
+    if (IsWeapon(data) && !r.board.zombies.empty()) {
+        // A zombie this blow kills first (the fewer left, the fewer strike back), else the weakest.
+        t.weight = 15;
+        std::vector<game::TargetSlot*> aim = r.board.zombies;
+        std::sort(aim.begin(), aim.end(), [](game::TargetSlot* a, game::TargetSlot* b) {
+            return a->cardSlot->GetCard()->HP() < b->cardSlot->GetCard()->HP();
+        });
+        game::TargetSlot* best = aim.front();
+        for (game::TargetSlot* z : aim)
+            if (z->cardSlot->GetCard()->HP() <= card.Value()) best = z;
+        t.onto = at(best);
+    } else if (IsA<game::SOWeaponExplosive>(data) && r.board.zombies.size() >= 2) {
+        t.weight = 10;
+        t.onto = r.useArea;
+    } else if (IsA<game::SOHeal>(data) && r.hp <= 12) {
+        t.weight = r.hp <= 6 ? 25 : 12;
+        t.onto = r.useArea;
+    } else if (IsA<game::SOSyringe>(data) && r.av <= 4) {
+        // Action points run low: every hit and flip then costs hit points.
+        t.weight = r.av < 1 ? 25 : 12;
+        t.onto = r.useArea;
+    } else if (IsA<game::SOToolBox>(data) && !r.board.locked.empty()) {
+        t.weight = 8;
+        t.onto = at(r.board.locked[pick % r.board.locked.size()]);
+    } else {
+        // Played with now and then: dropped back on the hand, or somewhere of its own.
+        t.weight = 0.3f;
+    }
+}
+
+void Autoplay::WeighControl(Target& t, const Reading& r) {
+    const std::string& name = t.object->name;
+    const bool restDue = r.record && r.record->allowRest;
+    if (t.object->GetComponent<game::Exit>() || name == "ExitSign" || name == "Exit") {
+        // Home is left only after the rest it was visited for.
+        const bool clear = r.board.faceDown == 0 && (r.board.zombies.empty() || !r.haveWeapon);
+        t.weight = restDue ? 0.3f : clear ? 20 : 0.3f;
+    } else if (auto* pin = t.object->GetComponent<game::Pin>()) {
+        const int level = pin->levelData ? pin->levelData->level : 0;
+        t.weight = restDue ? 0.2f : (r.record && level == r.record->mapLevel ? 12 : 2);
+    } else if (name == "Home" || name == "HomePin" || name == "Rest" || name == "BedButton") {
+        t.weight = restDue ? 15 : 0.5f;
+    } else if (name == "TraderPin") {
+        t.weight = restDue ? 0.2f : 2;
+    } else if (name == "Play" || name == "Begin" || name == "Proceed" || name == "Submit" || name == "Field" ||
+               name == "DeathPanel" || name == "LevelClearInfo" || name == "EventPanel" || name == "DayPassed") {
+        t.weight = 12;
+    } else if (name == "ComRequest" || name == "RadioButton") {
+        // A radio request now and then; most times the radio is put down again.
+        t.weight = 0.5f;
+    } else if (name == "HomeComs") {
+        t.weight = 3;
+    } else if (name.rfind("Option", 0) == 0) {
+        t.weight = 30;
+    } else if (name.find("Close") != std::string::npos || name == "Continue") {
+        // Closes a panel or a full-screen advert (its close button).
+        t.weight = 8;
+    } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" || name == "Viewport" ||
+               name == "Discard" || name == "Journal" || name == "Info" || name == "Status" || name == "Previous" ||
+               name == "Next" || name == "Prev" || name == "Backpack" || name.rfind("BackpackSlot", 0) == 0) {
+        // Looked at now and then, as a curious player would (and closed again).
+        t.weight = r.boardCovered && (name == "Journal" || name == "Status" || name == "Backpack") ? 6 : 0.1f;
     }
 }
 

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+namespace talom::game {
+class CardHand;
+class TargetSlot;
+} // namespace talom::game
+
 namespace talom::app {
 
 // How the bot plays.
@@ -88,8 +93,16 @@ private:
     };
     // Every shown object a finger can reach: its centre hits it (or a child) first.
     std::vector<Target> Reachable() const;
+    struct Reading;
     // Weighs what a player would do with each target: flip, loot, fight, heal, leave, rest.
     void Weigh(std::vector<Target>& targets) const;
+    // A board slot: flip it, loot it, buy from it.
+    static void WeighBoardSlot(Target& t, const game::TargetSlot& slot, const Reading& r);
+    // A hand card: a weapon onto a zombie, a heal or syringe onto the use area, a toolbox
+    // onto a locked container.
+    static void WeighHandCard(Target& t, const game::CardHand& card, const Reading& r, std::size_t pick);
+    // The buttons and panels: the exit, the map's pins, home, dialogues, events, adverts.
+    static void WeighControl(Target& t, const Reading& r);
     // Follows the tutorial's hand pointer when one is shown: a tap where it bobs or a drag
     // along its path. False when there is none (or its hint led nowhere too often).
     bool FollowPointer(std::string& what);
