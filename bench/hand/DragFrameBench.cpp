@@ -60,10 +60,13 @@ struct DragScene {
         RectTransform* card = game::HandCards::Cards()[3];
         const Vec2 lo = card->RectMin(), hi = card->RectMax();
         Vec2 at = card->position();
-        for (Vec2 f : {Vec2{0.5f, 0.8f}, Vec2{0.5f, 0.6f}, Vec2{0.3f, 0.8f}, Vec2{0.7f, 0.8f}, Vec2{0.5f, 0.5f}}) {
-            const Vec2 p = card->LocalToWorld().Apply({lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
+        for (Vec2 f :
+             {Vec2{0.5f, 0.8f}, Vec2{0.5f, 0.6f}, Vec2{0.3f, 0.8f}, Vec2{0.7f, 0.8f}, Vec2{0.5f, 0.5f}}) {
+            const Vec2 p =
+                card->LocalToWorld().Apply({lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
             bool onCard = false;
-            for (GameObject* hit = EventSystem::Raycast(engine->root(), p); hit && !onCard; hit = hit->parent())
+            for (GameObject* hit = EventSystem::Raycast(engine->root(), p); hit && !onCard;
+                 hit = hit->parent())
                 onCard = hit == card->gameObject();
             if (onCard) {
                 at = p;

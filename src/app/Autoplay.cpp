@@ -39,7 +39,9 @@ namespace {
 // The portrait canvas every screen is laid out on.
 constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
 
-bool OnCanvas(Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < kCanvasWidth && p.y < kCanvasHeight; }
+bool OnCanvas(Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < kCanvasWidth && p.y < kCanvasHeight;
+}
 
 // True when `hit` is `object` or lies inside it.
 bool Within(const GameObject* hit, const GameObject* object) {
@@ -55,7 +57,8 @@ void Uses(const GameObject* object, bool& tap, bool& drag) {
     bool press = false;
     for (const auto& component : object->components()) {
         if (!component->enabled()) continue;
-        if (auto* button = dynamic_cast<const Button*>(component.get()); button && !button->IsInteractable()) continue;
+        if (auto* button = dynamic_cast<const Button*>(component.get()); button && !button->IsInteractable())
+            continue;
         tap = tap || dynamic_cast<const IPointerClickHandler*>(component.get());
         drag = drag || dynamic_cast<const IDragHandler*>(component.get());
         press = press || dynamic_cast<const IPointerDownHandler*>(component.get());
@@ -67,14 +70,16 @@ void Uses(const GameObject* object, bool& tap, bool& drag) {
 void Collect(GameObject* object, std::vector<GameObject*>& out) {
     if (!object->activeInHierarchy()) return;
     out.push_back(object);
-    for (const auto& child : object->children()) Collect(child.get(), out);
+    for (const auto& child : object->children())
+        Collect(child.get(), out);
 }
 
 // Every shown object under `object` carrying a component of kind T.
 template <class T> void Shown(GameObject* object, std::vector<T*>& out) {
     if (!object->activeInHierarchy()) return;
     if (auto* t = object->GetComponent<T>(); t && t->enabled()) out.push_back(t);
-    for (const auto& child : object->children()) Shown<T>(child.get(), out);
+    for (const auto& child : object->children())
+        Shown<T>(child.get(), out);
 }
 
 // The hand pointer of the tutorial, when one is shown.
@@ -91,8 +96,12 @@ Vec2 WorldCentre(const GameObject* object) {
     return r.LocalToWorld().Apply((r.RectMin() + r.RectMax()) * 0.5f);
 }
 
-template <class T> bool IsA(const game::CardPtr& card) { return card && dynamic_cast<const T*>(card.get()); }
-bool IsWeapon(const game::CardPtr& c) { return IsA<game::SOWeaponMelee>(c) || IsA<game::SOWeaponRange>(c); }
+template <class T> bool IsA(const game::CardPtr& card) {
+    return card && dynamic_cast<const T*>(card.get());
+}
+bool IsWeapon(const game::CardPtr& c) {
+    return IsA<game::SOWeaponMelee>(c) || IsA<game::SOWeaponRange>(c);
+}
 
 // What the board shows right now, as a player reads it.
 struct BoardView {
@@ -107,9 +116,12 @@ BoardView ReadBoard(GameObject* root) {
     for (game::TargetSlot* slot : slots) {
         game::CardBoard* card = slot->cardSlot ? slot->cardSlot->GetCard() : nullptr;
         if (!card || !card->data || slot->cardSlot->isTrader) continue;
-        if (!card->IsFaceUp()) ++board.faceDown;
-        else if (IsA<game::SOZombie>(card->data)) board.zombies.push_back(slot);
-        else if (auto* box = dynamic_cast<const game::SOSearchable*>(card->data.get()); box && box->GetLockState() == game::SOSearchable::LockState::Locked)
+        if (!card->IsFaceUp())
+            ++board.faceDown;
+        else if (IsA<game::SOZombie>(card->data))
+            board.zombies.push_back(slot);
+        else if (auto* box = dynamic_cast<const game::SOSearchable*>(card->data.get());
+                 box && box->GetLockState() == game::SOSearchable::LockState::Locked)
             board.locked.push_back(slot);
     }
     return board;
@@ -124,7 +136,8 @@ bool NameShownIn(GameObject* object, const std::string& name) {
 }
 
 std::string Where(Vec2 p) {
-    return std::to_string(static_cast<int>(std::lround(p.x))) + "," + std::to_string(static_cast<int>(std::lround(p.y)));
+    return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+           std::to_string(static_cast<int>(std::lround(p.y)));
 }
 } // namespace
 
@@ -149,8 +162,10 @@ std::vector<Autoplay::Target> Autoplay::Reachable() const {
         // (a card of the hand shows only its top above the screen's edge).
         const RectTransform& r = object->transform();
         const Vec2 lo = r.RectMin(), hi = r.RectMax();
-        for (Vec2 f : {Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.2f}, Vec2{0.5f, 0.8f}, Vec2{0.2f, 0.5f}, Vec2{0.8f, 0.5f}}) {
-            const Vec2 at = r.LocalToWorld().Apply(Vec2{lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
+        for (Vec2 f :
+             {Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.2f}, Vec2{0.5f, 0.8f}, Vec2{0.2f, 0.5f}, Vec2{0.8f, 0.5f}}) {
+            const Vec2 at =
+                r.LocalToWorld().Apply(Vec2{lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
             if (!OnCanvas(at) || !Within(EventSystem::Raycast(engine.root(), at), object)) continue;
             targets.push_back({object, at, drag && !tap, 1, nullptr});
             break;
@@ -195,7 +210,8 @@ void Autoplay::Settle() {
     const float step = std::min(0.1f, settings.speed / 60.f);
     const int most = static_cast<int>(std::ceil(3.f / step));
     Frame();
-    for (int i = 0; i < most && engine.IsBusy(); ++i) Frame();
+    for (int i = 0; i < most && engine.IsBusy(); ++i)
+        Frame();
 }
 
 // What the bot reads off the screen before it weighs its choices.
@@ -218,14 +234,16 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
     r.board = ReadBoard(root);
     // Only what a finger can reach now is worth a drag (a panel may cover the board).
     auto reachable = [&targets](game::TargetSlot* slot) {
-        return std::any_of(targets.begin(), targets.end(), [slot](const Target& t) { return t.object == slot->gameObject(); });
+        return std::any_of(targets.begin(), targets.end(),
+                           [slot](const Target& t) { return t.object == slot->gameObject(); });
     };
     std::erase_if(r.board.zombies, [&](game::TargetSlot* slot) { return !reachable(slot); });
     std::erase_if(r.board.locked, [&](game::TargetSlot* slot) { return !reachable(slot); });
     std::vector<game::CardHand*> hand;
     Shown(root, hand);
     r.handFull = hand.size() >= 7;
-    for (game::CardHand* card : hand) r.haveWeapon = r.haveWeapon || IsWeapon(card->data);
+    for (game::CardHand* card : hand)
+        r.haveWeapon = r.haveWeapon || IsWeapon(card->data);
     r.boardCovered = !hand.empty() && std::none_of(targets.begin(), targets.end(), [](const Target& t) {
         return t.object->GetComponent<game::TargetSlot>() != nullptr;
     });
@@ -238,20 +256,28 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
     std::size_t pick = 0;
     for (Target& t : targets) {
         ++pick;
-        if (auto* slot = t.object->GetComponent<game::TargetSlot>()) WeighBoardSlot(t, *slot, r);
-        else if (auto* card = t.object->GetComponent<game::CardHand>()) WeighHandCard(t, *card, r, pick);
-        else WeighControl(t, r);
+        if (auto* slot = t.object->GetComponent<game::TargetSlot>())
+            WeighBoardSlot(t, *slot, r);
+        else if (auto* card = t.object->GetComponent<game::CardHand>())
+            WeighHandCard(t, *card, r, pick);
+        else
+            WeighControl(t, r);
     }
 }
 
 void Autoplay::WeighBoardSlot(Target& t, const game::TargetSlot& slot, const Reading& r) {
     game::CardBoard* card = slot.cardSlot ? slot.cardSlot->GetCard() : nullptr;
-    if (!card || !card->data) t.weight = 0.2f;
-    else if (slot.cardSlot->isTrader) t.weight = r.record && r.record->money >= 40 && !r.handFull ? 2 : 0.2f;
+    if (!card || !card->data)
+        t.weight = 0.2f;
+    else if (slot.cardSlot->isTrader)
+        t.weight = r.record && r.record->money >= 40 && !r.handFull ? 2 : 0.2f;
     // A flip lets every face-up zombie strike: zombies are fought first.
-    else if (!card->IsFaceUp()) t.weight = r.board.zombies.empty() || !r.haveWeapon ? 10 : 3;
-    else if (IsA<game::SOZombie>(card->data)) t.weight = 0.2f;
-    else t.weight = r.handFull && game::Card::IsLootable(card->data) ? 0.3f : 12;
+    else if (!card->IsFaceUp())
+        t.weight = r.board.zombies.empty() || !r.haveWeapon ? 10 : 3;
+    else if (IsA<game::SOZombie>(card->data))
+        t.weight = 0.2f;
+    else
+        t.weight = r.handFull && game::Card::IsLootable(card->data) ? 0.3f : 12;
 }
 
 void Autoplay::WeighHandCard(Target& t, const game::CardHand& card, const Reading& r, std::size_t pick) {
@@ -304,8 +330,9 @@ void Autoplay::WeighControl(Target& t, const Reading& r) {
         t.weight = restDue ? 15 : 0.5f;
     } else if (name == "TraderPin") {
         t.weight = restDue ? 0.2f : 2;
-    } else if (name == "Play" || name == "Begin" || name == "Proceed" || name == "Submit" || name == "Field" ||
-               name == "DeathPanel" || name == "LevelClearInfo" || name == "EventPanel" || name == "DayPassed") {
+    } else if (name == "Play" || name == "Begin" || name == "Proceed" || name == "Submit" ||
+               name == "Field" || name == "DeathPanel" || name == "LevelClearInfo" || name == "EventPanel" ||
+               name == "DayPassed") {
         t.weight = 12;
     } else if (name == "ComRequest" || name == "RadioButton") {
         // A radio request now and then; most times the radio is put down again.
@@ -317,9 +344,10 @@ void Autoplay::WeighControl(Target& t, const Reading& r) {
     } else if (name.find("Close") != std::string::npos || name == "Continue") {
         // Closes a panel or a full-screen advert (its close button).
         t.weight = 8;
-    } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" || name == "Viewport" ||
-               name == "Discard" || name == "Journal" || name == "Info" || name == "Status" || name == "Previous" ||
-               name == "Next" || name == "Prev" || name == "Backpack" || name.rfind("BackpackSlot", 0) == 0) {
+    } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" ||
+               name == "Viewport" || name == "Discard" || name == "Journal" || name == "Info" ||
+               name == "Status" || name == "Previous" || name == "Next" || name == "Prev" ||
+               name == "Backpack" || name.rfind("BackpackSlot", 0) == 0) {
         // Looked at now and then, as a curious player would (and closed again).
         t.weight = r.boardCovered && (name == "Journal" || name == "Status" || name == "Backpack") ? 6 : 0.1f;
     }
@@ -330,7 +358,8 @@ bool Autoplay::FollowPointer(std::string& what) {
     if (!pointer) return false;
     // Watch it for a second of game time: a bob in place is a tap, a slide is a drag.
     std::vector<Vec2> seen{pointer->transform().position()};
-    for (float t = 0; t < 1.2f && FindPointer(engine.root()) == pointer; t += std::min(0.1f, settings.speed / 60.f)) {
+    for (float t = 0; t < 1.2f && FindPointer(engine.root()) == pointer;
+         t += std::min(0.1f, settings.speed / 60.f)) {
         Frame();
         if (FindPointer(engine.root()) != pointer) return false;
         seen.push_back(pointer->transform().position());
@@ -358,7 +387,8 @@ bool Autoplay::FollowPointer(std::string& what) {
         // The slide runs smoothly to its end, then jumps back to its start: the largest step.
         const Vec2 from = seen[at], to = seen[at - 1];
         Vec2 end = to;
-        Drag(from, [to]() -> std::optional<Vec2> { return to; }, end);
+        Drag(
+            from, [to]() -> std::optional<Vec2> { return to; }, end);
         what = "drag along the hand pointer from " + Where(from) + " to " + Where(end);
     } else {
         Tap(hint);
@@ -376,13 +406,15 @@ bool Autoplay::Act() {
         // The same tap again and again (4 of the last 12) changes nothing: something covers
         // its effect (an open panel) or it loops, so the bot tries other things for a while.
         for (Target& t : targets)
-            if (std::count(recentTouches.begin(), recentTouches.end(), t.object->name) >= 4) t.weight *= 0.05f;
+            if (std::count(recentTouches.begin(), recentTouches.end(), t.object->name) >= 4)
+                t.weight *= 0.05f;
         if (std::getenv("TALOM_AUTOPLAY_TRACE")) {
             const BoardView b = ReadBoard(engine.root());
             const game::SaveData* r = last.Current();
-            std::fprintf(stderr, "hp %d av %d day %d; board: %d face down, %zu zombies;", r ? r->hp : -9, r ? r->av : -9,
-                         r ? r->day : -9, b.faceDown, b.zombies.size());
-            for (const Target& t : targets) std::fprintf(stderr, " %s=%.1f", t.object->name.c_str(), t.weight);
+            std::fprintf(stderr, "hp %d av %d day %d; board: %d face down, %zu zombies;", r ? r->hp : -9,
+                         r ? r->av : -9, r ? r->day : -9, b.faceDown, b.zombies.size());
+            for (const Target& t : targets)
+                std::fprintf(stderr, " %s=%.1f", t.object->name.c_str(), t.weight);
             std::fprintf(stderr, "\n");
         }
         if (targets.empty()) {
@@ -391,8 +423,10 @@ bool Autoplay::Act() {
         } else {
             idleTurns = 0;
             std::vector<float> weights;
-            for (const Target& t : targets) weights.push_back(t.weight);
-            const Target& t = targets[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
+            for (const Target& t : targets)
+                weights.push_back(t.weight);
+            const Target& t =
+                targets[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
             if (!t.drag) recentTouches.push_back(t.object->name);
             if (recentTouches.size() > 12) recentTouches.pop_front();
             if (t.drag) {
@@ -400,7 +434,8 @@ bool Autoplay::Act() {
                 Vec2 to{std::uniform_real_distribution<float>(40, kCanvasWidth - 40)(random),
                         std::uniform_real_distribution<float>(40, kCanvasHeight - 40)(random)};
                 if (!t.onto && targets.size() > 1) {
-                    const Target& other = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
+                    const Target& other =
+                        targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
                     if (other.object != t.object) to = other.at;
                 }
                 const std::string name = t.object->name;
@@ -413,7 +448,8 @@ bool Autoplay::Act() {
                 Tap(t.at);
                 // A text box takes a name typed on the keyboard, as a player would.
                 if (field && InputField::AnyFocused()) {
-                    const std::string name = "Scout" + std::to_string(std::uniform_int_distribution<int>(100, 999)(random));
+                    const std::string name =
+                        "Scout" + std::to_string(std::uniform_int_distribution<int>(100, 999)(random));
                     Input::QueueText(name);
                     Frame();
                     what += ", type " + name;
@@ -427,8 +463,9 @@ bool Autoplay::Act() {
     if (onAction) onAction(what);
     Check(what);
     if (idleTurns >= kStuckTurns) {
-        brokenRules.push_back("after action " + std::to_string(done) + " (" + what + "): stuck, nothing to tap or drag for " +
-                              std::to_string(kStuckTurns) + " turns");
+        brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
+                              "): stuck, nothing to tap or drag for " + std::to_string(kStuckTurns) +
+                              " turns");
         idleTurns = 0;
     }
     NoticeScreen();
@@ -441,7 +478,8 @@ void Autoplay::Check(const std::string& after) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + after + "): " + rule);
     // A location cleared: its rewards came up, or (without them) the map's level went up.
     const bool rewards = NameShownIn(engine.root(), "LevelClearInfo");
-    if (rewards && !rewardsShown) ++cleared, ++clearedInAll;
+    if (rewards && !rewardsShown)
+        ++cleared, ++clearedInAll;
     else if (!rewards && looked && last.record && now.record && !sawRewards &&
              (now.record->mapIdx > last.record->mapIdx ||
               (now.record->mapIdx == last.record->mapIdx && now.record->mapLevel > last.record->mapLevel)))
@@ -459,7 +497,8 @@ void Autoplay::NoticeScreen() {
     for (const auto& child : engine.root()->children()) {
         if (!child->activeInHierarchy()) continue;
         if (child->name == "CanvasFader") return;
-        if (child->name == "Singletons" || child->name == "WebService" || child->name == "CanvasInfo") continue;
+        if (child->name == "Singletons" || child->name == "WebService" || child->name == "CanvasInfo")
+            continue;
         names += (names.empty() ? "" : "+") + child->name;
     }
     // The moments inside a screen: an event met, a location's rewards, the home's rest.
@@ -496,7 +535,8 @@ int Autoplay::Run(std::ostream& out) {
     Check("start");
     NoticeScreen();
     if (onMoment) onMoment("start");
-    const long budget = settings.actions > 0 ? settings.actions : kCampaignMost * (settings.locations > 0 ? 10 : 1);
+    const long budget =
+        settings.actions > 0 ? settings.actions : kCampaignMost * (settings.locations > 0 ? 10 : 1);
     int printed = 0;
     std::string why;
     while (why.empty()) {
@@ -523,13 +563,15 @@ int Autoplay::Run(std::ostream& out) {
             } else if (settings.days > 0 && now && now->day >= settings.days) {
                 why = "alive on day " + std::to_string(now->day) + " (the day limit)";
             } else if (settings.locations > 0 && clearedInAll >= settings.locations) {
-                why = "alive after " + std::to_string(clearedInAll) + " locations cleared in all (the location limit)";
+                why = "alive after " + std::to_string(clearedInAll) +
+                      " locations cleared in all (the location limit)";
             }
         }
     }
     if (!why.empty() && (done > campaignStart || printed == 0)) out << Summary(why).Line() << "\n";
     if (onMoment) onMoment("end");
-    for (const std::string& rule : brokenRules) out << "broken: " << rule << "\n";
+    for (const std::string& rule : brokenRules)
+        out << "broken: " << rule << "\n";
     return brokenRules.empty() ? 0 : 3;
 }
 

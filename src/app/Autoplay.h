@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <iosfwd>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,7 +50,7 @@ struct CampaignSummary {
 };
 
 class Autoplay {
-public:
+  public:
     // A campaign that neither dies nor reaches its day ends after this many actions.
     static constexpr long kCampaignMost = 5000;
     // Turns in a row with nothing to tap or drag before the bot calls the game stuck.
@@ -82,7 +82,7 @@ public:
     const std::vector<std::string>& broken() const { return brokenRules; }
     long actionsDone() const { return done; }
 
-private:
+  private:
     struct Target {
         engine::GameObject* object;
         engine::Vec2 at;

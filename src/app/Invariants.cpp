@@ -49,10 +49,11 @@ bool NameShown(engine::GameObject* object, const std::string& name) {
 std::optional<int> HandCount(engine::GameObject* root) {
     auto* hand = FindShown<game::HandCards>(root);
     if (!hand) return std::nullopt;
-    return static_cast<int>(std::count_if(hand->cards.begin(), hand->cards.end(), [](engine::RectTransform* view) {
-        auto* card = view ? view->gameObject()->GetComponent<game::CardHand>() : nullptr;
-        return card && card->data;
-    }));
+    return static_cast<int>(
+        std::count_if(hand->cards.begin(), hand->cards.end(), [](engine::RectTransform* view) {
+            auto* card = view ? view->gameObject()->GetComponent<game::CardHand>() : nullptr;
+            return card && card->data;
+        }));
 }
 
 std::optional<int> BoardCount(engine::GameObject* root) {
@@ -67,7 +68,8 @@ std::optional<int> BackpackCount(engine::GameObject* root) {
     auto* hand = FindShown<game::HandCards>(root);
     if (!hand) return std::nullopt;
     game::Backpack* pack = nullptr;
-    for (engine::GameObject* up = hand->gameObject(); up && !pack; up = up->parent()) pack = Find<game::Backpack>(up);
+    for (engine::GameObject* up = hand->gameObject(); up && !pack; up = up->parent())
+        pack = Find<game::Backpack>(up);
     if (!pack) return std::nullopt;
     return pack->GetCardsCount();
 }
@@ -89,10 +91,11 @@ int Shown(const CampaignView& view, const std::string& place) {
 
 std::string CampaignView::Census() const {
     std::string out;
-    for (const PlaceCount& p : shown) out += (out.empty() ? "" : ", ") + p.name + " " + std::to_string(p.count);
+    for (const PlaceCount& p : shown)
+        out += (out.empty() ? "" : ", ") + p.name + " " + std::to_string(p.count);
     if (const game::SaveData* r = Current())
-        out += (out.empty() ? "" : ", ") + std::string("record deck ") + std::to_string(r->deck.size()) + ", storage " +
-               std::to_string(r->storage.size());
+        out += (out.empty() ? "" : ", ") + std::string("record deck ") + std::to_string(r->deck.size()) +
+               ", storage " + std::to_string(r->storage.size());
     return out;
 }
 
@@ -125,7 +128,8 @@ Invariants Invariants::ForTheGame() {
     // An event may take a card it asks for or empty the hand; the exit's warning leaves
     // behind the hand cards the backpack cannot take; the supply package drops what does
     // not fit; a radio request takes the cards it asked for.
-    for (const char* panel : {"EventPanel", "ExitWarning", "Package", "ComRequest", "DeathPanel"}) rules.AddLossPanel(panel);
+    for (const char* panel : {"EventPanel", "ExitWarning", "Package", "ComRequest", "DeathPanel"})
+        rules.AddLossPanel(panel);
     rules.SetLossRule([](const CampaignView& before, const CampaignView& after, const std::string& action) {
         if (!before.panels.empty() || !after.panels.empty()) return before.CardsHeld();
         // The tutorial deals its own cards: it starts on an empty backpack.
@@ -193,8 +197,9 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
         const int allowed = lossRule ? lossRule(*before, now, action) : 0;
         const int lost = before->CardsHeld() - now.CardsHeld();
         if (lost > allowed)
-            broken.push_back(std::to_string(lost) + " card(s) lost (held " + std::to_string(before->CardsHeld()) +
-                             ", now " + std::to_string(now.CardsHeld()) + "; the rules allow " +
+            broken.push_back(std::to_string(lost) + " card(s) lost (held " +
+                             std::to_string(before->CardsHeld()) + ", now " +
+                             std::to_string(now.CardsHeld()) + "; the rules allow " +
                              std::to_string(allowed) + "; now " + now.Census() + ")");
     }
     return broken;

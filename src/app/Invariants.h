@@ -50,12 +50,13 @@ struct CampaignView {
 };
 
 class Invariants {
-public:
+  public:
     // Counts the cards of one place on the screen; nothing when the screen has no such place.
     using PlaceCounter = std::function<std::optional<int>(engine::GameObject* root)>;
     // Says how many cards the game's rules may have taken between two views with `action`
     // between them (used up, sold, lost in an event); the default allows none.
-    using LossRule = std::function<int(const CampaignView& before, const CampaignView& after, const std::string& action)>;
+    using LossRule =
+        std::function<int(const CampaignView& before, const CampaignView& after, const std::string& action)>;
 
     // The most cards each place holds.
     static constexpr int kBoardMost = 9, kHandMost = 7, kBackpackMost = 10, kStorageMost = 10;
@@ -78,7 +79,7 @@ public:
     std::vector<std::string> Check(const CampaignView& now, const CampaignView* before,
                                    const std::string& action = {}) const;
 
-private:
+  private:
     struct Place {
         std::string name;
         int most;

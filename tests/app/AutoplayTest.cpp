@@ -4,8 +4,11 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Invariants.h"
+#include "app/SceneBuilder.h"
+#include "engine/core/Tween.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,9 +19,6 @@
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Backpack.h"
 #include "game/screens/GameManager.h"
-#include "app/SceneBuilder.h"
-#include "engine/core/Tween.h"
-#include "engine/platform/Random.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ namespace {
 
 // Counts the drags it is given (a card a player can pick up).
 class Draggable : public Component, public IDragHandler {
-public:
+  public:
     int drags = 0;
     Vec2 last{};
     void OnDrag(const PointerEventData& e) override {
@@ -60,10 +60,11 @@ struct ShopRules {
 };
 
 class AutoplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / ("talom-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("talom-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
         Persistence::SetSaveFile((folder / "talom_sav.json").string());
         Log::toStderr = false;
@@ -77,7 +78,8 @@ protected:
     std::string SaveFile() const { return (folder / "talom_sav.json").string(); }
     SaveData Record() const { return *Persistence::Deserialise(*Files::ReadAllText(SaveFile())); }
 
-    GameObject* ButtonAt(const std::string& name, GameObject* parent, Vec2 at, std::function<void()> onClick) {
+    GameObject* ButtonAt(const std::string& name, GameObject* parent, Vec2 at,
+                         std::function<void()> onClick) {
         GameObject* o = GameObject::Create(name, parent);
         o->transform().localPosition = Vec3(at);
         o->transform().sizeDelta = {300, 160};
@@ -138,7 +140,8 @@ protected:
         return s;
     }
     static long Count(const std::vector<std::string>& log, const std::string& prefix) {
-        return std::count_if(log.begin(), log.end(), [&prefix](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::count_if(log.begin(), log.end(),
+                             [&prefix](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
     // How many actions a run plays: the default suite plays a short game, the soak run a long one.
     static long Actions() {
@@ -215,7 +218,8 @@ TEST_F(AutoplayTest, ABrokenRuleStopsThePlayAndIsNamed) {
         EXPECT_NE(bot.broken()[0].find(c.named), std::string::npos) << bot.broken()[0];
         EXPECT_NE(bot.broken()[0].find("(tap Buy at "), std::string::npos) << "the action it followed";
         EXPECT_EQ(bot.actionLog().back().rfind("tap Buy", 0), 0u);
-        EXPECT_NE(out.str().find("broken: after action " + std::to_string(bot.actionsDone())), std::string::npos)
+        EXPECT_NE(out.str().find("broken: after action " + std::to_string(bot.actionsDone())),
+                  std::string::npos)
             << out.str();
         EXPECT_LT(bot.actionsDone(), 2000);
     }
@@ -231,7 +235,8 @@ TEST_F(AutoplayTest, ACampaignEndsAtDeathOrOnItsLastDay) {
         EXPECT_EQ(bot.Run(out), 0) << out.str();
         EXPECT_EQ(Record().hp, 0);
         EXPECT_EQ(Count(bot.actionLog(), "tap Fight"), 4) << "four fights of 5 hp each";
-        EXPECT_NE(out.str().find("kills 4, locations cleared 0, cause of death: killed (hp 0)"), std::string::npos)
+        EXPECT_NE(out.str().find("kills 4, locations cleared 0, cause of death: killed (hp 0)"),
+                  std::string::npos)
             << out.str();
         const std::string lines = out.str();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
@@ -315,15 +320,19 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
 // The tutorial's hand pointer, as it moves: bobbing 10 units over a point (a tap), or
 // sliding from one point to another over a second and jumping back (a drag).
 void Bob(GameObject* pointer, Vec2 at, bool up) {
-    Tween::Start("pointer", at, at + Vec2{0, up ? 0.f : -10.f}, 0.3f, Ease::SineInOut,
-                 [pointer](Vec2 p) { pointer->transform().SetPosition(p); }, [pointer, at, up] { Bob(pointer, at, !up); });
+    Tween::Start(
+        "pointer", at, at + Vec2{0, up ? 0.f : -10.f}, 0.3f, Ease::SineInOut,
+        [pointer](Vec2 p) { pointer->transform().SetPosition(p); },
+        [pointer, at, up] { Bob(pointer, at, !up); });
 }
 void Slide(GameObject* pointer, Vec2 from, Vec2 to) {
-    Tween::Start("pointer_move", from, to, 1.f, Ease::CubicInOut, [pointer](Vec2 p) { pointer->transform().SetPosition(p); },
-                 [pointer, from, to] {
-                     pointer->transform().SetPosition(from);
-                     Slide(pointer, from, to);
-                 });
+    Tween::Start(
+        "pointer_move", from, to, 1.f, Ease::CubicInOut,
+        [pointer](Vec2 p) { pointer->transform().SetPosition(p); },
+        [pointer, from, to] {
+            pointer->transform().SetPosition(from);
+            Slide(pointer, from, to);
+        });
 }
 
 // With the hand pointer shown the bot does what it shows, not what it would pick itself:
@@ -359,7 +368,8 @@ TEST_F(AutoplayTest, FollowsTheTutorialsHandPointer) {
     Autoplay follower(d.engine(), Settings(9, 1), Invariants{});
     follower.Run(out);
     ASSERT_EQ(follower.actionLog().size(), 1u);
-    EXPECT_EQ(follower.actionLog()[0].rfind("drag along the hand pointer from 3", 0), 0u) << follower.actionLog()[0];
+    EXPECT_EQ(follower.actionLog()[0].rfind("drag along the hand pointer from 3", 0), 0u)
+        << follower.actionLog()[0];
     EXPECT_GT(drag->drags, 0);
     EXPECT_NEAR(drag->last.x, 800, 30);
     EXPECT_NEAR(drag->last.y, 1000, 30);
@@ -409,9 +419,12 @@ TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
 
     ASSERT_TRUE(pack->GetCard()); // taken out and put nowhere
     d.Step();
-    const auto broken = rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "tap Status at 420,1750");
+    const auto broken =
+        rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "tap Status at 420,1750");
     ASSERT_EQ(broken.size(), 1u);
-    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; now board "), std::string::npos) << broken[0];
+    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; now board "),
+              std::string::npos)
+        << broken[0];
     EXPECT_NE(broken[0].find("hand 5, backpack 0"), std::string::npos) << broken[0];
 }
 
@@ -419,7 +432,8 @@ TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
 TEST(Invariants, NameEachBrokenRule) {
     Invariants rules;
     int board = 0, hand = 0;
-    rules.AddPlace("board", Invariants::kBoardMost, [&board](GameObject*) { return std::optional<int>(board); });
+    rules.AddPlace("board", Invariants::kBoardMost,
+                   [&board](GameObject*) { return std::optional<int>(board); });
     rules.AddPlace("hand", Invariants::kHandMost, [&hand](GameObject*) { return std::optional<int>(hand); });
     auto view = [&](std::function<void(SaveData&)> change) {
         CampaignView v;
@@ -436,7 +450,12 @@ TEST(Invariants, NameEachBrokenRule) {
         const char* named; // "" when every rule holds
     } cases[] = {
         {[](SaveData&) {}, 9, 7, ""},
-        {[](SaveData& r) { r.hp = 0; r.av = -1; r.money = 0; }, 0, 0, ""},
+        {[](SaveData& r) {
+             r.hp = 0;
+             r.av = -1;
+             r.money = 0;
+         },
+         0, 0, ""},
         {[](SaveData& r) { r.hp = 21; }, 0, 0, "hp 21 is outside 0..20"},
         {[](SaveData& r) { r.hp = -1; }, 0, 0, "hp -1 is outside 0..20"},
         {[](SaveData& r) { r.av = -2; }, 0, 0, "av -2 is outside -1..20"},
@@ -464,7 +483,10 @@ TEST(Invariants, NameEachBrokenRule) {
     board = hand = 0;
     const CampaignView three = view([](SaveData&) {});
     const CampaignView two = view([](SaveData& r) { r.deck.pop_back(); });
-    const CampaignView moved = view([](SaveData& r) { r.storage.push_back(r.deck.back()); r.deck.pop_back(); });
+    const CampaignView moved = view([](SaveData& r) {
+        r.storage.push_back(r.deck.back());
+        r.deck.pop_back();
+    });
     ASSERT_EQ(rules.Check(two, &three).size(), 1u);
     EXPECT_NE(rules.Check(two, &three)[0].find("1 card(s) lost (held 3, now 2"), std::string::npos);
     EXPECT_TRUE(rules.Check(moved, &three).empty()) << "moved to storage, not lost";
@@ -480,8 +502,8 @@ TEST(Invariants, NameEachBrokenRule) {
 }
 
 TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
-    auto r = app::CommandLine::Parse({"--autoplay", "--seed", "9", "--days", "30", "--speed", "4.5", "--headless",
-                                      "--actions", "10000", "--shots", "out"});
+    auto r = app::CommandLine::Parse({"--autoplay", "--seed", "9", "--days", "30", "--speed", "4.5",
+                                      "--headless", "--actions", "10000", "--shots", "out"});
     ASSERT_EQ(r.action, app::CommandLine::Action::Run) << r.error;
     EXPECT_TRUE(r.options.autoplay);
     EXPECT_EQ(*r.options.seed, 9u);
