@@ -43,10 +43,19 @@ bool OnCanvas(Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < kCanvasWidth && p.y < kCanvasHeight;
 }
 
-// True when `hit` is `object` or lies inside it.
-bool Within(const GameObject* hit, const GameObject* object) {
-    for (; hit; hit = hit->parent())
+void Uses(const GameObject* object, bool& tap, bool& drag);
+
+// True when a finger landing on `hit` reaches `object`: the touch goes up from what it lands
+// on to the first thing that answers it, and that must be `object` itself, not something
+// inside it (a tap on the middle of the radio's panel presses a request, it does not put the
+// radio down).
+bool Reaches(const GameObject* hit, const GameObject* object) {
+    for (; hit; hit = hit->parent()) {
         if (hit == object) return true;
+        bool tap = false, drag = false;
+        Uses(hit, tap, drag);
+        if (tap || drag) return false;
+    }
     return false;
 }
 
@@ -166,7 +175,7 @@ std::vector<Autoplay::Target> Autoplay::Reachable() const {
              {Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.2f}, Vec2{0.5f, 0.8f}, Vec2{0.2f, 0.5f}, Vec2{0.8f, 0.5f}}) {
             const Vec2 at =
                 r.LocalToWorld().Apply(Vec2{lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y});
-            if (!OnCanvas(at) || !Within(EventSystem::Raycast(engine.root(), at), object)) continue;
+            if (!OnCanvas(at) || !Reaches(EventSystem::Raycast(engine.root(), at), object)) continue;
             targets.push_back({object, at, drag && !tap, 1, nullptr});
             break;
         }

@@ -52,6 +52,13 @@ class Draggable : public Component, public IDragHandler {
     }
 };
 
+// Counts the taps that reach it (a panel's backdrop that puts the panel down).
+class Tappable : public Component, public IPointerClickHandler {
+  public:
+    int taps = 0;
+    void OnPointerClick(const PointerEventData&) override { ++taps; }
+};
+
 // The rules of a stand-in screen: what its buttons do to the saved record.
 struct ShopRules {
     bool buyChecksMoney = true; // a sound shop refuses a sale the player cannot pay for
@@ -290,6 +297,30 @@ TEST_F(AutoplayTest, AScreenWithNothingToTouchIsCalledStuck) {
     EXPECT_EQ(bot.actionsDone(), Autoplay::kStuckTurns);
     ASSERT_FALSE(bot.broken().empty());
     EXPECT_NE(bot.broken()[0].find("stuck"), std::string::npos);
+}
+
+// A panel whose backdrop answers taps and whose middle holds a button of its own: a tap
+// the bot means for the backdrop lands on the backdrop, never on the button in its middle.
+TEST_F(AutoplayTest, ATapMeantForAPanelNeverPressesWhatLiesInsideIt) {
+    Driver d;
+    GameObject* root = GameObject::Create("Home");
+    root->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", root);
+    panel->transform().localPosition = Vec3(Vec2{540, 960});
+    panel->transform().sizeDelta = {1080, 1920};
+    panel->AddComponent<Image>();
+    auto* backdrop = panel->AddComponent<Tappable>();
+    int requests = 0;
+    GameObject* request = ButtonAt("Request", panel, {0, 0}, [&requests] { ++requests; });
+    request->transform().sizeDelta = {900, 1100};
+    d.Step();
+    Autoplay bot(d.engine(), Settings(5, 60), Invariants{});
+    std::ostringstream out;
+    bot.Run(out);
+    const auto& log = bot.actionLog();
+    ASSERT_GT(Count(log, "tap Panel"), 0);
+    EXPECT_EQ(backdrop->taps, Count(log, "tap Panel"));
+    EXPECT_EQ(requests, Count(log, "tap Request"));
 }
 
 // The real game, from the title: the bot names the player, picks locations on the map,
