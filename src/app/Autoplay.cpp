@@ -506,13 +506,17 @@ void Autoplay::NoticeScreen() {
     for (const auto& child : engine.root()->children()) {
         if (!child->activeInHierarchy()) continue;
         if (child->name == "CanvasFader") return;
-        if (child->name == "Singletons" || child->name == "WebService" || child->name == "CanvasInfo")
+        if (child->name == "Singletons" || child->name == "WebService" || child->name == "CanvasInfo" ||
+            child->name == "HouseAds")
             continue;
         names += (names.empty() ? "" : "+") + child->name;
     }
     // The moments inside a screen: an event met, a location's rewards, the home's rest.
     for (const char* panel : {"EventPanel", "LevelClearInfo", "DayPassed", "ExitWarning", "DeathPanel"})
         if (NameShownIn(engine.root(), panel)) names += std::string("+") + panel;
+    // A full-screen advert over it, and the location a board belongs to.
+    if (NameShownIn(engine.root(), "CloseCorner")) names += "+advert";
+    names += Location();
     if (names == screen) return;
     screen = names;
     if (onMoment) onMoment("screen-" + names);

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <iostream>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -282,8 +283,11 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         settings.saveFile = game::Persistence::SaveFile();
         Autoplay bot(engine, settings, Invariants::ForTheGame());
         int shots = 0;
+        std::set<std::string> pictured;
         bot.onMoment = [&](const std::string& moment) {
-            if (options.shots.empty() || shots >= 60) return;
+            // One picture of each screen: the tutorial's dialogues coming and going would
+            // otherwise use up the pictures before the map is reached.
+            if (options.shots.empty() || shots >= 60 || !pictured.insert(moment).second) return;
             char number[16];
             std::snprintf(number, sizeof number, "%03d", ++shots);
             std::string name;
