@@ -24,6 +24,8 @@
 #include "game/encounter/LevelClearInfo.h"
 #include "game/encounter/Status.h"
 #include "game/presentation/AudioManager.h"
+#include "game/history/RunHistory.h"
+#include "game/settings/SettingsManager.h"
 #include "game/presentation/TextSlideOut.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
@@ -81,6 +83,8 @@ GameObject* SceneBuilder::BuildTextSlideOut(GameObject* parent) {
 void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
     GameObject* singletons = GameObject::Create("Singletons", root);
     GameObject::Create("Database", singletons)->AddComponent<Database>();
+    GameObject::Create("Settings", singletons)->AddComponent<SettingsManager>();
+    GameObject::Create("RunHistory", singletons)->AddComponent<RunHistory>();
 
     GameObject* audioObject = GameObject::Create("AudioManager", singletons);
     auto* audio = audioObject->AddComponent<AudioManager>();

@@ -1,5 +1,6 @@
 #include "game/encounter/TargetCardUse.h"
 
+#include "game/encounter/CardHand.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Log.h"
 #include "game/data/SOHeal.h"
@@ -19,7 +20,8 @@ DropPanel* TargetCardUse::Panel() const {
 }
 
 void TargetCardUse::Update() {
-    if (!engine::Input::GetPointerUp()) return;
+    // The release of a tap that lifted a card is no drop: the area stays open for the next tap.
+    if (!engine::Input::GetPointerUp() || CardHand::LiftedThisFrame()) return;
     if (isTargeted) UseCard();
     if (GameManager::Instance) GameManager::Instance->ToggleUseCardPanel(false);
 }

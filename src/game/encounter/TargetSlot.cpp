@@ -1,5 +1,6 @@
 #include "game/encounter/TargetSlot.h"
 
+#include "game/encounter/CardHand.h"
 #include "engine/core/Input.h"
 #include "game/data/Database.h"
 #include "game/data/SOSearchable.h"
@@ -43,7 +44,7 @@ void TargetSlot::OnDisable() {
 }
 
 void TargetSlot::Update() {
-    if (Input::GetPointerUp() && isTargeted) ResolveTarget();
+    if (Input::GetPointerUp() && isTargeted && !CardHand::LiftedThisFrame()) ResolveTarget();
 }
 
 void TargetSlot::ResolveTarget() {
