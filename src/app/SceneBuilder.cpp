@@ -1,6 +1,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AppOptions.h"
+#include "app/SceneBuilderComforts.h"
 #include "app/CardViewTemplate.h"
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
@@ -346,6 +347,8 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     // and the information layer (card popup, leaderboard) over every screen.
     app::OnlineUi::AttachToTitle(scene.title);
     app::OnlineUi::AttachToMap(scene.map);
+    SceneBuilderComforts::AttachToTitle(scene.title);
+    SceneBuilderComforts::AttachToMap(scene.map);
     SceneBuilderCampaign::BuildOverlays(root);
     app::OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);

@@ -104,6 +104,11 @@ void RunHistory::RecordDeath(const SaveData& save, const std::string& place) {
     Write();
 }
 
+void RunHistory::Stage(std::vector<RunRecord> sample) {
+    runs = std::move(sample);
+    writable = false;
+}
+
 const RunRecord* RunHistory::Best() const {
     const RunRecord* best = nullptr;
     for (const RunRecord& r : runs)

@@ -53,6 +53,9 @@ class RunHistory : public engine::Component {
 
     static std::string FilePath();
     static std::string Now();
+    // Shows these runs instead of the player's, for a staged picture of the panel; nothing is
+    // written for the rest of the scene, so the player's file is left as it was.
+    void Stage(std::vector<RunRecord> sample);
 
   private:
     void Load();

@@ -3,6 +3,8 @@
 #include "game/history/RunHistory.h"
 #include "game/presentation/AudioManager.h"
 
+#include <cstdio>
+
 namespace talom::game {
 
 using namespace engine;
@@ -17,11 +19,11 @@ void Set(Text* label, const std::string& text) {
 std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 } // namespace
 
-std::string StatsPanel::RowText(const RunRecord& r) {
-    std::string date = r.ended.substr(0, 10);
-    return date + "   <color=#F2C94C>DAY " + std::to_string(r.daysSurvived) + "</color>   " +
-           Plural(r.zombiesKilled, "zombie", "zombies") + "   " + std::to_string(r.locationsCleared) +
-           " cleared   <color=#9AA1A8>" + r.ending + "</color>";
+std::string StatsPanel::ShortDate(const std::string& iso) {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int y = 0, m = 0, d = 0;
+    if (iso.size() < 10 || std::sscanf(iso.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12) return iso;
+    return std::to_string(d) + " " + months[m - 1] + " " + std::to_string(y);
 }
 
 void StatsPanel::OnEnable() {
@@ -52,7 +54,7 @@ void StatsPanel::Refresh() {
         Set(best, Plural(top->daysSurvived, "DAY", "DAYS"));
         Set(bestDetail, Plural(top->zombiesKilled, "zombie", "zombies") + " killed, " +
                             std::to_string(top->locationsCleared) + " cleared. " + top->ending + ", " +
-                            top->ended.substr(0, 10) + ".");
+                            ShortDate(top->ended) + ".");
     } else {
         Set(best, "NO RUNS YET");
         Set(bestDetail, "Your best run shows here once a campaign ends.");
@@ -64,10 +66,18 @@ void StatsPanel::Refresh() {
     Set(totalLocations, std::to_string(t.locations));
     std::vector<RunRecord> last = history ? history->LastRuns(rows.size()) : std::vector<RunRecord>{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i]) continue;
-        rows[i]->gameObject()->SetActive(i < last.size());
-        if (i < last.size()) rows[i]->text = RowText(last[i]);
+        const Row& row = rows[i];
+        if (row.root) row.root->SetActive(i < last.size());
+        if (i >= last.size()) continue;
+        const RunRecord& r = last[i];
+        std::string date = ShortDate(r.ended);
+        Set(row.date, date.substr(0, date.rfind(' ')));
+        Set(row.days, std::to_string(r.daysSurvived));
+        Set(row.zombies, std::to_string(r.zombiesKilled));
+        Set(row.cleared, std::to_string(r.locationsCleared));
+        Set(row.ending, r.ending);
     }
+    if (heads) heads->SetActive(!last.empty());
     if (empty) empty->gameObject()->SetActive(last.empty());
 }
 

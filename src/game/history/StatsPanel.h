@@ -20,8 +20,18 @@ class StatsPanel : public engine::Component {
     engine::Text* totalDays = nullptr;
     engine::Text* totalZombies = nullptr;
     engine::Text* totalLocations = nullptr;
-    // One line per recent run, newest first; lines without a run are hidden.
-    std::vector<engine::Text*> rows;
+    // One line per recent run, newest first, in columns; lines without a run are hidden.
+    struct Row {
+        engine::GameObject* root = nullptr;
+        engine::Text* date = nullptr;
+        engine::Text* days = nullptr;
+        engine::Text* zombies = nullptr;
+        engine::Text* cleared = nullptr;
+        engine::Text* ending = nullptr;
+    };
+    std::vector<Row> rows;
+    // The list's column heads, hidden with the list.
+    engine::GameObject* heads = nullptr;
     // Shown instead of the list while no run has ended.
     engine::Text* empty = nullptr;
     engine::Animator* anim = nullptr;
@@ -32,8 +42,8 @@ class StatsPanel : public engine::Component {
     // The end of "SlideOut".
     void Disable();
 
-    // How one run reads in the list: "2026-12-23   DAY 5   12 zombies   3 cleared   Died in Maple Street".
-    static std::string RowText(const RunRecord& r);
+    // A record's date as the panel shows it: "23 Dec 2026" (the text as it is when it is no date).
+    static std::string ShortDate(const std::string& isoTime);
 
   private:
     void Refresh();
