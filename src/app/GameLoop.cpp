@@ -11,6 +11,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
 #include "game/screens/Application.h"
+#include "game/settings/SettingsManager.h"
 
 #include <SDL.h>
 
@@ -56,6 +57,14 @@ void ShowFrameCount(SdlPlatform& platform) {
     if (platform.framesPresented() == shown || !platform.window()) return;
     shown = platform.framesPresented();
     SDL_SetWindowTitle(platform.window(), ("Talom (debug: " + std::to_string(shown) + " frames)").c_str());
+}
+
+// The settings panel's full-screen switch moves this window; a player who chose full screen
+// gets it from the start (--fullscreen gives it whatever the setting says).
+void BindFullscreenSetting(SdlPlatform& platform) {
+    game::SettingsManager::SetFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
+    if (game::SettingsManager::Instance && game::SettingsManager::Instance->Current().fullscreen)
+        platform.SetFullscreen(true);
 }
 
 bool BuildScene(const AppOptions& options, Engine& engine) {
@@ -170,8 +179,12 @@ int GameLoop::RunWindow(const AppOptions& options) {
     {
         Engine engine;
         platform->Attach(engine);
-        if (BuildScene(options, engine)) WindowRun(options, *platform, engine, startCounter).Run();
-        else code = 2;
+        if (BuildScene(options, engine)) {
+            BindFullscreenSetting(*platform);
+            WindowRun(options, *platform, engine, startCounter).Run();
+        } else {
+            code = 2;
+        }
     }
     Audio::SetMixer(std::make_unique<HeadlessMixer>()); // closes the sound device before SDL goes
     platform.reset();

@@ -3,6 +3,9 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "game/data/Persistence.h"
+
+#include <filesystem>
 #include "game/data/SaveData.h"
 
 #include <algorithm>
@@ -20,7 +23,10 @@ void RunHistory::Awake() {
 
 void RunHistory::OnDestroy() { Instance.Release(this); }
 
-std::string RunHistory::FilePath() { return Files::PersistentDataPath() + "/" + FILE_NAME; }
+// Beside the save record, wherever that is kept (the data folder, or a test's own folder).
+std::string RunHistory::FilePath() {
+    return (std::filesystem::path(Persistence::SaveFile()).parent_path() / FILE_NAME).string();
+}
 
 std::string RunHistory::Now() {
     if (Clock) return Clock();

@@ -4,6 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "game/data/Persistence.h"
+
+#include <filesystem>
 
 namespace talom::game {
 
@@ -33,7 +36,10 @@ void SettingsManager::Apply(bool windowToo) {
 
 bool SettingsManager::ScreenShakeOn() { return !Instance || Instance->settings.screenShake; }
 
-std::string SettingsManager::FilePath() { return Files::PersistentDataPath() + "/" + FILE_NAME; }
+// Beside the save record, wherever that is kept (the data folder, or a test's own folder).
+std::string SettingsManager::FilePath() {
+    return (std::filesystem::path(Persistence::SaveFile()).parent_path() / FILE_NAME).string();
+}
 
 Settings SettingsManager::Load() {
     std::optional<std::string> text = Files::ReadAllText(FilePath());

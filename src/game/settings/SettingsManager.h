@@ -26,7 +26,7 @@ class SettingsManager : public engine::Component {
 
     // Whether screen shakes move the screen (true when there is no settings keeper).
     static bool ScreenShakeOn();
-    // The file's path.
+    // The file's path: beside the save record.
     static std::string FilePath();
     // The settings in the file; the defaults when it is missing or damaged.
     static Settings Load();
