@@ -301,6 +301,9 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     // The claw marks over everything when zombies strike.
     Image* claws = UiKit::Picture(screen, "Clawed", {540, 960}, SCREEN, "fx/claw_marks");
     GameObject* clawObject = claws->gameObject();
+    // Switched off before the overlay gets its behaviour, so it neither shakes nor hurts
+    // while the scene is being built.
+    clawObject->SetActive(false);
     auto* clawed = clawObject->AddComponent<Clawed>();
     clawed->hurt = clawObject->AddComponent<AudioSource>();
     clawed->hurtSFX = {{"sfx/hurt_1"}, {"sfx/hurt_2"}, {"sfx/hurt_3"}};
