@@ -82,13 +82,21 @@ void SettingsPanel::Commit(const Settings& changed) {
     Refresh();
 }
 
+void SettingsPanel::ShowSwitch(Text* label, bool on) {
+    if (!label) return;
+    label->text = OnOff(on);
+    // The switch's slab is lit while it is on.
+    if (GameObject* slab = label->gameObject()->parent())
+        if (auto* image = slab->GetComponent<Image>()) image->sprite = on ? chosenSprite : idleSprite;
+}
+
 void SettingsPanel::Refresh() {
     Settings s = Now();
     if (musicValue) musicValue->text = std::to_string(s.musicVolume) + " %";
     if (soundValue) soundValue->text = std::to_string(s.soundVolume) + " %";
-    if (muteValue) muteValue->text = OnOff(s.muteAll);
-    if (shakeValue) shakeValue->text = OnOff(s.screenShake);
-    if (fullscreenValue) fullscreenValue->text = OnOff(s.fullscreen);
+    ShowSwitch(muteValue, s.muteAll);
+    ShowSwitch(shakeValue, s.screenShake);
+    ShowSwitch(fullscreenValue, s.fullscreen);
     for (std::size_t i = 0; i < speedSlabs.size(); ++i)
         if (speedSlabs[i]) speedSlabs[i]->sprite = Settings::SPEEDS[i] == s.animationSpeed ? chosenSprite : idleSprite;
 }

@@ -17,7 +17,7 @@ class SettingsPanel : public engine::Component {
     // How much one tap on - or + moves a volume, in percent.
     static constexpr int VOLUME_STEP = 10;
 
-    // The values shown beside each setting.
+    // The values shown beside each setting (a switch's label sits on its slab).
     engine::Text* musicValue = nullptr;
     engine::Text* soundValue = nullptr;
     engine::Text* muteValue = nullptr;
@@ -49,6 +49,8 @@ class SettingsPanel : public engine::Component {
     // Hands the changed settings on and shows them.
     void Commit(const Settings& changed);
     void Refresh();
+    // "ON" or "OFF" on a switch's label, and its slab lit or not.
+    void ShowSwitch(engine::Text* label, bool on);
     bool closing = false;
 };
 
