@@ -1,11 +1,11 @@
 #include "game/encounter/TargetCardUse.h"
 
-#include "game/encounter/CardHand.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Log.h"
 #include "game/data/SOHeal.h"
 #include "game/data/SOSyringe.h"
 #include "game/data/SOWeaponExplosive.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/Status.h"
 #include "game/encounter/UseCardPanel.h"

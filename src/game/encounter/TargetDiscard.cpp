@@ -1,7 +1,7 @@
 #include "game/encounter/TargetDiscard.h"
 
-#include "game/encounter/CardHand.h"
 #include "engine/core/Input.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/DiscardPanel.h"
 #include "game/encounter/HandCards.h"
 

@@ -1,7 +1,7 @@
 #include "game/encounter/TargetSell.h"
 
-#include "game/encounter/CardHand.h"
 #include "engine/core/Input.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/SellPanel.h"
 #include "game/inventory/MoneyPanel.h"

@@ -1,6 +1,5 @@
 #include "game/encounter/TargetSlot.h"
 
-#include "game/encounter/CardHand.h"
 #include "engine/core/Input.h"
 #include "game/data/Database.h"
 #include "game/data/SOSearchable.h"
@@ -9,6 +8,7 @@
 #include "game/data/SOWeaponRange.h"
 #include "game/data/SOZombie.h"
 #include "game/encounter/CardBoard.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
 #include "game/presentation/AudioManager.h"

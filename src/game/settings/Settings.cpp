@@ -44,13 +44,6 @@ bool Settings::IsSpeed(float speed) {
     return false;
 }
 
-float Settings::NextSpeed(float speed) {
-    constexpr int n = sizeof(SPEEDS) / sizeof(SPEEDS[0]);
-    for (int i = 0; i < n; ++i)
-        if (std::abs(SPEEDS[i] - speed) < 0.001f) return SPEEDS[(i + 1) % n];
-    return SPEEDS[0];
-}
-
 Settings Settings::FromJson(const std::string& text) {
     Settings s;
     std::string error;

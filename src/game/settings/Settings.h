@@ -31,8 +31,6 @@ class Settings {
     // What the mixer plays music and sounds at, 0 to 1 (0 when muted).
     float MusicGain() const;
     float SoundGain() const;
-    // The next speed on offer after this one (2 wraps round to 1).
-    static float NextSpeed(float speed);
     // True for one of SPEEDS.
     static bool IsSpeed(float speed);
 
