@@ -303,6 +303,8 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         if (!options.headless) {
             bot.afterFrame = [&] {
                 platform->PumpEvents();
+                // The bot plays on whether or not its window has the focus.
+                Input::TakeFocusChange();
                 if (platform->quitRequested()) throw WindowClosed{};
                 SDL_Delay(16);
             };
