@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "game/data/SOWeaponMelee.h"
+#include "game/inventory/Backpack.h"
 #include "game/presentation/Shaker.h"
 #include "game/tutorial/Tutorial.h"
 
@@ -223,6 +224,23 @@ TEST_F(TapToTargetTest, ALiftedHealKeepsTheUseAreaOpenUntilTheNextTap) {
     EXPECT_FALSE(Showing("UseCardPanel"));
     EXPECT_FALSE(GameManager::isBoardObstructed);
     EXPECT_EQ(HandCount(), 1);
+}
+
+TEST_F(TapToTargetTest, ATapOnTheOpenBackpackStoresTheLiftedCardAsADropWould) {
+    Start(TestLevel(2), {"HL-01:1", "HL-03:1"});
+    Settle();
+    TapMenu("Backpack");
+    d().Advance(0.4f);
+    auto* pack = Gm().backpack->GetComponent<Backpack>();
+    std::string stored = Hand()[1]->data->id;
+    Lift(1);
+    d().Advance(0.3f);
+    d().Tap(talom::test::Driver::CentreOf(Gm().backpack->Find("Background")));
+    ASSERT_EQ(pack->GetCardsCount(), 1);
+    EXPECT_EQ(pack->GetCards()[0]->id, stored);
+    EXPECT_EQ(HandCount(), 1);
+    // The backpack stays open: the tap went to the card, not to the panel's slots.
+    EXPECT_TRUE(Gm().backpack->activeInHierarchy());
 }
 
 TEST_F(TapToTargetTest, TheTutorialHearsATappedHitAsItHearsADroppedOne) {
