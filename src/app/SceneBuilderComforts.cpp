@@ -42,16 +42,19 @@ void PlaceAfter(GameObject* o, const std::string& name) {
         }
 }
 
-Text* CaptionOf(Button* b) { return b->gameObject()->GetComponentInChildren<Text>(true); }
+Text* CaptionOf(Button* b) {
+    return b->gameObject()->GetComponentInChildren<Text>(true);
+}
 
 // A setting's name at the left of its row.
 void RowName(GameObject* w, const std::string& name, float y, const std::string& text) {
-    UiKit::Label(w, name, {-225, y}, {390, 100}, text, 48, FontFace::Display, UiKit::Body(), TextAlign::MiddleLeft);
+    UiKit::Label(w, name, {-225, y}, {390, 100}, text, 48, FontFace::Display, UiKit::Body(),
+                 TextAlign::MiddleLeft);
 }
 
 // A volume row: name, -, the value, +.
-Text* VolumeRow(GameObject* w, const std::string& name, float y, const std::string& text, Handle<SettingsPanel> h,
-                void (SettingsPanel::*step)(int)) {
+Text* VolumeRow(GameObject* w, const std::string& name, float y, const std::string& text,
+                Handle<SettingsPanel> h, void (SettingsPanel::*step)(int)) {
     RowName(w, name + "Name", y, text);
     UiKit::SlabButton(w, name + "Down", {90, y}, {110, 110}, "-", "ui/button", [h, step] {
         if (h) (h.get()->*step)(-SettingsPanel::VOLUME_STEP);
@@ -65,8 +68,8 @@ Text* VolumeRow(GameObject* w, const std::string& name, float y, const std::stri
 }
 
 // An on-off row: name and a switch that shows its state.
-Text* SwitchRow(GameObject* w, const std::string& name, float y, const std::string& text, Handle<SettingsPanel> h,
-                void (SettingsPanel::*toggle)()) {
+Text* SwitchRow(GameObject* w, const std::string& name, float y, const std::string& text,
+                Handle<SettingsPanel> h, void (SettingsPanel::*toggle)()) {
     RowName(w, name + "Name", y, text);
     Button* b = UiKit::SlabButton(w, name, {235, y}, {400, 110}, "ON", "ui/button", [h, toggle] {
         if (h) (h.get()->*toggle)();
@@ -99,19 +102,21 @@ SettingsPanel* SceneBuilderComforts::BuildSettingsPanel(GameObject* screen) {
     panel->soundValue = VolumeRow(w, "Sound", 270, "SOUNDS", h, &SettingsPanel::StepSound);
     panel->muteValue = SwitchRow(w, "Mute", 130, "MUTE ALL", h, &SettingsPanel::ToggleMute);
     panel->shakeValue = SwitchRow(w, "Shake", -10, "SCREEN SHAKE", h, &SettingsPanel::ToggleShake);
-    UiKit::Label(w, "SpeedName", {0, -150}, {860, 90}, "ANIMATION SPEED", 48, FontFace::Display, UiKit::Body(),
-                 TextAlign::MiddleLeft);
+    UiKit::Label(w, "SpeedName", {0, -150}, {860, 90}, "ANIMATION SPEED", 48, FontFace::Display,
+                 UiKit::Body(), TextAlign::MiddleLeft);
     const char* speeds[] = {"1x", "1.5x", "2x"};
     for (int i = 0; i < 3; ++i) {
-        Button* b = UiKit::SlabButton(w, std::string("Speed") + std::to_string(i), {-285.0f + 285.0f * i, -265},
-                                      {260, 110}, speeds[i], "ui/button", [h, i] {
-                                          if (h) h->ChooseSpeed(i);
-                                      });
+        Button* b =
+            UiKit::SlabButton(w, std::string("Speed") + std::to_string(i), {-285.0f + 285.0f * i, -265},
+                              {260, 110}, speeds[i], "ui/button", [h, i] {
+                                  if (h) h->ChooseSpeed(i);
+                              });
         panel->speedSlabs[static_cast<std::size_t>(i)] = b->gameObject()->GetComponent<Image>();
     }
-    panel->fullscreenValue = SwitchRow(w, "Fullscreen", -410, "FULL SCREEN", h, &SettingsPanel::ToggleFullscreen);
-    UiKit::Label(w, "Hint", {0, -560}, {860, 80}, "Changes take effect at once and are kept.", 36, FontFace::Body,
-                 UiKit::Muted());
+    panel->fullscreenValue =
+        SwitchRow(w, "Fullscreen", -410, "FULL SCREEN", h, &SettingsPanel::ToggleFullscreen);
+    UiKit::Label(w, "Hint", {0, -560}, {860, 80}, "Changes take effect at once and are kept.", 36,
+                 FontFace::Body, UiKit::Muted());
     return panel;
 }
 
@@ -130,7 +135,8 @@ StatsPanel* SceneBuilderComforts::BuildStatsPanel(GameObject* screen) {
     });
     UiKit::Label(w, "BestHead", {0, 555}, {880, 60}, "BEST RUN", 40, FontFace::Display, UiKit::Muted());
     panel->best = UiKit::Label(w, "Best", {0, 475}, {880, 110}, "", 96, FontFace::Display, UiKit::Reward());
-    panel->bestDetail = UiKit::Label(w, "BestDetail", {0, 370}, {860, 110}, "", 38, FontFace::Body, UiKit::Body());
+    panel->bestDetail =
+        UiKit::Label(w, "BestDetail", {0, 370}, {860, 110}, "", 38, FontFace::Body, UiKit::Body());
     struct Total {
         const char* name;
         const char* caption;
@@ -155,14 +161,15 @@ StatsPanel* SceneBuilderComforts::BuildStatsPanel(GameObject* screen) {
     // Columns: date, days, zombies, locations cleared, how it ended.
     const float xs[] = {-370, -225, -105, 15, 270};
     const float ws[] = {170, 110, 130, 120, 380};
-    auto cell = [&](GameObject* row, const char* name, int col, const std::string& text, float size, FontFace face,
-                    Colour colour) {
+    auto cell = [&](GameObject* row, const char* name, int col, const std::string& text, float size,
+                    FontFace face, Colour colour) {
         TextAlign align = col == 4 ? TextAlign::MiddleLeft : TextAlign::MiddleCenter;
         return UiKit::Label(row, name, {xs[col], 0}, {ws[col], 56}, text, size, face, colour, align);
     };
     panel->heads = UiKit::Node(w, "Heads", {0, -30}, {900, 56});
     const char* heads[] = {"DATE", "DAYS", "KILLS", "CLEARED", "HOW IT ENDED"};
-    for (int c = 0; c < 5; ++c) cell(panel->heads, heads[c], c, heads[c], 36, FontFace::Display, UiKit::Muted());
+    for (int c = 0; c < 5; ++c)
+        cell(panel->heads, heads[c], c, heads[c], 36, FontFace::Display, UiKit::Muted());
     for (int i = 0; i < 10; ++i) {
         StatsPanel::Row row;
         row.root = UiKit::Node(w, "Run" + std::to_string(i), {0, -92.0f - 58.0f * i}, {900, 56});
@@ -174,8 +181,8 @@ StatsPanel* SceneBuilderComforts::BuildStatsPanel(GameObject* screen) {
         panel->rows.push_back(row);
     }
     panel->empty = UiKit::Label(w, "Empty", {0, -300}, {820, 200},
-                                "No run has ended yet. When one does, it is written here.", 44, FontFace::Body,
-                                UiKit::Muted());
+                                "No run has ended yet. When one does, it is written here.", 44,
+                                FontFace::Body, UiKit::Muted());
     return panel;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // Counts its updates and finishes a one-second wait.
 class Clockwork : public Component {
-public:
+  public:
     int updates = 0;
     bool waited = false;
     void Update() override { ++updates; }
@@ -23,7 +23,9 @@ public:
     }
 };
 
-void Focus(bool has) { Input::Queue({has ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost, {}, Key::None, {}}); }
+void Focus(bool has) {
+    Input::Queue({has ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost, {}, Key::None, {}});
+}
 
 TEST(PauseTest, AWindowAwayHoldsTheClockRoutinesTweensUpdatesAndSoundsUntilItReturns) {
     talom::test::Driver d;

@@ -5,8 +5,8 @@
 #include "engine/platform/Log.h"
 #include "game/data/Persistence.h"
 
-#include <filesystem>
 #include "game/data/SaveData.h"
+#include <filesystem>
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +21,9 @@ void RunHistory::Awake() {
     Load();
 }
 
-void RunHistory::OnDestroy() { Instance.Release(this); }
+void RunHistory::OnDestroy() {
+    Instance.Release(this);
+}
 
 // Beside the save record, wherever that is kept (the data folder, or a test's own folder).
 std::string RunHistory::FilePath() {
@@ -59,7 +61,8 @@ void RunHistory::Load() {
     }
     if (auto it = doc->find("campaign"); it != doc->end() && it->is_object()) {
         const Json& c = *it;
-        if (c.contains("started") && c["started"].is_string()) campaignStarted = c["started"].get<std::string>();
+        if (c.contains("started") && c["started"].is_string())
+            campaignStarted = c["started"].get<std::string>();
         if (c.contains("locationsCleared") && c["locationsCleared"].is_number_integer())
             campaignCleared = std::max(0, c["locationsCleared"].get<int>());
     }
@@ -68,10 +71,11 @@ void RunHistory::Load() {
 void RunHistory::SetAside(const std::string& reason) {
     // The damaged file is kept whole under another name; the game starts a new record.
     std::string kept = FilePath() + ".damaged";
-    for (int i = 2; Files::Exists(kept); ++i) kept = FilePath() + ".damaged-" + std::to_string(i);
+    for (int i = 2; Files::Exists(kept); ++i)
+        kept = FilePath() + ".damaged-" + std::to_string(i);
     if (Files::Rename(FilePath(), kept)) {
-        Log::Warning("history: " + FilePath() + " could not be read (" + reason + "); it was kept as " + kept +
-                     " and a new record begins");
+        Log::Warning("history: " + FilePath() + " could not be read (" + reason + "); it was kept as " +
+                     kept + " and a new record begins");
     } else {
         writable = false;
         Log::Error("history: " + FilePath() + " could not be read (" + reason +
@@ -84,7 +88,8 @@ bool RunHistory::Write() {
     Json doc;
     doc["campaign"] = {{"started", campaignStarted}, {"locationsCleared", campaignCleared}};
     Json list = Json::array();
-    for (const RunRecord& r : runs) list.push_back(r.ToJson());
+    for (const RunRecord& r : runs)
+        list.push_back(r.ToJson());
     doc["runs"] = std::move(list);
     WriteResult w = Files::WriteAllTextAtomic(FilePath(), doc.dump());
     if (!w) Log::Warning("history: cannot write " + FilePath() + ": " + w.error);
@@ -135,7 +140,8 @@ RunHistory::Totals RunHistory::GetTotals() const {
 
 std::vector<RunRecord> RunHistory::LastRuns(std::size_t count) const {
     std::vector<RunRecord> out;
-    for (auto it = runs.rbegin(); it != runs.rend() && out.size() < count; ++it) out.push_back(*it);
+    for (auto it = runs.rbegin(); it != runs.rend() && out.size() < count; ++it)
+        out.push_back(*it);
     return out;
 }
 

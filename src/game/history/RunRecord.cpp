@@ -24,7 +24,8 @@ bool Text(const Json& j, const char* key, std::string& out) {
 }
 bool Count(const Json& j, const char* key, int& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1'000'000'000)
+    if (it == j.end() || !it->is_number_integer() || it->get<long long>() < 0 ||
+        it->get<long long>() > 1'000'000'000)
         return false;
     out = static_cast<int>(it->get<long long>());
     return true;

@@ -16,13 +16,17 @@ void Click() {
 void Set(Text* label, const std::string& text) {
     if (label) label->text = text;
 }
-std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 } // namespace
 
 std::string StatsPanel::ShortDate(const std::string& iso) {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int y = 0, m = 0, d = 0;
-    if (iso.size() < 10 || std::sscanf(iso.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12) return iso;
+    if (iso.size() < 10 || std::sscanf(iso.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12)
+        return iso;
     return std::to_string(d) + " " + months[m - 1] + " " + std::to_string(y);
 }
 
@@ -41,11 +45,15 @@ void StatsPanel::Close() {
     if (closing) return;
     closing = true;
     Click();
-    if (anim) anim->Play("SlideOut");
-    else Disable();
+    if (anim)
+        anim->Play("SlideOut");
+    else
+        Disable();
 }
 
-void StatsPanel::Disable() { gameObject()->SetActive(false); }
+void StatsPanel::Disable() {
+    gameObject()->SetActive(false);
+}
 
 void StatsPanel::Refresh() {
     RunHistory* history = RunHistory::Instance.get();

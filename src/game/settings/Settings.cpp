@@ -49,8 +49,8 @@ Settings Settings::FromJson(const std::string& text) {
     std::string error;
     std::optional<Json> doc = engine::JsonReader::Parse(text, &error);
     if (!doc || !doc->is_object()) {
-        engine::Log::Warning("settings: the file is not a JSON object (" + (doc ? std::string("wrong shape") : error) +
-                             "); the defaults are used");
+        engine::Log::Warning("settings: the file is not a JSON object (" +
+                             (doc ? std::string("wrong shape") : error) + "); the defaults are used");
         return s;
     }
     bool ok = ReadPercent(*doc, "musicVolume", s.musicVolume);
@@ -74,8 +74,12 @@ std::string Settings::ToJson() const {
     return j.dump();
 }
 
-float Settings::MusicGain() const { return muteAll ? 0.0f : musicVolume / 100.0f; }
+float Settings::MusicGain() const {
+    return muteAll ? 0.0f : musicVolume / 100.0f;
+}
 
-float Settings::SoundGain() const { return muteAll ? 0.0f : soundVolume / 100.0f; }
+float Settings::SoundGain() const {
+    return muteAll ? 0.0f : soundVolume / 100.0f;
+}
 
 } // namespace talom::game

@@ -19,7 +19,9 @@ void SettingsManager::Awake() {
     Apply(false);
 }
 
-void SettingsManager::OnDestroy() { Instance.Release(this); }
+void SettingsManager::OnDestroy() {
+    Instance.Release(this);
+}
 
 void SettingsManager::Change(const Settings& changed) {
     bool windowChanged = changed.fullscreen != settings.fullscreen;
@@ -34,7 +36,9 @@ void SettingsManager::Apply(bool windowToo) {
     if (windowToo && SetFullscreen) SetFullscreen(settings.fullscreen);
 }
 
-bool SettingsManager::ScreenShakeOn() { return !Instance || Instance->settings.screenShake; }
+bool SettingsManager::ScreenShakeOn() {
+    return !Instance || Instance->settings.screenShake;
+}
 
 // Beside the save record, wherever that is kept (the data folder, or a test's own folder).
 std::string SettingsManager::FilePath() {

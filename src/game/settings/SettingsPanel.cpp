@@ -13,8 +13,12 @@ namespace {
 void Click() {
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
-const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
-Settings Now() { return SettingsManager::Instance ? SettingsManager::Instance->Current() : Settings{}; }
+const char* OnOff(bool on) {
+    return on ? "ON" : "OFF";
+}
+Settings Now() {
+    return SettingsManager::Instance ? SettingsManager::Instance->Current() : Settings{};
+}
 } // namespace
 
 void SettingsPanel::OnEnable() {
@@ -32,11 +36,15 @@ void SettingsPanel::Close() {
     if (closing) return;
     closing = true;
     Click();
-    if (anim) anim->Play("SlideOut");
-    else Disable();
+    if (anim)
+        anim->Play("SlideOut");
+    else
+        Disable();
 }
 
-void SettingsPanel::Disable() { gameObject()->SetActive(false); }
+void SettingsPanel::Disable() {
+    gameObject()->SetActive(false);
+}
 
 void SettingsPanel::StepMusic(int delta) {
     Settings s = Now();
@@ -98,7 +106,8 @@ void SettingsPanel::Refresh() {
     ShowSwitch(shakeValue, s.screenShake);
     ShowSwitch(fullscreenValue, s.fullscreen);
     for (std::size_t i = 0; i < speedSlabs.size(); ++i)
-        if (speedSlabs[i]) speedSlabs[i]->sprite = Settings::SPEEDS[i] == s.animationSpeed ? chosenSprite : idleSprite;
+        if (speedSlabs[i])
+            speedSlabs[i]->sprite = Settings::SPEEDS[i] == s.animationSpeed ? chosenSprite : idleSprite;
 }
 
 } // namespace talom::game

@@ -86,10 +86,11 @@ TEST_F(HistoryTest, ADeathAppendsOneEntryWithTheCampaignsTally) {
     auto save = engine::JsonReader::Parse(engine::Files::ReadAllText(Persistence::SaveFile()).value_or(""));
     ASSERT_TRUE(save);
     std::vector<std::string> keys;
-    for (auto it = save->begin(); it != save->end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "hp", "av", "mapIdx", "mapLevel", "money", "supplies",
-                                              "day", "showMapTrader", "allowRest", "zombiesKilled", "isTutorialDone",
-                                              "deck", "storage", "coms"}));
+    for (auto it = save->begin(); it != save->end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "hp", "av", "mapIdx", "mapLevel", "money",
+                                              "supplies", "day", "showMapTrader", "allowRest",
+                                              "zombiesKilled", "isTutorialDone", "deck", "storage", "coms"}));
 
     // The record outlives the game: a second death after a restart makes two entries.
     Restart();

@@ -31,14 +31,18 @@ struct Effects {
 
 std::ostream& operator<<(std::ostream& o, const Effects& e) {
     o << "zombie " << e.zombieHp << ", hp " << e.hp << ", av " << e.av << ", killed " << e.killed << ", hand "
-      << e.handCount << " (uses " << e.usesLeft << "), shaken " << e.boardShaken << e.zombieShaken << ", sounds";
-    for (auto& s : e.sounds) o << " " << s;
-    for (auto& t : e.hpTexts) o << " [" << t << "]";
+      << e.handCount << " (uses " << e.usesLeft << "), shaken " << e.boardShaken << e.zombieShaken
+      << ", sounds";
+    for (auto& s : e.sounds)
+        o << " " << s;
+    for (auto& t : e.hpTexts)
+        o << " [" << t << "]";
     return o;
 }
 
 std::string Folded(std::string clip) {
-    while (!clip.empty() && std::isdigit(static_cast<unsigned char>(clip.back()))) clip.pop_back();
+    while (!clip.empty() && std::isdigit(static_cast<unsigned char>(clip.back())))
+        clip.pop_back();
     if (!clip.empty() && clip.back() == '_') clip.pop_back();
     return clip;
 }
@@ -104,7 +108,8 @@ class TapToTargetTest : public InRunFixture {
         e.killed = Save().zombiesKilled - killedBefore;
         e.handCount = HandCount();
         e.usesLeft = HandCount() ? Hand()[0]->UsageCount() : -1;
-        for (auto& p : d().Played()) e.sounds.push_back(Folded(p.clip));
+        for (auto& p : d().Played())
+            e.sounds.push_back(Folded(p.clip));
         std::sort(e.sounds.begin(), e.sounds.end());
         e.hpTexts = SlidingTexts(InRun("Status"));
         e.boardShaken = TheBoard().gameObject()->GetComponent<Shaker>() != nullptr;
@@ -153,7 +158,8 @@ TEST_F(TapToTargetTest, ALiftedWeaponLightsTheFaceUpZombiesOnlyAndWaitsAboveItsP
     EXPECT_EQ(HandCards::cardDragging.get(), card);
     EXPECT_NEAR(HandCards::Cards()[0]->position().y, rest.y + CardHand::LIFT_HEIGHT, 1);
     std::vector<bool> lit;
-    for (int i = 0; i < 9; ++i) lit.push_back(Lit(i));
+    for (int i = 0; i < 9; ++i)
+        lit.push_back(Lit(i));
     EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false, false, false, false, false, false}));
     // Nothing was spent by lifting it.
     EXPECT_EQ(TheStatus().av, 10);
@@ -174,7 +180,7 @@ TEST_P(TapToTargetElsewhereTest, ATapAwayFromATargetPutsTheCardBackAndNothingUnd
     Lift(0);
     d().Advance(0.3f);
     std::string where = GetParam();
-    engine::Vec2 at = where == "TheLiftedCard"  ? GrabPoint(0)
+    engine::Vec2 at = where == "TheLiftedCard"   ? GrabPoint(0)
                       : where == "AFaceDownCard" ? SlotCentre(4)
                       : where == "TheVitals"     ? d().CentreOf(InRun("Status"))
                                                  : d().CentreOf(Under("MenuBar", "Discard"));

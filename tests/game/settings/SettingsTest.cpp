@@ -27,8 +27,8 @@ Settings Make(int music, int sound, bool mute, bool shake, float speed, bool ful
 } // namespace
 
 TEST(SettingsFileTest, EverySettingComesBackAsItWasWritten) {
-    for (const Settings& s : {Settings{}, Make(0, 100, true, false, 1.5f, true), Make(30, 0, false, true, 2, false),
-                              Make(100, 70, true, true, 1, false)})
+    for (const Settings& s : {Settings{}, Make(0, 100, true, false, 1.5f, true),
+                              Make(30, 0, false, true, 2, false), Make(100, 70, true, true, 1, false)})
         EXPECT_EQ(Settings::FromJson(s.ToJson()), s) << s.ToJson();
 }
 
@@ -48,7 +48,8 @@ TEST(SettingsFileTest, ADamagedFileGivesTheDefaultsForWhatItCannotSay) {
         {"{\"animationSpeed\": 3, \"fullscreen\": true}", Make(100, 100, false, true, 1, true)},
         {"{\"animationSpeed\": 1.5, \"extra\": [1]}", Make(100, 100, false, true, 1.5f, false)},
     };
-    for (const Case& c : cases) EXPECT_EQ(Settings::FromJson(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Settings::FromJson(c.text), c.expected) << c.text;
     engine::Log::toStderr = true;
 }
 
