@@ -63,6 +63,7 @@ void ShowFrameCount(SdlPlatform& platform) {
 // gets it from the start (--fullscreen gives it whatever the setting says).
 void BindFullscreenSetting(SdlPlatform& platform) {
     game::SettingsManager::SetFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
+    game::SettingsManager::IsFullscreen = [&platform] { return platform.fullscreen(); };
     if (game::SettingsManager::Instance && game::SettingsManager::Instance->Current().fullscreen)
         platform.SetFullscreen(true);
 }

@@ -36,6 +36,15 @@ void SettingsManager::Apply(bool windowToo) {
     if (windowToo && SetFullscreen) SetFullscreen(settings.fullscreen);
 }
 
+void SettingsManager::FollowWindow() {
+    if (!IsFullscreen) return;
+    bool full = IsFullscreen();
+    if (full == settings.fullscreen) return;
+    Settings followed = settings;
+    followed.fullscreen = full;
+    Change(followed);
+}
+
 bool SettingsManager::ScreenShakeOn() {
     return !Instance || Instance->settings.screenShake;
 }

@@ -14,6 +14,8 @@ class SettingsManager : public engine::Component {
     static inline engine::InstanceSlot<SettingsManager> Instance;
     // The window's full-screen switch, set by the desktop frame loop (none headless).
     static inline engine::Port<void(bool)> SetFullscreen;
+    // Whether the window is full screen now (F11 switches it too); none headless.
+    static inline engine::Port<bool()> IsFullscreen;
     // The settings file in the persistent data folder.
     static constexpr const char* FILE_NAME = "talom_settings.json";
 
@@ -24,6 +26,8 @@ class SettingsManager : public engine::Component {
     // Takes new settings: applies them now and writes the file.
     void Change(const Settings& changed);
 
+    // Takes the window's own state into the settings when F11 (or --fullscreen) changed it.
+    void FollowWindow();
     // Whether screen shakes move the screen (true when there is no settings keeper).
     static bool ScreenShakeOn();
     // The file's path: beside the save record.

@@ -23,6 +23,8 @@ Settings Now() {
 
 void SettingsPanel::OnEnable() {
     closing = false;
+    // The panel shows the window as it is, also after F11.
+    if (SettingsManager::Instance) SettingsManager::Instance->FollowWindow();
     Refresh();
 }
 

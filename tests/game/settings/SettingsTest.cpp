@@ -117,6 +117,7 @@ TEST_F(SettingsTest, ThePanelAppliesEachChangeAtOnceAndTheNextStartKeepsIt) {
               "ui/button_primary");
     bool fullscreen = false;
     SettingsManager::SetFullscreen = [&fullscreen](bool on) { fullscreen = on; };
+    SettingsManager::IsFullscreen = [&fullscreen] { return fullscreen; };
     TapPanel("Fullscreen");
     EXPECT_TRUE(fullscreen);
 
@@ -125,6 +126,15 @@ TEST_F(SettingsTest, ThePanelAppliesEachChangeAtOnceAndTheNextStartKeepsIt) {
     TapPanel("Close");
     d().Advance(0.4f);
     EXPECT_FALSE(d().IsShown("CanvasTitle/SettingsPanel"));
+
+    // F11 left full screen behind the panel's back: the panel shows the window as it is.
+    fullscreen = false;
+    d().Tap("CanvasTitle/SettingsButton");
+    d().Advance(0.4f);
+    EXPECT_EQ(Shown("Fullscreen"), "OFF");
+    EXPECT_FALSE(SettingsManager::Load().fullscreen);
+    TapPanel("Fullscreen");
+    EXPECT_TRUE(fullscreen);
 
     Restart();
     EXPECT_EQ(SettingsManager::Instance->Current(), chosen);
