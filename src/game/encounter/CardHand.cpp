@@ -80,6 +80,12 @@ void CardHand::OnEnable() {
     ShowHandData();
 }
 
+void CardHand::OnDisable() {
+    if (!isLifted) return;
+    isLifted = false;
+    LightTargets(false);
+}
+
 void CardHand::ShowHandData() {
     if (cardBoard) cardBoard->ShowBoardInfo(false);
     if (handInfo) handInfo->SetValueColor(data);

@@ -57,6 +57,8 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
 
     void Awake() override;
     void OnEnable() override;
+    // A lifted card that leaves the hand some other way puts its lights out.
+    void OnDisable() override;
     void Update() override;
     void OnPointerDown(const engine::PointerEventData& e) override;
     void OnPointerUp(const engine::PointerEventData& e) override;
