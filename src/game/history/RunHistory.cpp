@@ -45,7 +45,15 @@ void RunHistory::Load() {
     campaignCleared = 0;
     campaignStarted = Now();
     std::optional<std::string> text = Files::ReadAllText(FilePath());
-    if (!text) return; // no record yet: the first campaign begins now
+    if (!text) {
+        // No record yet: the first campaign begins now. One that is there but cannot be read
+        // is not written over.
+        if (Files::Exists(FilePath())) {
+            writable = false;
+            Log::Error("history: " + FilePath() + " cannot be read; runs are not recorded this session");
+        }
+        return;
+    }
     std::string error;
     std::optional<Json> doc = JsonReader::Parse(*text, &error);
     if (!doc) return SetAside("it is not JSON (" + error + ")");

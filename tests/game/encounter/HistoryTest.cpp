@@ -116,6 +116,18 @@ TEST_F(HistoryTest, ADamagedRecordIsKeptAsideWholeAndANewOneBegins) {
     EXPECT_EQ(Written()["runs"].size(), 1u);
 }
 
+TEST_F(HistoryTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
+    // Something the game cannot read where the record should be (here a folder).
+    std::filesystem::create_directories(HistoryFile());
+    std::ofstream(HistoryFile() + "/kept") << "the player's";
+    Restart();
+    EXPECT_FALSE(RunHistory::Instance->Writable());
+    DieAt(TestLevel(2));
+    EXPECT_EQ(engine::Files::ReadAllText(HistoryFile() + "/kept"), "the player's");
+    EXPECT_TRUE(std::filesystem::is_directory(HistoryFile()));
+    EXPECT_FALSE(scene.inGame->activeSelf()); // the restart itself went on as usual
+}
+
 TEST_F(HistoryTest, TheStatisticsPanelShowsTheBestRunTheTotalsAndTheLastTenNewestFirst) {
     engine::Json runs = engine::Json::array();
     for (int i = 0; i < 12; ++i) {
