@@ -46,12 +46,15 @@ void RunHistory::Load() {
     campaignStarted = Now();
     std::optional<std::string> text = Files::ReadAllText(FilePath());
     if (!text) {
-        // No record yet: the first campaign begins now. One that is there but cannot be read
-        // is not written over.
+        // No record yet: the first campaign begins now. A record that is there but cannot be
+        // read is not written over.
         if (Files::Exists(FilePath())) {
             writable = false;
             Log::Error("history: " + FilePath() + " cannot be read; runs are not recorded this session");
+            return;
         }
+        // Written at once, so the campaign's start survives sessions that clear nothing.
+        Write();
         return;
     }
     std::string error;
@@ -84,6 +87,7 @@ void RunHistory::SetAside(const std::string& reason) {
     if (Files::Rename(FilePath(), kept)) {
         Log::Warning("history: " + FilePath() + " could not be read (" + reason + "); it was kept as " +
                      kept + " and a new record begins");
+        Write();
     } else {
         writable = false;
         Log::Error("history: " + FilePath() + " could not be read (" + reason +

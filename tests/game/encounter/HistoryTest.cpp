@@ -15,7 +15,9 @@ class HistoryTest : public LocationFixture {
     void SetUp() override {
         LocationFixture::SetUp();
         UseClock("2026-12-20T18:00:00Z");
-        Restart(); // so the campaign begins on the test's clock
+        // The first start wrote a record on the wall clock; the test's campaign begins on its own.
+        std::filesystem::remove(HistoryFile());
+        Restart();
     }
     void UseClock(const std::string& now) {
         clockNow = now;
@@ -67,6 +69,10 @@ TEST_F(HistoryTest, ADeathAppendsOneEntryWithTheCampaignsTally) {
     EXPECT_EQ(Written()["campaign"]["locationsCleared"], 1);
     EXPECT_TRUE(Written()["runs"].empty());
 
+    // Another evening: the campaign goes on from where it began.
+    UseClock("2026-12-21T19:00:00Z");
+    Restart();
+    EXPECT_EQ(Written()["campaign"]["started"], "2026-12-20T18:00:00Z");
     Save().day = 9;
     Save().zombiesKilled = 23;
     UseClock("2026-12-22T21:30:00Z");
@@ -111,13 +117,13 @@ TEST_F(HistoryTest, ADamagedRecordIsKeptAsideWholeAndANewOneBegins) {
     // Each damaged file has its own copy; neither was written over.
     EXPECT_EQ(engine::Files::ReadAllText(HistoryFile() + ".damaged"), damaged);
     EXPECT_EQ(engine::Files::ReadAllText(HistoryFile() + ".damaged-2"), damaged);
-    EXPECT_FALSE(engine::Files::Exists(HistoryFile()));
     DieAt(TestLevel(2));
     EXPECT_EQ(Written()["runs"].size(), 1u);
 }
 
 TEST_F(HistoryTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
     // Something the game cannot read where the record should be (here a folder).
+    std::filesystem::remove(HistoryFile());
     std::filesystem::create_directories(HistoryFile());
     std::ofstream(HistoryFile() + "/kept") << "the player's";
     Restart();
