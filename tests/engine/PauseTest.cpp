@@ -1,5 +1,6 @@
 // The window away: losing the focus (or being minimised) stops the game's clock, its routines,
 // tweens and updates and pauses the sounds; the focus coming back resumes all of it.
+#include "Probe.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace talom::engine;
+
+using Lines = std::vector<std::string>;
+using namespace talom::test;
 
 namespace {
 
@@ -63,6 +67,27 @@ TEST(PauseTest, AWindowAwayHoldsTheClockRoutinesTweensUpdatesAndSoundsUntilItRet
     d.Advance(0.1f);
     EXPECT_TRUE(c->waited);
     EXPECT_GT(c->updates, updates);
+}
+
+TEST(PauseTest, APressHeldAsTheWindowGoesAwayIsLetGoAndTheNextPressWorks) {
+    Journal j;
+    talom::test::Driver d;
+    GameObject* card = Box("Card", Layer("Canvas"), {300, 300});
+    card->AddComponent<Probe>(j, "card");
+    d.PointerDown(Vec2(300, 300));
+    d.PointerMove(Vec2(320, 340));
+    Focus(false);
+    d.Step();
+    EXPECT_FALSE(Input::GetPointer());
+    Focus(true);
+    d.Step();
+    d.PointerDown(Vec2(300, 300));
+    d.PointerUp(Vec2(300, 300));
+    Lines events;
+    for (auto& l : j.lines)
+        if (l.rfind("card.down", 0) == 0 || l.rfind("card.up", 0) == 0 || l.rfind("card.click", 0) == 0)
+            events.push_back(l);
+    EXPECT_EQ(events, (Lines{"card.down", "card.up", "card.down", "card.up", "card.click"}));
 }
 
 TEST(PauseTest, TheLastFocusEventOfAFrameDecides) {

@@ -44,7 +44,15 @@ void Engine::SetPaused(bool value) {
 
 void Engine::Tick(float realSeconds) {
     frameRequested = false;
-    if (std::optional<bool> focus = Input::TakeFocusChange()) SetPaused(!*focus);
+    if (std::optional<bool> focus = Input::TakeFocusChange()) {
+        // A press held as the window goes away is let go where it is, without a click (a
+        // dragged card flies back), so nothing stays held while the game stands still.
+        if (!*focus && !isPaused && Input::GetPointer()) {
+            events->CancelPress();
+            Input::Apply({InputEvent::Kind::PointerUp, Input::pointerPosition(), Key::None, {}});
+        }
+        SetPaused(!*focus);
+    }
     if (isPaused) {
         // Input meant for a window that is away is dropped; the clock stands still.
         Input::BeginFrame();
