@@ -11,6 +11,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
 #include "game/screens/Application.h"
+#include "game/settings/SettingsManager.h"
 
 #include <SDL.h>
 
@@ -59,6 +60,15 @@ void ShowFrameCount(SdlPlatform& platform) {
     if (platform.framesPresented() == shown || !platform.window()) return;
     shown = platform.framesPresented();
     SDL_SetWindowTitle(platform.window(), ("Talom (debug: " + std::to_string(shown) + " frames)").c_str());
+}
+
+// The settings panel's full-screen switch moves this window; a player who chose full screen
+// gets it from the start (--fullscreen gives it whatever the setting says).
+void BindFullscreenSetting(SdlPlatform& platform) {
+    game::SettingsManager::SetFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
+    game::SettingsManager::IsFullscreen = [&platform] { return platform.fullscreen(); };
+    if (game::SettingsManager::Instance && game::SettingsManager::Instance->Current().fullscreen)
+        platform.SetFullscreen(true);
 }
 
 bool BuildScene(const AppOptions& options, Engine& engine) {
@@ -179,8 +189,12 @@ int GameLoop::RunWindow(const AppOptions& options) {
     {
         Engine engine;
         platform->Attach(engine);
-        if (BuildScene(options, engine)) WindowRun(options, *platform, engine, startCounter).Run();
-        else code = 2;
+        if (BuildScene(options, engine)) {
+            BindFullscreenSetting(*platform);
+            WindowRun(options, *platform, engine, startCounter).Run();
+        } else {
+            code = 2;
+        }
     }
     Audio::SetMixer(std::make_unique<HeadlessMixer>()); // closes the sound device before SDL goes
     platform.reset();
@@ -303,6 +317,8 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         if (!options.headless) {
             bot.afterFrame = [&] {
                 platform->PumpEvents();
+                // The bot plays on whether or not its window has the focus.
+                Input::TakeFocusChange();
                 if (platform->quitRequested()) throw WindowClosed{};
                 SDL_Delay(16);
             };

@@ -1,6 +1,6 @@
 // Staged moments of the hand for looking at them (`talom --scene NAME --screenshot FILE`):
-// a fanned hand of seven over a full board, a card held over a zombie, the open backpack
-// and a container being searched.
+// a fanned hand of seven over a full board, a card held over a zombie, a weapon lifted by a
+// tap, the open backpack and a container being searched.
 #include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
@@ -25,7 +25,7 @@ namespace {
 
 using game::CardPtr;
 
-enum class Moment { Fan, Drag, Use, Backpack, Search, Journal };
+enum class Moment { Fan, Drag, Use, Backpack, Search, Journal, Lifted };
 
 CardPtr Card(const std::string& id) {
     return game::Database::Instance->GetCardsList().GetCard(id);
@@ -54,6 +54,13 @@ class HandMomentDirector : public engine::Component {
         co_await engine::WaitUntil([] { return game::HandCards::allowDraw; });
         co_await engine::WaitSeconds(0.4f);
         if (moment == Moment::Drag) Hold("WM-");
+        if (moment == Moment::Lifted) {
+            // A tap on the weapon: the press in one frame, the release in the next.
+            engine::Vec2 at = GrabPoint("WM-");
+            engine::Input::QueuePointerDown(at);
+            co_await engine::NextFrame{};
+            engine::Input::QueuePointerUp(at);
+        }
         if (moment == Moment::Use) Hold("HL-");
         if (moment == Moment::Backpack) scene.gameManager->ToggleBackpack();
         if (moment == Moment::Journal) scene.gameManager->ToggleJournal();
@@ -81,6 +88,17 @@ class HandMomentDirector : public engine::Component {
         auto c = std::static_pointer_cast<game::SOSearchable>(Card("S-03")->Clone());
         c->isLockable = false;
         return c;
+    }
+    // A point on a hand card of a kind ("WM-"), clear of its neighbours.
+    static engine::Vec2 GrabPoint(const std::string& prefix) {
+        auto cards = game::HandCards::Cards();
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (auto* hand = cards[i]->gameObject()->GetComponent<game::CardHand>();
+                hand && hand->data && hand->data->id.rfind(prefix, 0) == 0 && i + 1 < cards.size()) {
+                engine::Vec2 at = cards[i]->position();
+                return {at.x - 80, at.y + 180};
+            }
+        return {540, 150};
     }
     // Picks up a hand card of a kind ("WM-") and holds it over the walker in the top-left slot.
     void Hold(const std::string& prefix) {
@@ -125,6 +143,8 @@ const SceneRegistrar backpack("hand-backpack", "the open backpack",
                               [](engine::Engine&) { Build(Moment::Backpack); });
 const SceneRegistrar journal("hand-journal", "the journal's first page",
                              [](engine::Engine&) { Build(Moment::Journal); });
+const SceneRegistrar lifted("hand-lifted", "a weapon lifted by a tap, its targets lit",
+                            [](engine::Engine&) { Build(Moment::Lifted); });
 const SceneRegistrar search("hand-search", "a container being searched",
                             [](engine::Engine&) { Build(Moment::Search); });
 

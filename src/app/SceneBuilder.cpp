@@ -1,6 +1,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AppOptions.h"
+#include "app/SceneBuilderComforts.h"
 #include "app/CardViewTemplate.h"
 #include "app/HouseAdverts.h"
 #include "app/SceneBuilderCampaign.h"
@@ -27,6 +28,8 @@
 #include "game/encounter/LevelClearInfo.h"
 #include "game/encounter/Status.h"
 #include "game/presentation/AudioManager.h"
+#include "game/history/RunHistory.h"
+#include "game/settings/SettingsManager.h"
 #include "game/presentation/TextSlideOut.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
@@ -85,6 +88,8 @@ GameObject* SceneBuilder::BuildTextSlideOut(GameObject* parent) {
 void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
     GameObject* singletons = GameObject::Create("Singletons", root);
     GameObject::Create("Database", singletons)->AddComponent<Database>();
+    GameObject::Create("Settings", singletons)->AddComponent<SettingsManager>();
+    GameObject::Create("RunHistory", singletons)->AddComponent<RunHistory>();
 
     GameObject* audioObject = GameObject::Create("AudioManager", singletons);
     auto* audio = audioObject->AddComponent<AudioManager>();
@@ -320,6 +325,9 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     // The claw marks over everything when zombies strike.
     Image* claws = UiKit::Picture(screen, "Clawed", {540, 960}, SCREEN, "fx/claw_marks");
     GameObject* clawObject = claws->gameObject();
+    // Switched off before the overlay gets its behaviour, so it neither shakes nor hurts
+    // while the scene is being built.
+    clawObject->SetActive(false);
     auto* clawed = clawObject->AddComponent<Clawed>();
     clawed->hurt = clawObject->AddComponent<AudioSource>();
     clawed->hurtSFX = {{"sfx/hurt_1"}, {"sfx/hurt_2"}, {"sfx/hurt_3"}};
@@ -368,6 +376,8 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     // and the information layer (card popup, leaderboard) over every screen.
     app::OnlineUi::AttachToTitle(scene.title);
     app::OnlineUi::AttachToMap(scene.map);
+    SceneBuilderComforts::AttachToTitle(scene.title);
+    SceneBuilderComforts::AttachToMap(scene.map);
     SceneBuilderCampaign::BuildOverlays(root);
     app::OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);

@@ -4,6 +4,8 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/LocationScene.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilder.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderCampaign.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderComforts.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ComfortsScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CampaignScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/SceneBuilderHand.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/HandScenes.cpp

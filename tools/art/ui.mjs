@@ -108,6 +108,8 @@ function Icons() {
   icon('icons/storage', 'lockers', 128, P.text);
   icon('icons/trader', 'trade', 128, '#B89CF0');
   icon('icons/advert', 'film-strip', 128, P.reward);
+  icon('icons/settings', 'cog', 128, P.text);
+  icon('icons/stats', 'histogram', 128, P.reward);
   // Badges on board cards: a dark disc with the icon.
   const badge = (name, icon, colour) => add(name, 96, 96, 'icons', Svg(96, 96, '',
     `<circle cx="48" cy="48" r="44" fill="#0B0D0F" opacity="0.9" stroke="${colour}" stroke-width="4"/>` +

@@ -57,8 +57,14 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
-    void SetCategoryVolumes(float, float) override {}
-    void SetPaused(bool) override {}
+    // The settings' volumes and the pause, as the game last set them.
+    float musicVolume = 1, soundVolume = 1;
+    bool paused = false;
+    void SetCategoryVolumes(float music, float sound) override {
+        musicVolume = music;
+        soundVolume = sound;
+    }
+    void SetPaused(bool value) override { paused = value; }
 
 private:
     struct Voice {

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Static.h"
 #include "engine/core/Time.h"
@@ -35,8 +36,32 @@ Engine::~Engine() {
     current = nullptr;
 }
 
+void Engine::SetPaused(bool value) {
+    if (value == isPaused) return;
+    isPaused = value;
+    Audio::Mixer().SetPaused(value);
+}
+
 void Engine::Tick(float realSeconds) {
     frameRequested = false;
+    if (std::optional<bool> focus = Input::TakeFocusChange()) {
+        // A press held as the window goes away is let go where it is, without a click (a
+        // dragged card flies back), so nothing stays held while the game stands still.
+        if (!*focus && !isPaused && Input::GetPointer()) {
+            events->CancelPress();
+            Input::Apply({InputEvent::Kind::PointerUp, Input::pointerPosition(), Key::None, {}});
+        }
+        SetPaused(!*focus);
+    }
+    if (isPaused) {
+        // Input meant for a window that is away is dropped; the clock stands still.
+        Input::BeginFrame();
+        inputThisFrame = false;
+        Time::unscaledDeltaTime = realSeconds;
+        Time::deltaTime = 0;
+        if (render) render();
+        return;
+    }
     Time::unscaledDeltaTime = realSeconds;
     Time::deltaTime = realSeconds * Time::timeScale;
     Time::timeAsDouble += Time::deltaTime;
@@ -61,6 +86,7 @@ void Engine::Tick(float realSeconds) {
 }
 
 bool Engine::IsBusy() const {
+    if (isPaused) return Input::HasQueued();
     return frameRequested || inputThisFrame || tweens.Count() > 0 || routines.HasWaiting() ||
            !startQueue.empty() || !destroyObjects.empty() || Input::HasQueued();
 }

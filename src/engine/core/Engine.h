@@ -13,6 +13,7 @@ namespace talom::engine {
 class EventSystem;
 
 // One engine runs one scene. Frame order of Tick(dt):
+//   (paused: only the window's focus events are read and the frame drawn; see SetPaused)
 //   0. finished web requests are delivered
 //   1. input: queued pointer and key events applied and dispatched (down, up, click, enter, exit)
 //   2. Start of components new since the last frame, then Update in hierarchy order
@@ -49,6 +50,11 @@ public:
     bool IsBusy() const;
     // True when the only thing that moves is ambient animation (see Tween::SetAmbient).
     bool OnlyAmbient() const;
+    // While the window is away (it lost the focus or was minimised) the game stands still:
+    // no time passes, nothing updates, routines and tweens wait and the sounds pause; frames
+    // are still drawn when the window asks. The window's focus events set it by themselves.
+    bool paused() const { return isPaused; }
+    void SetPaused(bool value);
     // A component that animates in Update asks for the next frame to be drawn.
     void RequestFrame() { frameRequested = true; }
 
@@ -92,6 +98,7 @@ private:
     unsigned long activationEpoch = 0;
     bool frameRequested = false;
     bool inputThisFrame = false;
+    bool isPaused = false;
 };
 
 } // namespace talom::engine

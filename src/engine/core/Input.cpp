@@ -22,6 +22,18 @@ std::vector<InputEvent> Input::BeginFrame() {
     return events;
 }
 
+std::optional<bool> Input::TakeFocusChange() {
+    std::optional<bool> focus;
+    std::vector<InputEvent> rest;
+    for (InputEvent& e : queue) {
+        if (e.kind == InputEvent::Kind::FocusLost) focus = false;
+        else if (e.kind == InputEvent::Kind::FocusGained) focus = true;
+        else rest.push_back(std::move(e));
+    }
+    queue.swap(rest);
+    return focus;
+}
+
 void Input::Apply(const InputEvent& e) {
     switch (e.kind) {
     case InputEvent::Kind::PointerDown:

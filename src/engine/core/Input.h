@@ -3,6 +3,7 @@
 // driver queue raw events; the engine applies them at the start of the next tick.
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     static void QueueKeyUp(Key k) { Queue({InputEvent::Kind::KeyUp, {}, k, {}}); }
     static void QueueText(const std::string& t) { Queue({InputEvent::Kind::Text, {}, Key::None, t}); }
     static bool HasQueued() { return !queue.empty(); }
+    // Takes the window's focus events out of the queue: the last one says whether the
+    // window has the focus now (true), lost it (false), or nothing when none came.
+    static std::optional<bool> TakeFocusChange();
 
     // Engine use: starts a frame, taking the queued events.
     static std::vector<InputEvent> BeginFrame();

@@ -206,10 +206,15 @@ void SdlPlatform::SyncTextInput(bool wanted) {
     else SDL_StopTextInput();
 }
 
-void SdlPlatform::ToggleFullscreen() {
-    if (!win) return;
-    bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlPlatform::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+
+bool SdlPlatform::fullscreen() const {
+    return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (!win || on == fullscreen()) return;
+    SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     redraw = true;
 }
 
@@ -228,6 +233,12 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
+        // A minimised window is away even where the focus stays with it.
+        case SDL_WINDOWEVENT_MINIMIZED: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (SDL_GetWindowFlags(win) & SDL_WINDOW_INPUT_FOCUS)
+                Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}});
+            break;
         default: break;
         }
         redraw = true;

@@ -47,6 +47,9 @@ public:
     // Turns the keyboard's text input on while a text field has focus.
     void SyncTextInput(bool wanted);
     void ToggleFullscreen();
+    // Full screen on the window's display, or back to a window.
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
     // Writes what was drawn last (offscreen only) to a PNG file.
     bool SavePng(const std::string& path, std::string& error) const;
 

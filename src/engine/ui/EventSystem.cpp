@@ -44,6 +44,21 @@ void EventSystem::Reset() {
     dragTookOver = false;
 }
 
+void EventSystem::CancelPress() {
+    GameObject* pressedObject = press.get();
+    press = nullptr;
+    drag = nullptr;
+    clickTarget = nullptr;
+    dragTookOver = false;
+    if (!pressedObject) return;
+    PointerEventData e;
+    e.position = Input::pointerPosition();
+    e.pressPosition = pressPosition;
+    e.pointerEnter = hovered();
+    e.pointerPress = pressedObject;
+    Send<IPointerUpHandler>(pressedObject, [&](auto* h) { h->OnPointerUp(e); });
+}
+
 void EventSystem::MaybeHandOverToDrag(Vec2 point) {
     GameObject* pressedObject = press.get();
     GameObject* dragObject = drag.get();

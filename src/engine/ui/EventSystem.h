@@ -30,6 +30,9 @@ public:
     static GameObject* Raycast(GameObject* root, Vec2 point);
     // Forgets the hover and press state (when the scene changes).
     void Reset();
+    // Lets go of the press under way: the pressed object gets its up now and no click
+    // follows the release (something else took the tap).
+    void CancelPress();
 
     GameObject* hovered() const;
     GameObject* pressed() const;

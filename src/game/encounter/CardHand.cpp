@@ -1,17 +1,24 @@
 #include "game/encounter/CardHand.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "game/data/SOHeal.h"
+#include "game/data/SOSearchable.h"
 #include "game/data/SOSyringe.h"
 #include "game/data/SOToolBox.h"
 #include "game/data/SOWeaponExplosive.h"
 #include "game/data/SOWeaponMelee.h"
 #include "game/data/SOWeaponRange.h"
+#include "game/data/SOZombie.h"
 #include "game/data/Utils.h"
 #include "game/encounter/CardBoard.h"
+#include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/HandInfo.h"
+#include "game/encounter/TargetSlot.h"
 #include "game/home/HomeManager.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/Storage.h"
@@ -20,6 +27,7 @@
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace talom::game {
@@ -72,6 +80,12 @@ void CardHand::OnEnable() {
     ShowHandData();
 }
 
+void CardHand::OnDisable() {
+    if (!isLifted) return;
+    isLifted = false;
+    LightTargets(false);
+}
+
 void CardHand::ShowHandData() {
     if (cardBoard) cardBoard->ShowBoardInfo(false);
     if (handInfo) handInfo->SetValueColor(data);
@@ -110,19 +124,29 @@ void CardHand::ShowHandInfo(bool val) {
 }
 
 void CardHand::Update() {
-    if (isDragging) transform().SetPosition(Input::pointerPosition());
+    if (isDragging) {
+        transform().SetPosition(Input::pointerPosition());
+        pressTravel = std::max(pressTravel, Vec2::Distance(Input::pointerPosition(), pressAt));
+    }
+    if (isLifted) UpdateLifted();
 }
 
-void CardHand::OnPointerDown(const PointerEventData&) {
+void CardHand::OnPointerDown(const PointerEventData& e) {
+    // A lifted card answers the next tap in its Update; while one is lifted the others rest.
+    if (isLifted || (HandCards::cardDragging && HandCards::cardDragging.get() != this)) return;
     if (!HandCards::allowDraw) return;
+    pressAt = e.position;
+    pressTravel = 0;
     HandCards::cardDragging = this;
     if (IsUsable() && GameManager::Instance) GameManager::Instance->ToggleUseCardPanel(true);
     Drag(true);
     transform().localRotation = 0;
 }
 
-void CardHand::OnPointerUp(const PointerEventData&) {
-    if (!isSelected) return;
+void CardHand::OnPointerUp(const PointerEventData& e) {
+    if (isLifted || !isSelected) return;
+    pressTravel = std::max(pressTravel, Vec2::Distance(e.position, pressAt));
+    if (pressTravel <= TAP_DISTANCE) return Lift();
     Drag(false);
     Move(Input::pointerPosition(), position, RETURN_TIME);
     Rotate(rotation, Vec3(position.x, position.y, 0));
@@ -151,6 +175,77 @@ void CardHand::Drag(bool val) {
         cardAudio->PlayPointerUp();
     }
     StartCoroutine(SetDraggingAtEndOfFrame(val));
+}
+
+bool CardHand::LiftedThisFrame() { return liftFrame == Time::frameCount; }
+
+void CardHand::Lift() {
+    // Still held (the press opened the use area, the backpack or the sell area as a drag
+    // does), but resting above its place in the fan instead of following the pointer.
+    isLifted = true;
+    isDragging = false;
+    pressWhileLifted = false;
+    liftFrame = Time::frameCount;
+    // The lifted card takes taps itself, so a tap on it does not reach the card below.
+    if (canvas) canvas->receivesRaycasts = true;
+    HandCards::allowDraw = false;
+    Handle<CardHand> self(this);
+    Tween::Start(
+        std::to_string(instanceId) + "_move_to", transform().position(), Vec2(position.x, position.y + LIFT_HEIGHT),
+        LIFT_TIME, Ease::CubicOut,
+        [self](Vec2 p) {
+            if (self) self->transform().SetPosition(p);
+        },
+        [] { HandCards::allowDraw = true; });
+    LightTargets(true);
+}
+
+void CardHand::UpdateLifted() {
+    if (Input::GetPointerDown()) {
+        pressWhileLifted = true;
+        // The tap belongs to the lifted card: no button or slot under it acts on it too.
+        if (Engine* engine = Engine::Current())
+            if (EventSystem* events = engine->eventSystem()) events->CancelPress();
+    }
+    if (Input::GetPointerUp() && pressWhileLifted) return PutBack();
+    // Kept lit while lifted (a slot the pointer passes over puts its own light out).
+    LightTargets(true);
+}
+
+void CardHand::PutBack() {
+    // As a release: the targets marked under the pointer resolve in this frame, reading
+    // cardDragging, which empties at the end of it.
+    isLifted = false;
+    pressWhileLifted = false;
+    LightTargets(false);
+    Drag(false);
+    Move(transform().position(), position, RETURN_TIME);
+    Rotate(rotation, Vec3(position.x, position.y, 0));
+}
+
+bool CardHand::IsTargetFor(const CardBoard* board) const {
+    if (!board || !board->IsFaceUp() || !board->GetData() || !data) return false;
+    const CardPtr& target = board->GetData();
+    if (target->Is<SOZombie>()) return data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>();
+    if (target->Is<SOSearchable>() && data->Is<SOToolBox>()) {
+        // Asking IsLocked would roll the lock early; a container not yet known open may be locked.
+        auto container = std::static_pointer_cast<SOSearchable>(target);
+        return container->isLockable && container->GetLockState() != SOSearchable::LockState::Unlocked;
+    }
+    return false;
+}
+
+void CardHand::LightTargets(bool on) {
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm || !gm->boardCardTargeter) return;
+    // Hidden board targets (the use area or a panel is open) light nothing.
+    bool shown = gm->boardCardTargeter->activeInHierarchy();
+    for (TargetSlot* target : gm->boardCardTargeter->GetComponentsInChildren<TargetSlot>(true)) {
+        CardSlot* slot = target->cardSlot;
+        if (!slot) continue;
+        bool lit = on && shown && IsTargetFor(slot->GetCard());
+        if (lit || !target->isTargeted) slot->Highlight(lit);
+    }
 }
 
 Routine CardHand::SetDraggingAtEndOfFrame(bool val) {

@@ -23,6 +23,12 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     static constexpr float HELD_SCALE = 1.1f;
     // A held card draws above everything else on screen.
     static constexpr int HELD_SORTING_ORDER = 500;
+    // A press released within this many canvas units of where it began is a tap: the card
+    // is lifted out of the fan and waits for a tap on its target.
+    static constexpr float TAP_DISTANCE = 24.0f;
+    // How far a lifted card rises above its place in the fan, and how fast.
+    static constexpr float LIFT_HEIGHT = 100.0f;
+    static constexpr float LIFT_TIME = 0.12f;
 
     // The panel holding the value and usage labels.
     HandInfo* handInfo = nullptr;
@@ -37,6 +43,11 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     bool isDragging = false;
     // Held; cleared on release.
     bool isSelected = false;
+    // Lifted by a tap: held without following the pointer, until the next tap.
+    bool isLifted = false;
+
+    // True in the frame a tap lifted a card: that release is not a drop on any target.
+    static bool LiftedThisFrame();
 
     int Value() const;
     void SetValue(int v);
@@ -46,6 +57,8 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
 
     void Awake() override;
     void OnEnable() override;
+    // A lifted card that leaves the hand some other way puts its lights out.
+    void OnDisable() override;
     void Update() override;
     void OnPointerDown(const engine::PointerEventData& e) override;
     void OnPointerUp(const engine::PointerEventData& e) override;
@@ -63,6 +76,20 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
   private:
     void SetHandData();
     void Drag(bool val);
+    // Tap to target: a tap lifts the card, the next tap anywhere puts it back, and the
+    // targets under that tap resolve it exactly as under a release.
+    void Lift();
+    void UpdateLifted();
+    void PutBack();
+    // Lights the board slots this card can be used on (or puts the lights out).
+    void LightTargets(bool on);
+    bool IsTargetFor(const class CardBoard* board) const;
+    static inline long liftFrame = -1;
+    // The farthest the pointer went from the press while the card was held.
+    float pressTravel = 0;
+    engine::Vec2 pressAt;
+    // A press began while the card was lifted; its release puts the card back.
+    bool pressWhileLifted = false;
     // Grows when picked up and shrinks back into the fan when let go.
     void ScaleTo(float scale, float seconds);
     void MoveTween(const std::string& key, engine::Vec2 from, engine::Vec2 to, float dur);

@@ -2,11 +2,13 @@
 
 #include "engine/platform/Random.h"
 #include "game/screens/GameManager.h"
+#include "game/settings/SettingsManager.h"
 
 namespace talom::game {
 
 void Clawed::OnEnable() {
-    if (GameManager::Instance) GameManager::Instance->Shake(gameObject(), 100, 3, 0.5f);
+    if (GameManager::Instance && SettingsManager::ScreenShakeOn())
+        GameManager::Instance->Shake(gameObject(), 100, 3, 0.5f);
     if (hurt && !hurtSFX.empty()) {
         hurt->clip = hurtSFX[engine::Random::Range(0, static_cast<int>(hurtSFX.size()))];
         hurt->volume = 1;

@@ -3,6 +3,8 @@
 #include "game/data/Database.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/encounter/Board.h"
+#include "game/history/RunHistory.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Map.h"
@@ -48,6 +50,11 @@ Routine DeathPanel::Restart() {
     co_await NextFrame{};
     if (Database::Instance) {
         const SaveData& old = Database::Instance->GetSaveData();
+        // The campaign is over: it goes into the record of runs before the fresh one begins.
+        if (RunHistory::Instance) {
+            LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
+            RunHistory::Instance->RecordDeath(old, level ? level->name : std::string());
+        }
         SaveData fresh = Globals::FreshSaveData();
         fresh.id = old.id;
         fresh.name = old.name;

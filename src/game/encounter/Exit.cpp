@@ -4,6 +4,7 @@
 #include "game/encounter/Board.h"
 #include "game/encounter/ExitInfo.h"
 #include "game/encounter/ExitWarning.h"
+#include "game/history/RunHistory.h"
 #include "game/home/HomeManager.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
@@ -104,6 +105,7 @@ void Exit::_SaveAndGoToMap() {
     save.showMapTrader = !level->IsTrader();
     save.supplies += reward;
     save.Save(BackpackCards(), CardsSource::Backpack, newMapLevel);
+    if (RunHistory::Instance && !level->IsTrader() && !level->IsTutorial()) RunHistory::Instance->NoteLocationCleared();
     FadeToMap(clearedBefore);
 }
 

@@ -5,6 +5,7 @@
 #include "game/data/SOHeal.h"
 #include "game/data/SOSyringe.h"
 #include "game/data/SOWeaponExplosive.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/Status.h"
 #include "game/encounter/UseCardPanel.h"
@@ -19,7 +20,8 @@ DropPanel* TargetCardUse::Panel() const {
 }
 
 void TargetCardUse::Update() {
-    if (!engine::Input::GetPointerUp()) return;
+    // The release of a tap that lifted a card is no drop: the area stays open for the next tap.
+    if (!engine::Input::GetPointerUp() || CardHand::LiftedThisFrame()) return;
     if (isTargeted) UseCard();
     if (GameManager::Instance) GameManager::Instance->ToggleUseCardPanel(false);
 }

@@ -1,6 +1,7 @@
 #include "game/encounter/TargetDiscard.h"
 
 #include "engine/core/Input.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/DiscardPanel.h"
 #include "game/encounter/HandCards.h"
 
@@ -11,7 +12,7 @@ DropPanel* TargetDiscard::Panel() const {
 }
 
 void TargetDiscard::Update() {
-    if (engine::Input::GetPointerUp() && isTargeted) Discard();
+    if (engine::Input::GetPointerUp() && isTargeted && !CardHand::LiftedThisFrame()) Discard();
 }
 
 void TargetDiscard::Discard() {

@@ -1,6 +1,7 @@
 #include "game/encounter/TargetSell.h"
 
 #include "engine/core/Input.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/SellPanel.h"
 #include "game/inventory/MoneyPanel.h"
@@ -12,7 +13,7 @@ DropPanel* TargetSell::Panel() const {
 }
 
 void TargetSell::Update() {
-    if (engine::Input::GetPointerUp() && isTargeted) Sell();
+    if (engine::Input::GetPointerUp() && isTargeted && !CardHand::LiftedThisFrame()) Sell();
 }
 
 void TargetSell::Sell() {

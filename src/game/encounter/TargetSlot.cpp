@@ -8,6 +8,7 @@
 #include "game/data/SOWeaponRange.h"
 #include "game/data/SOZombie.h"
 #include "game/encounter/CardBoard.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
 #include "game/presentation/AudioManager.h"
@@ -43,7 +44,7 @@ void TargetSlot::OnDisable() {
 }
 
 void TargetSlot::Update() {
-    if (Input::GetPointerUp() && isTargeted) ResolveTarget();
+    if (Input::GetPointerUp() && isTargeted && !CardHand::LiftedThisFrame()) ResolveTarget();
 }
 
 void TargetSlot::ResolveTarget() {

@@ -8,6 +8,7 @@
 #include "game/encounter/Exit.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/LevelClearInfo.h"
+#include "game/settings/SettingsManager.h"
 #include "game/encounter/DiscardPanel.h"
 #include "game/encounter/SearchPanel.h"
 #include "game/encounter/SellPanel.h"
@@ -106,6 +107,8 @@ void GameManager::Shake(GameObject* target, float speed, float amount, float dur
 }
 
 void GameManager::ShakeScreen(float speed, float amount) {
+    // A player who turned screen shake off keeps a still board; the cards still shake.
+    if (!SettingsManager::ScreenShakeOn()) return;
     if (board) Shake(board->gameObject(), speed, amount, 0.5f);
 }
 

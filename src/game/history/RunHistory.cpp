@@ -1,0 +1,160 @@
+#include "game/history/RunHistory.h"
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "game/data/Persistence.h"
+
+#include "game/data/SaveData.h"
+#include <filesystem>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace talom::game {
+
+using namespace engine;
+
+void RunHistory::Awake() {
+    if (!Instance.Claim(this)) return;
+    Load();
+}
+
+void RunHistory::OnDestroy() {
+    Instance.Release(this);
+}
+
+// Beside the save record, wherever that is kept (the data folder, or a test's own folder).
+std::string RunHistory::FilePath() {
+    return (std::filesystem::path(Persistence::SaveFile()).parent_path() / FILE_NAME).string();
+}
+
+std::string RunHistory::Now() {
+    if (Clock) return Clock();
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return buf;
+}
+
+void RunHistory::Load() {
+    runs.clear();
+    campaignCleared = 0;
+    campaignStarted = Now();
+    std::optional<std::string> text = Files::ReadAllText(FilePath());
+    if (!text) {
+        // No record yet: the first campaign begins now. A record that is there but cannot be
+        // read is not written over.
+        if (Files::Exists(FilePath())) {
+            writable = false;
+            Log::Error("history: " + FilePath() + " cannot be read; runs are not recorded this session");
+            return;
+        }
+        // Written at once, so the campaign's start survives sessions that clear nothing.
+        Write();
+        return;
+    }
+    std::string error;
+    std::optional<Json> doc = JsonReader::Parse(*text, &error);
+    if (!doc) return SetAside("it is not JSON (" + error + ")");
+    if (!doc->is_object() || !doc->contains("runs") || !(*doc)["runs"].is_array())
+        return SetAside("it holds no list of runs");
+    for (const Json& entry : (*doc)["runs"]) {
+        std::optional<RunRecord> r = RunRecord::FromJson(entry);
+        if (!r) {
+            runs.clear();
+            return SetAside("an entry is damaged");
+        }
+        runs.push_back(*r);
+    }
+    if (auto it = doc->find("campaign"); it != doc->end() && it->is_object()) {
+        const Json& c = *it;
+        if (c.contains("started") && c["started"].is_string())
+            campaignStarted = c["started"].get<std::string>();
+        if (c.contains("locationsCleared") && c["locationsCleared"].is_number_integer())
+            campaignCleared = std::max(0, c["locationsCleared"].get<int>());
+    }
+}
+
+void RunHistory::SetAside(const std::string& reason) {
+    // The damaged file is kept whole under another name; the game starts a new record.
+    std::string kept = FilePath() + ".damaged";
+    for (int i = 2; Files::Exists(kept); ++i)
+        kept = FilePath() + ".damaged-" + std::to_string(i);
+    if (Files::Rename(FilePath(), kept)) {
+        Log::Warning("history: " + FilePath() + " could not be read (" + reason + "); it was kept as " +
+                     kept + " and a new record begins");
+        Write();
+    } else {
+        writable = false;
+        Log::Error("history: " + FilePath() + " could not be read (" + reason +
+                   ") nor set aside; runs are not recorded this session so it is not written over");
+    }
+}
+
+bool RunHistory::Write() {
+    if (!writable) return false;
+    Json doc;
+    doc["campaign"] = {{"started", campaignStarted}, {"locationsCleared", campaignCleared}};
+    Json list = Json::array();
+    for (const RunRecord& r : runs)
+        list.push_back(r.ToJson());
+    doc["runs"] = std::move(list);
+    WriteResult w = Files::WriteAllTextAtomic(FilePath(), doc.dump());
+    if (!w) Log::Warning("history: cannot write " + FilePath() + ": " + w.error);
+    return w.ok;
+}
+
+void RunHistory::NoteLocationCleared() {
+    campaignCleared += 1;
+    Write();
+}
+
+void RunHistory::RecordDeath(const SaveData& save, const std::string& place) {
+    RunRecord r;
+    r.started = campaignStarted;
+    r.ended = Now();
+    r.daysSurvived = save.day;
+    r.zombiesKilled = save.zombiesKilled;
+    r.locationsCleared = campaignCleared;
+    r.ending = place.empty() ? "Died" : "Died in " + place;
+    runs.push_back(r);
+    campaignStarted = r.ended;
+    campaignCleared = 0;
+    Write();
+}
+
+void RunHistory::Stage(std::vector<RunRecord> sample) {
+    runs = std::move(sample);
+    writable = false;
+}
+
+const RunRecord* RunHistory::Best() const {
+    const RunRecord* best = nullptr;
+    for (const RunRecord& r : runs)
+        if (!best || !best->BeatsOrTies(r)) best = &r;
+    return best;
+}
+
+RunHistory::Totals RunHistory::GetTotals() const {
+    Totals t;
+    for (const RunRecord& r : runs) {
+        t.runs += 1;
+        t.days += r.daysSurvived;
+        t.zombies += r.zombiesKilled;
+        t.locations += r.locationsCleared;
+    }
+    return t;
+}
+
+std::vector<RunRecord> RunHistory::LastRuns(std::size_t count) const {
+    std::vector<RunRecord> out;
+    for (auto it = runs.rbegin(); it != runs.rend() && out.size() < count; ++it)
+        out.push_back(*it);
+    return out;
+}
+
+} // namespace talom::game

@@ -1,0 +1,27 @@
+#pragma once
+// One campaign in the player's record of runs.
+#include "engine/platform/Json.h"
+
+#include <optional>
+#include <string>
+
+namespace talom::game {
+
+struct RunRecord {
+    // When the campaign began and ended, as UTC times "2026-12-23T05:14:00Z".
+    std::string started;
+    std::string ended;
+    int daysSurvived = 0;
+    int zombiesKilled = 0;
+    int locationsCleared = 0;
+    // How it ended, as the panel says it: "Died in Maple Street".
+    std::string ending;
+
+    engine::Json ToJson() const;
+    // The record a JSON object holds, or nothing when a field is missing or of the wrong kind.
+    static std::optional<RunRecord> FromJson(const engine::Json& j);
+    // Better: more days, then more zombies, then the earlier run.
+    bool BeatsOrTies(const RunRecord& other) const;
+};
+
+} // namespace talom::game
