@@ -106,7 +106,8 @@ TEST_F(PlacementTest, WithAdvertsOffTheScreensAskForNothingAndKeepTheirWholeLayo
     EXPECT_FLOAT_EQ(Top("CanvasMap/Header"), 1920);
 }
 
-TEST(GameAdvertsTest, TheGameShipsTheHouseAdvertsAndNoAdsSwitchesEveryKindOff) {
+// In its own save folder like every scene here: the game's scene saves as it starts.
+TEST_F(PlacementTest, TheGameShipsTheHouseAdvertsAndNoAdsSwitchesEveryKindOff) {
     struct Case {
         std::vector<std::string> args;
         bool off;
@@ -123,7 +124,8 @@ TEST(GameAdvertsTest, TheGameShipsTheHouseAdvertsAndNoAdsSwitchesEveryKindOff) {
         EXPECT_EQ(options.BannerBand(), !c.off);
 
         engine::Log::toStderr = false;
-        talom::test::Driver driver;
+        driver.reset(); // the last case's scene goes before the next one is built
+        driver = std::make_unique<talom::test::Driver>();
         SceneBuilder::Build(options);
         ASSERT_TRUE(AdManager::Instance);
         const AdManager& ads = *AdManager::Instance;
