@@ -51,9 +51,13 @@ Routine DeathPanel::Restart() {
     if (Database::Instance) {
         const SaveData& old = Database::Instance->GetSaveData();
         // The campaign is over: it goes into the record of runs before the fresh one begins.
+        // A death on the practice street is no run: the real campaign begins after it.
         if (RunHistory::Instance) {
             LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
-            RunHistory::Instance->RecordDeath(old, level ? level->name : std::string());
+            if (level && level->IsTutorial())
+                RunHistory::Instance->BeginCampaign();
+            else
+                RunHistory::Instance->RecordDeath(old, level ? level->name : std::string());
         }
         SaveData fresh = Globals::FreshSaveData();
         fresh.id = old.id;

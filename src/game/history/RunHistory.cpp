@@ -127,6 +127,12 @@ void RunHistory::RecordDeath(const SaveData& save, const std::string& place) {
     Write();
 }
 
+void RunHistory::BeginCampaign() {
+    campaignStarted = Now();
+    campaignCleared = 0;
+    Write();
+}
+
 void RunHistory::Stage(std::vector<RunRecord> sample) {
     runs = std::move(sample);
     writable = false;

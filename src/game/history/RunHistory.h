@@ -38,6 +38,9 @@ class RunHistory : public engine::Component {
     void NoteLocationCleared();
     // The campaign ended by death at `place`: its entry is appended and a new campaign begins.
     void RecordDeath(const SaveData& save, const std::string& place);
+    // The practice street is behind the player: the first real campaign begins now, with no
+    // entry for the practice (it is not a run).
+    void BeginCampaign();
 
     const std::vector<RunRecord>& Runs() const { return runs; }
     // The best run (most days, then most zombies, then the earliest), or none.

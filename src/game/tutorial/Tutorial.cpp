@@ -12,6 +12,7 @@
 #include "game/encounter/Exit.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/Status.h"
+#include "game/history/RunHistory.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Menu.h"
@@ -109,6 +110,7 @@ void Tutorial::FinishTutorial() {
     // A failed write is logged by the writer; the live record is already the new one and
     // the next save point writes it again.
     Persistence::Save(fresh);
+    if (RunHistory::Instance) RunHistory::Instance->BeginCampaign();
 }
 
 void Tutorial::SetHooks() {

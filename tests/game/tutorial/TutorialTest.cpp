@@ -1,5 +1,6 @@
 // The guided first run, played through the real scene from the title to the map by
 // following the hand pointer, and its lessons that need a closer look.
+#include "game/history/RunHistory.h"
 #include "game/tutorial/TutorialFixture.h"
 
 #include "game/data/Globals.h"
@@ -40,6 +41,8 @@ class TutorialTest : public TutorialFixture {
 };
 
 TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFreshRecord) {
+    std::string clock = "2026-12-23T05:00:00Z";
+    RunHistory::Clock = [&clock] { return clock; };
     EnterAsNewPlayer("Marta");
     const std::string id = Save().id;
     ASSERT_EQ(id.rfind("Marta_", 0), 0u);
@@ -195,6 +198,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     d().Advance(0.5f);
     EXPECT_TRUE(PointsAt("MenuBar/ExitSign"));
     EXPECT_EQ(Pressable(), EXIT);
+    clock = "2026-12-23T05:20:00Z";
     FollowTap();
     d().Advance(2.6f);
 
@@ -214,6 +218,10 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     EXPECT_TRUE(Save().isTutorialDone);
     EXPECT_FALSE(HookSet());
     EXPECT_TRUE(Pointers().empty());
+    // The first real campaign begins as the practice ends; the practice is not a run.
+    ASSERT_TRUE(RunHistory::Instance);
+    EXPECT_EQ(RunHistory::Instance->CampaignStarted(), "2026-12-23T05:20:00Z");
+    EXPECT_TRUE(RunHistory::Instance->Runs().empty());
 }
 
 TEST_F(TutorialTest, InWaveThreeTheWayOpensOnlyWithTheSecondCardAndEnergyIsExplainedOnce) {
