@@ -1,7 +1,6 @@
 #include "game/history/StatsPanel.h"
 
 #include "game/history/RunHistory.h"
-#include "game/presentation/AudioManager.h"
 
 #include <cstdio>
 
@@ -10,9 +9,6 @@ namespace talom::game {
 using namespace engine;
 
 namespace {
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
-}
 void Set(Text* label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -28,31 +24,6 @@ std::string StatsPanel::ShortDate(const std::string& iso) {
     if (iso.size() < 10 || std::sscanf(iso.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12)
         return iso;
     return std::to_string(d) + " " + months[m - 1] + " " + std::to_string(y);
-}
-
-void StatsPanel::OnEnable() {
-    closing = false;
-    Refresh();
-}
-
-void StatsPanel::Toggle() {
-    if (gameObject()->activeSelf()) return Close();
-    Click();
-    gameObject()->SetActive(true);
-}
-
-void StatsPanel::Close() {
-    if (closing) return;
-    closing = true;
-    Click();
-    if (anim)
-        anim->Play("SlideOut");
-    else
-        Disable();
-}
-
-void StatsPanel::Disable() {
-    gameObject()->SetActive(false);
 }
 
 void StatsPanel::Refresh() {

@@ -1,8 +1,7 @@
 #pragma once
 // The statistics panel of the title screen: the best run, the totals and the last ten runs.
-#include "engine/core/Component.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/SlidePanel.h"
 
 #include <vector>
 
@@ -10,7 +9,7 @@ namespace talom::game {
 
 struct RunRecord;
 
-class StatsPanel : public engine::Component {
+class StatsPanel : public SlidePanel {
   public:
     // The best run's headline ("12 DAYS") and its details.
     engine::Text* best = nullptr;
@@ -34,20 +33,14 @@ class StatsPanel : public engine::Component {
     engine::GameObject* heads = nullptr;
     // Shown instead of the list while no run has ended.
     engine::Text* empty = nullptr;
-    engine::Animator* anim = nullptr;
-
-    void OnEnable() override;
-    void Toggle();
-    void Close();
-    // The end of "SlideOut".
-    void Disable();
-
     // A record's date as the panel shows it: "23 Dec 2026" (the text as it is when it is no date).
     static std::string ShortDate(const std::string& isoTime);
 
+  protected:
+    void Opened() override { Refresh(); }
+
   private:
     void Refresh();
-    bool closing = false;
 };
 
 } // namespace talom::game

@@ -1,6 +1,5 @@
 #include "game/settings/SettingsPanel.h"
 
-#include "game/presentation/AudioManager.h"
 #include "game/settings/SettingsManager.h"
 
 #include <algorithm>
@@ -10,9 +9,6 @@ namespace talom::game {
 using namespace engine;
 
 namespace {
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
-}
 const char* OnOff(bool on) {
     return on ? "ON" : "OFF";
 }
@@ -21,31 +17,10 @@ Settings Now() {
 }
 } // namespace
 
-void SettingsPanel::OnEnable() {
-    closing = false;
+void SettingsPanel::Opened() {
     // The panel shows the window as it is, also after F11.
     if (SettingsManager::Instance) SettingsManager::Instance->FollowWindow();
     Refresh();
-}
-
-void SettingsPanel::Toggle() {
-    if (gameObject()->activeSelf()) return Close();
-    Click();
-    gameObject()->SetActive(true);
-}
-
-void SettingsPanel::Close() {
-    if (closing) return;
-    closing = true;
-    Click();
-    if (anim)
-        anim->Play("SlideOut");
-    else
-        Disable();
-}
-
-void SettingsPanel::Disable() {
-    gameObject()->SetActive(false);
 }
 
 void SettingsPanel::StepMusic(int delta) {

@@ -1,10 +1,9 @@
 #pragma once
 // The settings panel of the title screen and the map: volumes, mute, screen shake,
 // animation speed and full screen. Every change applies and is kept at once.
-#include "engine/core/Component.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/SlidePanel.h"
 
 #include <array>
 
@@ -12,7 +11,7 @@ namespace talom::game {
 
 class Settings;
 
-class SettingsPanel : public engine::Component {
+class SettingsPanel : public SlidePanel {
   public:
     // How much one tap on - or + moves a volume, in percent.
     static constexpr int VOLUME_STEP = 10;
@@ -28,16 +27,6 @@ class SettingsPanel : public engine::Component {
     // The slab sprites of a chosen and of an idle choice.
     std::string chosenSprite = "ui/button_primary";
     std::string idleSprite = "ui/button";
-    engine::Animator* anim = nullptr;
-
-    void OnEnable() override;
-
-    // Opens the panel (the button sound plays), or slides it out when it is open.
-    void Toggle();
-    void Close();
-    // The end of "SlideOut".
-    void Disable();
-
     void StepMusic(int delta);
     void StepSound(int delta);
     void ToggleMute();
@@ -45,13 +34,15 @@ class SettingsPanel : public engine::Component {
     void ChooseSpeed(int index);
     void ToggleFullscreen();
 
+  protected:
+    void Opened() override;
+
   private:
     // Hands the changed settings on and shows them.
     void Commit(const Settings& changed);
     void Refresh();
     // "ON" or "OFF" on a switch's label, and its slab lit or not.
     void ShowSwitch(engine::Text* label, bool on);
-    bool closing = false;
 };
 
 } // namespace talom::game
