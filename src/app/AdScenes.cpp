@@ -5,10 +5,9 @@
 #include "app/HouseAdverts.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
+#include "app/StagedPlayer.h"
 #include "engine/ads/HouseAdService.h"
 #include "game/ads/AdManager.h"
-#include "game/data/Database.h"
-#include "game/screens/GameManager.h"
 
 namespace talom::game {
 namespace {
@@ -54,19 +53,7 @@ void Build(Staged staged) {
     HouseAdContent content = HouseAdverts::LoadContent(HouseAdverts::ContentFile());
     content.minLoadSeconds = content.maxLoadSeconds = 0.1f;
     options.adService = std::make_shared<HouseAdService>(std::move(content), 7);
-    SceneBuilder::Scene scene = SceneBuilder::Build(options);
-    if (Database::Instance) {
-        SaveData& save = Database::Instance->GetSaveData();
-        if (save.name == "_TEMP_") {
-            save.name = "Scout";
-            save.isTutorialDone = true;
-            save.mapLevel = 4;
-            save.day = 3;
-            save.supplies = 1.75f;
-        }
-    }
-    if (scene.title) scene.title->SetActive(false);
-    if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
+    ShowMapAsPlayer(SceneBuilder::Build(options));
     GameObject::Create("AdDirector")->AddComponent<AdDirector>()->staged = staged;
 }
 

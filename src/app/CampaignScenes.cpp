@@ -4,21 +4,14 @@
 #include "app/AppOptions.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
+#include "app/StagedPlayer.h"
 #include "game/data/Database.h"
 #include "game/screens/GameManager.h"
 
 #include <algorithm>
 
 namespace talom::game {
-namespace {
 
-// The scene's options from the command line (--debug turns the status panel's keys on,
-// --no-ads the adverts off).
-SceneBuilder::Options FromCommandLine() { return SceneBuilder::GameOptions(); }
-
-// A player who has a name and has done the tutorial, for the scenes that skip the title. An
-// unnamed record is dressed up in memory only (never written): a few days into the campaign,
-// four pins open and the trader about. A named record is shown as it is.
 void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
     if (!Database::Instance) return;
     SaveData& save = Database::Instance->GetSaveData();
@@ -33,6 +26,12 @@ void ShowMapAsPlayer(const SceneBuilder::Scene& scene) {
     if (scene.title) scene.title->SetActive(false);
     if (scene.gameManager) scene.gameManager->ShowCanvasMap(true);
 }
+
+namespace {
+
+// The scene's options from the command line (--debug turns the status panel's keys on,
+// --no-ads the adverts off).
+SceneBuilder::Options FromCommandLine() { return SceneBuilder::GameOptions(); }
 
 void BuildTitleScene(engine::Engine&) {
     SceneBuilder::Build(FromCommandLine());
