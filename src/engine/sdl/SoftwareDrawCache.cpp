@@ -119,15 +119,20 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
     if (!on || v.empty() || !Unscaled(renderer)) return false;
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) return false;
+    // The software rasteriser takes a turned quad's corners and texture coordinates on whole
+    // pixels and texels, so a corner that moves within a pixel draws the same: such a quad is
+    // known by its whole-pixel corners. Anything else is known by its exact vertices.
+    bool turned = v.size() == 4 && v[0].position.x != v[1].position.x && v[0].position.y != v[1].position.y;
+    auto whole = [turned](float p) { return turned ? std::trunc(p) : std::floor(p); };
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (const SDL_Vertex& p : v) {
         x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
         y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
     }
-    // The picture covers what the triangles cover on the output, on whole pixels (a pixel of
+    // The picture covers what the triangles cover on the output, on whole pixels (with a
     // margin for the rasteriser's rounding); moving it by whole pixels keeps every sample.
-    int ox = std::max(0, static_cast<int>(std::floor(x0))), oy = std::max(0, static_cast<int>(std::floor(y0)));
-    int ex = std::min(outW, static_cast<int>(std::ceil(x1)) + 1), ey = std::min(outH, static_cast<int>(std::ceil(y1)) + 1);
+    int ox = std::max(0, static_cast<int>(whole(x0))), oy = std::max(0, static_cast<int>(whole(y0)));
+    int ex = std::min(outW, static_cast<int>(whole(x1)) + 2), ey = std::min(outH, static_cast<int>(whole(y1)) + 2);
     int w = ex - ox, h = ey - oy;
     if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
 
@@ -139,10 +144,17 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
     Put(key, Serial(tex));
     Put(key, w);
     Put(key, h);
+    int texW = 1, texH = 1;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
     for (const SDL_Vertex& p : shifted) {
-        Put(key, p.position.x), Put(key, p.position.y);
+        if (turned) {
+            Put(key, static_cast<int>(p.position.x)), Put(key, static_cast<int>(p.position.y));
+            Put(key, static_cast<int>(p.tex_coord.x * texW)), Put(key, static_cast<int>(p.tex_coord.y * texH));
+        } else {
+            Put(key, p.position.x), Put(key, p.position.y);
+            Put(key, p.tex_coord.x), Put(key, p.tex_coord.y);
+        }
         Put(key, p.color.r), Put(key, p.color.g), Put(key, p.color.b), Put(key, p.color.a);
-        Put(key, p.tex_coord.x), Put(key, p.tex_coord.y);
     }
     key.append(reinterpret_cast<const char*>(idx.data()), idx.size() * sizeof(int));
 
