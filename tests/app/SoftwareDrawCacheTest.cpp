@@ -165,6 +165,21 @@ TEST_F(SoftwareDrawCacheTest, AStretchedTintedCopyIsServedWithTheSamePixels) {
     SDL_DestroyTexture(cachedTex);
 }
 
+TEST_F(SoftwareDrawCacheTest, ASeeThroughFillIsServedWithTheSamePixels) {
+    SDL_FRect dst{20.4f, 30.7f, 350.5f, 300.2f};
+    SDL_Color dim{10, 20, 30, 153};
+    EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
+    EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
+    EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, {10, 20, 30, 154}); }))
+        << "another colour is another sheet";
+    EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
+    DirectFrame([&](SDL_Renderer* r) {
+        SDL_SetRenderDrawColor(r, dim.r, dim.g, dim.b, dim.a);
+        SDL_RenderFillRectF(r, &dst);
+    });
+    EXPECT_LE(MaxDifference(direct, cached), 2);
+}
+
 TEST_F(SoftwareDrawCacheTest, AChangedDrawOrANewTextureIsNeverServedStale) {
     SDL_Texture* green = Pattern(cached.renderer, 90, 120, 0);
     SDL_Color white{255, 255, 255, 255};

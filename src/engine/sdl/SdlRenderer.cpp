@@ -237,6 +237,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
         if (!tex) {
             // An opaque rectangle is a plain fill: no blending to do.
+            if (c.a < 255 && softwareCache.Fill(dst, c)) return;
             SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer, &dst);
@@ -254,7 +255,11 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         bool plain = src.w == static_cast<int>(dst.w) && src.h == static_cast<int>(dst.h) && c.r == 255 &&
                      c.g == 255 && c.b == 255 && c.a == 255;
         if (!plain && softwareCache.Copy(tex, src, dst, c)) return;
+        // An opaque picture drawn at full alpha covers what is under it: a copy, not a blend.
+        bool cover = c.a == 255 && spriteCache.Opaque(tex);
+        if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer, tex, &src, &dst);
+        if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return;
     }
     // Rotated, mirrored or sheared: two textured triangles.

@@ -199,6 +199,28 @@ bool SoftwareDrawCache::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
     return SDL_RenderCopyF(renderer, e->tex, nullptr, &to) == 0;
 }
 
+bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
+    if (!on || !Unscaled(renderer)) return false;
+    int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
+    std::string key;
+    key.push_back('F');
+    Put(key, w), Put(key, h);
+    Put(key, c.r), Put(key, c.g), Put(key, c.b), Put(key, c.a);
+    bool fresh = false;
+    Entry* e = Find(key, w, h, fresh);
+    if (!e) return false;
+    if (fresh && !IntoTarget(renderer, e->tex, nullptr, [&] {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            return SDL_RenderClear(renderer);
+        })) {
+        Drop(key);
+        return false;
+    }
+    SDL_FRect to{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    return SDL_RenderCopyF(renderer, e->tex, nullptr, &to) == 0;
+}
+
 void SoftwareDrawCache::EndFrame() {
     ++frame;
     std::swap(seenBefore, seenNow);

@@ -33,6 +33,9 @@ public:
     // The same for an upright copy of `src` of `tex` to `dst`, stretched and/or tinted by
     // `colour` (the texture's colour and alpha mod are set to it by the caller).
     bool Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color colour);
+    // The same for a see-through fill of `dst` in `colour` (a plain copy of a ready sheet of the
+    // colour blends in half the time the renderer's own blended fill takes).
+    bool Fill(const SDL_FRect& dst, SDL_Color colour);
     // Called once a frame: forgets what was not drawn lately.
     void EndFrame();
 
