@@ -95,6 +95,47 @@ TEST_F(SdlRenderer, PngSpritesAreDrawnWithTheirOwnPixels) {
     EXPECT_LE(At(540 + 150, 960).Distance({0, 0, 255}), 2);
 }
 
+TEST_F(SdlRenderer, OnlyAnOpaquePictureAtFullAlphaHidesWhatIsUnderIt) {
+    // Two PNGs of 64 x 64: one wholly green, one green with a see-through right half.
+    std::string dir = ::testing::TempDir() + "talom_opaque_sprite";
+    std::system(("mkdir -p " + dir + "/art/test").c_str());
+    for (bool holed : {false, true}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+        SDL_Rect right{32, 0, 32, 64};
+        if (holed) SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+        ASSERT_EQ(IMG_SavePNG(s, (dir + (holed ? "/art/test/holed.png" : "/art/test/solid.png")).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    Assets::AddRoot(dir);
+    struct Case {
+        const char* sprite;
+        float alpha;
+        Rgb left, right; // drawn over red
+    };
+    const Case cases[] = {
+        {"test/solid", 1, {0, 255, 0}, {0, 255, 0}},
+        {"test/solid", 0.5f, {128, 128, 0}, {128, 128, 0}},
+        {"test/holed", 1, {0, 255, 0}, {255, 0, 0}},
+    };
+    float x = 200;
+    for (const Case& c : cases) {
+        Rect("Under", {x, 960}, {64, 64}, Colour(1, 0, 0, 1));
+        Image* img = Rect("Picture", {x, 960}, {64, 64}, Colour(1, 1, 1, c.alpha));
+        img->sprite = c.sprite;
+        x += 200;
+    }
+    Frames(4); // drawn directly, then ready-made
+    x = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " at alpha " + std::to_string(c.alpha));
+        EXPECT_LE(At(x - 16, 960).Distance(c.left), 3);
+        EXPECT_LE(At(x + 16, 960).Distance(c.right), 3);
+        x += 200;
+    }
+}
+
 TEST_F(SdlRenderer, AMissingSpriteIsAMagentaPlaceholderReportedOnce) {
     std::vector<std::string> warnings;
     Log::sink = [&](const std::string& level, const std::string& message) {

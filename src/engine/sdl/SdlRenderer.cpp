@@ -54,7 +54,7 @@ Vec2 CanvasView::PixelsToCanvas(Vec2 p) const {
     return {(p.x - offsetX) / scale, kHeight - (p.y - offsetY) / scale};
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), spriteCache(r), textCache(r, fontLibrary) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), spriteCache(r), textCache(r, fontLibrary), softwareCache(r) {}
 
 void SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
     view = v;
@@ -74,6 +74,7 @@ void SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
     SDL_RenderSetClipRect(renderer, nullptr);
     spriteCache.EndFrame();
     textCache.EndFrame();
+    softwareCache.EndFrame();
     DropUnusedMasks();
     if (animating)
         if (Engine* e = Engine::Current()) e->RequestFrame();
@@ -236,6 +237,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
         if (!tex) {
             // An opaque rectangle is a plain fill: no blending to do.
+            if (c.a < 255 && softwareCache.Fill(dst, c)) return;
             SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer, &dst);
@@ -249,7 +251,15 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         src.h = std::max(1, static_cast<int>(std::lround(uvHi.y * th)) - src.y);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
+        // A same-size untinted copy is already the cheapest draw; the rest may come ready-made.
+        bool plain = src.w == static_cast<int>(dst.w) && src.h == static_cast<int>(dst.h) && c.r == 255 &&
+                     c.g == 255 && c.b == 255 && c.a == 255;
+        if (!plain && softwareCache.Copy(tex, src, dst, c)) return;
+        // An opaque picture drawn at full alpha covers what is under it: a copy, not a blend.
+        bool cover = c.a == 255 && spriteCache.Opaque(tex);
+        if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer, tex, &src, &dst);
+        if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return;
     }
     // Rotated, mirrored or sheared: two textured triangles.
@@ -380,6 +390,7 @@ void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, c
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
+    if (softwareCache.Geometry(tex, v, idx)) return;
     SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 

@@ -4,6 +4,7 @@
 // effects, canvas by canvas in drawing order.
 #include "engine/core/Math.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SoftwareDrawCache.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
 
@@ -51,6 +52,7 @@ public:
 
     SpriteCache& sprites() { return spriteCache; }
     TextCache& texts() { return textCache; }
+    SoftwareDrawCache& drawCache() { return softwareCache; }
     FontLibrary& fonts() { return fontLibrary; }
     // The background behind every screen (the deepest colour of the palette).
     Colour background = Colour::FromHex(0x111417);
@@ -74,6 +76,7 @@ private:
     FontLibrary fontLibrary;
     SpriteCache spriteCache;
     TextCache textCache;
+    SoftwareDrawCache softwareCache;
     CanvasView view;
     Affine toPixels;
     bool animating = false;

@@ -35,7 +35,34 @@ void Whiten(SDL_Surface* s) {
 }
 
 constexpr long kKeepFrames = 300;
+
+// True when no pixel of the surface is see-through.
+bool AllOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;
+    if (!s->format->Amask && !s->format->palette) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool all = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; all && y < argb->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                all = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return all;
+}
 } // namespace
+
+SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+    if (tex && AllOpaque(surface)) opaque.insert(tex);
+    return tex;
+}
 
 SpriteCache::SpriteCache(SDL_Renderer* r) : renderer(r) {}
 
@@ -45,6 +72,7 @@ SpriteCache::~SpriteCache() {
 }
 
 void SpriteCache::Release(Sized& s) {
+    opaque.erase(s.tex);
     if (s.tex) SDL_DestroyTexture(s.tex);
     if (s.white) SDL_DestroyTexture(s.white);
     s.tex = s.white = nullptr;
@@ -73,7 +101,7 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
     e.h = natural->h;
     if (!e.svg) {
         Sized s;
-        s.tex = SDL_CreateTextureFromSurface(renderer, natural);
+        s.tex = MakeTexture(natural);
         e.sizes[0] = s;
     }
     SDL_FreeSurface(natural);
@@ -117,7 +145,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     if (!s.tex && e.svg) {
         e.lastRaster = frame;
         if (SDL_Surface* surf = Rasterise(e, key)) {
-            s.tex = SDL_CreateTextureFromSurface(renderer, surf);
+            s.tex = MakeTexture(surf);
             SDL_FreeSurface(surf);
         }
     }

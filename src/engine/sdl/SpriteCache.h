@@ -3,6 +3,7 @@
 // art/<name>.png. A sprite that cannot be found is reported once and drawn as a placeholder.
 #include <map>
 #include <string>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,6 +23,9 @@ public:
     // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
     // missing. `white` gives the sprite's silhouette in white (for the hit flash).
     SDL_Texture* Get(const std::string& name, float pixelW, float pixelH, bool white = false);
+    // True when every pixel of `tex` (a texture from this cache) is opaque: drawn untinted by
+    // alpha it needs no blending.
+    bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
     // Called once a frame: drops sizes that have not been drawn for a while.
     void EndFrame();
     // Number of textures held (for tests of the size cache).
@@ -44,9 +48,12 @@ private:
     Entry& Lookup(const std::string& name);
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
+    // A texture for the sprite's pixels, noted as opaque when not one pixel lets light through.
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
 
     SDL_Renderer* renderer;
     std::map<std::string, Entry> entries;
+    std::unordered_set<SDL_Texture*> opaque;
     long frame = 0;
 };
 

@@ -1,0 +1,239 @@
+#include "engine/sdl/SoftwareDrawCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace talom::engine {
+
+namespace {
+// Small draws cost less than the look-up: they are always drawn directly.
+constexpr long kMinPixels = 64 * 64;
+// A picture not drawn for this many frames is let go.
+constexpr long kKeepFrames = 120;
+
+template <typename T> void Put(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+} // namespace
+
+SoftwareDrawCache::SoftwareDrawCache(SDL_Renderer* r) : renderer(r) {
+    SDL_RendererInfo info;
+    on = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+         SDL_RenderTargetSupported(r);
+}
+
+SoftwareDrawCache::~SoftwareDrawCache() {
+    for (auto& [key, e] : entries)
+        if (e.tex) SDL_DestroyTexture(e.tex);
+}
+
+std::uint64_t SoftwareDrawCache::Serial(SDL_Texture* tex) {
+    if (!tex) return 0;
+    // SDL clears a new texture's user data, so an unnumbered texture is one not seen before.
+    auto serial = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(tex));
+    if (serial == 0) {
+        serial = static_cast<std::uintptr_t>(nextSerial++);
+        SDL_SetTextureUserData(tex, reinterpret_cast<void*>(serial));
+    }
+    return serial;
+}
+
+void SoftwareDrawCache::Evict(long room) {
+    while (!entries.empty() && pixels + room > budget) {
+        auto oldest = entries.begin();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        pixels -= static_cast<long>(oldest->second.w) * oldest->second.h;
+        if (oldest->second.tex) SDL_DestroyTexture(oldest->second.tex);
+        entries.erase(oldest);
+    }
+}
+
+void SoftwareDrawCache::Drop(const std::string& key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return;
+    pixels -= static_cast<long>(it->second.w) * it->second.h;
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    entries.erase(it);
+}
+
+SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w, int h, bool& fresh) {
+    fresh = false;
+    auto it = entries.find(key);
+    if (it != entries.end()) {
+        it->second.lastUsed = frame;
+        ++hits;
+        return &it->second;
+    }
+    long area = static_cast<long>(w) * h;
+    if (!seenBefore.count(key) || area > budget) {
+        seenNow.insert(key);
+        return nullptr;
+    }
+    Evict(area);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    Entry& e = entries[key];
+    e = {tex, w, h, frame};
+    pixels += area;
+    fresh = true;
+    return &e;
+}
+
+namespace {
+// Draws into `target` as onto a clear sheet, taking the source's pixels as they are (tinted,
+// not blended), and puts the renderer back as it was.
+template <typename DrawFn> bool IntoTarget(SDL_Renderer* r, SDL_Texture* target, SDL_Texture* source, DrawFn draw) {
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, target) != 0) return false;
+    SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND, texMode = SDL_BLENDMODE_BLEND;
+    Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+    SDL_GetRenderDrawBlendMode(r, &drawMode);
+    SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    if (source) {
+        SDL_GetTextureBlendMode(source, &texMode);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    }
+    bool ok = draw() == 0;
+    if (source) SDL_SetTextureBlendMode(source, texMode);
+    SDL_SetRenderTarget(r, before);
+    SDL_SetRenderDrawBlendMode(r, drawMode);
+    SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+    return ok;
+}
+
+// True when nothing scales what is drawn (a cached picture is made at scale 1).
+bool Unscaled(SDL_Renderer* r) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    return sx == 1 && sy == 1 && !SDL_GetRenderTarget(r);
+}
+} // namespace
+
+bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+    if (!on || v.empty() || !Unscaled(renderer)) return false;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) return false;
+    // The software rasteriser takes a turned quad's corners and texture coordinates on whole
+    // pixels and texels, so a corner that moves within a pixel draws the same: such a quad is
+    // known by its whole-pixel corners. Anything else is known by its exact vertices.
+    bool turned = v.size() == 4 && v[0].position.x != v[1].position.x && v[0].position.y != v[1].position.y;
+    auto whole = [turned](float p) { return turned ? std::trunc(p) : std::floor(p); };
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const SDL_Vertex& p : v) {
+        x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    }
+    // The picture covers what the triangles cover on the output, on whole pixels (with a
+    // margin for the rasteriser's rounding); moving it by whole pixels keeps every sample.
+    int ox = std::max(0, static_cast<int>(whole(x0))), oy = std::max(0, static_cast<int>(whole(y0)));
+    int ex = std::min(outW, static_cast<int>(whole(x1)) + 2), ey = std::min(outH, static_cast<int>(whole(y1)) + 2);
+    int w = ex - ox, h = ey - oy;
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
+
+    std::vector<SDL_Vertex> shifted = v;
+    for (SDL_Vertex& p : shifted) p.position = {p.position.x - ox, p.position.y - oy};
+    std::string key;
+    key.reserve(32 + shifted.size() * sizeof(SDL_Vertex) + idx.size() * sizeof(int));
+    key.push_back('G');
+    Put(key, Serial(tex));
+    Put(key, w);
+    Put(key, h);
+    int texW = 1, texH = 1;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    for (const SDL_Vertex& p : shifted) {
+        if (turned) {
+            Put(key, static_cast<int>(p.position.x)), Put(key, static_cast<int>(p.position.y));
+            Put(key, static_cast<int>(p.tex_coord.x * texW)), Put(key, static_cast<int>(p.tex_coord.y * texH));
+        } else {
+            Put(key, p.position.x), Put(key, p.position.y);
+            Put(key, p.tex_coord.x), Put(key, p.tex_coord.y);
+        }
+        Put(key, p.color.r), Put(key, p.color.g), Put(key, p.color.b), Put(key, p.color.a);
+    }
+    key.append(reinterpret_cast<const char*>(idx.data()), idx.size() * sizeof(int));
+
+    bool fresh = false;
+    Entry* e = Find(key, w, h, fresh);
+    if (!e) return false;
+    if (fresh && !IntoTarget(renderer, e->tex, tex, [&] {
+            return SDL_RenderGeometry(renderer, tex, shifted.data(), static_cast<int>(shifted.size()), idx.data(),
+                                      static_cast<int>(idx.size()));
+        })) {
+        Drop(key);
+        return false;
+    }
+    SDL_Rect dst{ox, oy, w, h};
+    return SDL_RenderCopy(renderer, e->tex, nullptr, &dst) == 0;
+}
+
+bool SoftwareDrawCache::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c) {
+    if (!on || !tex || !Unscaled(renderer)) return false;
+    // The software renderer draws to the rectangle's whole-pixel size.
+    int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
+    std::string key;
+    key.reserve(48);
+    key.push_back('C');
+    Put(key, Serial(tex));
+    Put(key, src.x), Put(key, src.y), Put(key, src.w), Put(key, src.h);
+    Put(key, w), Put(key, h);
+    Put(key, c.r), Put(key, c.g), Put(key, c.b), Put(key, c.a);
+
+    bool fresh = false;
+    Entry* e = Find(key, w, h, fresh);
+    if (!e) return false;
+    if (fresh && !IntoTarget(renderer, e->tex, tex, [&] {
+            SDL_Rect to{0, 0, w, h};
+            return SDL_RenderCopy(renderer, tex, &src, &to);
+        })) {
+        Drop(key);
+        return false;
+    }
+    SDL_FRect to{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    return SDL_RenderCopyF(renderer, e->tex, nullptr, &to) == 0;
+}
+
+bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
+    if (!on || !Unscaled(renderer)) return false;
+    int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
+    std::string key;
+    key.push_back('F');
+    Put(key, w), Put(key, h);
+    Put(key, c.r), Put(key, c.g), Put(key, c.b), Put(key, c.a);
+    bool fresh = false;
+    Entry* e = Find(key, w, h, fresh);
+    if (!e) return false;
+    if (fresh && !IntoTarget(renderer, e->tex, nullptr, [&] {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            return SDL_RenderClear(renderer);
+        })) {
+        Drop(key);
+        return false;
+    }
+    SDL_FRect to{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    return SDL_RenderCopyF(renderer, e->tex, nullptr, &to) == 0;
+}
+
+void SoftwareDrawCache::EndFrame() {
+    ++frame;
+    std::swap(seenBefore, seenNow);
+    seenNow.clear();
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (frame - it->second.lastUsed > kKeepFrames) {
+            pixels -= static_cast<long>(it->second.w) * it->second.h;
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace talom::engine

@@ -1,0 +1,76 @@
+#pragma once
+// The software renderer turns, stretches, tints and bends pictures pixel by pixel on every
+// draw, which costs several times a plain copy. This cache keeps such a draw, once it has been
+// made the same way two frames running, as a ready picture of the output pixels, and from then
+// on draws it with one plain blended copy. Anything that changes from frame to frame (a card
+// being dragged, a ripple, a fade) is drawn directly as before. Only the software renderer uses
+// it: a GPU does this work for free.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace talom::engine {
+
+class SoftwareDrawCache {
+public:
+    // `renderer` is the renderer drawn with; the cache switches itself off unless it is the
+    // software renderer and can draw into textures.
+    explicit SoftwareDrawCache(SDL_Renderer* renderer);
+    ~SoftwareDrawCache();
+    SoftwareDrawCache(const SoftwareDrawCache&) = delete;
+    SoftwareDrawCache& operator=(const SoftwareDrawCache&) = delete;
+
+    // True when draws may be served from the cache.
+    bool enabled() const { return on; }
+    // Draws the triangles (positions in output pixels; `tex` may be null for plain colour) from
+    // the cache when they were drawn just so the frame before. False when the caller must draw
+    // them itself.
+    bool Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    // The same for an upright copy of `src` of `tex` to `dst`, stretched and/or tinted by
+    // `colour` (the texture's colour and alpha mod are set to it by the caller).
+    bool Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color colour);
+    // The same for a see-through fill of `dst` in `colour` (a plain copy of a ready sheet of the
+    // colour blends in half the time the renderer's own blended fill takes).
+    bool Fill(const SDL_FRect& dst, SDL_Color colour);
+    // Called once a frame: forgets what was not drawn lately.
+    void EndFrame();
+
+    // How many pixels the cache may hold at most (the least recently drawn go first).
+    void SetBudget(long pixels) { budget = pixels; }
+    // Pictures held, and their pixels (for tests and measurements).
+    int EntryCount() const { return static_cast<int>(entries.size()); }
+    long PixelCount() const { return pixels; }
+    // Draws served from the cache so far.
+    long Hits() const { return hits; }
+
+private:
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        long lastUsed = 0;
+    };
+    // A number that names the texture for as long as it lives (a new texture at the address
+    // of a freed one gets a new number, so a stale picture is never matched).
+    std::uint64_t Serial(SDL_Texture* tex);
+    // The picture for `key`: held, made now (seen the frame before too), or null.
+    Entry* Find(const std::string& key, int w, int h, bool& fresh);
+    void Evict(long room);
+    // Lets go of the picture for `key` (one that could not be made).
+    void Drop(const std::string& key);
+
+    SDL_Renderer* renderer;
+    bool on = false;
+    long budget = 16L << 20;
+    long pixels = 0;
+    long frame = 0;
+    long hits = 0;
+    std::uint64_t nextSerial = 1;
+    std::unordered_map<std::string, Entry> entries;
+    std::unordered_set<std::string> seenNow, seenBefore;
+};
+
+} // namespace talom::engine
