@@ -6,6 +6,8 @@
 #include "engine/platform/Random.h"
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
+#include "game/data/SOWeaponMelee.h"
+#include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
 #include "game/screens/GameManager.h"
 #include "support/Driver.h"
@@ -39,6 +41,30 @@ protected:
         engine::Log::toStderr = true;
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
+    }
+
+    // A location whose waves are melee weapons only (so every wave can be drawn), with
+    // `waves` waves; `name` "Trader" or "Tutorial" makes it one of those.
+    static LevelPtr TestLevel(int waves, const std::string& name = "Warehouse", int level = 1) {
+        auto l = std::make_shared<SOLevel>();
+        l->name = name;
+        l->level = level;
+        l->waves = waves;
+        l->moneyReward = 50;
+        l->suppliesReward = 2;
+        auto melee = std::static_pointer_cast<SOWeaponMelee>(Card("WM-01")->Clone());
+        melee->spawnChance = 100;
+        l->weaponMelees = {melee};
+        l->weaponMeleeFrequency = 100;
+        return l;
+    }
+    static CardPtr Card(const std::string& id) { return Database::Instance->GetCardsList().GetCard(id); }
+    // A copy of a zombie with fixed hit points and damage.
+    static CardPtr Zombie(const std::string& id, int hp, int damage) {
+        auto z = std::static_pointer_cast<SOZombie>(Card(id)->Clone());
+        z->minHP = z->maxHP = hp;
+        z->minDamage = z->maxDamage = damage;
+        return z;
     }
 
     talom::test::Driver& d() { return *driver; }

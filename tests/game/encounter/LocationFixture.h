@@ -32,30 +32,6 @@ class LocationFixture : public SceneFixture {
 protected:
     LocationFixture() : SceneFixture("talom-location-", 424242) {}
 
-    // A location whose waves are melee weapons only (so every wave can be drawn), with
-    // `waves` waves; `name` "Trader" or "Tutorial" makes it one of those.
-    static LevelPtr TestLevel(int waves, const std::string& name = "Warehouse", int level = 1) {
-        auto l = std::make_shared<SOLevel>();
-        l->name = name;
-        l->level = level;
-        l->waves = waves;
-        l->moneyReward = 50;
-        l->suppliesReward = 2;
-        auto melee = std::static_pointer_cast<SOWeaponMelee>(Card("WM-01")->Clone());
-        melee->spawnChance = 100;
-        l->weaponMelees = {melee};
-        l->weaponMeleeFrequency = 100;
-        return l;
-    }
-    static CardPtr Card(const std::string& id) { return Database::Instance->GetCardsList().GetCard(id); }
-    // A copy of a zombie with fixed hit points and damage.
-    static CardPtr Zombie(const std::string& id, int hp, int damage) {
-        auto z = std::static_pointer_cast<SOZombie>(Card(id)->Clone());
-        z->minHP = z->maxHP = hp;
-        z->minDamage = z->maxDamage = damage;
-        return z;
-    }
-
     // Starts the location, lets wave 1 be dealt and a hand draw its cards (the board takes
     // no taps while hand cards fly in), then empties the board.
     void Start(const LevelPtr& level, int hp = 20, int av = 20) {

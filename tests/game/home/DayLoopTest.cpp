@@ -16,21 +16,6 @@ using namespace engine;
 
 class DayLoopTest : public CampaignFixture {
 protected:
-    // One-wave locations without zombies or containers, so that taps always clear them.
-    void InstallQuietMap() {
-        auto map = std::make_shared<MapData>(*Database::Instance->maps[0]);
-        for (MapPin& pin : map->pins) {
-            auto level = std::make_shared<SOLevel>(*pin.levelData);
-            level->waves = 1;
-            level->zombies.clear();
-            level->zombieFrequency = 0;
-            level->searchables.clear();
-            level->searchableFrequency = 0;
-            pin.levelData = level;
-        }
-        Database::Instance->maps[0] = map;
-    }
-    std::string PinPath(int i) const { return "CanvasMap/BorderPanel/Map/Levels/Pin" + std::to_string(i); }
     std::string ExitSprite() const {
         return driver->Require("CanvasInGame/MenuBar/ExitSign")->GetComponent<Image>()->sprite;
     }

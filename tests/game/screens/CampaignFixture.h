@@ -41,6 +41,22 @@ class RecordingAds : public AdManager {
 
 class CampaignFixture : public ::testing::Test {
   protected:
+    // The campaign map with one-wave locations that hold no zombies and no containers, so
+    // that a run of taps always clears them.
+    void InstallQuietMap() {
+        auto map = std::make_shared<MapData>(*Database::Instance->maps[0]);
+        for (MapPin& pin : map->pins) {
+            auto level = std::make_shared<SOLevel>(*pin.levelData);
+            level->waves = 1;
+            level->zombies.clear();
+            level->zombieFrequency = 0;
+            level->searchables.clear();
+            level->searchableFrequency = 0;
+            pin.levelData = level;
+        }
+        Database::Instance->maps[0] = map;
+    }
+    std::string PinPath(int i) const { return "CanvasMap/BorderPanel/Map/Levels/Pin" + std::to_string(i); }
     void SetUp() override;
     void TearDown() override;
 

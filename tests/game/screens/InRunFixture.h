@@ -33,28 +33,6 @@ class InRunFixture : public SceneFixture {
 protected:
     InRunFixture() : SceneFixture("talom-inrun-", 777) {}
 
-    // A location of melee weapons only with `waves` waves; "Trader" makes it the trader.
-    static LevelPtr TestLevel(int waves, const std::string& name = "Warehouse") {
-        auto l = std::make_shared<SOLevel>();
-        l->name = name;
-        l->level = 1;
-        l->waves = waves;
-        l->moneyReward = 50;
-        l->suppliesReward = 2;
-        auto melee = std::static_pointer_cast<SOWeaponMelee>(Card("WM-01")->Clone());
-        melee->spawnChance = 100;
-        l->weaponMelees = {melee};
-        l->weaponMeleeFrequency = 100;
-        return l;
-    }
-    static CardPtr Card(const std::string& id) { return Database::Instance->GetCardsList().GetCard(id); }
-    static CardPtr Zombie(const std::string& id, int hp, int damage) {
-        auto z = std::static_pointer_cast<SOZombie>(Card(id)->Clone());
-        z->minHP = z->maxHP = hp;
-        z->minDamage = z->maxDamage = damage;
-        return z;
-    }
-
     // Starts the location with this backpack, lets wave 1 be dealt, then empties the board;
     // the hand's draws run on (Settle lets them land).
     void Start(const LevelPtr& level, const std::vector<std::string>& deck, int hp = 20, int av = 20) {

@@ -16,22 +16,6 @@ using namespace engine;
 
 class LoopTest : public CampaignFixture {
   protected:
-    // The campaign map with one-wave locations that hold no zombies and no containers, so
-    // that a run of taps always clears them.
-    void InstallQuietMap() {
-        auto map = std::make_shared<MapData>(*Database::Instance->maps[0]);
-        for (MapPin& pin : map->pins) {
-            auto level = std::make_shared<SOLevel>(*pin.levelData);
-            level->waves = 1;
-            level->zombies.clear();
-            level->zombieFrequency = 0;
-            level->searchables.clear();
-            level->searchableFrequency = 0;
-            pin.levelData = level;
-        }
-        Database::Instance->maps[0] = map;
-    }
-    std::string PinPath(int i) const { return "CanvasMap/BorderPanel/Map/Levels/Pin" + std::to_string(i); }
     bool PinIsCurrent(int i) const {
         auto* pin = driver->Require(PinPath(i))->GetComponent<Pin>();
         return pin->image->color == Colour(1, 0, 0, 1);
