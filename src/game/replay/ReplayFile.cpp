@@ -30,10 +30,12 @@ class Writer {
     std::string out;
     void Byte(uint8_t b) { out += static_cast<char>(b); }
     void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            Byte(static_cast<uint8_t>(v >> (8 * i)));
     }
     void U64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 8; ++i)
+            Byte(static_cast<uint8_t>(v >> (8 * i)));
     }
     void Var(uint64_t v) {
         while (v >= 0x80) {
@@ -73,12 +75,14 @@ class Reader {
     }
     uint32_t U32() {
         uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(Byte()) << (8 * i);
         return v;
     }
     uint64_t U64() {
         uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(Byte()) << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<uint64_t>(Byte()) << (8 * i);
         return v;
     }
     uint64_t Var() {
@@ -131,7 +135,9 @@ bool IsPointer(InputEvent::Kind k) {
     return k == InputEvent::Kind::PointerDown || k == InputEvent::Kind::PointerMove ||
            k == InputEvent::Kind::PointerUp;
 }
-bool IsKey(InputEvent::Kind k) { return k == InputEvent::Kind::KeyDown || k == InputEvent::Kind::KeyUp; }
+bool IsKey(InputEvent::Kind k) {
+    return k == InputEvent::Kind::KeyDown || k == InputEvent::Kind::KeyUp;
+}
 
 constexpr long kMostSteps = 1L << 40;
 constexpr int kMostInputKind = static_cast<int>(InputEvent::Kind::FocusGained);
@@ -150,7 +156,8 @@ engine::Sha256 ReplaySegment::EndDigest() const {
 
 std::size_t ReplaySegment::SaveCount() const {
     std::size_t n = 0;
-    for (const ReplayEvent& e : events) n += e.kind == ReplayEvent::Kind::Save ? 1 : 0;
+    for (const ReplayEvent& e : events)
+        n += e.kind == ReplayEvent::Kind::Save ? 1 : 0;
     return n;
 }
 
@@ -184,7 +191,9 @@ std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
             }
             break;
         }
-        case ReplayEvent::Kind::Cancel: w.Byte(1); break;
+        case ReplayEvent::Kind::Cancel:
+            w.Byte(1);
+            break;
         case ReplayEvent::Kind::Reply:
             w.Byte(2);
             w.Var(static_cast<uint64_t>(e.sequence));
@@ -288,11 +297,13 @@ std::string ReplayFile::Assemble(const std::vector<Packed>& segments) {
 
 std::string ReplayFile::Write() const {
     std::vector<Packed> packed;
-    for (const ReplaySegment& s : segments) packed.push_back(Pack(s));
+    for (const ReplaySegment& s : segments)
+        packed.push_back(Pack(s));
     return Assemble(packed);
 }
 
-std::optional<std::vector<ReplayFile::Packed>> ReplayFile::ReadPacked(const std::string& bytes, std::string* error) {
+std::optional<std::vector<ReplayFile::Packed>> ReplayFile::ReadPacked(const std::string& bytes,
+                                                                      std::string* error) {
     if (bytes.size() < 8 || bytes.compare(0, 8, MAGIC, 8) != 0) {
         SetError(error, "it is not a replay of this game");
         return std::nullopt;

@@ -38,15 +38,15 @@ struct ReplayEvent {
 
 // One session of play.
 struct ReplaySegment {
-    std::string version;  // the game that recorded it
-    uint64_t seed = 0;    // the session's random seed
-    std::string save;     // the save file the session started from
-    std::string settings; // the settings file then (empty when there was none)
-    std::string history;  // the record of runs then (empty when there was none)
-    std::string flags;    // the command-line switches that shape the game ("--no-ads")
+    std::string version;             // the game that recorded it
+    uint64_t seed = 0;               // the session's random seed
+    std::string save;                // the save file the session started from
+    std::string settings;            // the settings file then (empty when there was none)
+    std::string history;             // the record of runs then (empty when there was none)
+    std::string flags;               // the command-line switches that shape the game ("--no-ads")
     std::vector<ReplayEvent> events; // in step order
-    long steps = 0;       // the steps the session ran
-    int day = 0;          // the day and kills reached when it ended
+    long steps = 0;                  // the steps the session ran
+    int day = 0;                     // the day and kills reached when it ended
     int kills = 0;
 
     engine::Sha256 StartDigest() const { return engine::Sha256Of(save); }
@@ -87,7 +87,8 @@ class ReplayFile {
     // Reads a file from disk (the same errors, and one for a file that cannot be read).
     static std::optional<ReplayFile> Load(const std::string& path, std::string* error = nullptr);
     // The packed segments of `bytes` as they are (to append to a recording); nothing when damaged.
-    static std::optional<std::vector<Packed>> ReadPacked(const std::string& bytes, std::string* error = nullptr);
+    static std::optional<std::vector<Packed>> ReadPacked(const std::string& bytes,
+                                                         std::string* error = nullptr);
 };
 
 } // namespace talom::game

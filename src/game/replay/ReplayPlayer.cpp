@@ -15,7 +15,8 @@ ReplayPlayer::ReplayPlayer(Engine& e, const ReplaySegment& s) : engine(e), segme
     for (const ReplayEvent& event : segment.events)
         if (event.kind == ReplayEvent::Kind::Save) saves.push_back(&event);
     // Events noted before the first step (none, as the recorder starts) are taken at once.
-    while (cursor < segment.events.size() && segment.events[cursor].step <= Time::frameCount) ++cursor;
+    while (cursor < segment.events.size() && segment.events[cursor].step <= Time::frameCount)
+        ++cursor;
     engine.stepInput = this;
     Persistence::onSaved = [this](const std::string& text) { NoteSave(text); };
 }
@@ -32,7 +33,8 @@ void ReplayPlayer::BeginStep(long step) {
         if (e.kind == ReplayEvent::Kind::Cancel) {
             engine.CancelHeldPress();
         } else if (e.kind == ReplayEvent::Kind::Reply) {
-            if (!HttpClient::Deliver(e.sequence, static_cast<HttpResult>(e.result), e.responseCode, e.text, e.error))
+            if (!HttpClient::Deliver(e.sequence, static_cast<HttpResult>(e.result), e.responseCode, e.text,
+                                     e.error))
                 Problem("web reply " + std::to_string(e.sequence) + " at step " + std::to_string(step) +
                         " answers no request the game made");
         }
@@ -42,9 +44,11 @@ void ReplayPlayer::BeginStep(long step) {
 void ReplayPlayer::TakeInput(long step, std::vector<InputEvent>& events) {
     // What the window sends while a replay plays is not the player's: only the recording counts.
     events.clear();
-    while (cursor < segment.events.size() && segment.events[cursor].step < step) ++cursor;
+    while (cursor < segment.events.size() && segment.events[cursor].step < step)
+        ++cursor;
     for (; cursor < segment.events.size() && segment.events[cursor].step == step; ++cursor)
-        if (segment.events[cursor].kind == ReplayEvent::Kind::Input) events.push_back(segment.events[cursor].input);
+        if (segment.events[cursor].kind == ReplayEvent::Kind::Input)
+            events.push_back(segment.events[cursor].input);
     if (step == segment.steps && seen < saves.size())
         Problem("the session ended with " + std::to_string(saves.size() - seen) + " of its " +
                 std::to_string(saves.size()) + " saves not written");
@@ -65,8 +69,9 @@ void ReplayPlayer::NoteSave(const std::string& text) {
         Problem("save " + std::to_string(n) + " was written at step " + std::to_string(Time::frameCount) +
                 ", recorded at step " + std::to_string(want.step));
     else if (want.draws != Random::Draws())
-        Problem("save " + std::to_string(n) + " at step " + std::to_string(Time::frameCount) + " came after " +
-                std::to_string(Random::Draws()) + " random draws, recorded after " + std::to_string(want.draws));
+        Problem("save " + std::to_string(n) + " at step " + std::to_string(Time::frameCount) +
+                " came after " + std::to_string(Random::Draws()) + " random draws, recorded after " +
+                std::to_string(want.draws));
     else
         ++matched;
 }
@@ -75,13 +80,17 @@ void ReplayPlayer::Problem(const std::string& what) {
     if (problem.empty()) problem = what;
 }
 
-bool ReplayPlayer::Done() const { return Time::frameCount >= segment.steps; }
+bool ReplayPlayer::Done() const {
+    return Time::frameCount >= segment.steps;
+}
 
 float ReplayPlayer::Progress() const {
     if (segment.steps <= 0) return 1;
     return std::clamp(static_cast<float>(Time::frameCount) / static_cast<float>(segment.steps), 0.f, 1.f);
 }
 
-bool ReplayPlayer::AllMatched() const { return problem.empty() && matched == saves.size() && seen == saves.size(); }
+bool ReplayPlayer::AllMatched() const {
+    return problem.empty() && matched == saves.size() && seen == saves.size();
+}
 
 } // namespace talom::game

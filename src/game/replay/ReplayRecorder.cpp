@@ -32,7 +32,8 @@ ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::
         } else {
             // Never written over: a damaged replay is kept aside and the campaign's goes on anew.
             std::string aside = file + ".damaged";
-            for (int i = 2; Files::Exists(aside); ++i) aside = file + ".damaged-" + std::to_string(i);
+            for (int i = 2; Files::Exists(aside); ++i)
+                aside = file + ".damaged-" + std::to_string(i);
             Files::Rename(file, aside);
             Log::Warning("replay: " + file + " could not be read (" + (bytes ? why : "unreadable") +
                          "); it was kept as " + aside);

@@ -102,7 +102,8 @@ ReplayReport ReplayVerifier::Verify(const ReplayFile& replay, const ReplaySceneB
                 r.steps = Time::frameCount;
                 r.matched = player.savesMatched();
                 r.problem = player.firstProblem();
-                if (r.problem.empty() && !player.AllMatched()) r.problem = "the saves do not match the recording";
+                if (r.problem.empty() && !player.AllMatched())
+                    r.problem = "the saves do not match the recording";
                 Reached(r);
             }
         }

@@ -41,14 +41,14 @@ struct ReplayVerifyOptions {
 // How one session played again.
 struct SessionReport {
     int number = 0;
-    bool followsOn = true;       // it starts from the save the session before ended with
-    std::size_t saves = 0;       // saves the recording noted
-    std::size_t matched = 0;     // and that came out alike
+    bool followsOn = true;   // it starts from the save the session before ended with
+    std::size_t saves = 0;   // saves the recording noted
+    std::size_t matched = 0; // and that came out alike
     bool ok = false;
     long steps = 0;
-    int day = 0, kills = 0;      // reached when played again
-    double seconds = 0;          // the time it took
-    std::string problem;         // the first difference, if any
+    int day = 0, kills = 0; // reached when played again
+    double seconds = 0;     // the time it took
+    std::string problem;    // the first difference, if any
     // "session 1: 12 of 12 saves matched; day 3, kills 41; 54321 steps in 0.21 s (258700 steps/s)"
     std::string Line() const;
 };
@@ -58,7 +58,7 @@ struct ReplayReport {
     bool ok = false; // every session followed on and every save matched
     long steps = 0;
     double seconds = 0;
-    int days = 0;    // campaign days the replay covers
+    int days = 0; // campaign days the replay covers
 };
 
 class ReplayVerifier {

@@ -16,12 +16,15 @@ namespace talom::game {
 
 namespace fs = std::filesystem;
 
-std::string Replays::Folder() { return (fs::path(Persistence::SaveFile()).parent_path() / FOLDER).string(); }
+std::string Replays::Folder() {
+    return (fs::path(Persistence::SaveFile()).parent_path() / FOLDER).string();
+}
 
 std::string Replays::FileFor(const std::string& started) {
     // The time stamp without the characters some file systems refuse.
     std::string name = "campaign-";
-    for (char c : started) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '-';
+    for (char c : started)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '-';
     return (fs::path(Folder()) / (name + EXTENSION)).string();
 }
 
@@ -40,15 +43,22 @@ std::string Replays::FindForRun(const std::string& started) {
 }
 
 std::string Replays::FileForSession() {
-    const std::string started = RunHistory::Instance ? RunHistory::Instance->CampaignStarted() : RunHistory::Now();
+    const std::string started =
+        RunHistory::Instance ? RunHistory::Instance->CampaignStarted() : RunHistory::Now();
     return FileFor(started);
 }
 
-std::string Replays::SettingsFile() { return SettingsManager::FilePath(); }
+std::string Replays::SettingsFile() {
+    return SettingsManager::FilePath();
+}
 
-std::string Replays::HistoryFile() { return RunHistory::FilePath(); }
+std::string Replays::HistoryFile() {
+    return RunHistory::FilePath();
+}
 
-std::string Replays::GameVersion() { return TALOM_GAME_VERSION; }
+std::string Replays::GameVersion() {
+    return TALOM_GAME_VERSION;
+}
 
 void Replays::SeedSession(uint64_t seed) {
     engine::Random::InitState(seed);
