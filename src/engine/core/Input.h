@@ -35,6 +35,8 @@ struct InputEvent {
     Vec2 position;
     Key key = Key::None;
     std::string text;
+
+    bool operator==(const InputEvent&) const = default;
 };
 
 class Input {

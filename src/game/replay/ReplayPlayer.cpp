@@ -17,6 +17,7 @@ ReplayPlayer::ReplayPlayer(Engine& e, const ReplaySegment& s) : engine(e), segme
     // Events noted before the first step (none, as the recorder starts) are taken at once.
     while (cursor < segment.events.size() && segment.events[cursor].step <= Time::frameCount)
         ++cursor;
+    if (std::optional<SaveData> start = Persistence::Deserialise(segment.save)) lastDay = start->day;
     engine.stepInput = this;
     Persistence::onSaved = [this](const std::string& text) { NoteSave(text); };
 }
@@ -55,6 +56,10 @@ void ReplayPlayer::TakeInput(long step, std::vector<InputEvent>& events) {
 }
 
 void ReplayPlayer::NoteSave(const std::string& text) {
+    if (std::optional<SaveData> record = Persistence::Deserialise(text)) {
+        if (lastDay >= 0 && record->day > lastDay) days += record->day - lastDay;
+        lastDay = record->day;
+    }
     const std::size_t n = ++seen;
     if (n > saves.size()) {
         Problem("save " + std::to_string(n) + " at step " + std::to_string(Time::frameCount) +

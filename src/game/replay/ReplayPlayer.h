@@ -32,6 +32,8 @@ class ReplayPlayer : public engine::StepInput {
     std::size_t savesMatched() const { return matched; }
     // True when every save the recording noted was written again, alike, and no other.
     bool AllMatched() const;
+    // Campaign days the saves written so far moved on (a death's fresh record starts again).
+    int daysPassed() const { return days; }
     // The first difference, in a sentence ("save 3 was written at step 1201, recorded at 1200").
     const std::string& firstProblem() const { return problem; }
 
@@ -44,6 +46,7 @@ class ReplayPlayer : public engine::StepInput {
     std::vector<const ReplayEvent*> saves;
     std::size_t cursor = 0;
     std::size_t seen = 0, matched = 0;
+    int lastDay = -1, days = 0;
     std::string problem;
 };
 

@@ -40,6 +40,8 @@ void Reached(SessionReport& r) {
 ReplaySandbox::ReplaySandbox(const ReplaySegment& segment) : dir(ScratchFolder()) {
     previousSave = Persistence::SaveFile();
     if (!Files::MakeDirs(dir)) return;
+    // Scratch files: nothing here must outlive the play.
+    Files::durable = false;
     Persistence::SetSaveFile((fs::path(dir) / (Persistence::FileName + 1)).string());
     bool written = static_cast<bool>(Files::WriteAllTextAtomic(Persistence::SaveFile(), segment.save));
     if (!segment.settings.empty())
@@ -53,6 +55,7 @@ ReplaySandbox::ReplaySandbox(const ReplaySegment& segment) : dir(ScratchFolder()
 
 ReplaySandbox::~ReplaySandbox() {
     HttpClient::scripted = false;
+    Files::durable = true;
     Persistence::SetSaveFile(previousSave);
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -74,7 +77,6 @@ ReplayReport ReplayVerifier::Verify(const ReplayFile& replay, const ReplaySceneB
                                     const ReplayVerifyOptions& options) {
     ReplayReport report;
     report.ok = !replay.segments.empty();
-    int firstDay = 0;
     for (std::size_t i = 0; i < replay.segments.size(); ++i) {
         const ReplaySegment& segment = replay.segments[i];
         SessionReport r;
@@ -89,7 +91,6 @@ ReplayReport ReplayVerifier::Verify(const ReplayFile& replay, const ReplaySceneB
             } else {
                 Engine engine;
                 build(engine, segment);
-                if (i == 0 && Database::Instance) firstDay = Database::Instance->GetSaveData().day;
                 ReplayPlayer player(engine, segment);
                 while (!player.Done()) {
                     if (options.frameSeconds > 0)
@@ -101,6 +102,7 @@ ReplayReport ReplayVerifier::Verify(const ReplayFile& replay, const ReplaySceneB
                 }
                 r.steps = Time::frameCount;
                 r.matched = player.savesMatched();
+                r.daysPassed = player.daysPassed();
                 r.problem = player.firstProblem();
                 if (r.problem.empty() && !player.AllMatched())
                     r.problem = "the saves do not match the recording";
@@ -111,10 +113,10 @@ ReplayReport ReplayVerifier::Verify(const ReplayFile& replay, const ReplaySceneB
         r.ok = r.followsOn && r.problem.empty() && r.matched == r.saves;
         report.ok = report.ok && r.ok;
         report.steps += r.steps;
+        report.days += r.daysPassed;
         report.seconds += r.seconds;
         report.sessions.push_back(std::move(r));
     }
-    if (!report.sessions.empty()) report.days = std::max(0, report.sessions.back().day - firstDay);
     return report;
 }
 

@@ -47,6 +47,7 @@ struct SessionReport {
     bool ok = false;
     long steps = 0;
     int day = 0, kills = 0; // reached when played again
+    int daysPassed = 0;     // campaign days its saves moved on
     double seconds = 0;     // the time it took
     std::string problem;    // the first difference, if any
     // "session 1: 12 of 12 saves matched; day 3, kills 41; 54321 steps in 0.21 s (258700 steps/s)"
@@ -58,7 +59,7 @@ struct ReplayReport {
     bool ok = false; // every session followed on and every save matched
     long steps = 0;
     double seconds = 0;
-    int days = 0; // campaign days the replay covers
+    int days = 0; // campaign days its sessions moved on
 };
 
 class ReplayVerifier {
