@@ -14,6 +14,10 @@
 #include "game/screens/Application.h"
 #include "game/data/Database.h"
 #include "engine/core/Time.h"
+#include "game/history/RunRecord.h"
+#include "game/history/StatsPanel.h"
+#include "game/replay/Replays.h"
+#include "engine/platform/Random.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/settings/SettingsManager.h"
@@ -75,6 +79,8 @@ void BindFullscreenSetting(SdlPlatform& platform) {
     if (game::SettingsManager::Instance && game::SettingsManager::Instance->Current().fullscreen)
         platform.SetFullscreen(true);
 }
+
+bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file);
 
 // The game itself (not a staged screen) is recorded, unless --no-record says otherwise.
 bool PlaysTheGame(const AppOptions& options) {
@@ -198,17 +204,35 @@ int GameLoop::RunWindow(const AppOptions& options) {
     if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
 
     int code = 0;
-    {
-        Engine engine;
-        platform->Attach(engine);
-        if (BuildScene(options, engine)) {
+    // A run's "WATCH" ends the session: its replay plays in this window, then the game
+    // comes back in a new session.
+    for (std::string watch = "-"; !watch.empty();) {
+        watch.clear();
+        {
+            Engine engine;
+            platform->Attach(engine);
+            if (!BuildScene(options, engine)) {
+                code = 2;
+                break;
+            }
             BindFullscreenSetting(*platform);
             std::unique_ptr<game::ReplayRecorder> recording;
-            if (PlaysTheGame(options)) recording = ReplayApp::Record(engine);
+            if (PlaysTheGame(options)) {
+                recording = ReplayApp::Record(engine);
+                game::StatsPanel::ReplayOf = [](const game::RunRecord& run) {
+                    return game::Replays::FindForRun(run.started);
+                };
+                game::StatsPanel::Watch = [&watch](const std::string& replay) {
+                    watch = replay;
+                    game::Application::Quit();
+                };
+            }
             WindowRun(options, *platform, engine, startCounter).Run();
-        } else {
-            code = 2;
         }
+        if (watch.empty()) break;
+        std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(watch, std::cerr);
+        if (file && !ShowReplay(*platform, *file)) break;
+        game::Replays::SeedSession(Random::FreshSeed());
     }
     Audio::SetMixer(std::make_unique<HeadlessMixer>()); // closes the sound device before SDL goes
     platform.reset();
@@ -390,6 +414,59 @@ void PaceFrame(SdlPlatform& platform, Uint64 frameStart, double freq) {
     const bool presentWaited = platform.hasVsync() && !platform.minimised() && spent >= period * 0.5;
     if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
 }
+
+
+// Shows a replay in the window, session after session; false when the window was closed.
+bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
+    // The recorded sessions' switches are theirs: the player's come back afterwards.
+    const AppOptions kept = AppOptions::Current();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    long total = 0, before = 0;
+    for (const auto& s : file.segments) total += std::max(1L, s.steps);
+    ReplayControls controls;
+    bool closed = false;
+    const std::size_t sessions = file.segments.size();
+    for (std::size_t i = 0; i < sessions && !controls.close; ++i) {
+        const game::ReplaySegment& segment = file.segments[i];
+        game::ReplaySandbox sandbox(segment);
+        Engine engine;
+        platform.Attach(engine);
+        ReplayApp::BuildGame(engine, segment);
+        ReplayOverlay overlay = ReplayApp::BuildOverlay(engine);
+        game::ReplayPlayer player(engine, segment);
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool over = false;
+        while (!controls.close) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            platform.PumpEvents();
+            if (platform.quitRequested()) controls.close = closed = true;
+            controls.Read();
+            over = player.Done();
+            // The last session's end stays on screen until the viewer closes it.
+            if (over && i + 1 < sessions) break;
+            const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
+            last = now;
+            Time::timeScale = controls.paused || over ? 0.f : controls.speed;
+            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) + " of " +
+                                  std::to_string(sessions);
+            if (game::Database::Instance) {
+                const game::SaveData& record = game::Database::Instance->GetSaveData();
+                caption += "   day " + std::to_string(record.day) + "   kills " + std::to_string(record.zombiesKilled);
+            }
+            caption += over ? "   (the end: Escape closes)" : "   Space, 1, 4, 6, Escape";
+            const long done = before + std::min<long>(Time::frameCount, std::max(1L, segment.steps));
+            overlay.Show(static_cast<float>(done) / static_cast<float>(total), caption);
+            engine.Tick(dt);
+            PaceFrame(platform, now, freq);
+        }
+        before += std::max(1L, segment.steps);
+        if (!player.firstProblem().empty())
+            std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
+                         player.firstProblem().c_str());
+    }
+    AppOptions::Current() = kept;
+    return !closed;
+}
 } // namespace
 
 int GameLoop::RunReplay(const AppOptions& options) {
@@ -411,49 +488,7 @@ int GameLoop::RunReplay(const AppOptions& options) {
     }
     if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
     SDL_SetWindowTitle(platform->window(), "Talom (replay)");
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    long total = 0, before = 0;
-    for (const auto& s : file->segments) total += std::max(1L, s.steps);
-    ReplayControls controls;
-    const std::size_t sessions = file->segments.size();
-    for (std::size_t i = 0; i < sessions && !controls.close; ++i) {
-        const game::ReplaySegment& segment = file->segments[i];
-        game::ReplaySandbox sandbox(segment);
-        Engine engine;
-        platform->Attach(engine);
-        ReplayApp::BuildGame(engine, segment);
-        ReplayOverlay overlay = ReplayApp::BuildOverlay(engine);
-        game::ReplayPlayer player(engine, segment);
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool over = false;
-        while (!controls.close) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            platform->PumpEvents();
-            if (platform->quitRequested()) controls.close = true;
-            controls.Read();
-            over = player.Done();
-            // The last session's end stays on screen until the viewer closes the window.
-            if (over && i + 1 < sessions) break;
-            const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
-            last = now;
-            Time::timeScale = controls.paused || over ? 0.f : controls.speed;
-            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) + " of " +
-                                  std::to_string(sessions);
-            if (game::Database::Instance) {
-                const game::SaveData& record = game::Database::Instance->GetSaveData();
-                caption += "   day " + std::to_string(record.day) + "   kills " + std::to_string(record.zombiesKilled);
-            }
-            caption += over ? "   (the end: Escape closes)" : "   Space, 1, 4, 6, Escape";
-            const long done = before + std::min<long>(Time::frameCount, std::max(1L, segment.steps));
-            overlay.Show(static_cast<float>(done) / static_cast<float>(total), caption);
-            engine.Tick(dt);
-            PaceFrame(*platform, now, freq);
-        }
-        before += std::max(1L, segment.steps);
-        if (!player.AllMatched() && !player.firstProblem().empty())
-            std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
-                         player.firstProblem().c_str());
-    }
+    ShowReplay(*platform, *file);
     Audio::SetMixer(std::make_unique<HeadlessMixer>());
     platform.reset();
     SDL_Quit();

@@ -3,6 +3,7 @@
 #include "engine/platform/Compression.h"
 #include "engine/platform/Files.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace talom::game {
@@ -239,6 +240,8 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
             if (IsPointer(e.input.kind)) {
                 e.input.position.x = r.Float();
                 e.input.position.y = r.Float();
+                if (!std::isfinite(e.input.position.x) || !std::isfinite(e.input.position.y))
+                    r.Fail("a pointer position is not a number");
             } else if (IsKey(e.input.kind)) {
                 e.input.key = static_cast<engine::Key>(r.Count(1u << 20));
             } else if (e.input.kind == InputEvent::Kind::Text) {

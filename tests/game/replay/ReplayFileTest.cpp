@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace talom::test {
 
 using namespace talom::engine;
@@ -131,12 +133,19 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
     }
 }
 
-TEST(ReplayFile, RefusesEventsPastTheSessionsEnd) {
-    ReplaySegment s = Sample(1);
-    s.steps = 100; // the save at step 700000 lies beyond it
-    std::string why;
-    EXPECT_FALSE(ReplayFile::DecodeSegment(ReplayFile::EncodeSegment(s), &why));
-    EXPECT_NE(why.find("after the session's last step"), std::string::npos) << why;
+// Sessions that pack and check but hold what no recording makes: an event after the
+// session's end, a pointer at no number (it would reach the game's raycasts).
+TEST(ReplayFile, RefusesEventsNoRecordingMakes) {
+    ReplaySegment late = Sample(1);
+    late.steps = 100; // the save at step 700000 lies beyond it
+    ReplaySegment nowhere = Sample(1);
+    nowhere.events[1].input.position.y = std::nanf("");
+    for (const auto& [segment, says] : std::vector<std::pair<ReplaySegment, std::string>>{
+             {late, "after the session's last step"}, {nowhere, "not a number"}}) {
+        std::string why;
+        EXPECT_FALSE(ReplayFile::DecodeSegment(ReplayFile::EncodeSegment(segment), &why));
+        EXPECT_NE(why.find(says), std::string::npos) << why;
+    }
 }
 
 } // namespace talom::test
