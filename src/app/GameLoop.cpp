@@ -206,7 +206,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
     int code = 0;
     // A run's "WATCH" ends the session: its replay plays in this window, then the game
     // comes back in a new session.
-    for (std::string watch = "-"; !watch.empty();) {
+    for (std::vector<std::string> watch{"-"}; !watch.empty();) {
         watch.clear();
         {
             Engine engine;
@@ -220,18 +220,22 @@ int GameLoop::RunWindow(const AppOptions& options) {
             if (PlaysTheGame(options)) {
                 recording = ReplayApp::Record(engine);
                 game::StatsPanel::ReplayOf = [](const game::RunRecord& run) {
-                    return game::Replays::FindForRun(run.started);
+                    return game::Replays::FilesForRun(run);
                 };
-                game::StatsPanel::Watch = [&watch](const std::string& replay) {
-                    watch = replay;
+                game::StatsPanel::Watch = [&watch](const std::vector<std::string>& replays) {
+                    watch = replays;
                     game::Application::Quit();
                 };
             }
             WindowRun(options, *platform, engine, startCounter).Run();
         }
         if (watch.empty()) break;
-        std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(watch, std::cerr);
-        if (file && !ShowReplay(*platform, *file)) break;
+        // The files of one run play as one: each goes on from the save the one before left.
+        game::ReplayFile run;
+        for (const std::string& path : watch)
+            if (std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(path, std::cerr))
+                for (auto& segment : file->segments) run.segments.push_back(std::move(segment));
+        if (!run.segments.empty() && !ShowReplay(*platform, run)) break;
         game::Replays::SeedSession(Random::FreshSeed());
     }
     Audio::SetMixer(std::make_unique<HeadlessMixer>()); // closes the sound device before SDL goes

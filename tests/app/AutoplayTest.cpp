@@ -339,7 +339,7 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
         game::Replays::SeedSession(20261223);
         game::SceneBuilder::Build({});
         // Recorded as a player's session is, at a display's uneven frames.
-        game::ReplayRecorder recording(d.engine(), game::Replays::FileForSession(), 20261223);
+        game::ReplayRecorder recording(d.engine(), game::Replays::BeginSessionFile(), 20261223);
         replay = recording.path();
         AutoplaySettings settings = Settings(1, Actions());
         settings.frameSeconds = {0.016f, 0.007f, 0.033f, 0.016f};

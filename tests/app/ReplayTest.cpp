@@ -9,6 +9,9 @@
 #include "engine/platform/Log.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/history/RunHistory.h"
+#include "game/history/RunRecord.h"
+#include "engine/platform/Json.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
@@ -188,6 +191,32 @@ TEST_F(ReplayTest, ADamagedReplayIsKeptAsideAndRecordingGoesOn) {
     EXPECT_EQ(*Files::ReadAllText(path + ".damaged"), "TALOMRPL garbage");
     EXPECT_EQ(Read(path).segments.size(), 1u);
     EXPECT_TRUE(Verify(Read(path)).ok);
+}
+
+// A run begun and ended within one session (the practice street left, then a death) is
+// watched from that session's replay; the campaign begun by the death gets a replay of its
+// own with its next session, and its run names both.
+TEST_F(ReplayTest, TheRecordOfRunsNamesTheReplaysThatShowEachRun) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    const std::string first = PlaySession(5, 400, {});
+    auto runs = [] {
+        return *engine::JsonReader::Parse(*Files::ReadAllText(game::RunHistory::FilePath()));
+    };
+    engine::Json doc = runs();
+    ASSERT_GE(doc["runs"].size(), 1u) << "the bot died in its first campaign";
+    const std::string name = std::filesystem::path(first).filename().string();
+    EXPECT_EQ(doc["runs"][0]["replays"], engine::Json::array({name}));
+    EXPECT_EQ(doc["campaign"]["replays"], engine::Json::array({name})) << "the next campaign begins in it too";
+
+    const std::string second = PlaySession(6, 20, {});
+    EXPECT_NE(second, first) << "the campaign begun by the death has a replay of its own";
+    doc = runs();
+    EXPECT_EQ(doc["campaign"]["replays"],
+              engine::Json::array({name, std::filesystem::path(second).filename().string()}));
+    game::RunRecord run = *game::RunRecord::FromJson(doc["runs"][0]);
+    EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first});
+    run.replays = {"../talom_sav.json", name};
+    EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first}) << "names only, in the folder";
 }
 
 } // namespace talom::test

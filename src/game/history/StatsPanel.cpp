@@ -55,7 +55,7 @@ void StatsPanel::Refresh() {
         Set(row.zombies, std::to_string(r.zombiesKilled));
         Set(row.cleared, std::to_string(r.locationsCleared));
         Set(row.ending, r.ending);
-        std::string replay = ReplayOf ? ReplayOf(r) : std::string();
+        std::vector<std::string> replay = ReplayOf ? ReplayOf(r) : std::vector<std::string>();
         if (row.watch) row.watch->gameObject()->SetActive(!replay.empty() && Watch);
         rowReplays.resize(rows.size());
         rowReplays[i] = std::move(replay);

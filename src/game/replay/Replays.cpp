@@ -4,6 +4,7 @@
 #include "game/data/Persistence.h"
 #include "game/data/Utils.h"
 #include "game/history/RunHistory.h"
+#include "game/history/RunRecord.h"
 #include "game/settings/SettingsManager.h"
 
 #include <filesystem>
@@ -28,24 +29,32 @@ std::string Replays::FileFor(const std::string& started) {
     return (fs::path(Folder()) / (name + EXTENSION)).string();
 }
 
-std::string Replays::FindForRun(const std::string& started) {
-    const std::string own = FileFor(started);
+std::vector<std::string> Replays::FilesForRun(const RunRecord& run) {
+    std::vector<std::string> files;
     std::error_code ec;
-    if (fs::is_regular_file(own, ec)) return own;
-    // The names sort as the times they were made from.
-    std::string best;
-    for (const auto& entry : fs::directory_iterator(Folder(), ec)) {
-        const std::string path = entry.path().string();
-        if (entry.path().extension() != EXTENSION || !entry.is_regular_file(ec)) continue;
-        if (path <= own && path > best) best = path;
+    for (const std::string& name : run.replays) {
+        // Names only: a record of runs edited to point elsewhere reaches nothing outside.
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") continue;
+        const std::string path = (fs::path(Folder()) / name).string();
+        if (fs::is_regular_file(path, ec)) files.push_back(path);
     }
-    return best;
+    return files;
 }
 
-std::string Replays::FileForSession() {
-    const std::string started =
-        RunHistory::Instance ? RunHistory::Instance->CampaignStarted() : RunHistory::Now();
-    return FileFor(started);
+std::string Replays::BeginSessionFile() {
+    RunHistory* history = RunHistory::Instance.get();
+    if (!history) return FileFor(RunHistory::Now());
+    std::string name = history->CampaignReplay();
+    if (name.empty()) {
+        // Two campaigns begun in the same second keep replays of their own.
+        const std::string base = fs::path(FileFor(history->CampaignStarted())).stem().string();
+        name = base + EXTENSION;
+        std::error_code ec;
+        for (int n = 2; fs::exists(fs::path(Folder()) / name, ec); ++n)
+            name = base + "-" + std::to_string(n) + EXTENSION;
+    }
+    history->NoteSessionReplay(name);
+    return (fs::path(Folder()) / name).string();
 }
 
 std::string Replays::SettingsFile() {
