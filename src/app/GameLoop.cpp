@@ -397,12 +397,13 @@ struct ReplayControls {
     // Reads the window's queued input: keys steer the playback, the rest is not the game's.
     void Read() {
         for (const InputEvent& e : Input::TakeQueued()) {
+            // Closed on the release, so the key's release does not reach the game coming back.
+            if (e.kind == InputEvent::Kind::KeyUp && (e.key == Key::Escape || e.key == KeyFromChar('q'))) close = true;
             if (e.kind != InputEvent::Kind::KeyDown) continue;
             if (e.key == Key::Space) paused = !paused;
             else if (e.key == KeyFromChar('1')) speed = 1, paused = false;
             else if (e.key == KeyFromChar('4')) speed = 4, paused = false;
             else if (e.key == KeyFromChar('6') || e.key == KeyFromChar('f')) speed = 16, paused = false;
-            else if (e.key == Key::Escape || e.key == KeyFromChar('q')) close = true;
         }
     }
     std::string Speed() const {
