@@ -15,7 +15,8 @@ namespace talom::game {
 //   per segment: raw size u32, compressed size u32, CRC-32 of the raw bytes u32, zlib bytes
 //   CRC-32 of every byte before it       u32
 // A segment's raw bytes: version, seed (u64), save, settings, history, flags (strings: a
-// varint length and the bytes), steps, day, kills, the number of events (varints), then each event:
+// varint length and the bytes), the events, then a fixed tail of 24 bytes: steps (u64), day
+// and kills (u32) and the number of events (u64). Each event:
 // the steps since the one before (varint) and a tag byte. Tag 16 + n is an input event of
 // kind n (pointer: x, y as float bits; key: varint; text: string); 1 a press let go; 2 a web
 // reply (number, result byte, status, text, error); 3 a save (32-byte SHA-256, draws).
@@ -141,6 +142,9 @@ bool IsKey(InputEvent::Kind k) {
 }
 
 constexpr long kMostSteps = 1L << 40;
+// steps (u64), day and kills (u32), the number of events (u64): fixed, at the end, so a
+// recording can compress its events as they come and close the session at any moment.
+constexpr std::size_t kTailBytes = 24;
 constexpr int kMostInputKind = static_cast<int>(InputEvent::Kind::FocusGained);
 
 void SetError(std::string* error, const std::string& text) {
@@ -162,7 +166,7 @@ std::size_t ReplaySegment::SaveCount() const {
     return n;
 }
 
-std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
+std::string ReplayFile::EncodeHead(const ReplaySegment& s) {
     Writer w;
     w.Text(s.version);
     w.U64(s.seed);
@@ -170,63 +174,87 @@ std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
     w.Text(s.settings);
     w.Text(s.history);
     w.Text(s.flags);
-    w.Var(static_cast<uint64_t>(s.steps));
-    w.Signed(s.day);
-    w.Signed(s.kills);
-    w.Var(s.events.size());
-    long last = 0;
-    for (const ReplayEvent& e : s.events) {
-        w.Var(static_cast<uint64_t>(e.step - last));
-        last = e.step;
-        switch (e.kind) {
-        case ReplayEvent::Kind::Input: {
-            const InputEvent& in = e.input;
-            w.Byte(static_cast<uint8_t>(kInputTag + static_cast<int>(in.kind)));
-            if (IsPointer(in.kind)) {
-                w.Float(in.position.x);
-                w.Float(in.position.y);
-            } else if (IsKey(in.kind)) {
-                w.Var(static_cast<uint64_t>(static_cast<int>(in.key)));
-            } else if (in.kind == InputEvent::Kind::Text) {
-                w.Text(in.text);
-            }
-            break;
-        }
-        case ReplayEvent::Kind::Cancel:
-            w.Byte(1);
-            break;
-        case ReplayEvent::Kind::Reply:
-            w.Byte(2);
-            w.Var(static_cast<uint64_t>(e.sequence));
-            w.Byte(static_cast<uint8_t>(e.result));
-            w.Signed(e.responseCode);
-            w.Text(e.text);
-            w.Text(e.error);
-            break;
-        case ReplayEvent::Kind::Save:
-            w.Byte(3);
-            w.out.append(reinterpret_cast<const char*>(e.digest.data()), e.digest.size());
-            w.Var(e.draws);
-            break;
-        }
-    }
     return std::move(w.out);
 }
 
+std::string ReplayFile::EncodeTail(const ReplaySegment& s) {
+    Writer w;
+    w.U64(static_cast<uint64_t>(s.steps));
+    w.U32(static_cast<uint32_t>(s.day));
+    w.U32(static_cast<uint32_t>(s.kills));
+    w.U64(s.events.size());
+    return std::move(w.out);
+}
+
+void ReplayFile::EncodeEvent(const ReplayEvent& e, long& lastStep, std::string& out) {
+    Writer w;
+    w.out.swap(out);
+    w.Var(static_cast<uint64_t>(e.step - lastStep));
+    lastStep = e.step;
+    switch (e.kind) {
+    case ReplayEvent::Kind::Input: {
+        const InputEvent& in = e.input;
+        w.Byte(static_cast<uint8_t>(kInputTag + static_cast<int>(in.kind)));
+        if (IsPointer(in.kind)) {
+            w.Float(in.position.x);
+            w.Float(in.position.y);
+        } else if (IsKey(in.kind)) {
+            w.Var(static_cast<uint64_t>(static_cast<int>(in.key)));
+        } else if (in.kind == InputEvent::Kind::Text) {
+            w.Text(in.text);
+        }
+        break;
+    }
+    case ReplayEvent::Kind::Cancel: w.Byte(1); break;
+    case ReplayEvent::Kind::Reply:
+        w.Byte(2);
+        w.Var(static_cast<uint64_t>(e.sequence));
+        w.Byte(static_cast<uint8_t>(e.result));
+        w.Signed(e.responseCode);
+        w.Text(e.text);
+        w.Text(e.error);
+        break;
+    case ReplayEvent::Kind::Save:
+        w.Byte(3);
+        w.out.append(reinterpret_cast<const char*>(e.digest.data()), e.digest.size());
+        w.Var(e.draws);
+        break;
+    }
+    out.swap(w.out);
+}
+
+std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
+    std::string out = EncodeHead(s);
+    long last = 0;
+    for (const ReplayEvent& e : s.events) EncodeEvent(e, last, out);
+    return out + EncodeTail(s);
+}
+
 std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes, std::string* error) {
-    Reader r(bytes);
     ReplaySegment s;
+    if (bytes.size() < kTailBytes) {
+        SetError(error, "a session's record is damaged: it ends too soon");
+        return std::nullopt;
+    }
+    const std::string body = bytes.substr(0, bytes.size() - kTailBytes);
+    const std::string tailBytes = bytes.substr(bytes.size() - kTailBytes);
+    Reader tail(tailBytes);
+    const uint64_t steps = tail.U64();
+    s.day = static_cast<int32_t>(tail.U32());
+    s.kills = static_cast<int32_t>(tail.U32());
+    const uint64_t events = tail.U64();
+    Reader r(body);
     s.version = r.Text();
     s.seed = r.U64();
     s.save = r.Text();
     s.settings = r.Text();
     s.history = r.Text();
     s.flags = r.Text();
-    s.steps = r.Count(kMostSteps);
-    s.day = static_cast<int>(r.Signed());
-    s.kills = static_cast<int>(r.Signed());
+    if (steps > static_cast<uint64_t>(kMostSteps)) r.Fail("a count is out of range");
+    s.steps = static_cast<long>(steps);
     // Each event takes two bytes at least: a count beyond that is a lie.
-    const long count = r.Count(r.Left() / 2);
+    if (events > r.Left() / 2) r.Fail("it claims more events than it holds");
+    const long count = r.ok ? static_cast<long>(events) : 0;
     long step = 0;
     for (long i = 0; r.ok && i < count; ++i) {
         ReplayEvent e;
@@ -274,12 +302,13 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
     return s;
 }
 
-ReplayFile::Packed ReplayFile::Pack(const ReplaySegment& segment) {
-    const std::string raw = EncodeSegment(segment);
+ReplayFile::Packed ReplayFile::Pack(const ReplaySegment& segment) { return PackRaw(EncodeSegment(segment), 6); }
+
+ReplayFile::Packed ReplayFile::PackRaw(const std::string& raw, int level) {
     Packed p;
     p.rawSize = static_cast<uint32_t>(raw.size());
     p.crc = engine::Crc32Of(raw);
-    p.compressed = engine::Deflate(raw, 6);
+    p.compressed = engine::Deflate(raw, level);
     return p;
 }
 

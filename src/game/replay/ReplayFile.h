@@ -78,6 +78,14 @@ class ReplayFile {
         std::string compressed;
     };
     static Packed Pack(const ReplaySegment& segment);
+    static Packed PackRaw(const std::string& raw, int level);
+    // A segment's stored form in three parts, so a recording encodes and compresses each
+    // event once: the head (what the session began with), the events, appended one by one
+    // (`lastStep` carries the step of the one before), and the tail (steps, day, kills and
+    // the number of events).
+    static std::string EncodeHead(const ReplaySegment& segment);
+    static std::string EncodeTail(const ReplaySegment& segment);
+    static void EncodeEvent(const ReplayEvent& event, long& lastStep, std::string& out);
     static std::string Assemble(const std::vector<Packed>& segments);
 
     std::string Write() const;

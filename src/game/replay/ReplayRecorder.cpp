@@ -14,6 +14,11 @@ namespace talom::game {
 
 using namespace engine;
 
+namespace {
+// The CRC-32 of bytes whose CRC so far is `crc`, followed by `more`.
+uint32_t Crc32Combine(uint32_t crc, const std::string& more) { return Crc32Of(more, crc); }
+} // namespace
+
 ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::string flags)
     : engine(e), file(std::move(path)) {
     current.version = Replays::GameVersion();
@@ -41,6 +46,7 @@ ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::
     } else {
         Files::MakeDirs(std::filesystem::path(file).parent_path().string());
     }
+    packed.Add(ReplayFile::EncodeHead(current));
     engine.stepInput = this;
     Persistence::onSaved = [this](const std::string& text) { NoteSave(text); };
     HttpClient::onDelivered = [this](const HttpRequest& r) { NoteReply(r); };
@@ -57,6 +63,9 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::Push(ReplayEvent e) {
+    encoding.clear();
+    ReplayFile::EncodeEvent(e, lastEncodedStep, encoding);
+    packed.Add(encoding);
     current.events.push_back(std::move(e));
     dirty = true;
 }
@@ -77,7 +86,7 @@ void ReplayRecorder::TakeInput(long step, std::vector<InputEvent>& events) {
         Push(std::move(e));
     }
     current.steps = step;
-    if (step - lastFlush >= FLUSH_STEPS && dirty) Flush();
+    if (step - lastFlush >= FLUSH_STEPS && dirty) Flush(false);
 }
 
 void ReplayRecorder::NoteSave(const std::string& text) {
@@ -102,7 +111,7 @@ void ReplayRecorder::NoteReply(const HttpRequest& r) {
     Push(std::move(e));
 }
 
-bool ReplayRecorder::Flush() {
+bool ReplayRecorder::Flush(bool lasting) {
     if (!dirty) return true;
     current.steps = std::max(current.steps, Time::frameCount);
     if (Database::Instance) {
@@ -110,8 +119,16 @@ bool ReplayRecorder::Flush() {
         current.kills = Database::Instance->GetSaveData().zombiesKilled;
     }
     std::vector<ReplayFile::Packed> all = earlier;
-    all.push_back(ReplayFile::Pack(current));
+    const std::string tail = ReplayFile::EncodeTail(current);
+    ReplayFile::Packed mine;
+    mine.rawSize = static_cast<uint32_t>(packed.Size() + tail.size());
+    mine.crc = Crc32Combine(packed.Crc(), tail);
+    mine.compressed = packed.FinishedWith(tail);
+    all.push_back(std::move(mine));
+    const bool wasDurable = Files::durable;
+    Files::durable = lasting && wasDurable;
     WriteResult w = Files::WriteAllTextAtomic(file, ReplayFile::Assemble(all));
+    Files::durable = wasDurable;
     lastFlush = Time::frameCount;
     dirty = false;
     if (!w) Log::Warning("replay: cannot write " + file + ": " + w.error);

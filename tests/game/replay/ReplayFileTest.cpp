@@ -109,7 +109,8 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
     SetU32(tooMany, 12, 3);
     // A session whose bytes unpack and check, but lie about what follows the events.
     ReplaySegment s = Sample(1);
-    std::string raw = ReplayFile::EncodeSegment(s) + "extra";
+    std::string raw = ReplayFile::EncodeSegment(s);
+    raw.insert(raw.size() - 24, "extra"); // between the events and the fixed tail
     ReplayFile::Packed packed{static_cast<uint32_t>(raw.size()), Crc32Of(raw), Deflate(raw)};
     const std::string trailing = ReplayFile::Assemble({packed});
 

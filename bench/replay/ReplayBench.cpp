@@ -1,0 +1,92 @@
+// Recording's cost per step of play: the real game on its title screen with the pointer
+// moving every step (the most a player sends), stepped without a recording, with the
+// recorder (events noted, the file rewritten every half minute of play), and played back
+// from that recording.
+#include "app/SceneBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/platform/Log.h"
+#include "game/data/Persistence.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/Replays.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace talom;
+using namespace talom::engine;
+
+namespace {
+
+struct Game {
+    std::unique_ptr<Engine> engine;
+    Game() {
+        Log::toStderr = false;
+        auto dir = std::filesystem::temp_directory_path() / "talom-bench-replay";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        game::Persistence::SetSaveFile((dir / "talom_sav.json").string());
+        game::Replays::SeedSession(9);
+        engine = std::make_unique<Engine>();
+        game::SceneBuilder::Build({});
+        for (int i = 0; i < 120; ++i) engine->Step(); // the title has come in
+    }
+};
+
+// A finger circling over the title: one move a step, a press and release now and then
+// away from the buttons.
+void Move(long n) {
+    const float a = static_cast<float>(n) * 0.05f;
+    const Vec2 at{540 + 300 * std::cos(a), 1300 + 200 * std::sin(a)};
+    Input::QueuePointerMove(at);
+}
+
+void BM_Step_Plain(benchmark::State& state) {
+    Game g;
+    long n = 0;
+    for (auto _ : state) {
+        Move(n++);
+        g.engine->Step();
+    }
+}
+BENCHMARK(BM_Step_Plain);
+
+void BM_Step_Recorded(benchmark::State& state) {
+    Game g;
+    game::ReplayRecorder recorder(*g.engine, game::Replays::Folder() + "/bench.replay", 9);
+    long n = 0;
+    for (auto _ : state) {
+        Move(n++);
+        g.engine->Step();
+    }
+    state.counters["events"] = static_cast<double>(recorder.segment().events.size());
+}
+BENCHMARK(BM_Step_Recorded);
+
+void BM_Step_PlayedBack(benchmark::State& state) {
+    game::ReplaySegment segment;
+    {
+        Game g;
+        game::ReplayRecorder recorder(*g.engine, game::Replays::Folder() + "/bench.replay", 9);
+        for (long n = 0; n < 20000; ++n) {
+            Move(n);
+            g.engine->Step();
+        }
+        segment = recorder.segment();
+    }
+    Game g;
+    game::ReplayPlayer player(*g.engine, segment);
+    for (auto _ : state) {
+        if (player.Done()) {
+            state.SkipWithError("the recording ran out");
+            break;
+        }
+        g.engine->Step();
+    }
+}
+BENCHMARK(BM_Step_PlayedBack)->Iterations(15000);
+
+} // namespace
