@@ -47,6 +47,11 @@ class Leaderboard {
     // Sync with `syncMutex` held.
     void SyncLocked();
     std::string RecordJson(const StoredRecord& record, std::int64_t rank) const;
+    // The records fetched for these ids, in the order of the ids (missing ones left out).
+    static std::vector<StoredRecord> InRankOrder(const std::vector<std::int64_t>& ids,
+                                                 std::vector<StoredRecord> records);
+    // True when every record still has the key the ranking holds for it.
+    bool MatchesIndex(const std::vector<StoredRecord>& records);
 
     Store& store;
     Options options;
