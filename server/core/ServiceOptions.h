@@ -32,11 +32,20 @@ struct ServiceOptions {
 
     // The SQLite file used when no --db is given.
     static std::string DefaultDb();
+    // The first line of a file that holds a secret (a database URL with its password).
+    // Nothing, with `error` set, when the file is missing, empty, or readable by anyone
+    // but its owner: a secret others can read is refused, not used.
+    static std::optional<std::string> ReadSecretFile(const std::string& path, std::string* error);
     // Reads the command line; nothing, with `error` set, when it is wrong. `--help`
     // gives nothing with `error` empty.
     static std::optional<ServiceOptions> Parse(const std::vector<std::string>& args, std::string* error);
     // The text of --help.
     static std::string Usage();
+
+  private:
+    // Fills `db` and `readDb` from their files (given, or systemd's credentials).
+    static bool ReadDatabaseFiles(ServiceOptions* options, std::string dbFile, std::string readDbFile,
+                                  std::string* error);
 };
 
 } // namespace talom::server
