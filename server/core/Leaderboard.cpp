@@ -214,7 +214,7 @@ std::string Leaderboard::UserJson(const std::string& userId) {
     return "{\"user\":" + RecordJson(*record, index.RankOf(key)) + "}";
 }
 
-UploadOutcome Leaderboard::Save(const Upload& upload) {
+RunToStore Leaderboard::ToStore(const Upload& upload) {
     RunToStore run;
     run.digest = PlayerKey::Digest(upload.userId);
     run.handle = PlayerKey::Handle(run.digest);
@@ -224,9 +224,21 @@ UploadOutcome Leaderboard::Save(const Upload& upload) {
     run.levelName = upload.levelName;
     run.days = upload.days;
     run.zombiesKilled = upload.zombiesKilled;
-    UploadOutcome outcome = store.Save(run, WallSeconds());
+    return run;
+}
+
+UploadOutcome Leaderboard::Save(const Upload& upload) {
+    UploadOutcome outcome = store.Save(ToStore(upload), WallSeconds());
     if (outcome != UploadOutcome::Kept) dirty = true;
     return outcome;
+}
+
+void Leaderboard::SaveAsync(const Upload& upload, SaveDone done) {
+    store.SaveAsync(ToStore(upload), WallSeconds(),
+                    [this, done = std::move(done)](UploadOutcome outcome, std::exception_ptr error) {
+                        if (!error && outcome != UploadOutcome::Kept) dirty = true;
+                        done(outcome, error);
+                    });
 }
 
 } // namespace talom::server

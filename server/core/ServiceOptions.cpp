@@ -20,6 +20,14 @@ bool ParseInt(const std::string& text, int low, int high, int* out) {
     return ec == std::errc() && end == text.data() + text.size() && *out >= low && *out <= high;
 }
 
+// Seconds, possibly with a fraction, as milliseconds.
+bool ParseSeconds(const std::string& text, int* millis) {
+    double seconds = 0;
+    if (!ParseNumber(text, &seconds) || seconds <= 0 || seconds > 3600) return false;
+    *millis = static_cast<int>(seconds * 1000 + 0.5);
+    return *millis > 0;
+}
+
 bool ParseListen(const std::string& text, ServiceOptions* options) {
     std::size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) return false;
@@ -112,7 +120,14 @@ std::string ServiceOptions::Usage() {
            "  --read-burst N         GETs an address may send at once (default 200)\n"
            "  --upload-rate N        uploads a second per address (default 5, 0 = no limit)\n"
            "  --upload-burst N       uploads an address may send at once (default 30)\n"
-           "  --threads N            worker threads, one per open connection (default 64)\n"
+           "  --threads N            threads serving connections (default: one per core, at most 16)\n"
+           "  --max-connections N    connections open at once; at the limit the longest-idle\n"
+           "                         one is closed first (default 10000)\n"
+           "  --max-per-address N    connections one address may hold (default 32; trusted\n"
+           "                         proxies are not limited)\n"
+           "  --request-timeout S    seconds a request's headers and body may take to arrive,\n"
+           "                         and the reply to be taken (default 10)\n"
+           "  --idle-timeout S       seconds a connection may wait for its next request (default 5)\n"
            "  --trust-proxy          take the client address from X-Real-IP when the\n"
            "                         connection comes from loopback (nginx on the same host)\n"
            "  --trusted-proxy ADDR   the same for a proxy or load balancer at ADDR (repeatable)\n"
@@ -159,7 +174,15 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
         } else if (a == "--upload-burst") {
             ok = value(&v) && ParseNumber(v, &options.uploadBurst);
         } else if (a == "--threads") {
-            ok = value(&v) && ParseInt(v, 1, 4096, &options.threads);
+            ok = value(&v) && ParseInt(v, 1, 256, &options.threads);
+        } else if (a == "--max-connections") {
+            ok = value(&v) && ParseInt(v, 1, 1000000, &options.maxConnections);
+        } else if (a == "--max-per-address") {
+            ok = value(&v) && ParseInt(v, 1, 1000000, &options.maxConnectionsPerAddress);
+        } else if (a == "--request-timeout") {
+            ok = value(&v) && ParseSeconds(v, &options.requestTimeoutMillis);
+        } else if (a == "--idle-timeout") {
+            ok = value(&v) && ParseSeconds(v, &options.idleTimeoutMillis);
         } else if (a == "--sync-ms") {
             ok = value(&v) && ParseInt(v, 0, 60000, &options.syncMillis);
         } else if (a == "--trust-proxy") {
