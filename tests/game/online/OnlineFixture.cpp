@@ -98,6 +98,7 @@ engine::Json TestService::Page(int page) {
 }
 
 int TestService::Posts() {
+    if (service) service->FlushLog();
     std::lock_guard lock(logMutex);
     int n = 0;
     for (const auto& line : logLines)
