@@ -294,6 +294,7 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         settings.speed = options.speed;
         settings.actions = options.actions;
         settings.locations = options.locations;
+        settings.chaos = options.chaos;
         settings.saveFile = game::Persistence::SaveFile();
         Autoplay bot(engine, settings, Invariants::ForTheGame());
         int shots = 0;
