@@ -35,6 +35,9 @@ std::string CommandLine::Usage() {
            "  --actions N            with --autoplay: stop after N actions (default: one campaign)\n"
            "  --locations N          with --autoplay: stop after clearing N locations\n"
            "  --shots DIR            with --autoplay: write screenshots of key moments to DIR\n"
+           "  --chaos                with --autoplay: act at the worst moments (mid-flip, mid-deal,\n"
+           "                         during fades, double taps, the exit mid-search), checking the\n"
+           "                         rules and the card census after every action\n"
            "  --frame-ms A,B,...     with --autoplay: frames of A, B, ... ms of real time in turn\n"
            "                         (an uneven display; the game still steps 1/60 s at a time)\n"
            "  --frame-times FILE     play the scene offscreen (software renderer) for --frames frames\n"
@@ -94,6 +97,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--chaos") {
+            o.chaos = true;
         } else if (a == "--shots") {
             if (!value(o.shots)) return fail("--shots needs a folder");
         } else if (a == "--days" || a == "--actions" || a == "--locations") {
@@ -146,9 +151,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         }
     }
     const bool botOnly =
-        o.days || o.actions || o.locations || !o.shots.empty() || o.speed != 1 || !o.frameSeconds.empty();
+        o.days || o.actions || o.locations || o.chaos || !o.shots.empty() || o.speed != 1 || !o.frameSeconds.empty();
     if (botOnly && !o.autoplay && r.action == Action::Run)
-        return fail("--days, --speed, --actions, --locations, --shots and --frame-ms work only with --autoplay");
+        return fail("--days, --speed, --actions, --locations, --chaos, --shots and --frame-ms work only with --autoplay");
     if (o.headless && !o.autoplay && o.replay.empty() && r.action == Action::Run)
         return fail("--headless works only with --autoplay or --replay FILE --verify");
     if (o.verify && o.replay.empty() && r.action == Action::Run) return fail("--verify works only with --replay FILE");

@@ -1,11 +1,13 @@
 // talom: the game. Parses the command line and runs the window, a screenshot or a listing.
 #include "app/CommandLine.h"
+#include "app/ContentFolders.h"
 #include "app/GameLoop.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/Assets.h"
 #include "app/ReplayApp.h"
+#include "game/data/Database.h"
 #include "game/replay/Replays.h"
 
 #include <cstdio>
@@ -35,8 +37,11 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) talom::engine::Files::SetPersistentDataPath(options.dataDir);
     // Every session has a seed, kept in its replay: --seed's, else a fresh one.
     talom::game::Replays::SeedSession(options.seed.value_or(talom::engine::Random::FreshSeed()));
-    if (options.debug)
+    talom::app::ContentFolders::Locate();
+    if (options.debug) {
         for (auto& root : talom::engine::Assets::Roots()) std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
+        std::fprintf(stderr, "talom: content from %s\n", talom::game::Database::contentRoot.c_str());
+    }
     if (!options.replay.empty() && options.verify)
         return talom::app::ReplayApp::Verify(options.replay, std::cout, std::cerr);
     if (!options.replay.empty()) return talom::app::GameLoop::RunReplay(options);

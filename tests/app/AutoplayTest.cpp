@@ -465,14 +465,14 @@ TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
     ASSERT_TRUE(game::HandCards::AddToHand(pack->GetCard(), {540, 1000})); // drawn: moved, not lost
     d.Advance(1);
     const CampaignView drawn = rules.Look(SaveFile(), d.engine().root());
-    EXPECT_TRUE(rules.Check(drawn, &before, "tap Status at 420,1750").empty()) << drawn.Census();
+    EXPECT_TRUE(rules.Check(drawn, &before, "wait").empty()) << drawn.Census();
 
     ASSERT_TRUE(pack->GetCard()); // taken out and put nowhere
     d.Step();
     const auto broken =
-        rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "tap Status at 420,1750");
+        rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "wait");
     ASSERT_EQ(broken.size(), 1u);
-    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; now board "),
+    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; before "),
               std::string::npos)
         << broken[0];
     EXPECT_NE(broken[0].find("hand 5, backpack 0"), std::string::npos) << broken[0];
