@@ -562,6 +562,13 @@ TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.actions, 10000);
     EXPECT_EQ(r.options.shots, "out");
+    auto uneven = app::CommandLine::Parse({"--autoplay", "--frame-ms", "7,16,33"});
+    ASSERT_EQ(uneven.action, app::CommandLine::Action::Run) << uneven.error;
+    EXPECT_EQ(uneven.options.frameSeconds, (std::vector<float>{0.007f, 0.016f, 0.033f}));
+    auto verify = app::CommandLine::Parse({"--replay", "run.replay", "--verify", "--headless"});
+    ASSERT_EQ(verify.action, app::CommandLine::Action::Run) << verify.error;
+    EXPECT_EQ(verify.options.replay, "run.replay");
+    EXPECT_TRUE(verify.options.verify);
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--autoplay", "--speed", "0"},
                                                {"--autoplay", "--speed", "fast"},
@@ -570,7 +577,13 @@ TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
                                                {"--autoplay", "--actions", "-5"},
                                                {"--autoplay", "--shots"},
                                                {"--headless"},
-                                               {"--days", "3"}}) {
+                                               {"--days", "3"},
+                                               {"--autoplay", "--frame-ms", "7,,33"},
+                                               {"--autoplay", "--frame-ms", "0"},
+                                               {"--frame-ms", "16"},
+                                               {"--verify"},
+                                               {"--replay"},
+                                               {"--replay", "run.replay", "--headless"}}) {
         auto refused = app::CommandLine::Parse(bad);
         EXPECT_EQ(refused.action, app::CommandLine::Action::Error) << bad.back();
         EXPECT_FALSE(refused.error.empty());

@@ -400,9 +400,10 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& bytes, std::string
 }
 
 std::optional<ReplayFile> ReplayFile::Load(const std::string& path, std::string* error) {
-    std::optional<std::string> bytes = engine::Files::ReadAllText(path);
+    std::string cannot;
+    std::optional<std::string> bytes = engine::Files::ReadAllText(path, &cannot, MOST_FILE_BYTES);
     if (!bytes) {
-        SetError(error, "cannot read " + path);
+        SetError(error, "cannot read " + path + (cannot.empty() ? "" : ": " + cannot));
         return std::nullopt;
     }
     std::string why;

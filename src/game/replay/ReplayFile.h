@@ -64,6 +64,8 @@ class ReplayFile {
     // A segment never inflates past this (a file that claims more is refused).
     static constexpr uint32_t MOST_SEGMENT_BYTES = 64u << 20;
     static constexpr uint32_t MOST_SEGMENTS = 100000;
+    // The largest replay file read (a campaign's is a few dozen KiB).
+    static constexpr std::size_t MOST_FILE_BYTES = 256u << 20;
 
     std::vector<ReplaySegment> segments;
 

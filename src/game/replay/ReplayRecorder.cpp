@@ -30,7 +30,7 @@ ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::
     current.steps = Time::frameCount;
     if (Files::Exists(file)) {
         std::string why;
-        auto bytes = Files::ReadAllText(file);
+        auto bytes = Files::ReadAllText(file, &why, ReplayFile::MOST_FILE_BYTES);
         auto packed = bytes ? ReplayFile::ReadPacked(*bytes, &why) : std::nullopt;
         if (packed) {
             earlier = std::move(*packed);
@@ -40,7 +40,7 @@ ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::
             for (int i = 2; Files::Exists(aside); ++i)
                 aside = file + ".damaged-" + std::to_string(i);
             Files::Rename(file, aside);
-            Log::Warning("replay: " + file + " could not be read (" + (bytes ? why : "unreadable") +
+            Log::Warning("replay: " + file + " could not be read (" + why +
                          "); it was kept as " + aside);
         }
     } else {
