@@ -100,7 +100,7 @@ TEST(ReplayFile, ComesBackAsWrittenOverSeveralSessions) {
 TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
     const std::string good = Bytes();
     std::string newer = good;
-    SetU32(newer, 8, 2);
+    SetU32(newer, 8, 3);
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x20;
     std::string liar = good; // the first session claims a larger unpacked size
@@ -121,7 +121,7 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
              {"empty", "", "not a replay"},
              {"a picture", "\x89PNG\r\n\x1a\n0000000000000000", "not a replay"},
              {"the magic alone", "TALOMRPL", "cut short"},
-             {"a newer format", Resealed(newer), "format 2"},
+             {"another format", Resealed(newer), "format 3"},
              {"one byte changed", flipped, "checksum"},
              {"cut short", good.substr(0, good.size() - 7), "checksum"},
              {"a session claiming a gigabyte", Resealed(liar), "too large"},
