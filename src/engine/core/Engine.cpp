@@ -108,6 +108,7 @@ void Engine::Step(bool draw) {
     if (draw && render) render();
     routines.ResumeEndOfFrame();
     FlushDestroys();
+    if (stepInput) stepInput->EndStep(step);
 }
 
 bool Engine::IsBusy() const {

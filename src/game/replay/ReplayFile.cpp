@@ -19,7 +19,8 @@ namespace talom::game {
 // and kills (u32) and the number of events (u64). Each event:
 // the steps since the one before (varint) and a tag byte. Tag 16 + n is an input event of
 // kind n (pointer: x, y as float bits; key: varint; text: string); 1 a press let go; 2 a web
-// reply (number, result byte, status, text, error); 3 a save (32-byte SHA-256, draws).
+// reply (number, result byte, status, text, error); 3 a save and 4 the session's end (a
+// 32-byte SHA-256 and the draws).
 
 using engine::InputEvent;
 
@@ -215,7 +216,8 @@ void ReplayFile::EncodeEvent(const ReplayEvent& e, long& lastStep, std::string& 
         w.Text(e.error);
         break;
     case ReplayEvent::Kind::Save:
-        w.Byte(3);
+    case ReplayEvent::Kind::End:
+        w.Byte(e.kind == ReplayEvent::Kind::Save ? 3 : 4);
         w.out.append(reinterpret_cast<const char*>(e.digest.data()), e.digest.size());
         w.Var(e.draws);
         break;
@@ -284,8 +286,8 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
             e.responseCode = static_cast<long>(r.Signed());
             e.text = r.Text();
             e.error = r.Text();
-        } else if (tag == 3) {
-            e.kind = ReplayEvent::Kind::Save;
+        } else if (tag == 3 || tag == 4) {
+            e.kind = tag == 3 ? ReplayEvent::Kind::Save : ReplayEvent::Kind::End;
             const std::string digest = r.Raw(e.digest.size());
             if (r.ok) std::memcpy(e.digest.data(), digest.data(), e.digest.size());
             e.draws = r.Var();

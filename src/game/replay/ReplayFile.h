@@ -17,9 +17,10 @@
 namespace talom::game {
 
 // One thing a step took in: an input event, a press let go when the window went away, a web
-// reply delivered, or a save written (its digest, to be compared when the run is played again).
+// reply delivered, or a save written (its digest, to be compared when the run is played
+// again); and the session's end (the digest of the live record then, saved or not).
 struct ReplayEvent {
-    enum class Kind : uint8_t { Input = 0, Cancel = 1, Reply = 2, Save = 3 };
+    enum class Kind : uint8_t { Input = 0, Cancel = 1, Reply = 2, Save = 3, End = 4 };
     long step = 0;
     Kind kind = Kind::Input;
     engine::InputEvent input{engine::InputEvent::Kind::PointerMove, {}, engine::Key::None, {}};
@@ -29,7 +30,7 @@ struct ReplayEvent {
     long responseCode = 0;
     std::string text;
     std::string error;
-    // A save: the digest of the text written, and the random draws taken by then.
+    // A save or the end: the digest of the record's text, and the random draws taken by then.
     engine::Sha256 digest{};
     uint64_t draws = 0;
 

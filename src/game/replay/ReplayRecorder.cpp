@@ -58,6 +58,16 @@ ReplayRecorder::~ReplayRecorder() {
     if (engine.stepInput == this) engine.stepInput = nullptr;
     Persistence::onSaved = nullptr;
     HttpClient::onDelivered = nullptr;
+    // The record as the session left it, saved or not: a session without a save point is
+    // checked too when it is played again.
+    if (Database::Instance) {
+        ReplayEvent end;
+        end.step = Time::frameCount;
+        end.kind = ReplayEvent::Kind::End;
+        end.digest = Sha256Of(Persistence::Serialise(Database::Instance->GetSaveData()));
+        end.draws = Random::Draws();
+        Push(std::move(end));
+    }
     dirty = true;
     Flush();
 }
