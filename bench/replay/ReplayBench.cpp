@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 using namespace talom;
 using namespace talom::engine;
@@ -32,7 +33,8 @@ struct Game {
         game::Replays::SeedSession(9);
         engine = std::make_unique<Engine>();
         game::SceneBuilder::Build({});
-        for (int i = 0; i < 120; ++i) engine->Step(); // the title has come in
+        for (int i = 0; i < 120; ++i)
+            engine->Step(); // the title has come in
     }
 };
 
@@ -62,7 +64,11 @@ void BM_Step_Recorded(benchmark::State& state) {
         Move(n++);
         g.engine->Step();
     }
+    recorder.Flush();
     state.counters["events"] = static_cast<double>(recorder.segment().events.size());
+    // The file after this many steps of a finger that never rests (the most a session sends).
+    state.counters["KiB_per_hour"] = benchmark::Counter(
+        static_cast<double>(std::filesystem::file_size(recorder.path())) / 1024.0 * (216000.0 / static_cast<double>(n)));
 }
 BENCHMARK(BM_Step_Recorded);
 

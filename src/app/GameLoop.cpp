@@ -4,24 +4,23 @@
 #include "app/ContentFolders.h"
 #include "app/ReplayApp.h"
 #include "app/SceneRegistry.h"
-#include "engine/platform/Files.h"
-#include "game/data/Database.h"
-#include "game/data/Persistence.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/sdl/SdlMixer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
-#include "game/screens/Application.h"
 #include "game/data/Database.h"
-#include "engine/core/Time.h"
+#include "game/data/Persistence.h"
 #include "game/history/RunRecord.h"
 #include "game/history/StatsPanel.h"
-#include "game/replay/Replays.h"
-#include "engine/platform/Random.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
+#include "game/replay/Replays.h"
+#include "game/screens/Application.h"
 #include "game/settings/SettingsManager.h"
 
 #include <SDL.h>
@@ -83,6 +82,7 @@ void BindFullscreenSetting(SdlPlatform& platform) {
 }
 
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file);
+std::unique_ptr<SdlPlatform> OpenGameWindow(const AppOptions& options, const char* withoutDisplay);
 
 // The game itself (not a staged screen) is recorded, unless --no-record says otherwise.
 bool PlaysTheGame(const AppOptions& options) {
@@ -194,23 +194,33 @@ private:
 };
 } // namespace
 
-int GameLoop::RunWindow(const AppOptions& options) {
+namespace {
+// Starts SDL and opens the game's window with its sound; null, with the reason printed (and
+// what to use without a display), when it cannot.
+std::unique_ptr<SdlPlatform> OpenGameWindow(const AppOptions& options, const char* withoutDisplay) {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "talom: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
+        return nullptr;
     }
-    Uint64 startCounter = SDL_GetPerformanceCounter();
     std::string error;
     SdlPlatform::WindowOptions wo;
     wo.fullscreen = options.fullscreen;
     auto platform = SdlPlatform::OpenWindow(wo, error);
     if (!platform) {
-        std::fprintf(stderr, "talom: cannot open a window (%s); without a display use --screenshot FILE\n",
-                     error.c_str());
+        std::fprintf(stderr, "talom: cannot open a window (%s); without a display use %s\n", error.c_str(),
+                     withoutDisplay);
         SDL_Quit();
-        return 1;
+        return nullptr;
     }
     if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
+    return platform;
+}
+} // namespace
+
+int GameLoop::RunWindow(const AppOptions& options) {
+    Uint64 startCounter = SDL_GetPerformanceCounter();
+    auto platform = OpenGameWindow(options, "--screenshot FILE");
+    if (!platform) return 1;
 
     int code = 0;
     // A run's "WATCH" ends the session: its replay plays in this window, then the game
@@ -243,7 +253,8 @@ int GameLoop::RunWindow(const AppOptions& options) {
         game::ReplayFile run;
         for (const std::string& path : watch)
             if (std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(path, std::cerr))
-                for (auto& segment : file->segments) run.segments.push_back(std::move(segment));
+                for (auto& segment : file->segments)
+                    run.segments.push_back(std::move(segment));
         if (!run.segments.empty() && !ShowReplay(*platform, run)) break;
         game::Replays::SeedSession(Random::FreshSeed());
     }
@@ -408,17 +419,24 @@ struct ReplayControls {
     void Read() {
         for (const InputEvent& e : Input::TakeQueued()) {
             // Closed on the release, so the key's release does not reach the game coming back.
-            if (e.kind == InputEvent::Kind::KeyUp && (e.key == Key::Escape || e.key == KeyFromChar('q'))) close = true;
+            if (e.kind == InputEvent::Kind::KeyUp && (e.key == Key::Escape || e.key == KeyFromChar('q')))
+                close = true;
             if (e.kind != InputEvent::Kind::KeyDown) continue;
-            if (e.key == Key::Space) paused = !paused;
-            else if (e.key == KeyFromChar('1')) speed = 1, paused = false;
-            else if (e.key == KeyFromChar('4')) speed = 4, paused = false;
-            else if (e.key == KeyFromChar('6') || e.key == KeyFromChar('f')) speed = 16, paused = false;
+            if (e.key == Key::Space)
+                paused = !paused;
+            else if (e.key == KeyFromChar('1'))
+                speed = 1, paused = false;
+            else if (e.key == KeyFromChar('4'))
+                speed = 4, paused = false;
+            else if (e.key == KeyFromChar('6') || e.key == KeyFromChar('f'))
+                speed = 16, paused = false;
         }
     }
     std::string Speed() const {
         if (paused) return "paused";
-        return speed == 1 ? std::string("1\u00d7") : speed == 4 ? std::string("4\u00d7") : std::string("16\u00d7");
+        return speed == 1   ? std::string("1\u00d7")
+               : speed == 4 ? std::string("4\u00d7")
+                            : std::string("16\u00d7");
     }
 };
 
@@ -430,14 +448,14 @@ void PaceFrame(SdlPlatform& platform, Uint64 frameStart, double freq) {
     if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
 }
 
-
 // Shows a replay in the window, session after session; false when the window was closed.
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
     // The recorded sessions' switches are theirs: the player's come back afterwards.
     const AppOptions kept = AppOptions::Current();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     long total = 0, before = 0;
-    for (const auto& s : file.segments) total += std::max(1L, s.steps);
+    for (const auto& s : file.segments)
+        total += std::max(1L, s.steps);
     ReplayControls controls;
     bool closed = false;
     const std::size_t sessions = file.segments.size();
@@ -462,11 +480,12 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
             const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
             last = now;
             Time::timeScale = controls.paused || over ? 0.f : controls.speed;
-            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) + " of " +
-                                  std::to_string(sessions);
+            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) +
+                                  " of " + std::to_string(sessions);
             if (game::Database::Instance) {
                 const game::SaveData& record = game::Database::Instance->GetSaveData();
-                caption += "   day " + std::to_string(record.day) + "   kills " + std::to_string(record.zombiesKilled);
+                caption += "   day " + std::to_string(record.day) + "   kills " +
+                           std::to_string(record.zombiesKilled);
             }
             caption += over ? "   (the end: Escape closes)" : "   Space, 1, 4, 6, Escape";
             const long done = before + std::min<long>(Time::frameCount, std::max(1L, segment.steps));
@@ -487,21 +506,8 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
 int GameLoop::RunReplay(const AppOptions& options) {
     std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(options.replay, std::cerr);
     if (!file) return 2;
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "talom: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::string error;
-    SdlPlatform::WindowOptions wo;
-    wo.fullscreen = options.fullscreen;
-    auto platform = SdlPlatform::OpenWindow(wo, error);
-    if (!platform) {
-        std::fprintf(stderr, "talom: cannot open a window (%s); without a display use --verify --headless\n",
-                     error.c_str());
-        SDL_Quit();
-        return 1;
-    }
-    if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
+    auto platform = OpenGameWindow(options, "--verify --headless");
+    if (!platform) return 1;
     SDL_SetWindowTitle(platform->window(), "Talom (replay)");
     ShowReplay(*platform, *file);
     Audio::SetMixer(std::make_unique<HeadlessMixer>());

@@ -22,6 +22,7 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "SaveFolderTest.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -69,23 +70,9 @@ struct ShopRules {
     bool breakSaveOnBuy = false;
 };
 
-class AutoplayTest : public ::testing::Test {
+class AutoplayTest : public SaveFolderTest {
   protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() /
-                 ("talom-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        Persistence::SetSaveFile((folder / "talom_sav.json").string());
-        Log::toStderr = false;
-    }
-    void TearDown() override {
-        Log::toStderr = true;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    std::string SaveFile() const { return (folder / "talom_sav.json").string(); }
+    AutoplayTest() : SaveFolderTest("talom-autoplay-") {}
     SaveData Record() const { return *Persistence::Deserialise(*Files::ReadAllText(SaveFile())); }
 
     GameObject* ButtonAt(const std::string& name, GameObject* parent, Vec2 at,
@@ -159,7 +146,6 @@ class AutoplayTest : public ::testing::Test {
         return wanted ? std::max(1L, std::atol(wanted)) : 300;
     }
 
-    std::filesystem::path folder;
     Draggable* drag = nullptr;
     int hiddenTaps = 0;
 };

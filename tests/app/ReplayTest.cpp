@@ -6,15 +6,16 @@
 #include "app/Invariants.h"
 #include "app/ReplayApp.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
 #include "game/history/RunHistory.h"
 #include "game/history/RunRecord.h"
-#include "engine/platform/Json.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "SaveFolderTest.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -34,21 +35,9 @@ using game::ReplaySegment;
 
 namespace {
 
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public SaveFolderTest {
   protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() /
-                 ("talom-replay-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        Persistence::SetSaveFile((folder / "talom_sav.json").string());
-        Log::toStderr = false;
-    }
-    void TearDown() override {
-        Log::toStderr = true;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ReplayTest() : SaveFolderTest("talom-replay-test-") {}
 
     // One session of the real game played by the bot and recorded: `actions` settled actions
     // with frames of `frames` real seconds in turn. Returns the replay's path.
@@ -87,15 +76,16 @@ class ReplayTest : public ::testing::Test {
 
     static std::string Lines(const game::ReplayReport& report) {
         std::string all;
-        for (const auto& s : report.sessions) all += s.Line() + "\n";
+        for (const auto& s : report.sessions)
+            all += s.Line() + "\n";
         return all;
     }
 
-    std::filesystem::path folder;
 };
 
 std::size_t CountOf(const ReplaySegment& s, ReplayEvent::Kind kind) {
-    return std::count_if(s.events.begin(), s.events.end(), [kind](const ReplayEvent& e) { return e.kind == kind; });
+    return std::count_if(s.events.begin(), s.events.end(),
+                         [kind](const ReplayEvent& e) { return e.kind == kind; });
 }
 
 } // namespace
@@ -109,7 +99,8 @@ TEST_F(ReplayTest, ABotCampaignAtAnUnevenFrameRatePlaysAgainAtAnotherWithEverySa
     ASSERT_EQ(file.segments.size(), 1u);
     const ReplaySegment& s = file.segments[0];
     EXPECT_GE(s.SaveCount(), 3u) << "a name, the tutorial's end and a location left at least";
-    EXPECT_GT(CountOf(s, ReplayEvent::Kind::Reply), 0u) << "the leaderboard's replies came at their own steps";
+    EXPECT_GT(CountOf(s, ReplayEvent::Kind::Reply), 0u)
+        << "the leaderboard's replies came at their own steps";
     EXPECT_EQ(Read(path).segments[0].EndDigest(), Sha256Of(*Files::ReadAllText(Persistence::SaveFile())))
         << "the replay's last save is the save on disk";
 
@@ -140,9 +131,10 @@ TEST_F(ReplayTest, OneInputMovedByOneStepFailsTheVerification) {
     ReplayEvent moved = *up;
     events.erase(std::next(up).base());
     moved.step += 1;
-    events.insert(std::upper_bound(events.begin(), events.end(), moved,
-                                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
-                  moved);
+    events.insert(
+        std::upper_bound(events.begin(), events.end(), moved,
+                         [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
+        moved);
     std::string why;
     auto reread = ReplayFile::Read(file.Write(), &why);
     ASSERT_TRUE(reread) << why;
@@ -199,14 +191,13 @@ TEST_F(ReplayTest, ADamagedReplayIsKeptAsideAndRecordingGoesOn) {
 TEST_F(ReplayTest, TheRecordOfRunsNamesTheReplaysThatShowEachRun) {
     ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
     const std::string first = PlaySession(5, 400, {});
-    auto runs = [] {
-        return *engine::JsonReader::Parse(*Files::ReadAllText(game::RunHistory::FilePath()));
-    };
+    auto runs = [] { return *engine::JsonReader::Parse(*Files::ReadAllText(game::RunHistory::FilePath())); };
     engine::Json doc = runs();
     ASSERT_GE(doc["runs"].size(), 1u) << "the bot died in its first campaign";
     const std::string name = std::filesystem::path(first).filename().string();
     EXPECT_EQ(doc["runs"][0]["replays"], engine::Json::array({name}));
-    EXPECT_EQ(doc["campaign"]["replays"], engine::Json::array({name})) << "the next campaign begins in it too";
+    EXPECT_EQ(doc["campaign"]["replays"], engine::Json::array({name}))
+        << "the next campaign begins in it too";
 
     const std::string second = PlaySession(6, 20, {});
     EXPECT_NE(second, first) << "the campaign begun by the death has a replay of its own";
@@ -216,7 +207,8 @@ TEST_F(ReplayTest, TheRecordOfRunsNamesTheReplaysThatShowEachRun) {
     game::RunRecord run = *game::RunRecord::FromJson(doc["runs"][0]);
     EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first});
     run.replays = {"../talom_sav.json", name};
-    EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first}) << "names only, in the folder";
+    EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first})
+        << "names only, in the folder";
 }
 
 } // namespace talom::test

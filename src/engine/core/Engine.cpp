@@ -76,7 +76,8 @@ int Engine::Tick(float realSeconds) {
         owedSteps = steps;
     }
     owedSteps -= steps;
-    for (int i = 0; i < steps; ++i) Step(i == steps - 1);
+    for (int i = 0; i < steps; ++i)
+        Step(i == steps - 1);
     if (steps == 0 && render) render();
     return steps;
 }

@@ -60,7 +60,8 @@ void DeflateStream::Add(std::string_view bytes) {
     state->z.avail_in = static_cast<uInt>(bytes.size());
     Drain(state->z, Z_NO_FLUSH, out);
     size += bytes.size();
-    crc = static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    crc = static_cast<uint32_t>(
+        crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 std::string DeflateStream::FinishedWith(std::string_view tail) {

@@ -206,7 +206,9 @@ void ReplayFile::EncodeEvent(const ReplayEvent& e, long& lastStep, std::string& 
         }
         break;
     }
-    case ReplayEvent::Kind::Cancel: w.Byte(1); break;
+    case ReplayEvent::Kind::Cancel:
+        w.Byte(1);
+        break;
     case ReplayEvent::Kind::Reply:
         w.Byte(2);
         w.Var(static_cast<uint64_t>(e.sequence));
@@ -228,7 +230,8 @@ void ReplayFile::EncodeEvent(const ReplayEvent& e, long& lastStep, std::string& 
 std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
     std::string out = EncodeHead(s);
     long last = 0;
-    for (const ReplayEvent& e : s.events) EncodeEvent(e, last, out);
+    for (const ReplayEvent& e : s.events)
+        EncodeEvent(e, last, out);
     return out + EncodeTail(s);
 }
 
@@ -304,7 +307,9 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
     return s;
 }
 
-ReplayFile::Packed ReplayFile::Pack(const ReplaySegment& segment) { return PackRaw(EncodeSegment(segment), 6); }
+ReplayFile::Packed ReplayFile::Pack(const ReplaySegment& segment) {
+    return PackRaw(EncodeSegment(segment), 6);
+}
 
 ReplayFile::Packed ReplayFile::PackRaw(const std::string& raw, int level) {
     Packed p;

@@ -14,8 +14,10 @@ using namespace engine;
 
 ReplayPlayer::ReplayPlayer(Engine& e, const ReplaySegment& s) : engine(e), segment(s) {
     for (const ReplayEvent& event : segment.events)
-        if (event.kind == ReplayEvent::Kind::Save) saves.push_back(&event);
-        else if (event.kind == ReplayEvent::Kind::End) end = &event;
+        if (event.kind == ReplayEvent::Kind::Save)
+            saves.push_back(&event);
+        else if (event.kind == ReplayEvent::Kind::End)
+            end = &event;
     // Events noted before the first step (none, as the recorder starts) are taken at once.
     while (cursor < segment.events.size() && segment.events[cursor].step <= Time::frameCount)
         ++cursor;
@@ -64,8 +66,9 @@ void ReplayPlayer::EndStep(long step) {
     if (Sha256Of(Persistence::Serialise(Database::Instance->GetSaveData())) != end->digest)
         Problem("the session ended at step " + std::to_string(step) + " with another record than recorded");
     else if (Random::Draws() != end->draws)
-        Problem("the session ended at step " + std::to_string(step) + " after " + std::to_string(Random::Draws()) +
-                " random draws, recorded after " + std::to_string(end->draws));
+        Problem("the session ended at step " + std::to_string(step) + " after " +
+                std::to_string(Random::Draws()) + " random draws, recorded after " +
+                std::to_string(end->draws));
 }
 
 void ReplayPlayer::NoteSave(const std::string& text) {

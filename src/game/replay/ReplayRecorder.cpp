@@ -16,7 +16,9 @@ using namespace engine;
 
 namespace {
 // The CRC-32 of bytes whose CRC so far is `crc`, followed by `more`.
-uint32_t Crc32Combine(uint32_t crc, const std::string& more) { return Crc32Of(more, crc); }
+uint32_t Crc32Combine(uint32_t crc, const std::string& more) {
+    return Crc32Of(more, crc);
+}
 } // namespace
 
 ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::string flags)
@@ -40,8 +42,7 @@ ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::
             for (int i = 2; Files::Exists(aside); ++i)
                 aside = file + ".damaged-" + std::to_string(i);
             Files::Rename(file, aside);
-            Log::Warning("replay: " + file + " could not be read (" + why +
-                         "); it was kept as " + aside);
+            Log::Warning("replay: " + file + " could not be read (" + why + "); it was kept as " + aside);
         }
     } else {
         Files::MakeDirs(std::filesystem::path(file).parent_path().string());

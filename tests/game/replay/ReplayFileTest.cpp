@@ -1,9 +1,9 @@
 // The replay file: every kind of event comes back as written, over several sessions; a
 // file that is not a replay, comes from a newer format, or was damaged anywhere is refused
 // with a sentence that says so, and never read as something else.
+#include "game/replay/ReplayFile.h"
 #include "engine/platform/Compression.h"
 #include "engine/platform/Digest.h"
-#include "game/replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +75,14 @@ std::string Bytes() {
 // Puts a correct whole-file checksum back after a change, so only the change is judged.
 std::string Resealed(std::string bytes) {
     const uint32_t crc = Crc32Of(std::string_view(bytes).substr(0, bytes.size() - 4));
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
     return bytes;
 }
 
 void SetU32(std::string& bytes, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
 
 } // namespace
