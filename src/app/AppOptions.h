@@ -26,6 +26,7 @@ struct AppOptions {
     bool headless = false;               // --headless: the bot plays without a display
     long actions = 0;                    // --actions N: the bot stops after N settled actions (0: one campaign)
     int locations = 0;                   // --locations N: the bot stops after clearing N locations
+    bool chaos = false;                  // --chaos: the bot acts at the worst moments
     std::string shots;                   // --shots DIR: the bot's screenshots of key moments
     std::string frameTimes;              // --frame-times FILE (benchmarks): time `frames` drawn frames offscreen             // --exit-after-frames N (benchmarks): quit after N presented frames
 

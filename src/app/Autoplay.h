@@ -35,6 +35,10 @@ struct AutoplaySettings {
     int locations = 0;
     // The save file the game keeps its record in.
     std::string saveFile;
+    // Acts at the worst moments: mid-flip, mid-deal, during fades and slides, double and
+    // triple taps, the exit during searches and deliveries, drags let go on edges, panels
+    // opened over panels and the back key, mostly without waiting for the scene to rest.
+    bool chaos = false;
 };
 
 // One campaign as the bot saw it end.
@@ -111,6 +115,14 @@ class Autoplay {
     // held card shows (the drop areas appear only then); anywhere else when it finds none.
     void Drag(engine::Vec2 from, const std::function<std::optional<engine::Vec2>()>& onto, engine::Vec2& to);
     void Frame();
+    void Frames(int n);
+    // One of the chaos moves; false when none fits what the screen shows.
+    bool ChaosMove(const std::vector<Target>& targets, std::string& what);
+    // A tap at a named object's centre, shown or covered (a finger does not wait).
+    bool TapNamed(const std::string& name, std::string& what);
+    // A quick flick: down, two moves, up, a frame each.
+    void Flick(engine::Vec2 from, engine::Vec2 to);
+    int Roll(int low, int high);
     // Frames until nothing animates (at most three game seconds: some screens never rest).
     void Settle();
     void Check(const std::string& after);

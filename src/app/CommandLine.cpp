@@ -35,6 +35,9 @@ std::string CommandLine::Usage() {
            "  --actions N            with --autoplay: stop after N actions (default: one campaign)\n"
            "  --locations N          with --autoplay: stop after clearing N locations\n"
            "  --shots DIR            with --autoplay: write screenshots of key moments to DIR\n"
+           "  --chaos                with --autoplay: act at the worst moments (mid-flip, mid-deal,\n"
+           "                         during fades, double taps, the exit mid-search), checking the\n"
+           "                         rules and the card census after every action\n"
            "  --frame-times FILE     play the scene offscreen (software renderer) for --frames frames\n"
            "                         and write each frame's cost (update and draw) to FILE in ms\n"
            "  --list-scenes          print the scene names and exit\n"
@@ -87,6 +90,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--chaos") {
+            o.chaos = true;
         } else if (a == "--shots") {
             if (!value(o.shots)) return fail("--shots needs a folder");
         } else if (a == "--days" || a == "--actions" || a == "--locations") {
@@ -119,9 +124,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return fail("unknown option \"" + a + "\"");
         }
     }
-    const bool botOnly = o.days || o.actions || o.locations || o.headless || !o.shots.empty() || o.speed != 1;
+    const bool botOnly =
+        o.days || o.actions || o.locations || o.headless || o.chaos || !o.shots.empty() || o.speed != 1;
     if (botOnly && !o.autoplay && r.action == Action::Run)
-        return fail("--days, --speed, --headless, --actions, --locations and --shots work only with --autoplay");
+        return fail("--days, --speed, --headless, --actions, --locations, --chaos and --shots work only with --autoplay");
     return r;
 }
 

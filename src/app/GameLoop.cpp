@@ -1,8 +1,10 @@
 #include "app/GameLoop.h"
 
 #include "app/Autoplay.h"
+#include "app/ContentFolders.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
+#include "game/data/Database.h"
 #include "game/data/Persistence.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -71,7 +73,9 @@ void BindFullscreenSetting(SdlPlatform& platform) {
         platform.SetFullscreen(true);
 }
 
-bool BuildScene(const AppOptions& options, Engine& engine) {
+// Builds the scene asked for; false (the run ends with status 2) when there is none of that
+// name or the content is faulty, which is said on stderr and, in `window`, in a message box.
+bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window = nullptr) {
     std::string name = options.scene.empty() ? SceneRegistry::DefaultScene() : options.scene;
     const SceneRegistry::Entry* entry = SceneRegistry::Find(name);
     if (!entry) {
@@ -80,7 +84,12 @@ bool BuildScene(const AppOptions& options, Engine& engine) {
         std::fprintf(stderr, "talom: no scene named \"%s\"; the scenes are:%s\n", name.c_str(), known.c_str());
         return false;
     }
-    entry->build(engine);
+    try {
+        entry->build(engine);
+    } catch (const game::ContentFault& fault) {
+        ContentFolders::ReportFault(fault.what(), window != nullptr, window ? window->window() : nullptr);
+        return false;
+    }
     return true;
 }
 // The window's frame loop: sleep while nothing moves, otherwise tick and present, held to the
@@ -189,7 +198,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
     {
         Engine engine;
         platform->Attach(engine);
-        if (BuildScene(options, engine)) {
+        if (BuildScene(options, engine, platform.get())) {
             BindFullscreenSetting(*platform);
             WindowRun(options, *platform, engine, startCounter).Run();
         } else {
@@ -287,13 +296,14 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         // Headless, a frame is drawn only for a screenshot: the bot plays at engine speed.
         std::function<void()> draw;
         if (options.headless) draw = std::exchange(engine.render, nullptr);
-        if (!BuildScene(options, engine)) code = 2;
+        if (!BuildScene(options, engine, options.headless ? nullptr : platform.get())) code = 2;
         AutoplaySettings settings;
         settings.seed = options.seed.value_or(1);
         settings.days = options.days;
         settings.speed = options.speed;
         settings.actions = options.actions;
         settings.locations = options.locations;
+        settings.chaos = options.chaos;
         settings.saveFile = game::Persistence::SaveFile();
         Autoplay bot(engine, settings, Invariants::ForTheGame());
         int shots = 0;

@@ -1,10 +1,12 @@
 // talom: the game. Parses the command line and runs the window, a screenshot or a listing.
 #include "app/CommandLine.h"
+#include "app/ContentFolders.h"
 #include "app/GameLoop.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/Assets.h"
+#include "game/data/Database.h"
 #include "game/data/Utils.h"
 
 #include <cstdio>
@@ -36,8 +38,11 @@ int main(int argc, char** argv) {
         talom::engine::Random::InitState(*options.seed);
         talom::game::Utils::SeedShuffles(*options.seed);
     }
-    if (options.debug)
+    talom::app::ContentFolders::Locate();
+    if (options.debug) {
         for (auto& root : talom::engine::Assets::Roots()) std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
+        std::fprintf(stderr, "talom: content from %s\n", talom::game::Database::contentRoot.c_str());
+    }
     if (options.autoplay) return talom::app::GameLoop::RunAutoplay(options);
     if (!options.frameTimes.empty()) return talom::app::GameLoop::RunFrameTimes(options);
     if (!options.screenshot.empty()) return talom::app::GameLoop::RunScreenshot(options);
