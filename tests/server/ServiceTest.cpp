@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <pqxx/pqxx>
+
 #include <random>
 #include <thread>
 
@@ -515,6 +517,29 @@ TEST_P(Service, PagesStayInRankOrderWhileUploadsCommit) {
     for (auto& t : uploaders)
         t.join();
     EXPECT_GT(pages, 20);
+}
+
+TEST_P(Service, AChangeCommittedLateUnderASmallerNumberIsNotMissed) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "SQLite has one writer: its changes commit in order";
+    // Two writers as two service processes would be: the first to start commits last.
+    const std::string insert =
+        "INSERT INTO talom_records (digest, handle, user_name, device_model, map_name, level_name, days, "
+        "zombies_killed, seq, version, modified) VALUES ($1, 'handle', $1, 'd', 'm', 'l', $2, 0, "
+        "txid_current() * 1048576 + 1, txid_current() * 1048576 + 1, 0)";
+    pqxx::connection early(database->Url()), late(database->Url());
+    pqxx::work first(early);
+    first.exec_params(insert, "Early", 5);
+    {
+        pqxx::work second(late);
+        second.exec_params(insert, "Late", 4);
+        second.commit();
+    }
+    // Past the 100 ms in which the service looks again for other processes' changes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Names(Page(1)), (std::vector<std::string>{"Late"}));
+    first.commit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Names(Page(1)), (std::vector<std::string>{"Early", "Late"}));
 }
 
 TEST_P(Service, AnotherServiceProcessSeesUploads) {
