@@ -242,7 +242,7 @@ upload_rate() {
     local pid="$STARTED"
     wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" -s "$WORK/upload.lua" "http://127.0.0.1:$port/index.php" >"$WORK/up.txt"
     stop_service "$pid"
-    read -r rate _ bad errors < <(wrk_figures "$WORK/up.txt")
+    read -r rate _ bad errors _ < <(wrk_figures "$WORK/up.txt")
     [ "$bad" = 0 ] && [ "$errors" = 0 ] || echo "uploads on $1: $bad non-2xx, $errors socket errors" >&2
     echo "$rate"
 }
@@ -328,6 +328,10 @@ for label in "${LABELS[@]}"; do
 done
 
 echo "== 512 concurrent clients through the shipped nginx set-up, two service processes (wrk -t4 -c512, ${SECONDS_PER_RUN}s)"
+# What this machine allows at that concurrency: nginx alone, serving the page as a file.
+wrk -t4 -c512 -d"${SECONDS_PER_RUN}s" --timeout 10s --latency "http://127.0.0.1:$NPORT/index.php?leaderboard=1" >"$WORK/static-512.txt"
+read -r rate p99 _ _ longest < <(wrk_figures "$WORK/static-512.txt")
+echo "nginx alone, the page as a file: p99 $p99, longest $longest, $rate requests/s"
 for label in "${LABELS[@]}"; do
     ports=("$(free_port)" "$(free_port)")
     db="sqlite:$WORK/proxied-$label.sqlite"
