@@ -175,12 +175,12 @@ WriteResult Files::WriteAllTextAtomic(const std::string& path, const std::string
     // A new file stays private to the player (0600); a replaced one keeps its mode.
     if (struct stat st{}; ::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     if (Faulted("write") || !WriteFully(fd, text)) return abandon("write", true);
-    if (Faulted("fsync") || ::fsync(fd) != 0) return abandon("fsync", true);
+    if (Faulted("fsync") || (durable && ::fsync(fd) != 0)) return abandon("fsync", true);
     if (::close(fd) != 0) return abandon("close", false);
     if (Faulted("rename") || ::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename", false);
 
     // The new text is in place and whole; only its survival of a power cut is in doubt.
-    if (Faulted("dirsync") || !SyncFolder(ParentFolder(path))) {
+    if (Faulted("dirsync") || (durable && !SyncFolder(ParentFolder(path)))) {
         const int err = errno;
         return {false,
                 std::string("dirsync failed after replacing ") + path +

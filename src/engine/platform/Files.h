@@ -50,6 +50,9 @@ class Files {
     // Test seam for failing disks: called before each step of an atomic write ("open",
     // "write", "fsync", "rename", "dirsync"); returning true makes that step fail with EIO.
     static inline std::function<bool(const char* step)> faultHook;
+    // False for scratch files that need not survive a power cut (a replay played again in a
+    // temporary folder): atomic writes skip their fsyncs then.
+    static inline bool durable = true;
 };
 
 } // namespace talom::engine

@@ -55,6 +55,10 @@ class Persistence {
     static const std::optional<std::string>& LoadNotice() { return loadNotice; }
     static std::optional<std::string> TakeLoadNotice();
 
+    // Told the text of every save written (a recording keeps its digest), also of one the
+    // disk refused: the save point happened all the same.
+    static inline std::function<void(const std::string& text)> onSaved;
+
   private:
     // The file's text, a fresh record written as the new file when there is none, or
     // nothing (with the reason) when the file is there but cannot be read.
