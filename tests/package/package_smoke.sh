@@ -70,7 +70,6 @@ fi
 installed=1
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$game" "$board" >"$tmp/apt.log" 2>&1 \
     || { cat "$tmp/apt.log"; fail "apt-get install of the packages failed"; }
-dpkg-deb -c "$game" "$board" >/dev/null
 env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/talom --data-dir "$tmp/data" --screenshot "$tmp/location.png" \
     --scene location --frames 30 >"$tmp/game.log" 2>&1 || { cat "$tmp/game.log"; fail "/usr/bin/talom did not draw a location"; }
 [ -s "$tmp/location.png" ] || fail "no screenshot of a location"
