@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game refuses faulty content with a clear message and status 2, never an abort: a face
 # picture the build did not make, a sound it did not make, a location without its supplies
-# cost, a pin place written as text. Nothing is written to the data folder. With Xvfb and
-# xdotool at hand, a game meant for a window also says it in a message box.
+# cost, a pin place written as text, a radio request's flag written as a number. Until the
+# catalogue is sound nothing is written to the data folder. With Xvfb and xdotool at hand, a
+# game meant for a window also says it in a message box.
 set -u
 TALOM="$1"
 SOURCE_CONTENT="$2"
@@ -32,7 +33,7 @@ json.dump(doc, open(path, "w"))
 PY
 }
 
-check() { # what, file, change, expected message
+check() { # what, file, change, expected message [later]
     broken "$2" "$3"
     TALOM_ASSETS_DIR="$tmp/assets" "$TALOM" --data-dir "$tmp/data" --screenshot "$tmp/shot.png" --scene title \
         >"$tmp/out" 2>&1
@@ -40,7 +41,9 @@ check() { # what, file, change, expected message
     [ "$rc" = 2 ] || { cat "$tmp/out"; fail "$1: exit status $rc, not 2"; }
     grep -qF -- "$4" "$tmp/out" || { cat "$tmp/out"; fail "$1: the message does not say \"$4\""; }
     [ -e "$tmp/shot.png" ] && fail "$1: a screenshot was written on faulty content"
-    [ -n "$(ls -A "$tmp/data" 2>/dev/null)" ] && fail "$1: the data folder was written to: $(ls "$tmp/data")"
+    # The catalogue's faults are found before anything is read or written; the radio
+    # requests are read after the save, which then holds a fresh record at most.
+    [ "${5:-}" != later ] && [ -n "$(ls -A "$tmp/data" 2>/dev/null)" ] && fail "$1: the data folder was written to: $(ls "$tmp/data")"
     echo "ok: $1"
 }
 
@@ -56,6 +59,10 @@ check "no supplies cost" locations.json \
 check "a pin place as text" maps.json \
     'doc["maps"][0]["pins"][1]["x"] = "700"' \
     'maps.json: M-01: pin 1: "x" must be a number'
+
+check "a radio request flag as a number" coms.json \
+    'doc["coms"][1]["isRewardedAd"] = 3' \
+    'coms.json: request 1: "isRewardedAd" must be true or false' later
 
 # In a window, the player sees it too (and the game still ends with status 2).
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null; then

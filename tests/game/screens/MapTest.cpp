@@ -299,6 +299,11 @@ TEST_F(MapTest, AnOutOfRangeRecordIsMendedAndTheCampaignGoesOnFromTheMap) {
     ASSERT_TRUE(Active("CanvasDialogue")) << "the player is told on the title screen";
     EXPECT_NE(DialogueLine().find("(health, progress on the map, money, map)"), std::string::npos)
         << DialogueLine();
+    // The word covers the title screen: a tap meant for play reaches the dialogue instead.
+    driver->Tap("CanvasTitle/Play");
+    driver->Advance(2.2f);
+    EXPECT_TRUE(Active("CanvasTitle"));
+    EXPECT_FALSE(Active("CanvasMap"));
     std::string last;
     while (Active("CanvasDialogue")) {
         last = DialogueLine();
