@@ -69,14 +69,11 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command 
     echo "PASS (the message box was not tried: no Xvfb, xdotool or xwininfo)"
     exit 0
 fi
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-if [ ! -s "$tmp/display" ]; then
+source "$(dirname "$0")/xvfb.sh"
+if ! start_xvfb "$tmp"; then
     echo "PASS (the message box was not tried: Xvfb cannot start here)"
     exit 0
 fi
-export DISPLAY=":$(head -n1 "$tmp/display")"
 broken locations.json 'del next(l for l in doc["locations"] if l["id"] == "L-01")["suppliesCost"]'
 TALOM_ASSETS_DIR="$tmp/assets" SDL_AUDIODRIVER=dummy "$TALOM" --data-dir "$tmp/data" >"$tmp/out" 2>&1 &
 game=$!
