@@ -115,6 +115,14 @@ std::string PlayerWord(const std::string& key) {
     return key;
 }
 
+// A file's name and folder as the player reads them: a long path has no place to wrap.
+std::string PlaceOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return path + ".";
+    return path.substr(slash + 1) + ", in the folder " +
+           (slash == 0 ? std::string("/") : path.substr(0, slash)) + ".";
+}
+
 } // namespace
 
 const std::string& Persistence::SaveFile() {
@@ -233,7 +241,7 @@ SaveData Persistence::GetSaveData() {
             ? std::string("Your save file was damaged and could not be read.\nA new campaign begins.")
             : "Your save file was damaged and could not be read. A new campaign begins.\nThe old "
               "file was kept as " +
-                  aside;
+                  PlaceOf(aside);
     Log::Error("save: " + SaveFile() + " cannot be used (" + why + "); " +
                (aside.empty() ? std::string("it could not be kept aside") : "kept aside as " + aside));
     std::string fresh = CreateSaveFile();
@@ -258,8 +266,9 @@ void Persistence::NoteSalvaged(const std::vector<std::string>& fields) {
         keptAs = Files::KeepAside(SaveFile(), *lastRead, true);
         keptText = lastRead;
     }
-    const std::string where =
-        keptAs && !keptAs->empty() ? "A copy of the file as it was is kept as " + *keptAs : std::string();
+    const std::string where = keptAs && !keptAs->empty()
+                                  ? "A copy of the file as it was is kept as " + PlaceOf(*keptAs)
+                                  : std::string();
     Log::Warning("save: " + SaveFile() + " was mended (" + list + ")" +
                  (where.empty() ? "; no copy could be kept" : "; the file as it was is kept as " + *keptAs));
     loadNotice = "Part of your save file could not be used as it was (" + keys +

@@ -243,7 +243,9 @@ TEST_F(SaveTest, AMendedFileIsKeptAsItWasAndThePlayerIsToldWhere) {
     auto notice = Persistence::TakeLoadNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("player identity, backpack"), std::string::npos) << *notice;
-    EXPECT_NE(notice->find(SaveFile() + ".bad-1"), std::string::npos) << *notice;
+    EXPECT_NE(notice->find("talom_sav.json.bad-1, in the folder " + folder.path.string() + "."),
+              std::string::npos)
+        << *notice;
     // Read again (the name entry reloads the record): no second copy, no second word.
     Persistence::GetSaveData();
     EXPECT_FALSE(engine::Files::Exists(SaveFile() + ".bad-2"));
@@ -337,7 +339,9 @@ TEST_F(SaveTest, ASaveThatIsNoRegularFileIsSetAsideAtOnce) {
         EXPECT_TRUE(std::filesystem::is_regular_file(SaveFile())) << "a new save file of its own";
         auto notice = Persistence::TakeLoadNotice();
         ASSERT_TRUE(notice);
-        EXPECT_NE(notice->find(aside), std::string::npos) << *notice;
+        EXPECT_NE(notice->find("kept as talom_sav.json.bad-1, in the folder " + folder.path.string()),
+                  std::string::npos)
+            << *notice;
     }
 }
 

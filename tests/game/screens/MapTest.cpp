@@ -310,7 +310,7 @@ TEST_F(MapTest, AnOutOfRangeRecordIsMendedAndTheCampaignGoesOnFromTheMap) {
         driver->Advance(0.6f);
         driver->Tap("CanvasDialogue");
     }
-    EXPECT_NE(last.find(kept), std::string::npos) << last;
+    EXPECT_NE(last.find("talom_sav.json.bad-1, in the folder " + folder.string()), std::string::npos) << last;
     EXPECT_EQ(Save().hp, 1);
     EXPECT_EQ(Save().money, 0);
     EXPECT_EQ(Save().mapIdx, 0);
