@@ -64,6 +64,17 @@ check "a radio request flag as a number" coms.json \
     'doc["coms"][1]["isRewardedAd"] = 3' \
     'coms.json: request 1: "isRewardedAd" must be true or false' later
 
+# A content file that is a pipe is refused at once, never waited on.
+broken maps.json 'pass'
+rm "$tmp/assets/content/maps.json" && mkfifo "$tmp/assets/content/maps.json"
+TALOM_ASSETS_DIR="$tmp/assets" timeout 20 "$TALOM" --data-dir "$tmp/data" --screenshot "$tmp/shot.png" --scene title \
+    >"$tmp/out" 2>&1
+rc=$?
+[ "$rc" = 2 ] || { cat "$tmp/out"; fail "a pipe for a content file: exit status $rc, not 2"; }
+grep -qF "maps.json: (file): cannot be read from $tmp/assets/content (it is a pipe, not a file)" "$tmp/out" \
+    || { cat "$tmp/out"; fail "a pipe for a content file is not named"; }
+echo "ok: a pipe for a content file"
+
 # In a window, the player sees it too (and the game still ends with status 2).
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null; then
     echo "PASS (the message box was not tried: no Xvfb, xdotool or xwininfo)"
