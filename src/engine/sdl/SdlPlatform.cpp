@@ -103,6 +103,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenOffscreen(int w, int h, std::strin
 SdlPlatform::~SdlPlatform() {
     if (textInput) SDL_StopTextInput();
     drawer.reset();
+    if (canvas) SDL_DestroyTexture(canvas);
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (target) SDL_FreeSurface(target);
     if (win) SDL_DestroyWindow(win);
@@ -146,9 +147,48 @@ bool SdlPlatform::minimised() const {
 Vec2 SdlPlatform::PixelToCanvas(float x, float y) const { return View().PixelsToCanvas({x, y}); }
 
 void SdlPlatform::DrawFrame(GameObject* root) {
-    drawer->Draw(root, View());
+    CanvasView view = View();
+    if (!win) {
+        // The offscreen surface keeps its pixels by itself.
+        if (drawer->Draw(root, view)) ++presented;
+        return;
+    }
+    if (!PrepareCanvas(view.outputW, view.outputH)) {
+        // No picture kept: each frame is drawn whole, and only when something changed.
+        drawer->SetKeepsPixels(false);
+        if (present) drawer->Invalidate();
+        if (!drawer->Draw(root, view)) return;
+        present = false;
+        SDL_RenderPresent(sdlRenderer);
+        ++presented;
+        return;
+    }
+    SDL_SetRenderTarget(sdlRenderer, canvas);
+    bool changed = drawer->Draw(root, view);
+    SDL_SetRenderTarget(sdlRenderer, nullptr);
+    if (!changed && !present) return;
+    present = false;
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdlRenderer, canvas, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer);
     ++presented;
+}
+
+bool SdlPlatform::PrepareCanvas(int w, int h) {
+    if (canvas && canvasW == w && canvasH == h) return true;
+    if (canvas) SDL_DestroyTexture(canvas);
+    canvas = nullptr;
+    if (canvasTried && !canvasW) return false; // the renderer cannot draw into textures
+    canvasTried = true;
+    if (SDL_RenderTargetSupported(sdlRenderer))
+        canvas = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    canvasW = canvas ? w : 0;
+    canvasH = canvas ? h : 0;
+    if (!canvas) return false;
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    drawer->Invalidate();
+    present = true;
+    return true;
 }
 
 bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
@@ -242,9 +282,15 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         default: break;
         }
         redraw = true;
+        present = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: redraw = true; break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The kept picture is gone: the next frame draws everything again.
+        if (drawer) drawer->Invalidate();
+        redraw = true;
+        present = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // Touches arrive as finger events; SDL's mouse copies of them are ignored.

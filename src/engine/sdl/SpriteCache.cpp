@@ -126,6 +126,7 @@ bool SpriteCache::NaturalSize(const std::string& name, int& w, int& h) {
 
 SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixelH, bool white) {
     Entry& e = Lookup(name);
+    lastStandIn = false;
     if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
     int key = 0;
     if (e.svg) {
@@ -137,6 +138,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
             int best = e.sizes.begin()->first;
             for (auto& [w, sized] : e.sizes)
                 if (sized.tex && std::abs(w - key) < std::abs(best - key)) best = w;
+            lastStandIn = best != key;
             key = best;
         }
     }

@@ -23,6 +23,9 @@ public:
     // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
     // missing. `white` gives the sprite's silhouette in white (for the hit flash).
     SDL_Texture* Get(const std::string& name, float pixelW, float pixelH, bool white = false);
+    // True when the last Get gave a nearby size in place of the one asked for (the sprite's
+    // size is still changing): its exact picture comes once the size holds still.
+    bool LastWasStandIn() const { return lastStandIn; }
     // True when every pixel of `tex` (a texture from this cache) is opaque: drawn untinted by
     // alpha it needs no blending.
     bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
@@ -55,6 +58,7 @@ private:
     std::map<std::string, Entry> entries;
     std::unordered_set<SDL_Texture*> opaque;
     long frame = 0;
+    bool lastStandIn = false;
 };
 
 } // namespace talom::engine
