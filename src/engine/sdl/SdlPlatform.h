@@ -89,6 +89,8 @@ private:
     SDL_Texture* canvas = nullptr;
     int canvasW = 0, canvasH = 0;
     bool canvasTried = false;
+    // The window is drawn by the software renderer, into its own surface.
+    bool software = false;
     // The window needs its picture shown again (it was uncovered, resized, restored).
     bool present = true;
     std::unique_ptr<SdlRenderer> drawer;

@@ -104,6 +104,7 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
         if ((placements[i].drawn = Measure(items[i], placements[i]))) recordOf[i] = records++;
     damage.SetWholeOnChange(!keepsPixels);
     const std::vector<PixelBox>& regions = damage.Finish();
+    lastRegions = regions;
     redrawn = 0;
     for (const PixelBox& region : regions) {
         const bool full = damage.Full();

@@ -58,6 +58,8 @@ public:
     // False when the output does not keep its pixels between frames (a window's back buffer):
     // a frame with any change is then drawn whole.
     void SetKeepsPixels(bool keeps) { keepsPixels = keeps; }
+    // The regions the last Draw drew again (none when nothing changed).
+    const std::vector<PixelBox>& LastRegions() const { return lastRegions; }
     // Pixels drawn again by the last Draw (for tests and measurements).
     long RedrawnPixels() const { return redrawn; }
     // True when the last frame drew something that moves by itself (a ripple).
@@ -115,6 +117,7 @@ private:
     std::vector<DrawItem> items;
     std::vector<Placement> placements;
     long redrawn = 0;
+    std::vector<PixelBox> lastRegions;
     bool keepsPixels = true;
     struct Mask {
         SDL_Texture* tex = nullptr;
