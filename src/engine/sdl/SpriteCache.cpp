@@ -7,7 +7,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace talom::engine {
 
@@ -56,7 +59,46 @@ bool AllOpaque(SDL_Surface* s) {
     SDL_FreeSurface(argb);
     return all;
 }
+
+// The number of an attribute of the SVG's root element (`name="12.5"`, "px" or no unit), or -1.
+double SvgNumber(const std::string& tag, const std::string& name) {
+    for (std::size_t at = tag.find(name + "="); at != std::string::npos; at = tag.find(name + "=", at + 1)) {
+        // A whole attribute name: not the end of another one ("stroke-width").
+        char before = at > 0 ? tag[at - 1] : ' ';
+        if (!std::isspace(static_cast<unsigned char>(before))) continue;
+        std::size_t q = at + name.size() + 1;
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return -1;
+        std::size_t end = tag.find(tag[q], q + 1);
+        if (end == std::string::npos) return -1;
+        std::string v = tag.substr(q + 1, end - q - 1);
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+        char* stop = nullptr;
+        double d = std::strtod(v.c_str(), &stop);
+        return stop && *stop == 0 && d > 0 && d < 1e6 ? d : -1;
+    }
+    return -1;
+}
 } // namespace
+
+bool SpriteCache::SvgSize(const std::string& path, int& w, int& h) {
+    // The root element's width and height, as the rasteriser reads them; anything else
+    // (units, percentages, only a viewBox) is left to the rasteriser itself.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buffer[4096];
+    std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    std::string head(buffer, n);
+    std::size_t open = head.find("<svg");
+    std::size_t close = open == std::string::npos ? open : head.find('>', open);
+    if (close == std::string::npos) return false;
+    std::string tag = head.substr(open + 4, close - open - 4);
+    double dw = SvgNumber(tag, "width"), dh = SvgNumber(tag, "height");
+    if (dw <= 0 || dh <= 0) return false;
+    w = static_cast<int>(std::ceil(dw));
+    h = static_cast<int>(std::ceil(dh));
+    return true;
+}
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
@@ -88,6 +130,7 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
     } else if (auto png = Assets::Find("art/" + name + ".png")) {
         e.path = *png;
     }
+    if (e.svg && SvgSize(e.path, e.w, e.h)) return e; // drawn at the size it is shown, later
     SDL_Surface* natural = e.path.empty() ? nullptr : IMG_Load(e.path.c_str());
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         // Not there, or not a picture (a damaged file): reported once, drawn as a placeholder.

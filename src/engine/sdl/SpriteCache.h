@@ -18,6 +18,9 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
+    // The size an SVG file gives itself (its root element's width and height, rounded up as
+    // the rasteriser does), read without drawing it; false when the file does not say plainly.
+    static bool SvgSize(const std::string& path, int& w, int& h);
     // The sprite's own size in pixels; false when it is missing.
     bool NaturalSize(const std::string& name, int& w, int& h);
     // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
