@@ -48,7 +48,9 @@ class SdlMixerPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = ::testing::TempDir() + "talom_mixer_test";
+        // A folder of its own: the cases run side by side in separate processes.
+        dir = ::testing::TempDir() + "talom_mixer_test_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("mkdir -p " + dir + "/sounds/sfx").c_str());
         WriteTone(dir + "/sounds/sfx/tone.wav", 22050 * 2);
         setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);
