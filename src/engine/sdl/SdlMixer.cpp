@@ -7,9 +7,10 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace talom::engine {
 
@@ -19,7 +20,11 @@ constexpr int kChannels = 64;
 bool OpenDevice() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Talom");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    // The dummy driver's thread sleeps two buffers at a time, and closing the device waits for
+    // it: its buffers are short, so a silent game quits at once.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const int frames = driver && std::string(driver) == "dummy" ? 256 : 1024;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, frames) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }

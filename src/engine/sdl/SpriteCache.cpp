@@ -153,10 +153,12 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
 
 SDL_Surface* SpriteCache::Rasterise(const Entry& e, int width) {
     if (!e.svg) return IMG_Load(e.path.c_str());
+    if (SDL_Surface* kept = raster.Find(e.path, width)) return kept;
     SDL_RWops* rw = SDL_RWFromFile(e.path.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, 0);
     SDL_RWclose(rw);
+    raster.Keep(e.path, width, s);
     return s;
 }
 
@@ -192,6 +194,13 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
         if (SDL_Surface* surf = Rasterise(e, key)) {
             s.tex = MakeTexture(surf);
             SDL_FreeSurface(surf);
+        } else if (e.sizes.size() == 1) {
+            // Its head looked right but the picture cannot be drawn (a damaged file).
+            e.missing = true;
+            e.sizes.clear();
+            Log::Warning("missing sprite \"" + name + "\": " + e.path + " " + IMG_GetError() +
+                         " (drawn as a magenta placeholder)");
+            return nullptr;
         }
     }
     if (white && !s.white) {

@@ -1,6 +1,8 @@
 #pragma once
 // Sprite textures: art/<name>.svg rasterised at the size it is drawn (cached per size), or
 // art/<name>.png. A sprite that cannot be found is reported once and drawn as a placeholder.
+#include "engine/sdl/RasterCache.h"
+
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -34,6 +36,8 @@ public:
     bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
     // Called once a frame: drops sizes that have not been drawn for a while.
     void EndFrame();
+    // Where drawn SVG pictures are kept between runs (tests point it elsewhere).
+    RasterCache& rasterCache() { return raster; }
     // Number of textures held (for tests of the size cache).
     int TextureCount() const;
 
@@ -58,6 +62,8 @@ private:
     SDL_Texture* MakeTexture(SDL_Surface* surface);
 
     SDL_Renderer* renderer;
+    // SVG pictures drawn by earlier runs.
+    RasterCache raster{RasterCache::DefaultFolder()};
     std::map<std::string, Entry> entries;
     std::unordered_set<SDL_Texture*> opaque;
     long frame = 0;
