@@ -118,7 +118,7 @@ Mix_Chunk* SdlMixer::Clip(const std::string& name, float pitch) {
     Mix_Chunk* chunk = nullptr;
     if (plain) {
         std::optional<std::string> path;
-        for (const char* ext : {".wav", ".ogg"})
+        for (const char* ext : {".ogg", ".wav"})
             if (!path) path = Assets::Find("sounds/" + name + ext);
         if (path) chunk = Mix_LoadWAV(path->c_str());
         if (!chunk && !missingReported[name]) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -80,15 +81,31 @@ double SvgNumber(const std::string& tag, const std::string& name) {
 }
 } // namespace
 
+// The whole of a file, gunzipped when it is compressed; false when it cannot be read (or is
+// past any picture's size).
+static bool ReadMaybeCompressed(const std::string& path, std::string& out) {
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    char buffer[65536];
+    int n = 0;
+    while ((n = gzread(f, buffer, sizeof buffer)) > 0 && out.size() < (64u << 20))
+        out.append(buffer, static_cast<std::size_t>(n));
+    bool ok = n == 0 && gzclose(f) == Z_OK;
+    if (n != 0) gzclose(f);
+    return ok;
+}
+
 bool SpriteCache::SvgSize(const std::string& path, int& w, int& h) {
     // The root element's width and height, as the rasteriser reads them; anything else
     // (units, percentages, only a viewBox) is left to the rasteriser itself.
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    gzFile f = gzopen(path.c_str(), "rb"); // reads a plain file as it is
     if (!f) return false;
     char buffer[4096];
-    std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    std::fclose(f);
-    std::string head(buffer, n);
+    int n = gzread(f, buffer, sizeof buffer);
+    gzclose(f);
+    if (n <= 0) return false;
+    std::string head(buffer, static_cast<std::size_t>(n));
     std::size_t open = head.find("<svg");
     std::size_t close = open == std::string::npos ? open : head.find('>', open);
     if (close == std::string::npos) return false;
@@ -127,11 +144,15 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
     if (auto svg = Assets::Find("art/" + name + ".svg")) {
         e.path = *svg;
         e.svg = true;
+    } else if (auto svgz = Assets::Find("art/" + name + ".svgz")) {
+        // An installed game keeps its pictures compressed.
+        e.path = *svgz;
+        e.svg = true;
     } else if (auto png = Assets::Find("art/" + name + ".png")) {
         e.path = *png;
     }
     if (e.svg && SvgSize(e.path, e.w, e.h)) return e; // drawn at the size it is shown, later
-    SDL_Surface* natural = e.path.empty() ? nullptr : IMG_Load(e.path.c_str());
+    SDL_Surface* natural = e.path.empty() ? nullptr : e.svg ? Rasterise(e, 0) : IMG_Load(e.path.c_str());
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         // Not there, or not a picture (a damaged file): reported once, drawn as a placeholder.
         e.missing = true;
@@ -154,7 +175,9 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
 SDL_Surface* SpriteCache::Rasterise(const Entry& e, int width) {
     if (!e.svg) return IMG_Load(e.path.c_str());
     if (SDL_Surface* kept = raster.Find(e.path, width)) return kept;
-    SDL_RWops* rw = SDL_RWFromFile(e.path.c_str(), "rb");
+    std::string text;
+    if (!ReadMaybeCompressed(e.path, text)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, 0);
     SDL_RWclose(rw);
