@@ -44,6 +44,21 @@ constexpr long kKeepFrames = 300;
 bool AllOpaque(SDL_Surface* s) {
     if (SDL_HasColorKey(s)) return false;
     if (!s->format->Amask && !s->format->palette) return true;
+    if (s->format->BytesPerPixel == 4 && s->format->Amask == 0xFF000000u) {
+        // Alpha in the top byte already (the cache's pictures, and SVGs drawn): read in place.
+        bool all = true;
+        SDL_LockSurface(s);
+        for (int y = 0; all && y < s->h; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    all = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(s);
+        return all;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
     bool all = true;
@@ -120,6 +135,13 @@ bool SpriteCache::SvgSize(const std::string& path, int& w, int& h) {
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
     if (tex && AllOpaque(surface)) opaque.insert(tex);
+    return Hold(tex, surface->w, surface->h);
+}
+
+SDL_Texture* SpriteCache::Hold(SDL_Texture* tex, int w, int h) {
+    if (!tex) return nullptr;
+    sizeOf[tex] = static_cast<long>(w) * h;
+    pixels += static_cast<long>(w) * h;
     return tex;
 }
 
@@ -132,8 +154,14 @@ SpriteCache::~SpriteCache() {
 
 void SpriteCache::Release(Sized& s) {
     opaque.erase(s.tex);
-    if (s.tex) SDL_DestroyTexture(s.tex);
-    if (s.white) SDL_DestroyTexture(s.white);
+    for (SDL_Texture* t : {s.tex, s.white}) {
+        if (!t) continue;
+        if (auto it = sizeOf.find(t); it != sizeOf.end()) {
+            pixels -= it->second;
+            sizeOf.erase(it);
+        }
+        SDL_DestroyTexture(t);
+    }
     s.tex = s.white = nullptr;
 }
 
@@ -212,7 +240,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     }
     Sized& s = e.sizes[key];
     s.lastUsed = frame;
-    if (!s.tex && e.svg) {
+    if (!s.tex) { // not made yet, or let go to keep to the budget
         e.lastRaster = frame;
         if (SDL_Surface* surf = Rasterise(e, key)) {
             s.tex = MakeTexture(surf);
@@ -232,7 +260,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
             SDL_FreeSurface(surf);
             if (argb) {
                 Whiten(argb);
-                s.white = SDL_CreateTextureFromSurface(renderer, argb);
+                s.white = Hold(SDL_CreateTextureFromSurface(renderer, argb), argb->w, argb->h);
                 SDL_FreeSurface(argb);
             }
         }
@@ -242,7 +270,28 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     return t;
 }
 
+void SpriteCache::KeepToBudget() {
+    struct Held {
+        long lastUsed;
+        Entry* entry;
+        int key;
+    };
+    std::vector<Held> held;
+    for (auto& [name, e] : entries)
+        for (auto& [key, sized] : e.sizes)
+            if (sized.lastUsed < frame) held.push_back({sized.lastUsed, &e, key});
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed < b.lastUsed; });
+    for (const Held& h : held) {
+        if (pixels <= budget) break;
+        auto it = h.entry->sizes.find(h.key);
+        Release(it->second);
+        // A PNG has one picture: it is loaded again when next drawn.
+        if (h.entry->svg) h.entry->sizes.erase(it);
+    }
+}
+
 void SpriteCache::EndFrame() {
+    if (pixels > budget) KeepToBudget();
     ++frame;
     for (auto& [name, e] : entries) {
         if (!e.svg) continue;

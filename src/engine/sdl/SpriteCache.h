@@ -38,6 +38,10 @@ public:
     void EndFrame();
     // Where drawn SVG pictures are kept between runs (tests point it elsewhere).
     RasterCache& rasterCache() { return raster; }
+    // How many pixels of pictures the cache may hold (24 MiB by default): past it, the sizes
+    // drawn longest ago go, never one drawn this frame.
+    void SetBudget(long pixelCount) { budget = pixelCount; }
+    long PixelCount() const { return pixels; }
     // Number of textures held (for tests of the size cache).
     int TextureCount() const;
 
@@ -58,6 +62,8 @@ private:
     Entry& Lookup(const std::string& name);
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
+    SDL_Texture* Hold(SDL_Texture* tex, int w, int h);
+    void KeepToBudget();
     // A texture for the sprite's pixels, noted as opaque when not one pixel lets light through.
     SDL_Texture* MakeTexture(SDL_Surface* surface);
 
@@ -68,6 +74,9 @@ private:
     std::unordered_set<SDL_Texture*> opaque;
     long frame = 0;
     bool lastStandIn = false;
+    long budget = 6L << 20;
+    long pixels = 0;
+    std::map<SDL_Texture*, long> sizeOf; // pixels of each texture held
 };
 
 } // namespace talom::engine
