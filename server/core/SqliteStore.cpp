@@ -184,6 +184,10 @@ UploadOutcome SqliteStore::Save(const RunToStore& run, std::int64_t nowSeconds) 
     return group.Save(run, nowSeconds);
 }
 
+void SqliteStore::SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done) {
+    group.Submit(std::move(run), nowSeconds, std::move(done));
+}
+
 void SqliteStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
     std::vector<const RunToStore*> pointers;
     for (const RunToStore& run : runs)

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,12 +33,18 @@ class StoreError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Called once an upload is stored (with what it did) or has failed (with the error).
+using SaveDone = std::function<void(UploadOutcome outcome, std::exception_ptr error)>;
+
 class Store {
   public:
     virtual ~Store() = default;
     // Keeps the player's best run: fewer days than stored changes nothing; equal or more
     // days replace the record. The tie-break counter moves only when the score changes.
     virtual UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds) = 0;
+    // The same without waiting: `done` runs on a thread of the store once the run is
+    // durable (stores without one of their own save at once, on the caller's thread).
+    virtual void SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done);
     // Saves many runs in one transaction (imports and benchmarks).
     virtual void SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) = 0;
     // The record of the player with this digest, if any.

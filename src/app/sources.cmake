@@ -3,6 +3,7 @@
 add_library(talom_app_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/Autoplay.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ContentFolders.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Invariants.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ArtSheetScene.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/EngineDemoScene.cpp

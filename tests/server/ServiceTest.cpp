@@ -193,7 +193,8 @@ TEST_P(Service, FirstReadsTogetherAllSeeTheStoredRanking) {
                 if (!res || res->status != 200 || Json::parse(res->body).size() != 10) ++empty;
             });
         }
-        for (auto& r : readers) r.join();
+        for (auto& r : readers)
+            r.join();
         EXPECT_EQ(empty.load(), 0) << "round " << round;
     }
 }

@@ -8,13 +8,15 @@ namespace talom::game {
 void Database::Awake() {
     Instance.Claim(this);
     Content loaded;
-    auto errors = Content::LoadAndCheck(contentRoot, loaded);
+    std::vector<ContentError> errors;
+    std::optional<AssetNames> assets;
+    if (!spriteList.empty() || !soundList.empty()) assets = AssetNames::Load(spriteList, soundList, errors);
+    auto more = Content::LoadAndCheck(contentRoot, loaded, assets ? &*assets : nullptr);
+    errors.insert(errors.end(), more.begin(), more.end());
     if (!errors.empty()) {
         std::string message = "the game content in " + contentRoot + " has faults:";
-        for (const auto& e : errors) {
-            engine::Log::Error("content: " + e.ToString());
+        for (const auto& e : errors)
             message += "\n  " + e.ToString();
-        }
         throw ContentFault(message);
     }
     SetContent(std::move(loaded));

@@ -195,8 +195,10 @@ std::string Persistence::KeepAside(const std::optional<std::string>& text) {
 }
 
 engine::WriteResult Persistence::Save(const SaveData& data) {
-    auto result = Files::WriteAllTextAtomic(SaveFile(), Serialise(data));
+    const std::string text = Serialise(data);
+    auto result = Files::WriteAllTextAtomic(SaveFile(), text);
     if (!result) Log::Error("save: could not write " + SaveFile() + ": " + result.error);
+    if (onSaved) onSaved(text);
     return result;
 }
 

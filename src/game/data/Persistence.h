@@ -5,6 +5,7 @@
 #include "engine/platform/Json.h"
 #include "game/data/SaveData.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,10 @@ class Persistence {
     // shown once: the game takes it when it can show it.
     static const std::optional<std::string>& LoadNotice() { return loadNotice; }
     static std::optional<std::string> TakeLoadNotice();
+
+    // Told the text of every save written (a recording keeps its digest), also of one the
+    // disk refused: the save point happened all the same.
+    static inline std::function<void(const std::string& text)> onSaved;
 
   private:
     // The file's text, or a fresh record written as the new file.

@@ -31,8 +31,11 @@ namespace talom::game {
 using namespace engine;
 
 void GameManager::Awake() {
-    (void)registered;
     Instance.Claim(this);
+    Handle<GameManager> self(this);
+    PanelStack::IsFading = [self] {
+        return self && self->canvasFader && self->canvasFader->gameObject()->activeSelf();
+    };
 }
 
 void GameManager::OnDestroy() { Instance.Release(this); }
@@ -63,6 +66,8 @@ void GameManager::CheckActionDamage(bool includeZombieDamage, bool deductAP) {
     int total = extra;
     if (includeZombieDamage) total = (Board::ZombiesAttack ? Board::ZombiesAttack() : 0) + extra;
     if (total > 0 && Status::ShowSlidingValue) Status::ShowSlidingValue(-total, true);
+    // A strike that killed ends the run: the variants do not act for a dead player.
+    if (runOver) return;
     Board::InvokeOnAction();
 }
 
@@ -113,6 +118,10 @@ void GameManager::ShakeScreen(float speed, float amount) {
 }
 
 void GameManager::ShowCanvasInGame(bool val, bool isHome) {
+    // A screen change puts away whatever was open over the old one: the next location
+    // starts with every panel closed and the lock free.
+    PanelStack::DismissAll();
+    if (val) runOver = false;
     if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame)) screen->ShowHome(isHome);
     else CanvasInGame::isHome = isHome;
     SetActive(canvasInGame, val);
@@ -121,7 +130,34 @@ void GameManager::ShowCanvasInGame(bool val, bool isHome) {
 void GameManager::ShowCanvasMap(bool val) { SetActive(canvasMap, val); }
 
 void GameManager::ShowDeathPanel(bool val) {
-    if (deathPanel) deathPanel->gameObject()->SetActive(val);
+    if (!deathPanel) return;
+    GameObject* panel = deathPanel->gameObject();
+    if (!val) {
+        PanelStack::Close(panel);
+        panel->SetActive(false);
+        return;
+    }
+    if (PanelStack::IsOpen(panel)) return;
+    EndRun();
+    // The death panel answers no back key: a tap starts again.
+    PanelStack::Open(panel, PanelStack::Kind::Final, [] {}, [panel] { panel->SetActive(false); });
+    panel->SetActive(true);
+}
+
+void GameManager::EndRun() {
+    runOver = true;
+    PanelStack::DismissAll();
+    // What the board and the panels still had waiting (a deal, a search, a blobber's
+    // burst, a sell panel) belongs to the run that ended.
+    StopAllCoroutines();
+    if (board) board->EndRun();
+    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel)) panel->Cancel();
+    if (Exit::Stop) Exit::Stop();
+    SetActive(useCardTargeter, false);
+    SetActive(discardTargeter, false);
+    SetActive(sellTargeter, false);
+    SetActive(traderTargeter, false);
+    SetActive(boardCardTargeter, false);
 }
 
 void GameManager::ShowPinInfo(bool val, LevelPtr levelData) {
@@ -161,37 +197,56 @@ void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<
 
 bool GameManager::AtHome() const { return CanvasInGame::isHome; }
 
+bool GameManager::OpenCovering(GameObject* panel, std::function<void()> back, std::function<void()> dismiss) {
+    return PanelStack::Open(panel, PanelStack::Kind::Covering, std::move(back), std::move(dismiss));
+}
+
 void GameManager::ToggleUseCardPanel(bool val) {
     if (!useCardPanel) return;
     if (val) {
-        if (isBoardObstructed) return;
+        if (PanelStack::IsOpen(useCardPanel)) return;
+        Handle<GameManager> self(this);
+        auto close = [self] {
+            if (self) self->ToggleUseCardPanel(false);
+        };
+        if (!OpenCovering(useCardPanel, close, close)) return;
         SetActive(useCardTargeter, true);
         SetActive(useCardPanel, true);
     } else {
+        PanelStack::Close(useCardPanel);
         SetActive(useCardTargeter, false);
-        if (UseCardPanel::Hide) UseCardPanel::Hide();
+        if (UseCardPanel::Hide && IsOpen(useCardPanel)) UseCardPanel::Hide();
         else SetActive(useCardPanel, false);
     }
     SetActive(boardCardTargeter, !val && !AtHome());
-    isBoardObstructed = val;
 }
 
 void GameManager::ToggleDiscardPanel() {
     // A panel that is not in the scene never takes the lock.
     if (!discardPanel) return;
-    if (!IsOpen(discardPanel)) {
-        if (isBoardObstructed) return;
+    if (!PanelStack::IsOpen(discardPanel)) {
+        Handle<GameManager> self(this);
+        auto back = [self] {
+            if (self) self->ToggleDiscardPanel();
+        };
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->discardTargeter, false);
+            SetActive(self->discardPanel, false);
+            SetActive(self->boardCardTargeter, !self->AtHome());
+            if (Menu::EnableIcons) Menu::EnableIcons();
+        };
+        if (!OpenCovering(discardPanel, back, dismiss)) return;
         SetActive(discardTargeter, true);
         SetActive(discardPanel, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Discard);
         SetActive(boardCardTargeter, false);
-        isBoardObstructed = true;
     } else {
+        PanelStack::Close(discardPanel);
         SetActive(discardTargeter, false);
         if (DiscardPanel::Hide) DiscardPanel::Hide();
         else SetActive(discardPanel, false);
         SetActive(boardCardTargeter, !AtHome());
-        isBoardObstructed = false;
     }
 }
 
@@ -202,12 +257,21 @@ void GameManager::ToggleSellPanel() {
 Routine GameManager::ToggleSellPanelAtEndOfFrame() {
     co_await EndOfFrame{};
     if (IsOpen(sellPanel)) {
+        PanelStack::Close(sellPanel);
         SetActive(boardCardTargeter, true);
         SetActive(traderTargeter, true);
         SetActive(sellTargeter, false);
         if (SellPanel::Hide) SellPanel::Hide();
         else SetActive(sellPanel, false);
     } else {
+        // The sell area opens over the trader, which holds the lock; it takes none itself.
+        Handle<GameManager> self(this);
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->sellTargeter, false);
+            SetActive(self->sellPanel, false);
+        };
+        if (!PanelStack::Open(sellPanel, PanelStack::Kind::Over, {}, dismiss)) co_return;
         SetActive(boardCardTargeter, false);
         SetActive(traderTargeter, false);
         SetActive(sellTargeter, true);
@@ -220,49 +284,70 @@ Routine GameManager::ToggleSellPanelAtEndOfFrame() {
 
 void GameManager::ToggleBackpack() {
     if (!backpack) return;
-    if (!IsOpen(backpack)) {
-        if (isBoardObstructed) return;
+    if (!PanelStack::IsOpen(backpack)) {
+        Handle<GameManager> self(this);
+        auto back = [self] {
+            if (self) self->ToggleBackpack();
+        };
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->backpack, false);
+            SetActive(self->boardCardTargeter, !self->AtHome());
+            if (Menu::EnableIcons) Menu::EnableIcons();
+        };
+        if (!OpenCovering(backpack, back, dismiss)) return;
         SetActive(backpack, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
         SetActive(boardCardTargeter, false);
-        isBoardObstructed = true;
     } else {
+        PanelStack::Close(backpack);
         if (Backpack* pack = Comp<Backpack>(backpack)) pack->SlideOut();
         else SetActive(backpack, false);
         SetActive(boardCardTargeter, !AtHome());
-        isBoardObstructed = false;
     }
     if (Tutorial::ToggleBackpack) Tutorial::ToggleBackpack();
 }
 
 void GameManager::ToggleJournal() {
     if (!journal) return;
-    if (!IsOpen(journal)) {
-        if (isBoardObstructed) return;
+    if (!PanelStack::IsOpen(journal)) {
+        Handle<GameManager> self(this);
+        auto back = [self] {
+            if (self) self->ToggleJournal();
+        };
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->journal, false);
+            if (Menu::EnableIcons) Menu::EnableIcons();
+        };
+        if (!OpenCovering(journal, back, dismiss)) return;
         SetActive(journal, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Journal);
-        isBoardObstructed = true;
     } else {
+        PanelStack::Close(journal);
         SetActive(journal, false);
-        isBoardObstructed = false;
     }
 }
 
 void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
     if (!trader) return;
-    if (data && !IsOpen(trader)) {
-        if (isBoardObstructed) return;
+    if (data && !PanelStack::IsOpen(trader)) {
+        Handle<GameManager> self(this);
+        auto close = [self] {
+            if (self) self->ToggleTrader(nullptr);
+        };
+        if (!OpenCovering(trader, close, close)) return;
         if (Trader::HasData && Trader::SetData && !Trader::HasData())
             Trader::SetData(std::static_pointer_cast<SOTrader>(data->Clone()));
         SetActive(trader, true);
         SetActive(traderTargeter, true);
         SetActive(boardCardTargeter, false);
     } else {
+        PanelStack::Close(trader);
         SetActive(trader, false);
         SetActive(traderTargeter, false);
         SetActive(boardCardTargeter, !AtHome());
     }
-    isBoardObstructed = IsOpen(trader);
 }
 
 void GameManager::ToggleBackpackTargeter(bool val) { SetActive(backpackTargeter, val); }
