@@ -27,8 +27,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
+#include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -126,13 +127,20 @@ public:
 private:
     // One turn of the loop; false once the game should end.
     bool Turn() {
-        bool wanted = engine.IsBusy() || platform.HasPendingInput() || platform.TakeRedrawRequest();
+        const bool asked = platform.HasPendingInput() || platform.TakeRedrawRequest();
+        bool wanted = engine.IsBusy() || asked;
         bool quietWake = false;
-        if (wanted && engine.OnlyAmbient() && !platform.HasPendingInput()) {
-            // Only a slow decoration moves: a few frames a second keep its look at a
-            // fraction of the cost; input cuts the wait short.
+        double planned = 0; // how long this turn chose to wait
+        if (wanted && !asked) {
+            // Only a slow decoration moves, or routines wait for their time: the loop sleeps
+            // until the next of them is due (a few frames a second for a decoration); input
+            // cuts the wait short.
+            const double due = std::min(engine.SecondsUntilFrame(kAmbientFrameSeconds), kIdleWakeMs / 1000.0);
             const double since = (SDL_GetPerformanceCounter() - last) / freq;
-            if (since < kAmbientFrameSeconds) platform.WaitForEvent(static_cast<int>((kAmbientFrameSeconds - since) * 1000));
+            if (due > since) {
+                planned = due;
+                platform.WaitForEvent(static_cast<int>(std::ceil((due - since) * 1000)));
+            }
         }
         if (!wanted) {
             if (options.debug) ShowFrameCount(platform);
@@ -147,7 +155,9 @@ private:
         Uint64 now = SDL_GetPerformanceCounter();
         // After a rest the first frame is one frame long, so an animation that starts now
         // begins at its start instead of jumping ahead by the time spent asleep.
-        float dt = wanted ? std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq))
+        // A planned wait passes in full, so a routine's seconds stay seconds.
+        float dt = wanted ? std::min(std::max(kMaxFrameSeconds, static_cast<float>(planned) + 0.02f),
+                                     static_cast<float>((now - last) / freq))
                           : 1.f / platform.RefreshRate();
         if (!wanted) engine.ResetClock();
         last = now;

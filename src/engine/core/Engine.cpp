@@ -7,8 +7,10 @@
 #include "engine/platform/Http.h"
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace talom::engine {
@@ -121,6 +123,22 @@ bool Engine::IsBusy() const {
 bool Engine::OnlyAmbient() const {
     return !frameRequested && !inputThisFrame && tweens.Count() > 0 && tweens.Count() == tweens.AmbientCount() &&
            !routines.HasWaiting() && startQueue.empty() && destroyObjects.empty() && !Input::HasQueued();
+}
+
+double Engine::SecondsUntilFrame(double ambientSeconds) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (isPaused) return Input::HasQueued() ? 0 : kNever;
+    if (frameRequested || inputThisFrame || !startQueue.empty() || !destroyObjects.empty() ||
+        Input::HasQueued())
+        return 0;
+    if (tweens.Count() > tweens.AmbientCount()) return 0;
+    double wake = routines.NextTimedWake();
+    if (wake == -kNever) return 0;
+    double wait = kNever;
+    if (wake < kNever)
+        wait = Time::timeScale > 0 ? std::max(0.0, (wake - Time::timeAsDouble) / Time::timeScale) : kNever;
+    if (tweens.AmbientCount() > 0) wait = std::min(wait, ambientSeconds);
+    return wait;
 }
 
 void Engine::QueueStart(Component* c) { startQueue.emplace_back(c); }

@@ -80,6 +80,10 @@ public:
     bool IsBusy() const;
     // True when the only thing that moves is ambient animation (see Tween::SetAmbient).
     bool OnlyAmbient() const;
+    // How long the frame loop may wait before the next frame, in real seconds: 0 when something
+    // moves now, `ambientSeconds` when only ambient animation does, else until the first routine
+    // waiting on seconds is due (infinity when nothing waits). Input cuts any wait short.
+    double SecondsUntilFrame(double ambientSeconds) const;
     // While the window is away (it lost the focus or was minimised) the game stands still:
     // no time passes, nothing updates, routines and tweens wait and the sounds pause; frames
     // are still drawn when the window asks. The window's focus events set it by themselves.
