@@ -458,6 +458,17 @@ void PaceFrame(SdlPlatform& platform, Uint64 frameStart, double freq) {
     if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
 }
 
+// Says how a session played (on the terminal): as recorded to its end, or its first difference.
+bool Tell(const game::ReplayPlayer& player, std::size_t i, std::size_t sessions) {
+    if (!player.firstProblem().empty())
+        std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
+                     player.firstProblem().c_str());
+    else if (player.Done() && player.AllMatched())
+        std::printf("session %zu of %zu: played to its end, every save as recorded\n", i + 1, sessions);
+    std::fflush(stdout);
+    return true;
+}
+
 // Shows a replay in the window, session after session; false when the window was closed.
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
     // The recorded sessions' switches are theirs: the player's come back afterwards.
@@ -478,13 +489,15 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
         ReplayOverlay overlay = ReplayApp::BuildOverlay(engine);
         game::ReplayPlayer player(engine, segment);
         Uint64 last = SDL_GetPerformanceCounter();
-        bool over = false;
+        bool over = false, told = false;
         while (!controls.close) {
             const Uint64 now = SDL_GetPerformanceCounter();
             platform.PumpEvents();
             if (platform.quitRequested()) controls.close = closed = true;
             controls.Read();
             over = player.Done();
+            // How the session played, said once, as soon as its end is on the screen.
+            if (over && !told) told = Tell(player, i, sessions);
             // The last session's end stays on screen until the viewer closes it.
             if (over && i + 1 < sessions) break;
             const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
@@ -504,9 +517,7 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
             PaceFrame(platform, now, freq);
         }
         before += std::max(1L, segment.steps);
-        if (!player.firstProblem().empty())
-            std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
-                         player.firstProblem().c_str());
+        if (!told) Tell(player, i, sessions);
     }
     AppOptions::Current() = kept;
     return !closed;
