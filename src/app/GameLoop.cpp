@@ -26,6 +26,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -235,8 +236,8 @@ int GameLoop::RunWindow(const AppOptions& options) {
     int code = 0;
     // A run's "WATCH" ends the session: its replay plays in this window, then the game
     // comes back in a new session.
-    for (std::vector<std::string> watch{"-"}; !watch.empty();) {
-        watch.clear();
+    for (std::optional<game::RunRecord> watch = game::RunRecord{}; watch;) {
+        watch.reset();
         {
             Engine engine;
             platform->Attach(engine);
@@ -251,20 +252,18 @@ int GameLoop::RunWindow(const AppOptions& options) {
                 game::StatsPanel::ReplayOf = [](const game::RunRecord& run) {
                     return game::Replays::FilesForRun(run);
                 };
-                game::StatsPanel::Watch = [&watch](const std::vector<std::string>& replays) {
-                    watch = replays;
+                game::StatsPanel::Watch = [&watch](const game::RunRecord& run) {
+                    watch = run;
                     game::Application::Quit();
                 };
             }
             WindowRun(options, *platform, engine, startCounter).Run();
         }
-        if (watch.empty()) break;
-        // The files of one run play as one: each goes on from the save the one before left.
-        game::ReplayFile run;
-        for (const std::string& path : watch)
-            if (std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(path, std::cerr))
-                for (auto& segment : file->segments)
-                    run.segments.push_back(std::move(segment));
+        if (!watch) break;
+        // The sessions of one run play as one: each goes on from the save the one before left.
+        std::vector<std::string> problems;
+        const game::ReplayFile run = game::Replays::SessionsOfRun(*watch, &problems);
+        for (const std::string& why : problems) std::fprintf(stderr, "talom: cannot play the replay: %s\n", why.c_str());
         if (!run.segments.empty() && !ShowReplay(*platform, run)) break;
         game::Replays::SeedSession(Random::FreshSeed());
     }

@@ -2,6 +2,7 @@
 // session is recorded, and the recording played again headless, step by step or at another
 // frame rate, writes every save exactly as it was written, at the same step. An input moved
 // by one step is caught; sessions chain through the saves between them.
+#include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
 #include "app/ReplayApp.h"
@@ -15,7 +16,6 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
-#include "SaveFolderTest.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,6 @@ class ReplayTest : public SaveFolderTest {
             all += s.Line() + "\n";
         return all;
     }
-
 };
 
 std::size_t CountOf(const ReplaySegment& s, ReplayEvent::Kind kind) {
@@ -206,6 +205,16 @@ TEST_F(ReplayTest, TheRecordOfRunsNamesTheReplaysThatShowEachRun) {
               engine::Json::array({name, std::filesystem::path(second).filename().string()}));
     game::RunRecord run = *game::RunRecord::FromJson(doc["runs"][0]);
     EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first});
+    EXPECT_TRUE(run.beganMidway) << "the first run began when the practice street was left";
+    EXPECT_EQ(game::Replays::SessionsOfRun(run).segments.size(), 1u);
+    // The campaign begun by the death: the last session of the first replay, then its own.
+    game::RunRecord under = run;
+    under.replays = doc["campaign"]["replays"].get<std::vector<std::string>>();
+    under.beganMidway = doc["campaign"]["beganMidway"].get<bool>();
+    const game::ReplayFile both = game::Replays::SessionsOfRun(under);
+    ASSERT_EQ(both.segments.size(), 2u);
+    EXPECT_EQ(both.segments[1].StartDigest(), both.segments[0].EndDigest()) << "they play on as one";
+    EXPECT_TRUE(Verify(both).ok) << Lines(Verify(both));
     run.replays = {"../talom_sav.json", name};
     EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first})
         << "names only, in the folder";

@@ -46,6 +46,7 @@ void RunHistory::Load() {
     campaignCleared = 0;
     campaignReplay.clear();
     campaignReplays.clear();
+    campaignBeganMidway = false;
     campaignStarted = Now();
     // A write killed midway leaves its temporary beside the file; the file itself is whole.
     Files::RemoveStaleTemporaries(FilePath());
@@ -89,6 +90,8 @@ void RunHistory::Load() {
         if (auto list = c.find("replays"); list != c.end() && list->is_array())
             for (const Json& name : *list)
                 if (name.is_string()) campaignReplays.push_back(name.get<std::string>());
+        if (c.contains("beganMidway") && c["beganMidway"].is_boolean())
+            campaignBeganMidway = c["beganMidway"].get<bool>();
     }
 }
 
@@ -114,6 +117,7 @@ bool RunHistory::Write() {
     doc["campaign"] = {{"started", campaignStarted}, {"locationsCleared", campaignCleared}};
     if (!campaignReplay.empty()) doc["campaign"]["replay"] = campaignReplay;
     if (!campaignReplays.empty()) doc["campaign"]["replays"] = campaignReplays;
+    if (campaignBeganMidway) doc["campaign"]["beganMidway"] = true;
     Json list = Json::array();
     for (const RunRecord& r : runs)
         list.push_back(r.ToJson());
@@ -137,6 +141,7 @@ void RunHistory::RecordDeath(const SaveData& save, const std::string& place) {
     r.locationsCleared = campaignCleared;
     r.ending = place.empty() ? "Died" : "Died in " + place;
     r.replays = campaignReplays;
+    r.beganMidway = campaignBeganMidway;
     runs.push_back(r);
     BeginAnew(r.ended);
 }
@@ -150,7 +155,8 @@ void RunHistory::BeginAnew(const std::string& at) {
     // its next session.
     campaignReplay.clear();
     campaignReplays.clear();
-    if (!sessionReplay.empty()) campaignReplays.push_back(sessionReplay);
+    campaignBeganMidway = !sessionReplay.empty();
+    if (campaignBeganMidway) campaignReplays.push_back(sessionReplay);
     Write();
 }
 

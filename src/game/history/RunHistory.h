@@ -76,6 +76,7 @@ class RunHistory : public engine::Component {
     int campaignCleared = 0;
     std::string campaignReplay;
     std::vector<std::string> campaignReplays;
+    bool campaignBeganMidway = false;
     // The replay this session records into; a campaign begun mid-session begins in it.
     std::string sessionReplay;
     // A campaign begins now, mid-session.

@@ -13,6 +13,7 @@ Json RunRecord::ToJson() const {
     j["locationsCleared"] = locationsCleared;
     j["ending"] = ending;
     if (!replays.empty()) j["replays"] = replays;
+    if (beganMidway) j["beganMidway"] = true;
     return j;
 }
 
@@ -44,6 +45,7 @@ std::optional<RunRecord> RunRecord::FromJson(const Json& j) {
     if (auto it = j.find("replays"); it != j.end() && it->is_array())
         for (const Json& name : *it)
             if (name.is_string()) r.replays.push_back(name.get<std::string>());
+    if (auto it = j.find("beganMidway"); it != j.end() && it->is_boolean()) r.beganMidway = it->get<bool>();
     return r;
 }
 

@@ -3,13 +3,12 @@
 #include "engine/core/Static.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/history/RunRecord.h"
 #include "game/presentation/SlidePanel.h"
 
 #include <vector>
 
 namespace talom::game {
-
-struct RunRecord;
 
 class StatsPanel : public SlidePanel {
   public:
@@ -43,7 +42,7 @@ class StatsPanel : public SlidePanel {
     // The replays that show a run (none: no "WATCH"), and what playing them does; the game's
     // window binds both. Without them no run offers "WATCH".
     static inline engine::Port<std::vector<std::string>(const RunRecord&)> ReplayOf;
-    static inline engine::Port<void(const std::vector<std::string>& replays)> Watch;
+    static inline engine::Port<void(const RunRecord& run)> Watch;
     // Plays the replay of the row's run (the row's "WATCH").
     void WatchRow(std::size_t row);
 
@@ -52,8 +51,8 @@ class StatsPanel : public SlidePanel {
 
   private:
     void Refresh();
-    // The replay of each row's run, as Refresh found them.
-    std::vector<std::vector<std::string>> rowReplays;
+    // Each row's run, as Refresh listed them.
+    std::vector<RunRecord> rowRuns;
 };
 
 } // namespace talom::game

@@ -5,9 +5,12 @@
 #include "game/data/Utils.h"
 #include "game/history/RunHistory.h"
 #include "game/history/RunRecord.h"
+#include "game/replay/ReplayFile.h"
 #include "game/settings/SettingsManager.h"
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #ifndef TALOM_GAME_VERSION
 #define TALOM_GAME_VERSION "0.0.0"
@@ -39,6 +42,28 @@ std::vector<std::string> Replays::FilesForRun(const RunRecord& run) {
         if (fs::is_regular_file(path, ec)) files.push_back(path);
     }
     return files;
+}
+
+ReplayFile Replays::SessionsOfRun(const RunRecord& run, std::vector<std::string>* problems) {
+    ReplayFile sessions;
+    const std::vector<std::string> files = FilesForRun(run);
+    for (const std::string& path : files) {
+        std::string why;
+        std::optional<ReplayFile> file = ReplayFile::Load(path, &why);
+        if (!file) {
+            if (problems) problems->push_back(why);
+            continue;
+        }
+        // Begun mid-session, the run's first moments are in the last session of the replay
+        // before its own.
+        const bool before = run.beganMidway && !run.replays.empty() &&
+                            fs::path(path).filename().string() == run.replays.front();
+        auto from = file->segments.begin();
+        if (before && !file->segments.empty()) from = std::prev(file->segments.end());
+        sessions.segments.insert(sessions.segments.end(), std::make_move_iterator(from),
+                                 std::make_move_iterator(file->segments.end()));
+    }
+    return sessions;
 }
 
 std::string Replays::BeginSessionFile() {

@@ -8,6 +8,7 @@
 namespace talom::game {
 
 struct RunRecord;
+class ReplayFile;
 
 class Replays {
   public:
@@ -22,6 +23,10 @@ class Replays {
     // or by leaving the practice street begins in the session's replay of the one before),
     // then its own. Only those still there; empty when there is none.
     static std::vector<std::string> FilesForRun(const RunRecord& run);
+    // The sessions that show a run, from those replays: of one that is another campaign's
+    // only its last session (where the run began), then all of the run's own. Replays that
+    // cannot be read are left out, their reasons in `problems`.
+    static ReplayFile SessionsOfRun(const RunRecord& run, std::vector<std::string>* problems = nullptr);
     // The replay the session beginning now records into: the campaign's own, named after the
     // time it began when it has none yet (and noted in the record of runs).
     static std::string BeginSessionFile();
