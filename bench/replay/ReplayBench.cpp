@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -38,12 +40,18 @@ struct Game {
     }
 };
 
-// A finger circling over the title: one move a step, a press and release now and then
-// away from the buttons.
+// A mouse wandering over the title, never resting: one move a step, a few pixels at a time
+// in a drifting direction, at whole pixels of the default 540 x 960 window (two canvas units
+// each), as a window reports them.
 void Move(long n) {
-    const float a = static_cast<float>(n) * 0.05f;
-    const Vec2 at{540 + 300 * std::cos(a), 1300 + 200 * std::sin(a)};
-    Input::QueuePointerMove(at);
+    static uint64_t seed = 1;
+    static float x = 270, y = 650, heading = 0;
+    if (n == 0) seed = 1, x = 270, y = 650, heading = 0;
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    heading += (static_cast<float>(seed >> 40) / 16777216.f - 0.5f) * 0.6f;
+    x = std::clamp(x + 4 * std::cos(heading), 20.f, 520.f);
+    y = std::clamp(y + 4 * std::sin(heading), 500.f, 900.f);
+    Input::QueuePointerMove({2 * std::round(x), 2 * std::round(y)});
 }
 
 void BM_Step_Plain(benchmark::State& state) {
@@ -67,8 +75,9 @@ void BM_Step_Recorded(benchmark::State& state) {
     recorder.Flush();
     state.counters["events"] = static_cast<double>(recorder.segment().events.size());
     // The file after this many steps of a finger that never rests (the most a session sends).
-    state.counters["KiB_per_hour"] = benchmark::Counter(
-        static_cast<double>(std::filesystem::file_size(recorder.path())) / 1024.0 * (216000.0 / static_cast<double>(n)));
+    state.counters["KiB_per_hour"] =
+        benchmark::Counter(static_cast<double>(std::filesystem::file_size(recorder.path())) / 1024.0 *
+                           (216000.0 / static_cast<double>(n)));
 }
 BENCHMARK(BM_Step_Recorded);
 

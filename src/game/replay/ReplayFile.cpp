@@ -18,7 +18,8 @@ namespace talom::game {
 // varint length and the bytes), the events, then a fixed tail of 24 bytes: steps (u64), day
 // and kills (u32) and the number of events (u64). Each event:
 // the steps since the one before (varint) and a tag byte. Tag 16 + n is an input event of
-// kind n (pointer: x, y as float bits; key: varint; text: string); 1 a press let go; 2 a web
+// kind n (pointer: x, y, each a varint of twice its quarter units when it is a whole number of
+// them, else 1 and its float bits; key: varint; text: string); 1 a press let go; 2 a web
 // reply (number, result byte, status, text, error); 3 a save and 4 the session's end (a
 // 32-byte SHA-256 and the draws).
 
@@ -27,6 +28,8 @@ using engine::InputEvent;
 namespace {
 
 constexpr uint8_t kInputTag = 16;
+// Quarter units below this are written as numbers (floats hold every whole number below 2^24).
+constexpr float kMostQuarters = 16777216.f;
 
 class Writer {
   public:
@@ -56,6 +59,20 @@ class Writer {
     void Text(const std::string& s) {
         Var(s.size());
         out += s;
+    }
+    // A canvas coordinate: a whole number of quarter units (what a window at a plain scale
+    // gives) as a short number, anything else as its exact float bits.
+    void Coordinate(float f) {
+        const float quarters = f * 4;
+        if (std::fabs(quarters) < kMostQuarters && quarters == std::floor(quarters) && !std::signbit(f)) {
+            const auto q = static_cast<int64_t>(quarters);
+            if (static_cast<float>(q) / 4 == f) {
+                Var(static_cast<uint64_t>(q) << 1);
+                return;
+            }
+        }
+        Byte(1);
+        Float(f);
     }
 };
 
@@ -113,6 +130,14 @@ class Reader {
         float f;
         std::memcpy(&f, &bits, sizeof f);
         return f;
+    }
+    float Coordinate() {
+        const uint64_t v = Var();
+        if (v == 1) return Float();
+        if (v & 1) return Fail("a pointer position is damaged"), 0.f;
+        if ((v >> 1) >= static_cast<uint64_t>(kMostQuarters))
+            return Fail("a pointer position is out of range"), 0.f;
+        return static_cast<float>(static_cast<int64_t>(v >> 1)) / 4;
     }
     std::string Text() {
         const uint64_t n = Var();
@@ -197,8 +222,8 @@ void ReplayFile::EncodeEvent(const ReplayEvent& e, long& lastStep, std::string& 
         const InputEvent& in = e.input;
         w.Byte(static_cast<uint8_t>(kInputTag + static_cast<int>(in.kind)));
         if (IsPointer(in.kind)) {
-            w.Float(in.position.x);
-            w.Float(in.position.y);
+            w.Coordinate(in.position.x);
+            w.Coordinate(in.position.y);
         } else if (IsKey(in.kind)) {
             w.Var(static_cast<uint64_t>(static_cast<int>(in.key)));
         } else if (in.kind == InputEvent::Kind::Text) {
@@ -271,8 +296,8 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
             e.kind = ReplayEvent::Kind::Input;
             e.input.kind = static_cast<InputEvent::Kind>(tag - kInputTag);
             if (IsPointer(e.input.kind)) {
-                e.input.position.x = r.Float();
-                e.input.position.y = r.Float();
+                e.input.position.x = r.Coordinate();
+                e.input.position.y = r.Coordinate();
                 if (!std::isfinite(e.input.position.x) || !std::isfinite(e.input.position.y))
                     r.Fail("a pointer position is not a number");
             } else if (IsKey(e.input.kind)) {

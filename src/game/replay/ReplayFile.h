@@ -61,7 +61,7 @@ struct ReplaySegment {
 class ReplayFile {
   public:
     static constexpr const char* MAGIC = "TALOMRPL";
-    static constexpr uint32_t VERSION = 2;
+    static constexpr uint32_t VERSION = 3;
     // A segment never inflates past this (a file that claims more is refused).
     static constexpr uint32_t MOST_SEGMENT_BYTES = 64u << 20;
     static constexpr uint32_t MOST_SEGMENTS = 100000;

@@ -102,7 +102,7 @@ TEST(ReplayFile, ComesBackAsWrittenOverSeveralSessions) {
 TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
     const std::string good = Bytes();
     std::string newer = good;
-    SetU32(newer, 8, 3);
+    SetU32(newer, 8, 4);
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x20;
     std::string liar = good; // the first session claims a larger unpacked size
@@ -123,7 +123,7 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
              {"empty", "", "not a replay"},
              {"a picture", "\x89PNG\r\n\x1a\n0000000000000000", "not a replay"},
              {"the magic alone", "TALOMRPL", "cut short"},
-             {"another format", Resealed(newer), "format 3"},
+             {"another format", Resealed(newer), "format 4"},
              {"one byte changed", flipped, "checksum"},
              {"cut short", good.substr(0, good.size() - 7), "checksum"},
              {"a session claiming a gigabyte", Resealed(liar), "too large"},
