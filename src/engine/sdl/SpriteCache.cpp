@@ -270,6 +270,13 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     return t;
 }
 
+void SpriteCache::Touch(const std::string& name) {
+    auto it = entries.find(name);
+    if (it == entries.end()) return;
+    for (auto& [key, sized] : it->second.sizes)
+        sized.lastUsed = frame;
+}
+
 void SpriteCache::KeepToBudget() {
     struct Held {
         long lastUsed;
