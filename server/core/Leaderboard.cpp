@@ -58,25 +58,25 @@ void Leaderboard::Sync() {
 void Leaderboard::SyncLocked() {
     std::int64_t started = NowNanos();
     dirty = false;
-    std::int64_t from;
-    {
-        std::shared_lock read(indexMutex);
-        from = index.Version();
-    }
     constexpr std::size_t Batch = 20000;
-    bool changed = false;
+    std::int64_t from = feedCursor;
+    std::int64_t settled = INT64_MAX;
+    std::size_t changed = 0;
     for (;;) {
-        std::vector<RankRow> rows = store.ChangesSince(from, Batch);
-        if (rows.empty()) break;
+        ChangeFeed feed = store.ChangesSince(from, Batch);
+        if (feed.rows.empty()) break;
         {
             std::unique_lock write(indexMutex);
-            index.Apply(rows);
-            from = index.Version();
+            changed += index.Apply(feed.rows);
         }
-        changed = true;
-        if (rows.size() < Batch) break;
+        from = feed.rows.back().version;
+        settled = std::min(settled, feed.settled);
+        if (feed.rows.size() < Batch) break;
     }
-    if (changed) ++generation;
+    // Changes that may still be joined by others numbered below them are read again
+    // next time (applying one twice changes nothing).
+    feedCursor = std::max(feedCursor, std::min(from, settled - 1));
+    if (changed > 0) ++generation;
     lastSyncStartNanos = started;
 }
 

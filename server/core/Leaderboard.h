@@ -62,6 +62,8 @@ class Leaderboard {
     std::shared_mutex indexMutex;
     RankIndex index;
     std::mutex syncMutex;
+    // Where the next look at the change feed starts (with `syncMutex` held).
+    std::int64_t feedCursor = 0;
     std::atomic<bool> dirty{true};
     // When the last completed look at the store began (steady clock); 0 for never.
     std::atomic<std::int64_t> lastSyncStartNanos{0};

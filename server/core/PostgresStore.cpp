@@ -21,7 +21,7 @@ constexpr long long SchemaLockKey = 7317240101;
 // A change's number is its transaction's id times this, plus its place in the
 // transaction: unique, and every change below the oldest transaction still running is
 // final. That lets writers on any number of connections and processes commit side by
-// side, while every reader still follows the changes in order (see "changes").
+// side, while every reader still sees every change (see "changes").
 constexpr std::int64_t ChangesPerTransaction = 1 << 20;
 
 const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
@@ -48,12 +48,14 @@ void PrepareAll(pqxx::connection& c) {
     c.prepare("find", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE digest = $1");
     c.prepare("find_ids",
               std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
-    // Only the changes of transactions that have ended, and of none that could still end
-    // with a smaller number: the feed never skips a change that commits late.
-    c.prepare("changes",
-              "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16) FROM talom_records "
-              "WHERE version > $1 AND version < txid_snapshot_xmin(txid_current_snapshot()) * " +
-                  std::to_string(ChangesPerTransaction) + " ORDER BY version LIMIT $2");
+    // The changes as they stand, with the number below which they are final: every
+    // transaction with a smaller id has ended, and any that starts now gets a larger one.
+    // A change committed late, under a smaller number than one already seen, is still
+    // above that bound, so a reader that never moves past it misses nothing.
+    c.prepare("changes", "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16), "
+                         "txid_snapshot_xmin(txid_current_snapshot()) * " +
+                             std::to_string(ChangesPerTransaction) +
+                             " FROM talom_records WHERE version > $1 ORDER BY version LIMIT $2");
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
     // Many runs in one statement, under the best-run rule: a new player is inserted, a run
     // at least as long replaces the record (the tie-break moves only with the score), a
@@ -326,17 +328,18 @@ std::vector<StoredRecord> PostgresStore::FindByIds(const std::vector<std::int64_
     });
 }
 
-std::vector<RankRow> PostgresStore::ChangesSince(std::int64_t version, std::size_t limit) {
+ChangeFeed PostgresStore::ChangesSince(std::int64_t version, std::size_t limit) {
     return Guarded([&] {
         Lease lease(replica ? *replica : *primary);
         pqxx::nontransaction n(*lease);
-        std::vector<RankRow> rows;
+        ChangeFeed feed;
         for (const pqxx::row& row : n.exec_prepared("changes", version, static_cast<std::int64_t>(limit))) {
-            rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
-                            row[3].as<std::int64_t>(), row[4].as<std::int64_t>(),
-                            PlayerKey::Prefix(row[5].as<std::string>())});
+            feed.rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
+                                 row[2].as<std::int64_t>(), row[3].as<std::int64_t>(),
+                                 row[4].as<std::int64_t>(), PlayerKey::Prefix(row[5].as<std::string>())});
+            feed.settled = row[6].as<std::int64_t>();
         }
-        return rows;
+        return feed;
     });
 }
 

@@ -14,23 +14,28 @@ bool EntryBefore(const auto& entry, const RankKey& key) {
 
 RankIndex::RankIndex(std::size_t blockSize) : blockSize(std::max<std::size_t>(2, blockSize)) {}
 
-void RankIndex::Apply(const std::vector<RankRow>& rows) {
+std::size_t RankIndex::Apply(const std::vector<RankRow>& rows) {
+    std::size_t changed = 0;
     for (const RankRow& row : rows)
-        ApplyOne(row);
+        changed += ApplyOne(row) ? 1 : 0;
     Settle();
+    return changed;
 }
 
-void RankIndex::ApplyOne(const RankRow& row) {
+bool RankIndex::ApplyOne(const RankRow& row) {
     RankKey key{row.days, row.zombiesKilled, row.seq};
     auto it = keys.find(row.id);
     if (it != keys.end()) {
-        if (!(it->second == key)) {
-            Erase(it->second);
-            it->second = key;
+        // A change already seen (the feed may give it twice), or older than one seen.
+        if (row.version <= it->second.version) return false;
+        it->second.version = row.version;
+        if (!(it->second.key == key)) {
+            Erase(it->second.key);
+            it->second.key = key;
             Insert({key, row.id});
         }
     } else {
-        keys.emplace(row.id, key);
+        keys.emplace(row.id, Known{key, row.version});
         Insert({key, row.id});
     }
     if (row.digestPrefix != 0) {
@@ -38,6 +43,7 @@ void RankIndex::ApplyOne(const RankRow& row) {
         if (!added && at->second != row.id) at->second = -1;
     }
     version = std::max(version, row.version);
+    return true;
 }
 
 std::optional<std::int64_t> RankIndex::IdOfDigest(std::uint64_t digestPrefix) const {
@@ -140,7 +146,7 @@ std::int64_t RankIndex::RankOf(const RankKey& key) const {
 std::optional<RankKey> RankIndex::KeyOf(std::int64_t id) const {
     auto it = keys.find(id);
     if (it == keys.end()) return std::nullopt;
-    return it->second;
+    return it->second.key;
 }
 
 std::vector<std::int64_t> RankIndex::Slice(std::size_t offset, std::size_t count) const {

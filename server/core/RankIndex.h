@@ -38,9 +38,10 @@ class RankIndex {
 
     // Puts changed records at their new places (adding the new ones), then recounts the
     // blocks after the first one touched, so every read after it is a binary search.
-    void Apply(const std::vector<RankRow>& rows);
+    // A row whose change was applied already is passed over. Returns the rows applied.
+    std::size_t Apply(const std::vector<RankRow>& rows);
     // One changed record (a run of changes is cheaper through the call above).
-    void Apply(const RankRow& row) { Apply(std::vector<RankRow>{row}); }
+    std::size_t Apply(const RankRow& row) { return Apply(std::vector<RankRow>{row}); }
     // 1 for the best player; a key not in the index gets the rank it would have.
     std::int64_t RankOf(const RankKey& key) const;
     // The id of the record whose digest starts with these 64 bits, if known and unique.
@@ -58,7 +59,12 @@ class RankIndex {
         RankKey key;
         std::int64_t id;
     };
-    void ApplyOne(const RankRow& row);
+    // A record's place and the change that put it there.
+    struct Known {
+        RankKey key;
+        std::int64_t version = 0;
+    };
+    bool ApplyOne(const RankRow& row);
     // Brings the per-block counts up to date after a run of changes.
     void Settle();
     // The block that holds `key` or would take it.
@@ -75,7 +81,7 @@ class RankIndex {
     std::vector<std::size_t> before;
     // Counts in `before` are right up to this block (all of them between calls).
     std::size_t countedUpTo = 0;
-    std::unordered_map<std::int64_t, RankKey> keys;
+    std::unordered_map<std::int64_t, Known> keys;
     // Digest prefix to record id; -1 where two digests share a prefix.
     std::unordered_map<std::uint64_t, std::int64_t> byDigest;
     std::size_t size = 0;

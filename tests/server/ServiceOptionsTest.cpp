@@ -17,7 +17,8 @@ TEST(ServiceOptions, ReadsTheCommandLine) {
     std::string error;
     auto options =
         ServiceOptions::Parse({"--db", "postgresql://db/x", "--listen", "0.0.0.0:9000", "--upload-rate", "0",
-                               "--trusted-proxy", "10.1.2.3", "--threads", "8"},
+                               "--trusted-proxy", "10.1.2.3", "--threads", "8", "--max-per-address", "4",
+                               "--max-connections", "100", "--request-timeout", "2.5", "--idle-timeout", "1"},
                               &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->db, "postgresql://db/x");
@@ -26,6 +27,10 @@ TEST(ServiceOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options->uploadRate, 0);
     EXPECT_EQ(options->trustedProxies, std::vector<std::string>{"10.1.2.3"});
     EXPECT_EQ(options->threads, 8);
+    EXPECT_EQ(options->maxConnectionsPerAddress, 4);
+    EXPECT_EQ(options->maxConnections, 100);
+    EXPECT_EQ(options->requestTimeoutMillis, 2500);
+    EXPECT_EQ(options->idleTimeoutMillis, 1000);
 
     auto defaults = ServiceOptions::Parse({}, &error);
     ASSERT_TRUE(defaults);
@@ -43,6 +48,9 @@ TEST(ServiceOptions, RefusesBadOptionsAndAnswersHelp) {
     const std::vector<std::vector<std::string>> bad = {{"--listen", "nowhere"},
                                                        {"--listen", "1.2.3.4:70000"},
                                                        {"--threads", "0"},
+                                                       {"--max-per-address", "0"},
+                                                       {"--request-timeout", "0"},
+                                                       {"--idle-timeout", "soon"},
                                                        {"--db"},
                                                        {"--read-rate", "-1"},
                                                        {"--frobnicate"},

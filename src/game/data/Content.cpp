@@ -131,12 +131,12 @@ class EntryReader {
 // The entries of the list `key` of a content file, or nothing (with the fault noted).
 std::optional<Json> ReadList(const std::string& root, const char* file, const char* key,
                              std::vector<ContentError>& errors) {
-    auto text = engine::Files::ReadAllText(root + "/" + file);
+    std::string why;
+    auto text = engine::Files::ReadAllText(root + "/" + file, &why);
     if (!text) {
-        errors.push_back({file, "(file)", "cannot be read from " + root});
+        errors.push_back({file, "(file)", "cannot be read from " + root + " (" + why + ")"});
         return std::nullopt;
     }
-    std::string why;
     auto json = engine::JsonReader::Parse(*text, &why);
     if (!json) {
         errors.push_back({file, "(file)", "is not valid JSON: " + why});

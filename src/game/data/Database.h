@@ -58,6 +58,9 @@ class Database : public engine::Component {
     static std::vector<std::string> CheckContent(const std::string& root);
 
   private:
+    // Brings the record's map and level onto the content's campaign; what changed.
+    std::vector<std::string> FitSaveToContent(SaveData& record) const;
+
     Content content;
 };
 
