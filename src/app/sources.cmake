@@ -59,3 +59,12 @@ install(FILES ${_talom_demo_art} DESTINATION ${CMAKE_INSTALL_DATADIR}/talom/art/
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/talom.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/demo/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME talom.svg)
+
+# talom-verify: the game's headless core alone, playing an uploaded replay again (the
+# leaderboard service runs it as a child process). No window, no sound.
+add_executable(talom-verify ${CMAKE_CURRENT_SOURCE_DIR}/verify/main.cpp)
+foreach(lib ${_talom_scene_libs})
+  target_link_libraries(talom-verify PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+endforeach()
+target_link_libraries(talom-verify PRIVATE talom_game nlohmann_json::nlohmann_json)
+install(TARGETS talom-verify RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)

@@ -21,9 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace talom::test {
 
@@ -87,6 +90,27 @@ std::size_t CountOf(const ReplaySegment& s, ReplayEvent::Kind kind) {
                          [kind](const ReplayEvent& e) { return e.kind == kind; });
 }
 
+// Lets go of the tap that led to the session's first save one step later. False when the
+// session has no such tap.
+bool MoveTheReleaseBeforeTheFirstSave(ReplaySegment& segment) {
+    std::vector<ReplayEvent>& events = segment.events;
+    auto save = std::find_if(events.begin(), events.end(),
+                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
+    if (save == events.end()) return false;
+    auto up = std::find_if(std::make_reverse_iterator(save), events.rend(), [](const ReplayEvent& e) {
+        return e.kind == ReplayEvent::Kind::Input && e.input.kind == InputEvent::Kind::PointerUp;
+    });
+    if (up == events.rend()) return false;
+    ReplayEvent moved = *up;
+    events.erase(std::next(up).base());
+    moved.step += 1;
+    events.insert(
+        std::upper_bound(events.begin(), events.end(), moved,
+                         [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
+        moved);
+    return true;
+}
+
 } // namespace
 
 // A new player from the title, the name, the tutorial and on into the campaign, at frames
@@ -119,21 +143,7 @@ TEST_F(ReplayTest, OneInputMovedByOneStepFailsTheVerification) {
     ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
     ReplayFile file = Read(PlaySession(12, 40, {}));
     ASSERT_EQ(file.segments.size(), 1u);
-    std::vector<ReplayEvent>& events = file.segments[0].events;
-    auto save = std::find_if(events.begin(), events.end(),
-                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
-    ASSERT_NE(save, events.end());
-    auto up = std::find_if(std::make_reverse_iterator(save), events.rend(), [](const ReplayEvent& e) {
-        return e.kind == ReplayEvent::Kind::Input && e.input.kind == InputEvent::Kind::PointerUp;
-    });
-    ASSERT_NE(up, events.rend());
-    ReplayEvent moved = *up;
-    events.erase(std::next(up).base());
-    moved.step += 1;
-    events.insert(
-        std::upper_bound(events.begin(), events.end(), moved,
-                         [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
-        moved);
+    ASSERT_TRUE(MoveTheReleaseBeforeTheFirstSave(file.segments[0]));
     std::string why;
     auto reread = ReplayFile::Read(file.Write(), &why);
     ASSERT_TRUE(reread) << why;
@@ -219,5 +229,73 @@ TEST_F(ReplayTest, TheRecordOfRunsNamesTheReplaysThatShowEachRun) {
     EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first})
         << "names only, in the folder";
 }
+
+#ifdef TALOM_VERIFY_BIN
+namespace {
+struct VerifyRun {
+    int status = -1;
+    nlohmann::json line;
+};
+// Runs talom-verify, as the leaderboard does, on `bytes` given on its standard input.
+VerifyRun RunVerifier(const std::string& bytes, const std::string& folder) {
+    const std::string in = folder + "/upload.replay", out = folder + "/verdict.json";
+    EXPECT_TRUE(Files::WriteAllTextAtomic(in, bytes).ok);
+    const std::string command =
+        std::string("'") + TALOM_VERIFY_BIN + "' - < '" + in + "' > '" + out + "' 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    VerifyRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const std::string text = Files::ReadAllText(out).value_or("");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
+    run.line = nlohmann::json::parse(text, nullptr, false);
+    return run;
+}
+} // namespace
+
+// The verifier on its own, in its own process, as the service runs it: a bot campaign's
+// replay verifies and says the day and kills it reached; the same with one release moved a
+// step is not verified and says why; bytes that are no replay, or a replay cut short, are
+// refused with their reason.
+TEST_F(ReplayTest, TheVerifierExecutableJudgesAReplayOnItsOwn) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    const std::string path = PlaySession(31, 300, {0.016f, 0.033f});
+    const ReplayFile file = Read(path);
+    ASSERT_EQ(file.segments.size(), 1u);
+    const std::string whole = *Files::ReadAllText(path);
+
+    ReplayFile moved = file;
+    ASSERT_TRUE(MoveTheReleaseBeforeTheFirstSave(moved.segments[0]));
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int status;
+        bool verified;
+        const char* reason; // a piece of it; "" when verified
+    } cases[] = {
+        {"the bot's campaign", whole, 0, true, ""},
+        {"one release a step later", moved.Write(), 1, false, "save 1 was written at step"},
+        {"not a replay", "days=9999&kills=1", 2, false, ""},
+        {"cut short", whole.substr(0, whole.size() / 2), 2, false, ""},
+        {"nothing at all", "", 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VerifyRun run = RunVerifier(c.bytes, folder.string());
+        EXPECT_EQ(run.status, c.status);
+        ASSERT_TRUE(run.line.is_object());
+        EXPECT_EQ(run.line.value("verified", !c.verified), c.verified);
+        if (c.verified) {
+            EXPECT_EQ(run.line.value("days", -1), file.segments[0].day);
+            EXPECT_EQ(run.line.value("kills", -1), file.segments[0].kills);
+            EXPECT_FALSE(run.line.contains("reason"));
+        } else {
+            const std::string reason = run.line.value("reason", "");
+            EXPECT_FALSE(reason.empty());
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        }
+    }
+}
+#endif
 
 } // namespace talom::test

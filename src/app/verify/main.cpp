@@ -1,0 +1,151 @@
+// talom-verify: plays an uploaded campaign's replay again by the game's own rules, headless
+// (no window, no sound), and prints one JSON line saying whether every save came out as
+// recorded and which day and kills the campaign reached. The leaderboard service runs it as
+// a child process with CPU, memory and wall-clock limits; it never trusts what it reads.
+//
+//   talom-verify [--max-bytes N] [FILE | -]      (no FILE or "-": the replay on stdin)
+//
+// Exit status: 0 verified; 1 played again but not as recorded; 2 refused (unreadable,
+// damaged, too large, not a replay).
+#include "app/ContentFolders.h"
+#include "app/ReplayApp.h"
+#include "engine/platform/Files.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayVerifier.h"
+#include "game/replay/Replays.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+using talom::game::ReplayFile;
+
+// A replay this large is far beyond any campaign (a bot's is about a KiB); the service caps
+// its own uploads well below this.
+constexpr std::size_t kDefaultMostBytes = 16u << 20;
+
+int Answer(const nlohmann::json& line, int status) {
+    std::cout << line.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout.flush();
+    return status;
+}
+
+int Refuse(const std::string& reason) {
+    return Answer({{"verified", false}, {"reason", reason}}, 2);
+}
+
+// Reads at most `most` bytes from `in`; nothing when there is more.
+std::optional<std::string> ReadBounded(std::istream& in, std::size_t most, std::string& why) {
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > most) {
+            why = "the replay is larger than " + std::to_string(most) + " bytes";
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        why = "the replay cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// A scratch folder for the game's files while it plays, removed at the end.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        std::error_code ec;
+        std::string base = std::filesystem::temp_directory_path(ec).string();
+        if (ec || base.empty()) base = "/tmp";
+        std::string pattern = base + "/talom-verify-XXXXXX";
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::size_t most = kDefaultMostBytes;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--max-bytes" && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end || n == 0) return Refuse("--max-bytes needs a positive whole number");
+            most = static_cast<std::size_t>(n);
+        } else if (a == "--help") {
+            std::cout << "usage: talom-verify [--max-bytes N] [FILE | -]\n";
+            return 0;
+        } else if (path.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
+            path = a;
+        } else {
+            return Refuse("unknown argument: " + a);
+        }
+    }
+
+    std::string why;
+    std::optional<std::string> bytes;
+    if (path.empty() || path == "-") {
+        bytes = ReadBounded(std::cin, most, why);
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return Refuse("the replay cannot be opened");
+        bytes = ReadBounded(file, most, why);
+    }
+    if (!bytes) return Refuse(why);
+    std::optional<ReplayFile> replay = ReplayFile::Read(*bytes, &why);
+    if (!replay) return Refuse(why);
+    if (replay->segments.empty()) return Refuse("the replay holds no session");
+
+    ScratchFolder scratch;
+    if (scratch.path.empty()) return Refuse("no scratch folder to play in");
+    talom::engine::Files::SetPersistentDataPath(scratch.path);
+    talom::engine::Files::durable = false;
+    talom::app::ContentFolders::Locate();
+
+    const talom::game::ReplayReport report =
+        talom::game::ReplayVerifier::Verify(*replay, &talom::app::ReplayApp::BuildGame);
+    nlohmann::json line = {{"verified", report.ok},
+                           {"sessions", report.sessions.size()},
+                           {"steps", report.steps},
+                           {"seconds", report.seconds}};
+    if (!report.sessions.empty()) {
+        line["days"] = report.sessions.back().day;
+        line["kills"] = report.sessions.back().kills;
+    }
+    if (!report.ok) {
+        std::string reason = "the replay does not play again as recorded";
+        for (const talom::game::SessionReport& s : report.sessions) {
+            if (s.ok) continue;
+            const std::string session = "session " + std::to_string(s.number);
+            if (!s.followsOn)
+                reason = session + " does not start from the save the session before ended with";
+            else if (!s.problem.empty())
+                reason = session + ": " + s.problem;
+            else
+                reason = session + ": " + std::to_string(s.matched) + " of " + std::to_string(s.saves) +
+                         " saves matched";
+            break;
+        }
+        line["reason"] = reason;
+    }
+    return Answer(line, report.ok ? 0 : 1);
+}
