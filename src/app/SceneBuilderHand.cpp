@@ -16,6 +16,7 @@
 #include "game/encounter/TargetDiscard.h"
 #include "game/encounter/TargetSell.h"
 #include "game/encounter/TargetSlot.h"
+#include "game/encounter/HoldToInspect.h"
 #include "game/encounter/UseCardPanel.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/BackpackSlot.h"
@@ -244,6 +245,7 @@ void SceneBuilderHand::BuildBoardTarget(GameObject* target, CardSlot* slot) {
         button->SetEnabled(false);
     }
     target->AddComponent<TargetSlot>()->cardSlot = slot;
+    target->AddComponent<HoldToInspect>()->cardSlot = slot;
 }
 
 void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& buttons, Board* board,

@@ -260,6 +260,17 @@ CardInfo* BuildCardInfo(GameObject* layer) {
                                   72, FontFace::Display);
     info->textUIPlateRight = Label("CardPlateRight", info->cardImage->gameObject(), {168, 278}, {128, 104},
                                    "", 72, FontFace::Display);
+    // What each number is, in words, just under its plate.
+    info->textUIPlateLeftCaption = Label("CardPlateLeftCaption", info->cardImage->gameObject(), {-168, 196},
+                                         {200, 44}, "", 36, FontFace::Display);
+    info->textUIPlateRightCaption = Label("CardPlateRightCaption", info->cardImage->gameObject(), {168, 196},
+                                          {200, 44}, "", 36, FontFace::Display);
+    for (Text* caption : {info->textUIPlateLeftCaption, info->textUIPlateRightCaption}) {
+        caption->wordWrap = false;
+        auto* outline = caption->gameObject()->AddComponent<Outline>();
+        outline->effectColor = Colour(0, 0, 0, 0.9f);
+        outline->effectDistance = {3, -3};
+    }
     Image* plate = Panel("DescPanel", popup, {0, -390}, {940, 560});
     plate->raycastTarget = false;
     Text* desc = Label("CardDesc", plate->gameObject(), {0, 0}, {860, 500}, "", 44, FontFace::Body,

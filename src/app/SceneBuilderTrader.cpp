@@ -7,6 +7,7 @@
 #include "engine/ui/Outline.h"
 #include "game/data/Database.h"
 #include "game/encounter/CardSlot.h"
+#include "game/encounter/HoldToInspect.h"
 #include "game/inventory/CardSlotTrader.h"
 #include "game/inventory/Trader.h"
 #include "game/narrative/EventContent.h"
@@ -135,6 +136,7 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
                            {CardViewTemplate::WIDTH * SLOT_SCALE, CardViewTemplate::HEIGHT * SLOT_SCALE}, "",
                            Colour(1, 1, 1, 0), true);
         Handle<CardSlot> slot(slotObject->GetComponent<CardSlot>());
+        target->gameObject()->AddComponent<HoldToInspect>()->cardSlot = slot.get();
         target->gameObject()->AddComponent<Button>()->onClick.AddListener([slot] {
             if (slot) slot->Tap();
         });

@@ -24,6 +24,7 @@
 #include "game/inventory/Storage.h"
 #include "game/inventory/Trader.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CanvasInfo.h"
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
 
@@ -128,7 +129,10 @@ void CardHand::Update() {
         transform().SetPosition(Input::pointerPosition());
         pressTravel = std::max(pressTravel, Vec2::Distance(Input::pointerPosition(), pressAt));
     }
-    if (isLifted) UpdateLifted();
+    if (isLifted)
+        UpdateLifted();
+    else if (isSelected && longPress.Due())
+        Inspect();
 }
 
 void CardHand::OnPointerDown(const PointerEventData& e) {
@@ -137,6 +141,7 @@ void CardHand::OnPointerDown(const PointerEventData& e) {
     if (!HandCards::allowDraw) return;
     pressAt = e.position;
     pressTravel = 0;
+    longPress.Begin(e.position);
     HandCards::cardDragging = this;
     if (IsUsable() && GameManager::Instance) GameManager::Instance->ToggleUseCardPanel(true);
     Drag(true);
@@ -144,6 +149,7 @@ void CardHand::OnPointerDown(const PointerEventData& e) {
 }
 
 void CardHand::OnPointerUp(const PointerEventData& e) {
+    longPress.End();
     if (isLifted || !isSelected) return;
     pressTravel = std::max(pressTravel, Vec2::Distance(e.position, pressAt));
     if (pressTravel <= TAP_DISTANCE) return Lift();
@@ -177,7 +183,9 @@ void CardHand::Drag(bool val) {
     StartCoroutine(SetDraggingAtEndOfFrame(val));
 }
 
-bool CardHand::LiftedThisFrame() { return liftFrame == Time::frameCount; }
+bool CardHand::LiftedThisFrame() {
+    return liftFrame == Time::frameCount;
+}
 
 void CardHand::Lift() {
     // Still held (the press opened the use area, the backpack or the sell area as a drag
@@ -191,8 +199,8 @@ void CardHand::Lift() {
     HandCards::allowDraw = false;
     Handle<CardHand> self(this);
     Tween::Start(
-        std::to_string(instanceId) + "_move_to", transform().position(), Vec2(position.x, position.y + LIFT_HEIGHT),
-        LIFT_TIME, Ease::CubicOut,
+        std::to_string(instanceId) + "_move_to", transform().position(),
+        Vec2(position.x, position.y + LIFT_HEIGHT), LIFT_TIME, Ease::CubicOut,
         [self](Vec2 p) {
             if (self) self->transform().SetPosition(p);
         },
@@ -221,6 +229,20 @@ void CardHand::PutBack() {
     Drag(false);
     Move(transform().position(), position, RETURN_TIME);
     Rotate(rotation, Vec3(position.x, position.y, 0));
+}
+
+void CardHand::Inspect() {
+    // Let go as if released over nothing: the use area closes, the card flies home, and
+    // the press ends here so its release plays nothing.
+    if (GameManager* gm = GameManager::Instance.get();
+        gm && gm->useCardTargeter && gm->useCardTargeter->activeSelf())
+        gm->ToggleUseCardPanel(false);
+    Drag(false);
+    Move(transform().position(), position, RETURN_TIME);
+    Rotate(rotation, Vec3(position.x, position.y, 0));
+    if (Engine* engine = Engine::Current())
+        if (EventSystem* events = engine->eventSystem()) events->CancelPress();
+    if (CanvasInfo::InspectCard) CanvasInfo::InspectCard(data, "", "");
 }
 
 bool CardHand::IsTargetFor(const CardBoard* board) const {

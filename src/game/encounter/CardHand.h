@@ -3,6 +3,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "game/encounter/Card.h"
+#include "game/presentation/LongPress.h"
 
 namespace talom::game {
 
@@ -81,6 +82,9 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     void Lift();
     void UpdateLifted();
     void PutBack();
+    // A press held still: the card goes back to the fan unplayed and its popup opens.
+    void Inspect();
+    LongPress longPress;
     // Lights the board slots this card can be used on (or puts the lights out).
     void LightTargets(bool on);
     bool IsTargetFor(const class CardBoard* board) const;

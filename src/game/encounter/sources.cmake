@@ -2,6 +2,7 @@ list(APPEND TALOM_GAME_SOURCES
   encounter/Board.cpp
   encounter/Card.cpp
   encounter/CardBoard.cpp
+  encounter/HoldToInspect.cpp
   encounter/CardHand.cpp
   encounter/CardSlot.cpp
   encounter/Clawed.cpp
