@@ -16,6 +16,7 @@
 #include "game/data/Utils.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
+#include "game/encounter/DropOutcome.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/HandInfo.h"
 #include "game/encounter/TargetSlot.h"
@@ -246,15 +247,7 @@ void CardHand::Inspect() {
 }
 
 bool CardHand::IsTargetFor(const CardBoard* board) const {
-    if (!board || !board->IsFaceUp() || !board->GetData() || !data) return false;
-    const CardPtr& target = board->GetData();
-    if (target->Is<SOZombie>()) return data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>();
-    if (target->Is<SOSearchable>() && data->Is<SOToolBox>()) {
-        // Asking IsLocked would roll the lock early; a container not yet known open may be locked.
-        auto container = std::static_pointer_cast<SOSearchable>(target);
-        return container->isLockable && container->GetLockState() != SOSearchable::LockState::Unlocked;
-    }
-    return false;
+    return DropOutcome::Predict(board, data).Works();
 }
 
 void CardHand::LightTargets(bool on) {

@@ -23,6 +23,7 @@ float InverseLerp(float a, float b, float v) {
 void Status::OnEnable() {
     (void)registered;
     GetStats = [this] { return _GetStats(); };
+    GetLimits.Publish(this, [this] { return std::array<int, 2>{maxHP, maxAV}; });
     AddHp = [this](int v) { return AddHP(v); };
     AddAv = [this](int v) { return AddAV(v); };
     ShowSlidingValue = [this](int v, bool isHP) { SpawnSlidingValue(v, isHP); };
@@ -41,8 +42,10 @@ Routine Status::StartRoutine() {
 
 void Status::Update() {
     if (!debugKeys) return;
-    if (Input::GetKeyDown(KeyFromChar('k'))) AddHP(2);
-    else if (Input::GetKeyDown(KeyFromChar('l'))) AddHP(-2);
+    if (Input::GetKeyDown(KeyFromChar('k')))
+        AddHP(2);
+    else if (Input::GetKeyDown(KeyFromChar('l')))
+        AddHP(-2);
 }
 
 void Status::OnPointerClick(const PointerEventData&) {
