@@ -127,13 +127,22 @@ void CardHand::ShowHandInfo(bool val) {
 
 void CardHand::Update() {
     if (isDragging) {
-        transform().SetPosition(Input::pointerPosition());
+        Vec2 pointer = Input::pointerPosition();
+        float k = std::min(1.0f, Time::unscaledDeltaTime * 14.0f);
+        aimOffset = aimOffset + (AimOffset(pointer) - aimOffset) * k;
+        transform().SetPosition(pointer + aimOffset);
         pressTravel = std::max(pressTravel, Vec2::Distance(Input::pointerPosition(), pressAt));
     }
     if (isLifted)
         UpdateLifted();
     else if (isSelected && longPress.Due())
         Inspect();
+}
+
+Vec2 CardHand::AimOffset(Vec2 pointer) {
+    if (pointer.y < AIM_FROM_Y) return {0, 0};
+    // Towards the middle of the screen, so the card never leaves it.
+    return {pointer.x < 540 ? AIM_SIDE : -AIM_SIDE, AIM_UP};
 }
 
 void CardHand::OnPointerDown(const PointerEventData& e) {
@@ -143,6 +152,7 @@ void CardHand::OnPointerDown(const PointerEventData& e) {
     pressAt = e.position;
     pressTravel = 0;
     longPress.Begin(e.position);
+    aimOffset = {0, 0};
     HandCards::cardDragging = this;
     if (IsUsable() && GameManager::Instance) GameManager::Instance->ToggleUseCardPanel(true);
     Drag(true);
@@ -155,7 +165,7 @@ void CardHand::OnPointerUp(const PointerEventData& e) {
     pressTravel = std::max(pressTravel, Vec2::Distance(e.position, pressAt));
     if (pressTravel <= TAP_DISTANCE) return Lift();
     Drag(false);
-    Move(Input::pointerPosition(), position, RETURN_TIME);
+    Move(transform().position(), position, RETURN_TIME);
     Rotate(rotation, Vec3(position.x, position.y, 0));
 }
 
