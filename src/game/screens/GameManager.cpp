@@ -5,15 +5,14 @@
 #include "game/encounter/CardHand.h"
 #include "game/encounter/Clawed.h"
 #include "game/encounter/DeathPanel.h"
+#include "game/encounter/DiscardPanel.h"
 #include "game/encounter/Exit.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/LevelClearInfo.h"
-#include "game/settings/SettingsManager.h"
-#include "game/encounter/DiscardPanel.h"
 #include "game/encounter/SearchPanel.h"
 #include "game/encounter/SellPanel.h"
-#include "game/encounter/UseCardPanel.h"
 #include "game/encounter/Status.h"
+#include "game/encounter/UseCardPanel.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/inventory/Trader.h"
@@ -24,6 +23,7 @@
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/Menu.h"
 #include "game/screens/PinInfo.h"
+#include "game/settings/SettingsManager.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
@@ -35,7 +35,9 @@ void GameManager::Awake() {
     Instance.Claim(this);
 }
 
-void GameManager::OnDestroy() { Instance.Release(this); }
+void GameManager::OnDestroy() {
+    Instance.Release(this);
+}
 
 CardList GameManager::GetBackPackCards() const {
     Backpack* pack = Comp<Backpack>(backpack);
@@ -47,7 +49,9 @@ int GameManager::GetBackpackCardsCount() const {
     return pack ? pack->GetCardsCount() : 0;
 }
 
-void GameManager::RunRoutine(Routine routine) { StartCoroutine(std::move(routine)); }
+void GameManager::RunRoutine(Routine routine) {
+    StartCoroutine(std::move(routine));
+}
 
 void GameManager::CheckActionDamage(bool includeZombieDamage, bool deductAP) {
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
@@ -82,7 +86,8 @@ void GameManager::SpawnCards(const CardList& specificCards, bool forceSpawn) {
     if (board) board->SpawnCards(&specificCards, forceSpawn);
 }
 
-void GameManager::SpawnSlidingText(GameObject* parent, const std::string& text, Colour color, float size, int yDir) {
+void GameManager::SpawnSlidingText(GameObject* parent, const std::string& text, Colour color, float size,
+                                   int yDir) {
     if (!parent || !textSlideOut) return;
     GameObject* made = GameObject::Instantiate(textSlideOut, parent);
     made->transform().localPosition = {0, 0, 0};
@@ -113,12 +118,16 @@ void GameManager::ShakeScreen(float speed, float amount) {
 }
 
 void GameManager::ShowCanvasInGame(bool val, bool isHome) {
-    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame)) screen->ShowHome(isHome);
-    else CanvasInGame::isHome = isHome;
+    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame))
+        screen->ShowHome(isHome);
+    else
+        CanvasInGame::isHome = isHome;
     SetActive(canvasInGame, val);
 }
 
-void GameManager::ShowCanvasMap(bool val) { SetActive(canvasMap, val); }
+void GameManager::ShowCanvasMap(bool val) {
+    SetActive(canvasMap, val);
+}
 
 void GameManager::ShowDeathPanel(bool val) {
     if (deathPanel) deathPanel->gameObject()->SetActive(val);
@@ -155,11 +164,15 @@ void GameManager::AddWave() {
     if (AreaInfo* header = Comp<AreaInfo>(areaInfo)) header->AddWave();
 }
 
-void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<SOSearchable> dataSearchable) {
-    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel)) panel->Show(val, cardSlot, std::move(dataSearchable));
+void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot,
+                                  std::shared_ptr<SOSearchable> dataSearchable) {
+    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel))
+        panel->Show(val, cardSlot, std::move(dataSearchable));
 }
 
-bool GameManager::AtHome() const { return CanvasInGame::isHome; }
+bool GameManager::AtHome() const {
+    return CanvasInGame::isHome;
+}
 
 void GameManager::ToggleUseCardPanel(bool val) {
     if (!useCardPanel) return;
@@ -169,8 +182,10 @@ void GameManager::ToggleUseCardPanel(bool val) {
         SetActive(useCardPanel, true);
     } else {
         SetActive(useCardTargeter, false);
-        if (UseCardPanel::Hide) UseCardPanel::Hide();
-        else SetActive(useCardPanel, false);
+        if (UseCardPanel::Hide)
+            UseCardPanel::Hide();
+        else
+            SetActive(useCardPanel, false);
     }
     SetActive(boardCardTargeter, !val && !AtHome());
     isBoardObstructed = val;
@@ -188,8 +203,10 @@ void GameManager::ToggleDiscardPanel() {
         isBoardObstructed = true;
     } else {
         SetActive(discardTargeter, false);
-        if (DiscardPanel::Hide) DiscardPanel::Hide();
-        else SetActive(discardPanel, false);
+        if (DiscardPanel::Hide)
+            DiscardPanel::Hide();
+        else
+            SetActive(discardPanel, false);
         SetActive(boardCardTargeter, !AtHome());
         isBoardObstructed = false;
     }
@@ -205,8 +222,10 @@ Routine GameManager::ToggleSellPanelAtEndOfFrame() {
         SetActive(boardCardTargeter, true);
         SetActive(traderTargeter, true);
         SetActive(sellTargeter, false);
-        if (SellPanel::Hide) SellPanel::Hide();
-        else SetActive(sellPanel, false);
+        if (SellPanel::Hide)
+            SellPanel::Hide();
+        else
+            SetActive(sellPanel, false);
     } else {
         SetActive(boardCardTargeter, false);
         SetActive(traderTargeter, false);
@@ -220,17 +239,23 @@ Routine GameManager::ToggleSellPanelAtEndOfFrame() {
 
 void GameManager::ToggleBackpack() {
     if (!backpack) return;
+    // The backpack opens over the trader's counter too; closed, the counter is back.
+    const bool atCounter = Trader::IsActive && Trader::IsActive();
     if (!IsOpen(backpack)) {
-        if (isBoardObstructed) return;
+        if (isBoardObstructed && !atCounter) return;
         SetActive(backpack, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
         SetActive(boardCardTargeter, false);
+        if (atCounter) SetActive(traderTargeter, false);
         isBoardObstructed = true;
     } else {
-        if (Backpack* pack = Comp<Backpack>(backpack)) pack->SlideOut();
-        else SetActive(backpack, false);
+        if (Backpack* pack = Comp<Backpack>(backpack))
+            pack->SlideOut();
+        else
+            SetActive(backpack, false);
         SetActive(boardCardTargeter, !AtHome());
-        isBoardObstructed = false;
+        if (atCounter) SetActive(traderTargeter, true);
+        isBoardObstructed = atCounter;
     }
     if (Tutorial::ToggleBackpack) Tutorial::ToggleBackpack();
 }
@@ -265,7 +290,9 @@ void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
     isBoardObstructed = IsOpen(trader);
 }
 
-void GameManager::ToggleBackpackTargeter(bool val) { SetActive(backpackTargeter, val); }
+void GameManager::ToggleBackpackTargeter(bool val) {
+    SetActive(backpackTargeter, val);
+}
 
 void GameManager::ToggleLevelClearInfo() {
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
