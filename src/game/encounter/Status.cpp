@@ -90,9 +90,12 @@ void Status::TweenValue(Image* bar, float to) {
 }
 
 void Status::UpdateStatValues() {
+    if (hpNumbers) hpNumbers->text = std::to_string(hp) + " / " + std::to_string(maxHP);
+    if (avNumbers) avNumbers->text = std::to_string(std::max(av, 0)) + " / " + std::to_string(maxAV);
     if (!textValues) return;
-    textValues->text = "<color=red>" + std::to_string(hp) + "</color>/<color=#19A8DB>" +
-                       std::to_string(std::max(av, 0)) + "</color>/<color=yellow>0</color>";
+    // Each number says what it is.
+    textValues->text = "<color=#D94848>HP " + std::to_string(hp) + "</color>  <color=#19A8DB>AV " +
+                       std::to_string(std::max(av, 0)) + "</color>  <color=yellow>ARMOUR 0</color>";
 }
 
 void Status::SpawnSlidingValue(int value, bool isHP) {

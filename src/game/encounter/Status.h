@@ -30,6 +30,9 @@ class Status : public engine::Component, public engine::IPointerClickHandler {
     EKG* ekg = nullptr;
     engine::Image* hpBar = nullptr;
     engine::Image* avBar = nullptr;
+    // The numbers written on the bars ("16 / 20").
+    engine::Text* hpNumbers = nullptr;
+    engine::Text* avNumbers = nullptr;
     engine::GameObject* valuesPanel = nullptr;
     engine::Text* textValues = nullptr;
     int maxHP = 20;
