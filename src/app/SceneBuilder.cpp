@@ -381,6 +381,21 @@ void SceneBuilder::BuildFader(GameObject* root, GameManager* gm) {
     gm->canvasFader = fader;
 }
 
+void SceneBuilder::BuildPausedOverlay(GameObject* root) {
+    // Over everything while the game stands still (the window was away): it says so, and
+    // the first tap (or the window coming back) goes on.
+    GameObject* screen = UiKit::Screen(root, "PausedOverlay", 2000);
+    UiKit::Picture(screen, "Dim", {540, 960}, SCREEN, "", Colour(0, 0, 0, 0.6f), true);
+    UiKit::Label(screen, "Paused", {540, 1010}, {900, 160}, "PAUSED", 140, FontFace::Display, UiKit::Body());
+    UiKit::Label(screen, "TapToGoOn", {540, 880}, {900, 60}, "Tap to go on", 44, FontFace::Body,
+                 UiKit::Muted());
+    screen->SetActive(false);
+    Handle<GameObject> overlay(screen);
+    Engine::Current()->pauseHooks.push_back([overlay](bool paused) {
+        if (GameObject* o = overlay.get()) o->SetActive(paused);
+    });
+}
+
 SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     GameObject* root = Engine::Current()->root();
     Scene scene;
@@ -402,6 +417,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     SceneBuilderCampaign::BuildOverlays(root);
     app::OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);
+    BuildPausedOverlay(root);
     return scene;
 }
 

@@ -24,11 +24,13 @@ Engine::Engine() {
 Engine::~Engine() {
     // Tear the scene down: every object is disabled and destroyed, then every singleton
     // and static port is cleared so the next scene starts clean.
-    for (auto& ch : rootObject->children()) QueueDestroy(ch.get());
+    for (auto& ch : rootObject->children())
+        QueueDestroy(ch.get());
     FlushDestroys();
     routines.Clear();
     tweens.Clear();
-    for (auto& hook : teardownHooks) hook();
+    for (auto& hook : teardownHooks)
+        hook();
     rootObject.reset();
     StaticRegistry::ResetAll();
     Input::Reset();
@@ -38,8 +40,11 @@ Engine::~Engine() {
 
 void Engine::SetPaused(bool value) {
     if (value == isPaused) return;
+    resumeOnRelease = false;
     isPaused = value;
     Audio::Mixer().SetPaused(value);
+    for (auto& hook : pauseHooks)
+        hook(value);
 }
 
 void Engine::Tick(float realSeconds) {
@@ -54,9 +59,19 @@ void Engine::Tick(float realSeconds) {
         SetPaused(!*focus);
     }
     if (isPaused) {
-        // Input meant for a window that is away is dropped; the clock stands still.
-        Input::BeginFrame();
+        // Input meant for a window that is away is dropped; the clock stands still. A tap on
+        // a window shown again without the keyboard focus wakes the game: the tap itself
+        // only resumes, it reaches nothing.
+        bool resume = false;
+        for (const InputEvent& e : Input::BeginFrame()) {
+            if (e.kind == InputEvent::Kind::PointerDown) resumeOnRelease = true;
+            if (e.kind == InputEvent::Kind::PointerUp && resumeOnRelease) resume = true;
+        }
         inputThisFrame = false;
+        if (resume) {
+            resumeOnRelease = false;
+            SetPaused(false);
+        }
         Time::unscaledDeltaTime = realSeconds;
         Time::deltaTime = 0;
         if (render) render();
@@ -70,7 +85,8 @@ void Engine::Tick(float realSeconds) {
 
     // Finished web requests become done here, never in the frame they were sent.
     HttpClient::Poll();
-    for (auto& hook : frameStartHooks) hook();
+    for (auto& hook : frameStartHooks)
+        hook();
 
     std::vector<InputEvent> input = Input::BeginFrame();
     inputThisFrame = !input.empty();
@@ -92,11 +108,14 @@ bool Engine::IsBusy() const {
 }
 
 bool Engine::OnlyAmbient() const {
-    return !frameRequested && !inputThisFrame && tweens.Count() > 0 && tweens.Count() == tweens.AmbientCount() &&
-           !routines.HasWaiting() && startQueue.empty() && destroyObjects.empty() && !Input::HasQueued();
+    return !frameRequested && !inputThisFrame && tweens.Count() > 0 &&
+           tweens.Count() == tweens.AmbientCount() && !routines.HasWaiting() && startQueue.empty() &&
+           destroyObjects.empty() && !Input::HasQueued();
 }
 
-void Engine::QueueStart(Component* c) { startQueue.emplace_back(c); }
+void Engine::QueueStart(Component* c) {
+    startQueue.emplace_back(c);
+}
 
 void Engine::QueueDestroy(GameObject* o) {
     o->destroying = true;
@@ -115,7 +134,8 @@ void Engine::EndConstruction() {
     auto added = std::move(attached);
     constructed.clear();
     attached.clear();
-    for (GameObject* o : made) o->constructing = false;
+    for (GameObject* o : made)
+        o->constructing = false;
     std::unordered_set<const GameObject*> madeSet(made.begin(), made.end());
     for (GameObject* o : made) {
         // The tops of the new trees wake their whole tree, in hierarchy order.
@@ -140,8 +160,10 @@ void Engine::RunStarts() {
 void Engine::CollectUpdates(GameObject* o) {
     if (!o->active) return;
     for (auto& c : o->componentList)
-        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty) updateList.push_back(c.get());
-    for (auto& ch : o->childList) CollectUpdates(ch.get());
+        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty)
+            updateList.push_back(c.get());
+    for (auto& ch : o->childList)
+        CollectUpdates(ch.get());
 }
 
 void Engine::RunUpdates() {

@@ -24,7 +24,7 @@ class EventSystem;
 //   7. deferred destroys happen
 // Destroying the engine tears the scene down and clears every singleton and static port.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -43,6 +43,8 @@ public:
     std::function<void()> render;
     // Called at the start of each frame before input (web completions and the like).
     std::vector<std::function<void()>> frameStartHooks;
+    // Told when the game pauses (true) or resumes (false), so a screen can say "Paused".
+    std::vector<std::function<void(bool)>> pauseHooks;
     // Called when the scene is torn down, after the objects are gone.
     std::vector<std::function<void()>> teardownHooks;
 
@@ -69,14 +71,18 @@ public:
     bool InConstruction() const { return constructionDepth > 0; }
     void BeginConstruction() { ++constructionDepth; }
     void EndConstruction();
-    void NoteConstructed(GameObject* o) { if (constructionDepth > 0) constructed.push_back(o); }
-    void NoteAttached(Component* c) { if (constructionDepth > 0) attached.push_back(c); }
+    void NoteConstructed(GameObject* o) {
+        if (constructionDepth > 0) constructed.push_back(o);
+    }
+    void NoteAttached(Component* c) {
+        if (constructionDepth > 0) attached.push_back(c);
+    }
     // Runs the deferred destroys now (the end of a frame, or teardown).
     void FlushDestroys();
     // Called when some object became active or inactive in hierarchy.
     void NoteActivationChanged() { ++activationEpoch; }
 
-private:
+  private:
     void RunStarts();
     void RunUpdates();
     void CollectUpdates(GameObject* o);
@@ -99,6 +105,8 @@ private:
     bool frameRequested = false;
     bool inputThisFrame = false;
     bool isPaused = false;
+    // A tap came while paused: the game resumes once it is let go.
+    bool resumeOnRelease = false;
 };
 
 } // namespace talom::engine
