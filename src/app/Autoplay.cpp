@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -184,8 +185,160 @@ std::vector<Autoplay::Target> Autoplay::Reachable() const {
 }
 
 void Autoplay::Frame() {
-    engine.Tick(std::min(0.1f, settings.speed / 60.f));
+    const float real = settings.frameSeconds.empty()
+                           ? 1.f / 60
+                           : settings.frameSeconds[frameTurn++ % settings.frameSeconds.size()];
+    engine.Tick(real * settings.speed);
     if (afterFrame) afterFrame();
+}
+
+void Autoplay::Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        Frame();
+}
+
+int Autoplay::Roll(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+void Autoplay::Flick(Vec2 from, Vec2 to) {
+    Input::QueuePointerDown(from);
+    Frame();
+    Input::QueuePointerMove(Vec2::Lerp(from, to, 0.5f));
+    Frame();
+    Input::QueuePointerMove(to);
+    Frame();
+    Input::QueuePointerUp(to);
+    Frame();
+}
+
+namespace {
+// What a finger at `at` reaches: the first object up from the one hit that answers a touch.
+const GameObject* Answering(GameObject* root, Vec2 at) {
+    const GameObject* hit = EventSystem::Raycast(root, at);
+    for (const GameObject* up = hit; up; up = up->parent()) {
+        bool tap = false, drag = false;
+        Uses(up, tap, drag);
+        if (tap || drag) return up;
+    }
+    return hit;
+}
+
+GameObject* FindShownNamed(GameObject* object, const std::string& name) {
+    if (!object->activeInHierarchy()) return nullptr;
+    if (object->name == name) return object;
+    for (const auto& child : object->children())
+        if (GameObject* found = FindShownNamed(child.get(), name)) return found;
+    return nullptr;
+}
+} // namespace
+
+bool Autoplay::TapNamed(const std::string& name, std::string& what) {
+    GameObject* object = FindShownNamed(engine.root(), name);
+    if (!object) return false;
+    const Vec2 at = WorldCentre(object);
+    const GameObject* hit = EventSystem::Raycast(engine.root(), at);
+    Tap(at);
+    // Named as aimed, and by what it landed on when that was something else.
+    what += (what.empty() ? "" : ", ") + std::string("tap ") + name + " at " + Where(at);
+    if (hit && hit != object && hit->parent() != object) what += " (on " + hit->name + ")";
+    return true;
+}
+
+bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) {
+    std::vector<const Target*> taps, cards, faceDown, containers;
+    for (const Target& t : targets) {
+        if (!t.drag) taps.push_back(&t);
+        if (t.drag && t.object->GetComponent<game::CardHand>()) cards.push_back(&t);
+        if (auto* slot = t.object->GetComponent<game::TargetSlot>()) {
+            game::CardBoard* card = slot->cardSlot ? slot->cardSlot->GetCard() : nullptr;
+            if (card && card->data && !card->IsFaceUp() && !card->isFlipping) faceDown.push_back(&t);
+            if (card && card->data && card->IsFaceUp() && IsA<game::SOSearchable>(card->data))
+                containers.push_back(&t);
+        }
+    }
+    auto pick = [this](const std::vector<const Target*>& from) { return from[static_cast<std::size_t>(Roll(0, static_cast<int>(from.size()) - 1))]; };
+    static const char* const hot[] = {"ExitSign", "Backpack", "Journal", "Discard", "Package", "LevelClearInfo", "DeathPanel"};
+    // Each tap is named by what it lands on at that moment (a panel may have gone meanwhile).
+    auto tapOne = [&](const Target& t) {
+        const GameObject* hit = Answering(engine.root(), t.at);
+        Tap(t.at);
+        what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " + Where(t.at);
+    };
+    switch (Roll(0, 7)) {
+    case 0: // the same thing two or three times over
+        if (taps.empty()) return false;
+        {
+            const Target& t = *pick(taps);
+            for (int i = Roll(2, 3); i > 0; --i) {
+                tapOne(t);
+                Frames(Roll(0, 2));
+            }
+        }
+        return true;
+    case 1: // something, then at once something else that matters
+        if (taps.empty()) return false;
+        tapOne(*pick(taps));
+        Frames(Roll(0, 15));
+        TapNamed(hot[Roll(0, 6)], what);
+        return true;
+    case 2: { // a blow while the card still turns
+        if (faceDown.empty() || cards.empty()) return false;
+        const Target& slot = *pick(faceDown);
+        tapOne(slot);
+        Frames(Roll(4, 10));
+        const Target& card = *pick(cards);
+        Flick(card.at, slot.at);
+        what += ", flick " + card.object->name + " from " + Where(card.at) + " to " + slot.object->name + " " + Where(slot.at);
+        return true;
+    }
+    case 3: { // a drag let go on an edge: of the screen, of a slot, of a panel
+        if (cards.empty()) return false;
+        const Target& card = *pick(cards);
+        Vec2 to{static_cast<float>(Roll(0, 1079)), static_cast<float>(Roll(0, 1919))};
+        switch (Roll(0, 2)) {
+        case 0: to.x = Roll(0, 1) ? 1 : kCanvasWidth - 1; break;
+        case 1: to.y = Roll(0, 1) ? 1 : kCanvasHeight - 1; break;
+        default:
+            if (!taps.empty()) {
+                const GameObject* o = pick(taps)->object;
+                const RectTransform& r = o->transform();
+                to = r.LocalToWorld().Apply(Vec2{Roll(0, 1) ? r.RectMin().x : r.RectMax().x, r.RectMin().y});
+            }
+        }
+        Vec2 end = to;
+        Drag(card.at, nullptr, end);
+        what = "drag " + card.object->name + " from " + Where(card.at) + " to " + Where(end) + " (an edge)";
+        return true;
+    }
+    case 4: // the back key, once or twice
+        for (int i = Roll(1, 2); i > 0; --i) {
+            Input::QueueKeyDown(Key::Escape);
+            Frame();
+            Input::QueueKeyUp(Key::Escape);
+            Frame();
+            what += (what.empty() ? "" : ", ") + std::string("press Escape");
+        }
+        return true;
+    case 5: // blind taps anywhere (over a fade, a slide, a deal)
+        for (int i = Roll(1, 3); i > 0; --i) {
+            const Vec2 at{static_cast<float>(Roll(20, 1060)), static_cast<float>(Roll(20, 1900))};
+            const GameObject* hit = Answering(engine.root(), at);
+            Tap(at);
+            what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " + Where(at);
+            Frames(Roll(0, 6));
+        }
+        return true;
+    case 6: // a search, then the exit before it ends
+        if (containers.empty()) return false;
+        tapOne(*pick(containers));
+        Frames(Roll(0, 60));
+        TapNamed("ExitSign", what);
+        return true;
+    default: // the package, then away from home while it delivers
+        if (!TapNamed("Package", what)) return false;
+        Frames(Roll(0, 50));
+        TapNamed("ExitSign", what);
+        return true;
+    }
 }
 
 void Autoplay::Tap(Vec2 at) {
@@ -216,10 +369,10 @@ void Autoplay::Drag(Vec2 from, const std::function<std::optional<Vec2>()>& onto,
 }
 
 void Autoplay::Settle() {
-    const float step = std::min(0.1f, settings.speed / 60.f);
-    const int most = static_cast<int>(std::ceil(3.f / step));
+    const double until = Time::timeAsDouble + 3;
     Frame();
-    for (int i = 0; i < most && engine.IsBusy(); ++i)
+    // A frame may run no step at all (a short frame): the queued input waits for the next.
+    while ((engine.IsBusy() || Input::HasQueued()) && Time::timeAsDouble < until)
         Frame();
 }
 
@@ -367,8 +520,8 @@ bool Autoplay::FollowPointer(std::string& what) {
     if (!pointer) return false;
     // Watch it for a second of game time: a bob in place is a tap, a slide is a drag.
     std::vector<Vec2> seen{pointer->transform().position()};
-    for (float t = 0; t < 1.2f && FindPointer(engine.root()) == pointer;
-         t += std::min(0.1f, settings.speed / 60.f)) {
+    const double until = Time::timeAsDouble + 1.2;
+    while (Time::timeAsDouble < until && FindPointer(engine.root()) == pointer) {
         Frame();
         if (FindPointer(engine.root()) != pointer) return false;
         seen.push_back(pointer->transform().position());
@@ -408,7 +561,13 @@ bool Autoplay::FollowPointer(std::string& what) {
 
 bool Autoplay::Act() {
     std::string what;
-    if (!FollowPointer(what)) {
+    bool chaosMove = false;
+    if (settings.chaos && std::bernoulli_distribution(0.5)(random)) {
+        std::vector<Target> targets = Reachable();
+        chaosMove = ChaosMove(targets, what);
+        if (chaosMove) idleTurns = 0;
+    }
+    if (!chaosMove && !FollowPointer(what)) {
         std::vector<Target> targets = Reachable();
         Weigh(targets);
         std::erase_if(targets, [](const Target& t) { return t.weight <= 0; });
@@ -466,7 +625,11 @@ bool Autoplay::Act() {
             }
         }
     }
-    Settle();
+    // Chaos mostly acts again before the scene has come to rest.
+    if (settings.chaos && std::bernoulli_distribution(0.7)(random))
+        Frames(Roll(0, 20));
+    else
+        Settle();
     ++done;
     log.push_back(what);
     if (onAction) onAction(what);
@@ -483,7 +646,10 @@ bool Autoplay::Act() {
 
 void Autoplay::Check(const std::string& after) {
     CampaignView now = invariants.Look(settings.saveFile, engine.root());
-    for (const std::string& rule : invariants.Check(now, looked ? &last : nullptr, after))
+    // Mid-fade a screen is being changed (a hand stored but not yet gone): the census waits
+    // for the far side and compares it with the view from before the change.
+    const bool changing = NameShownIn(engine.root(), "CanvasFader");
+    for (const std::string& rule : invariants.Check(now, looked && !changing ? &last : nullptr, after))
         brokenRules.push_back("after action " + std::to_string(done) + " (" + after + "): " + rule);
     // A location cleared: its rewards came up, or (without them) the map's level went up.
     const bool rewards = NameShownIn(engine.root(), "LevelClearInfo");
@@ -495,6 +661,7 @@ void Autoplay::Check(const std::string& after) {
         ++cleared, ++clearedInAll;
     sawRewards = sawRewards || rewards;
     rewardsShown = rewards;
+    if (changing && looked) return;
     last = std::move(now);
     looked = true;
 }

@@ -26,8 +26,12 @@ struct AutoplaySettings {
     uint64_t seed = 1;
     // A campaign ends on this day (0: only at death).
     int days = 0;
-    // Game seconds per real second: each frame steps speed / 60 s (at most 0.1 s).
+    // Game seconds per real second: a frame of f real seconds runs f x speed of game time
+    // (in fixed steps of 1/60 s; a frame may run none, one or several).
     float speed = 1;
+    // The real seconds of the bot's frames, taken in turn (an uneven display: 0.007, 0.016,
+    // 0.033); empty for even frames of 1/60 s.
+    std::vector<float> frameSeconds;
     // Settled actions in all (0: one campaign, of at most kCampaignMost actions).
     long actions = 0;
     // The bot stops once this many locations are cleared, over as many campaigns as it
@@ -35,6 +39,10 @@ struct AutoplaySettings {
     int locations = 0;
     // The save file the game keeps its record in.
     std::string saveFile;
+    // Acts at the worst moments: mid-flip, mid-deal, during fades and slides, double and
+    // triple taps, the exit during searches and deliveries, drags let go on edges, panels
+    // opened over panels and the back key, mostly without waiting for the scene to rest.
+    bool chaos = false;
 };
 
 // One campaign as the bot saw it end.
@@ -111,6 +119,14 @@ class Autoplay {
     // held card shows (the drop areas appear only then); anywhere else when it finds none.
     void Drag(engine::Vec2 from, const std::function<std::optional<engine::Vec2>()>& onto, engine::Vec2& to);
     void Frame();
+    void Frames(int n);
+    // One of the chaos moves; false when none fits what the screen shows.
+    bool ChaosMove(const std::vector<Target>& targets, std::string& what);
+    // A tap at a named object's centre, shown or covered (a finger does not wait).
+    bool TapNamed(const std::string& name, std::string& what);
+    // A quick flick: down, two moves, up, a frame each.
+    void Flick(engine::Vec2 from, engine::Vec2 to);
+    int Roll(int low, int high);
     // Frames until nothing animates (at most three game seconds: some screens never rest).
     void Settle();
     void Check(const std::string& after);
@@ -140,6 +156,7 @@ class Autoplay {
     // The last hint of the hand pointer and how often in a row it was followed.
     engine::Vec2 lastHint{};
     int hintRepeats = 0;
+    std::size_t frameTurn = 0;
     // The rewards of a cleared location are up (counted once each time they come up).
     bool rewardsShown = false, sawRewards = false;
 };

@@ -3,11 +3,24 @@
 #include "engine/platform/Files.h"
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
+#include "game/data/SOSearchable.h"
+#include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
+#include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
+#include "game/encounter/DeathPanel.h"
+#include "game/encounter/ExitInfo.h"
+#include "game/encounter/ExitWarning.h"
 #include "game/encounter/HandCards.h"
+#include "game/encounter/LevelClearInfo.h"
+#include "game/history/RunHistory.h"
+#include "game/home/HomeManager.h"
 #include "game/inventory/Backpack.h"
+#include "game/inventory/Package.h"
 #include "game/inventory/Storage.h"
+#include "game/narrative/EventPanel.h"
+#include "game/screens/GameManager.h"
+#include "game/screens/Map.h"
 
 #include <algorithm>
 
@@ -82,6 +95,89 @@ std::optional<int> StorageCount(engine::GameObject* root) {
     return storage->GetCardsCount();
 }
 
+// The supply package's waiting cards: the player's, though no record holds them.
+std::optional<int> PackageCount(engine::GameObject*) {
+    if (!game::HomeManager::Instance || !game::HomeManager::Instance->package) return std::nullopt;
+    return static_cast<int>(game::HomeManager::Instance->package->Cards().size());
+}
+
+bool ShownObject(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+// The panels of the run that cover the board, by what the player sees.
+std::vector<std::string> CoveringShown(engine::GameObject* root) {
+    std::vector<std::string> out;
+    auto* gm = game::GameManager::Instance.get();
+    if (!gm) return out;
+    auto note = [&out](const engine::GameObject* o, const char* name) {
+        if (ShownObject(o)) out.push_back(name);
+    };
+    note(gm->backpack, "backpack");
+    note(gm->journal, "journal");
+    note(gm->trader, "trader");
+    note(gm->discardPanel, "discard panel");
+    note(gm->useCardPanel, "use panel");
+    note(gm->levelClearInfo ? gm->levelClearInfo->gameObject() : nullptr, "rewards panel");
+    if (auto* e = FindShown<game::EventPanel>(root)) note(e->gameObject(), "event panel");
+    if (auto* e = FindShown<game::ExitInfo>(root)) note(e->gameObject(), "exit information");
+    if (auto* e = FindShown<game::ExitWarning>(root)) note(e->gameObject(), "exit warning");
+    if (game::HomeManager::Instance && game::HomeManager::Instance->storage)
+        note(game::HomeManager::Instance->storage->gameObject(), "storage");
+    return out;
+}
+
+// What the screen shows that no moment of the game may show.
+void ScreenRules(engine::GameObject* root, const CampaignView& view, std::vector<std::string>& broken) {
+    auto* gm = game::GameManager::Instance.get();
+    // The death panel ends the run: nothing of it is open with it, or opens after it.
+    if (gm && gm->deathPanel && ShownObject(gm->deathPanel->gameObject()))
+        for (const std::string& panel : CoveringShown(root))
+            broken.push_back("the " + panel + " is open with the death panel");
+    // A zombie that counts as face up has its hit points.
+    if (auto* board = FindShown<game::Board>(root))
+        for (std::size_t i = 0; i < board->cardSlots.size(); ++i) {
+            game::CardBoard* card = board->cardSlots[i]->GetCard();
+            if (card && card->IsFaceUp() && card->GetData() && card->GetData()->Is<game::SOZombie>() &&
+                card->HP() <= 0)
+                broken.push_back("the face-up zombie in slot " + std::to_string(i) + " shows " +
+                                 std::to_string(card->HP()) + " hit points");
+        }
+    // The map's check mark plays on the pin just cleared, the one before the level reached.
+    const game::SaveData* record = view.Current();
+    if (auto* map = FindShown<game::Map>(root); map && map->levels && record) {
+        int i = 0;
+        for (const auto& pin : map->levels->children()) {
+            if (engine::GameObject* mark = pin->Find("CheckMark"); ShownObject(mark) && i != record->mapLevel - 2)
+                broken.push_back("the check mark plays on pin " + std::to_string(i) + " at map level " +
+                                 std::to_string(record->mapLevel));
+            ++i;
+        }
+    }
+}
+
+void ReadBoard(engine::GameObject* root, CampaignView& view) {
+    auto* board = FindShown<game::Board>(root);
+    if (!board) return;
+    view.boardShown = true;
+    view.wave = board->levelData ? board->levelData->GetCurrentWave() : -1;
+    for (std::size_t i = 0; i < board->cardSlots.size(); ++i) {
+        game::CardSlot* slot = board->cardSlots[i];
+        game::CardBoard* card = slot && !slot->isTrader ? slot->GetCard() : nullptr;
+        if (!card || !card->GetData()) continue;
+        const game::CardPtr& data = card->GetData();
+        BoardCard seen{static_cast<int>(i), engine::Handle<game::CardBoard>(card), data->id,
+                       data->Is<game::SOSearchable>(), data->Is<game::SOZombie>(), card->IsFadingOut()};
+        if (seen.zombie && card->IsFaceUp() && data->id == "Z-06") view.blobber = true;
+        view.board.push_back(std::move(seen));
+    }
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 int Shown(const CampaignView& view, const std::string& place) {
     for (const PlaceCount& p : view.shown)
         if (p.name == place) return p.count;
@@ -125,6 +221,7 @@ Invariants Invariants::ForTheGame() {
     rules.AddPlace("hand", kHandMost, HandCount, Holds::Extra);
     rules.AddPlace("backpack", kBackpackMost, BackpackCount, Holds::Backpack);
     rules.AddPlace("storage", kStorageMost, StorageCount, Holds::Storage);
+    rules.AddPlace("package", kPackageMost, PackageCount, Holds::Extra);
     // An event may take a card it asks for or empty the hand; the exit's warning leaves
     // behind the hand cards the backpack cannot take; the supply package drops what does
     // not fit; a radio request takes the cards it asked for.
@@ -134,14 +231,41 @@ Invariants Invariants::ForTheGame() {
         if (!before.panels.empty() || !after.panels.empty()) return before.CardsHeld();
         // The tutorial deals its own cards: it starts on an empty backpack.
         const game::SaveData* was = before.Current();
-        const int tutorial = was && !was->isTutorialDone ? static_cast<int>(was->deck.size()) : 0;
-        // A dragged hand card may be used up, sold, thrown away or stored at home.
-        if (action.rfind("drag ", 0) == 0) return 1 + tutorial;
+        // and its end hands the player a starting backpack of its own.
+        if (was && !was->isTutorialDone) return before.CardsHeld();
+        const int tutorial = 0;
+        // A dragged hand card may be used up, sold, thrown away or stored at home; so may one
+        // lifted by a tap and put down by the next.
+        const int moves = Occurrences(action, "drag ") + Occurrences(action, "flick ") + Occurrences(action, "tap ");
+        if (moves > 0 && action.find("tap ExitSign") == std::string::npos) return moves + tutorial;
         if (tutorial > 0) return tutorial;
         // Leaving with a hand the backpack cannot take loses the rest (after the warning).
         return std::max(0, Shown(before, "hand") + Shown(before, "backpack") - kBackpackMost);
     });
     return rules;
+}
+
+int Invariants::GainsAllowed(const std::string& action) {
+    // Each tap on a board slot or a trader's stock may bring one card.
+    return Occurrences(action, "tap Target") + Occurrences(action, "tap TraderTarget");
+}
+
+void Invariants::BoardRule(const CampaignView& before, const CampaignView& now, const std::string& action,
+                           std::vector<std::string>& broken) {
+    // A card leaves the board by a tap on its slot, a kill, a search of its own, the sweep
+    // of a wave or a blobber's burst; a card that vanished otherwise was taken by a flow
+    // that no longer owned its slot.
+    if (!before.boardShown || !now.boardShown || before.wave != now.wave || before.blobber || now.blobber ||
+        !before.panels.empty() || !now.panels.empty())
+        return;
+    const game::SaveData* was = before.Current();
+    if (!was || !was->isTutorialDone) return;
+    for (const BoardCard& card : before.board) {
+        if (card.view || card.container || card.zombie || card.fading) continue;
+        if (action.find("Target" + std::to_string(card.slot) + " ") != std::string::npos) continue;
+        broken.push_back("the " + card.id + " in slot " + std::to_string(card.slot) +
+                         " left the board with nothing done to it");
+    }
 }
 
 void Invariants::AddPlace(std::string name, int most, PlaceCounter counter, Holds holds) {
@@ -162,6 +286,9 @@ CampaignView Invariants::Look(const std::string& saveFile, engine::GameObject* r
         if (auto count = place.counter(root)) view.shown.push_back({place.name, *count, place.holds});
     for (const std::string& panel : lossPanels)
         if (NameShown(root, panel)) view.panels.push_back(panel);
+    ReadBoard(root, view);
+    ScreenRules(root, view, view.screenBroken);
+    if (game::RunHistory::Instance) view.deaths = game::RunHistory::Instance->Runs().size();
     return view;
 }
 
@@ -191,16 +318,24 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
     for (const PlaceCount& shown : now.shown)
         for (const Place& place : places)
             if (place.name == shown.name) Range(broken, shown.name + " cards", shown.count, 0, place.most);
+    broken.insert(broken.end(), now.screenBroken.begin(), now.screenBroken.end());
+    if (before) BoardRule(*before, now, action, broken);
     // After a death the next campaign starts with cards of its own.
     const game::SaveData* was = before ? before->Current() : nullptr;
-    if (was && now.Current() && was->hp > 0) {
+    if (was && now.Current() && was->hp > 0 && before->deaths == now.deaths) {
         const int allowed = lossRule ? lossRule(*before, now, action) : 0;
         const int lost = before->CardsHeld() - now.CardsHeld();
+        // Cards come from the board (a loot), the trader, an event or a radio request; a
+        // package only moves them into the hand.
+        if (before->panels.empty() && now.panels.empty() && was->isTutorialDone && -lost > GainsAllowed(action))
+            broken.push_back(std::to_string(-lost) + " card(s) more than before (held " +
+                             std::to_string(before->CardsHeld()) + ", now " + std::to_string(now.CardsHeld()) +
+                             "; before " + before->Census() + "; now " + now.Census() + ")");
         if (lost > allowed)
             broken.push_back(std::to_string(lost) + " card(s) lost (held " +
                              std::to_string(before->CardsHeld()) + ", now " +
                              std::to_string(now.CardsHeld()) + "; the rules allow " +
-                             std::to_string(allowed) + "; now " + now.Census() + ")");
+                             std::to_string(allowed) + "; before " + before->Census() + "; now " + now.Census() + ")");
     }
     return broken;
 }

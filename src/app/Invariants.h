@@ -4,6 +4,7 @@
 // storage, at most 9 on the board and 7 in the hand, the save file always parses, and no
 // card lost except where a rule of the game loses it.
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "game/data/SaveData.h"
 
 #include <functional>
@@ -11,7 +12,21 @@
 #include <string>
 #include <vector>
 
+namespace talom::game {
+class CardBoard;
+}
+
 namespace talom::app {
+
+// A card on the board as it was seen: which slot, which view, what it is.
+struct BoardCard {
+    int slot = 0;
+    engine::Handle<game::CardBoard> view;
+    std::string id;
+    bool container = false, zombie = false;
+    // Already fading away (swept, looted, killed): it leaves by a rule.
+    bool fading = false;
+};
 
 // What a counted place holds for the census of the player's cards.
 enum class Holds {
@@ -40,6 +55,17 @@ struct CampaignView {
     std::vector<PlaceCount> shown;
     // The panels shown whose rules may take cards (an event, the exit's warning).
     std::vector<std::string> panels;
+    // The board's cards while a location's board is shown, its wave and whether a blobber
+    // (which wipes the board when it bursts) is face up on it.
+    std::vector<BoardCard> board;
+    bool boardShown = false, blobber = false;
+    // Campaigns ended so far (the record of runs): a death and restart between two views
+    // starts the census afresh.
+    std::size_t deaths = 0;
+    int wave = -1;
+    // The rules the screen itself breaks at this moment (a panel under the death panel, a
+    // face-up zombie without hit points, a check mark on the wrong pin).
+    std::vector<std::string> screenBroken;
 
     // The record the campaign stands at: the live one, else the file's.
     const game::SaveData* Current() const;
@@ -60,6 +86,8 @@ class Invariants {
 
     // The most cards each place holds.
     static constexpr int kBoardMost = 9, kHandMost = 7, kBackpackMost = 10, kStorageMost = 10;
+    // A package holds what radio requests sent (it drops all but seven when tapped).
+    static constexpr int kPackageMost = 40;
 
     // The game's own places (board, hand, backpack, storage), its card-taking panels and
     // its loss rule: a dragged card may be used up, sold or thrown away; an event or the
@@ -80,6 +108,11 @@ class Invariants {
                                    const std::string& action = {}) const;
 
   private:
+    // How many cards an action may bring into the player's hands.
+    static int GainsAllowed(const std::string& action);
+    // Board cards leave only by a rule of the game.
+    static void BoardRule(const CampaignView& before, const CampaignView& now, const std::string& action,
+                          std::vector<std::string>& broken);
     struct Place {
         std::string name;
         int most;

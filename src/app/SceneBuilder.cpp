@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/CardViewTemplate.h"
 #include "app/HouseAdverts.h"
+#include "game/replay/Replays.h"
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderComforts.h"
 #include "app/SceneBuilderHand.h"
@@ -44,6 +45,8 @@ using namespace engine;
 namespace {
 
 constexpr Vec2 SCREEN{1080, 1920};
+// The death panel draws over the run screen's every layer (events 400, a held card 500).
+constexpr int DEATH_LAYER = 850;
 
 AudioSource* NamedSource(GameObject* parent, const std::string& name, const std::string& clip,
                          bool music = false) {
@@ -135,7 +138,8 @@ SceneBuilder::Options SceneBuilder::GameOptions() {
     Options options;
     options.debug = app.debug;
     options.noAds = app.noAds;
-    options.adService = HouseAdverts::MakeService();
+    // The house adverts draw from the session's seed, so a replay meets the same adverts.
+    options.adService = HouseAdverts::MakeService(Replays::AdvertSeed());
     return options;
 }
 
@@ -317,6 +321,10 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
         screen, "DeathPanel", {920, 900}, 1000, {},
         [](GameObject* p) { p->GetComponent<DeathPanel>()->EnableTap(); }, 1.0f);
     death.root->GetComponent<Image>()->color = Colour(0.05f, 0, 0, 0.8f);
+    // Above every panel of the run (an event included): the run is over under it.
+    auto* deathCanvas = death.root->AddComponent<Canvas>();
+    deathCanvas->overrideSorting = true;
+    deathCanvas->sortingOrder = DEATH_LAYER;
     PanelText(death.window, "Title", 300, 170, "YOU DIED", 140, FontFace::Display, UiKit::Red());
     auto* deathPanel = death.root->AddComponent<DeathPanel>();
     deathPanel->days = PanelText(death.window, "Days", 130, 70, "", 44, FontFace::Body, UiKit::Body());

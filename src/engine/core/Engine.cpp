@@ -7,7 +7,10 @@
 #include "engine/platform/Http.h"
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace talom::engine {
@@ -24,13 +27,11 @@ Engine::Engine() {
 Engine::~Engine() {
     // Tear the scene down: every object is disabled and destroyed, then every singleton
     // and static port is cleared so the next scene starts clean.
-    for (auto& ch : rootObject->children())
-        QueueDestroy(ch.get());
+    for (auto& ch : rootObject->children()) QueueDestroy(ch.get());
     FlushDestroys();
     routines.Clear();
     tweens.Clear();
-    for (auto& hook : teardownHooks)
-        hook();
+    for (auto& hook : teardownHooks) hook();
     rootObject.reset();
     StaticRegistry::ResetAll();
     Input::Reset();
@@ -43,18 +44,21 @@ void Engine::SetPaused(bool value) {
     resumeOnRelease = false;
     isPaused = value;
     Audio::Mixer().SetPaused(value);
-    for (auto& hook : pauseHooks)
-        hook(value);
+    for (auto& hook : pauseHooks) hook(value);
 }
 
-void Engine::Tick(float realSeconds) {
-    frameRequested = false;
+void Engine::CancelHeldPress() {
+    events->CancelPress();
+    Input::Apply({InputEvent::Kind::PointerUp, Input::pointerPosition(), Key::None, {}});
+}
+
+int Engine::Tick(float realSeconds) {
     if (std::optional<bool> focus = Input::TakeFocusChange()) {
         // A press held as the window goes away is let go where it is, without a click (a
         // dragged card flies back), so nothing stays held while the game stands still.
         if (!*focus && !isPaused && Input::GetPointer()) {
-            events->CancelPress();
-            Input::Apply({InputEvent::Kind::PointerUp, Input::pointerPosition(), Key::None, {}});
+            if (stepInput) stepInput->PressCancelled(Time::frameCount + 1);
+            CancelHeldPress();
         }
         SetPaused(!*focus);
     }
@@ -72,23 +76,42 @@ void Engine::Tick(float realSeconds) {
             resumeOnRelease = false;
             SetPaused(false);
         }
-        Time::unscaledDeltaTime = realSeconds;
+        Time::unscaledDeltaTime = 0;
         Time::deltaTime = 0;
         if (render) render();
-        return;
+        return 0;
     }
-    Time::unscaledDeltaTime = realSeconds;
-    Time::deltaTime = realSeconds * Time::timeScale;
-    Time::timeAsDouble += Time::deltaTime;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-    Time::frameCount += 1;
+    if (std::isfinite(realSeconds) && realSeconds > 0 && Time::timeScale > 0)
+        owedSteps += static_cast<double>(realSeconds) * Time::timeScale * Time::stepsPerSecond;
+    // A hair short of a whole step is a whole step: sixty frames of 1/60 s make sixty steps.
+    int steps = static_cast<int>(std::floor(owedSteps + 1e-4));
+    if (steps > kMostStepsPerTick) {
+        steps = kMostStepsPerTick;
+        owedSteps = steps;
+    }
+    owedSteps -= steps;
+    for (int i = 0; i < steps; ++i) Step(i == steps - 1);
+    if (steps == 0 && render) render();
+    return steps;
+}
 
-    // Finished web requests become done here, never in the frame they were sent.
+void Engine::Step(bool draw) {
+    // What asks for more frames is decided by the last step (a frame without a step keeps it).
+    frameRequested = false;
+    Time::unscaledDeltaTime = Time::fixedDeltaTime;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::frameCount += 1;
+    Time::timeAsDouble = static_cast<double>(Time::frameCount) / Time::stepsPerSecond;
+    Time::time = static_cast<float>(Time::timeAsDouble);
+    const long step = Time::frameCount;
+    if (stepInput) stepInput->BeginStep(step);
+
+    // Finished web requests become done here, never in the step they were sent.
     HttpClient::Poll();
-    for (auto& hook : frameStartHooks)
-        hook();
+    for (auto& hook : frameStartHooks) hook();
 
     std::vector<InputEvent> input = Input::BeginFrame();
+    if (stepInput) stepInput->TakeInput(step, input);
     inputThisFrame = !input.empty();
     events->ProcessFrame(input, rootObject.get());
 
@@ -96,7 +119,7 @@ void Engine::Tick(float realSeconds) {
     RunUpdates();
     routines.ResumeTimed(Time::frameCount, Time::timeAsDouble);
     tweens.Step(Time::deltaTime);
-    if (render) render();
+    if (draw && render) render();
     routines.ResumeEndOfFrame();
     FlushDestroys();
 }
@@ -108,14 +131,27 @@ bool Engine::IsBusy() const {
 }
 
 bool Engine::OnlyAmbient() const {
-    return !frameRequested && !inputThisFrame && tweens.Count() > 0 &&
-           tweens.Count() == tweens.AmbientCount() && !routines.HasWaiting() && startQueue.empty() &&
-           destroyObjects.empty() && !Input::HasQueued();
+    return !frameRequested && !inputThisFrame && tweens.Count() > 0 && tweens.Count() == tweens.AmbientCount() &&
+           !routines.HasWaiting() && startQueue.empty() && destroyObjects.empty() && !Input::HasQueued();
 }
 
-void Engine::QueueStart(Component* c) {
-    startQueue.emplace_back(c);
+double Engine::SecondsUntilFrame(double ambientSeconds) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (isPaused) return Input::HasQueued() ? 0 : kNever;
+    if (frameRequested || inputThisFrame || !startQueue.empty() || !destroyObjects.empty() ||
+        Input::HasQueued())
+        return 0;
+    if (tweens.Count() > tweens.AmbientCount()) return 0;
+    double wake = routines.NextTimedWake();
+    if (wake == -kNever) return 0;
+    double wait = kNever;
+    if (wake < kNever)
+        wait = Time::timeScale > 0 ? std::max(0.0, (wake - Time::timeAsDouble) / Time::timeScale) : kNever;
+    if (tweens.AmbientCount() > 0) wait = std::min(wait, ambientSeconds);
+    return wait;
 }
+
+void Engine::QueueStart(Component* c) { startQueue.emplace_back(c); }
 
 void Engine::QueueDestroy(GameObject* o) {
     o->destroying = true;
@@ -134,8 +170,7 @@ void Engine::EndConstruction() {
     auto added = std::move(attached);
     constructed.clear();
     attached.clear();
-    for (GameObject* o : made)
-        o->constructing = false;
+    for (GameObject* o : made) o->constructing = false;
     std::unordered_set<const GameObject*> madeSet(made.begin(), made.end());
     for (GameObject* o : made) {
         // The tops of the new trees wake their whole tree, in hierarchy order.
@@ -160,10 +195,8 @@ void Engine::RunStarts() {
 void Engine::CollectUpdates(GameObject* o) {
     if (!o->active) return;
     for (auto& c : o->componentList)
-        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty)
-            updateList.push_back(c.get());
-    for (auto& ch : o->childList)
-        CollectUpdates(ch.get());
+        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty) updateList.push_back(c.get());
+    for (auto& ch : o->childList) CollectUpdates(ch.get());
 }
 
 void Engine::RunUpdates() {

@@ -12,36 +12,22 @@ namespace talom::engine {
 namespace {
 Key MapKey(SDL_Keycode k) {
     switch (k) {
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_TAB:
-        return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Return;
+    case SDLK_KP_ENTER: return Key::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return Key::Escape;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_DELETE:
-        return Key::Delete;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_HOME:
-        return Key::Home;
-    case SDLK_END:
-        return Key::End;
-    case SDLK_F11:
-        return Key::F11;
-    default:
-        break;
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_F11: return Key::F11;
+    default: break;
     }
     if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return static_cast<Key>(k);
     return Key::None;
@@ -50,6 +36,21 @@ Key MapKey(SDL_Keycode k) {
 // Keys that repeat while held (editing a field).
 bool Repeats(Key k) {
     return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
+}
+
+// True when the renderer's OpenGL is a software rasteriser (Mesa's llvmpipe, softpipe, swrast).
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("swrast") != std::string::npos;
 }
 
 bool InitVideo(std::string& error) {
@@ -72,14 +73,22 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& option
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    p->win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height, flags);
+    p->win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
     if (!p->win) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p->win, 135, 240);
     p->sdlRenderer = SDL_CreateRenderer(p->win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (p->sdlRenderer && RasterisesInSoftware(p->sdlRenderer)) {
+        // OpenGL drawn by the processor (no graphics card): our own software drawing into the
+        // window's surface sends only what changed to the display, at a fraction of the cost.
+        SDL_DestroyRenderer(p->sdlRenderer);
+        p->sdlRenderer = nullptr;
+        // The window's surface then goes to the display as it is, not through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!p->sdlRenderer) p->sdlRenderer = SDL_CreateRenderer(p->win, -1, SDL_RENDERER_SOFTWARE);
     if (!p->sdlRenderer) {
         error = SDL_GetError();
@@ -92,6 +101,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& option
         Log::Info(std::string("renderer: ") + info.name + (p->vsync ? " with vsync" : ""));
     }
     p->drawer = std::make_unique<SdlRenderer>(p->sdlRenderer);
+    if (SDL_GetRendererInfo(p->sdlRenderer, &info) == 0) p->software = std::string(info.name) == "software";
     // Text input is on by default in SDL; the game turns it on only while a field has focus.
     SDL_StopTextInput();
     return p;
@@ -117,6 +127,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenOffscreen(int w, int h, std::strin
 SdlPlatform::~SdlPlatform() {
     if (textInput) SDL_StopTextInput();
     drawer.reset();
+    if (canvas) SDL_DestroyTexture(canvas);
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (target) SDL_FreeSurface(target);
     if (win) SDL_DestroyWindow(win);
@@ -157,14 +168,66 @@ bool SdlPlatform::minimised() const {
     return win && (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-Vec2 SdlPlatform::PixelToCanvas(float x, float y) const {
-    return View().PixelsToCanvas({x, y});
-}
+Vec2 SdlPlatform::PixelToCanvas(float x, float y) const { return View().PixelsToCanvas({x, y}); }
 
 void SdlPlatform::DrawFrame(GameObject* root) {
-    drawer->Draw(root, View());
+    CanvasView view = View();
+    if (!win) {
+        // The offscreen surface keeps its pixels by itself.
+        if (drawer->Draw(root, view)) ++presented;
+        return;
+    }
+    if (software) {
+        // The software renderer draws straight into the window's surface, which keeps its
+        // pixels: only the regions drawn again are sent to the display.
+        if (present) drawer->Invalidate();
+        if (!drawer->Draw(root, view)) return;
+        present = false;
+        SDL_RenderFlush(sdlRenderer);
+        std::vector<SDL_Rect> rects;
+        for (const PixelBox& b : drawer->LastRegions())
+            rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        if (SDL_UpdateWindowSurfaceRects(win, rects.data(), static_cast<int>(rects.size())) != 0)
+            SDL_RenderPresent(sdlRenderer);
+        ++presented;
+        return;
+    }
+    if (!PrepareCanvas(view.outputW, view.outputH)) {
+        // No picture kept: each frame is drawn whole, and only when something changed.
+        drawer->SetKeepsPixels(false);
+        if (present) drawer->Invalidate();
+        if (!drawer->Draw(root, view)) return;
+        present = false;
+        SDL_RenderPresent(sdlRenderer);
+        ++presented;
+        return;
+    }
+    SDL_SetRenderTarget(sdlRenderer, canvas);
+    bool changed = drawer->Draw(root, view);
+    SDL_SetRenderTarget(sdlRenderer, nullptr);
+    if (!changed && !present) return;
+    present = false;
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdlRenderer, canvas, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer);
     ++presented;
+}
+
+bool SdlPlatform::PrepareCanvas(int w, int h) {
+    if (canvas && canvasW == w && canvasH == h) return true;
+    if (canvas) SDL_DestroyTexture(canvas);
+    canvas = nullptr;
+    if (canvasTried && !canvasW) return false; // the renderer cannot draw into textures
+    canvasTried = true;
+    if (SDL_RenderTargetSupported(sdlRenderer))
+        canvas = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    canvasW = canvas ? w : 0;
+    canvasH = canvas ? h : 0;
+    if (!canvas) return false;
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    drawer->Invalidate();
+    present = true;
+    return true;
 }
 
 bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
@@ -181,14 +244,11 @@ bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
 
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-        Handle(e);
+    while (SDL_PollEvent(&e)) Handle(e);
     Release();
 }
 
-void SdlPlatform::Pend(InputEvent e) {
-    pending.push_back(std::move(e));
-}
+void SdlPlatform::Pend(InputEvent e) { pending.push_back(std::move(e)); }
 
 void SdlPlatform::Release() {
     // One press or release of the pointer per frame: a quick click (down and up between two
@@ -196,8 +256,7 @@ void SdlPlatform::Release() {
     bool transition = false;
     std::size_t i = 0;
     for (; i < pending.size(); ++i) {
-        bool isTransition = pending[i].kind == InputEvent::Kind::PointerDown ||
-                            pending[i].kind == InputEvent::Kind::PointerUp;
+        bool isTransition = pending[i].kind == InputEvent::Kind::PointerDown || pending[i].kind == InputEvent::Kind::PointerUp;
         if (isTransition && transition) break;
         transition = transition || isTransition;
         Input::Queue(pending[i]);
@@ -222,15 +281,11 @@ bool SdlPlatform::TakeRedrawRequest() {
 void SdlPlatform::SyncTextInput(bool wanted) {
     if (wanted == textInput) return;
     textInput = wanted;
-    if (wanted)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
-void SdlPlatform::ToggleFullscreen() {
-    SetFullscreen(!fullscreen());
-}
+void SdlPlatform::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
 bool SdlPlatform::fullscreen() const {
     return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -252,36 +307,29 @@ void SdlPlatform::HandleKey(const SDL_Event& e, bool down) {
 
 void SdlPlatform::Handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        quit = true;
-        break;
+    case SDL_QUIT: quit = true; break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}});
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}});
-            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
         // A minimised window is away even where the focus stays with it.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}});
-            break;
+        case SDL_WINDOWEVENT_HIDDEN: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
         // Shown again, the game goes on, keyboard focus or not (a window manager may give
         // the focus back late, or only on a click).
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}});
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_SHOWN: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
+        default: break;
         }
         redraw = true;
+        present = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        // The kept picture is gone: the next frame draws everything again.
+        if (drawer) drawer->Invalidate();
         redraw = true;
+        present = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -290,10 +338,8 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         Vec2 px = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         Vec2 c = PixelToCanvas(px.x, px.y);
         mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        if (mouseDown)
-            Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
-        else
-            Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
+        if (mouseDown) Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
+        else Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
         break;
     }
     case SDL_MOUSEMOTION: {
@@ -322,17 +368,12 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         }
         break;
     }
-    case SDL_KEYDOWN:
-        HandleKey(e, true);
-        break;
-    case SDL_KEYUP:
-        HandleKey(e, false);
-        break;
+    case SDL_KEYDOWN: HandleKey(e, true); break;
+    case SDL_KEYUP: HandleKey(e, false); break;
     case SDL_TEXTINPUT:
         if (textInput) Pend({InputEvent::Kind::Text, {}, Key::None, e.text.text});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

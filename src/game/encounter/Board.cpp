@@ -93,6 +93,8 @@ bool Board::DecideFaceUp(const CardPtr& card, bool forceFaceUp) const {
 }
 
 void Board::SpawnCards(const CardList* specificCards, bool forceFaceUp) {
+    // A dead run deals nothing more (and meets no event).
+    if (GameManager::Instance && GameManager::Instance->IsRunOver()) return;
     if (specificCards) cards = *specificCards;
     else cards = levelData ? levelData->GetWaveCards() : CardList{};
     int misses = 0;
@@ -138,6 +140,11 @@ void Board::_Spawn(CardSlot* slot, const CardPtr& definition, bool isFaceUp) {
 void Board::RemoveCards() {
     for (CardSlot* slot : cardSlots)
         if (CardBoard* card = slot->GetCard()) card->FadeOut();
+    OnAction().clear();
+}
+
+void Board::EndRun() {
+    StopAllCoroutines();
     OnAction().clear();
 }
 

@@ -54,6 +54,8 @@ public:
     // Deals a list (none: the location's next wave) into random free slots.
     void SpawnCards(const CardList* specificCards, bool forceFaceUp);
     // Fades every card on the board out.
+    // The run ended: no deal waits and no variant acts any more.
+    void EndRun();
     void RemoveCards();
     void SetBackground();
 

@@ -94,6 +94,7 @@ bool Card::IsLootable(const CardPtr& card) {
 }
 
 void Card::FadeOut() {
+    fadingOut = true;
     GameObject* go = gameObject();
     // Each part keeps its own tint under the fade, so red numbers do not flash white.
     std::vector<std::pair<Handle<Graphic>, Colour>> parts;

@@ -59,6 +59,8 @@ public:
     void ShowNamePanel(bool val, const std::string& text);
     // Fades the view out over FADE_OUT_DUR and destroys it.
     void FadeOut();
+    // True once the card has begun to fade away (it is leaving its place).
+    bool IsFadingOut() const { return fadingOut; }
     // Cards used on the player through the use area: syringes, heals, explosives.
     bool IsUsable() const;
     // Cards that go into the hand: weapons, syringes, heals, toolboxes.
@@ -67,6 +69,9 @@ public:
 protected:
     // The outline and the face's aspect lock follow the face-up state.
     void ApplyFaceUpLook();
+
+private:
+    bool fadingOut = false;
 };
 
 } // namespace talom::game

@@ -75,6 +75,8 @@ void CardBoard::ShowData(bool faceUp) {
             cardHand->ShowHandData();
         }
     } else if (auto zombie = std::dynamic_pointer_cast<SOZombie>(data); zombie && data->Is<SOZombie>()) {
+        if (rolledFor == data.get()) return;
+        rolledFor = data.get();
         SetHP(zombie->GetHP());
         SetDamage(zombie->GetDamage());
         if (cardAudio) cardAudio->PlayCustom1(zombie->GetSpawnSFX(), 0.5f, 1);
@@ -137,10 +139,13 @@ void CardBoard::FlipSecondHalf() {
     SetFace(faceUpSprite);
     isFaceUp = !isFaceUp;
     ApplyFaceUpLook();
+    // From here the card counts as face up (a blow or a strike may reach it): its numbers
+    // exist from this moment, not from the end of the turn.
+    ShowData(isFaceUp);
+    ShowBoardInfo(isFaceUp);
 }
 
 void CardBoard::FlipDone() {
-    ShowData(isFaceUp);
     ShowNamePanel(isFaceUp, "");
     if (cardEffects) cardEffects->Enable(this);
     isFlipping = false;

@@ -55,6 +55,9 @@ class CardBoard : public Card {
     void ShowData(bool faceUp);
 
   private:
+    // The card whose numbers were rolled: a zombie rolls its hit points and damage once,
+    // the moment it counts as face up, and keeps them (a hit mid-flip is not undone).
+    const SOCard* rolledFor = nullptr;
     void FlipSecondHalf();
     void FlipDone();
     void SetFlipScale(float x);

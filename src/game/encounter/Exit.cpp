@@ -4,10 +4,12 @@
 #include "game/encounter/Board.h"
 #include "game/encounter/ExitInfo.h"
 #include "game/encounter/ExitWarning.h"
+#include "game/encounter/SearchPanel.h"
 #include "game/history/RunHistory.h"
 #include "game/home/HomeManager.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
+#include "game/inventory/Package.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/AreaInfo.h"
 #include "game/screens/CanvasInGame.h"
@@ -34,6 +36,7 @@ void Exit::OnEnable() {
     ShowExit = [this] { EnableExit(); };
     SaveAndGoToMap = [this] { _SaveAndGoToMap(); };
     SaveHomeAndGoToMap = [this] { _SaveHomeAndGoToMap(); };
+    Stop.Publish(this, [this] { StopAllCoroutines(); });
     SetEnable(false);
     if (CanvasInGame::isHome) EnableExit();
 }
@@ -54,6 +57,14 @@ void Exit::EnableExit() {
 
 void Exit::Invoke(Board* board) {
     if (GameManager::isBoardObstructed) return;
+    // A search in progress ends into its container's slot: the wave (or the location) is
+    // left only once the find is on the board.
+    if (SearchPanel::IsSearching && SearchPanel::IsSearching()) {
+        if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
+        if (GameManager::Instance)
+            GameManager::Instance->SpawnSlidingText(gameObject(), StillSearching, GameManager::Red(), 60, 50);
+        return;
+    }
     if (!allowExit) {
         if (exitInfo) exitInfo->Toggle();
         return;
@@ -74,6 +85,8 @@ void Exit::Invoke(Board* board) {
     }
     // A wave is done: the zombies strike once more, the board is swept.
     if (Board::ZombiesAttack) Board::ZombiesAttack();
+    // The strike killed: the run is over, nothing more of the wave happens.
+    if (GameManager::Instance && GameManager::Instance->IsRunOver()) return;
     SetEnable(false);
     if (level) level->NextWave();
     if (board) board->RemoveCards();
@@ -104,6 +117,7 @@ void Exit::LeaveTrader() {
 Routine Exit::DealNextWave(Board* board) {
     Handle<Board> target(board);
     co_await WaitSeconds(0.5f);
+    if (GameManager::Instance && GameManager::Instance->IsRunOver()) co_return;
     if (target) target->SpawnCards(nullptr, false);
 }
 
@@ -127,6 +141,8 @@ void Exit::_SaveAndGoToMap() {
 
 void Exit::_SaveHomeAndGoToMap() {
     if (!Database::Instance) return;
+    // A delivery still running stops here: what reached the hand is stored with it.
+    if (HomeManager::Instance && HomeManager::Instance->package) HomeManager::Instance->package->StopDelivery();
     if (GameManager::Instance) GameManager::Instance->StoreHandCardsToBackpack();
     CardList storage = HomeManager::GetStorageCards ? HomeManager::GetStorageCards()
                                                     : Database::Instance->LoadDeck(CardsSource::Storage);

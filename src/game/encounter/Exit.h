@@ -21,6 +21,8 @@ class Exit : public engine::Component {
     static inline engine::Port<void()> ShowExit;
     static inline engine::Port<void()> SaveAndGoToMap;
     static inline engine::Port<void()> SaveHomeAndGoToMap;
+    // The run ended: the next wave waiting to be dealt is not dealt.
+    static inline engine::Port<void()> Stop;
 
     engine::Image* image = nullptr;
     std::string unclear, clear, exit;
@@ -38,6 +40,8 @@ class Exit : public engine::Component {
     void EnableExit();
     void _SaveAndGoToMap();
     void _SaveHomeAndGoToMap();
+    // What the sign says when a press must wait for a search.
+    static constexpr const char* StillSearching = "Still searching...";
 
   private:
     engine::Routine DealNextWave(Board* board);

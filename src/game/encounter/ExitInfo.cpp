@@ -6,6 +6,8 @@
 
 namespace talom::game {
 
+using namespace engine;
+
 void ExitInfo::Awake() { anim = GetComponent<engine::Animator>(); }
 
 void ExitInfo::OnPointerClick(const engine::PointerEventData&) {
@@ -15,10 +17,16 @@ void ExitInfo::OnPointerClick(const engine::PointerEventData&) {
 
 void ExitInfo::Toggle() {
     if (!gameObject()->activeSelf()) {
-        if (GameManager::isBoardObstructed) return;
+        Handle<ExitInfo> self(this);
+        auto back = [self] {
+            if (self) self->Toggle();
+        };
+        auto dismiss = [self] {
+            if (self) self->Disable();
+        };
+        if (!PanelStack::Open(gameObject(), PanelStack::Kind::Covering, back, dismiss)) return;
         gameObject()->SetActive(true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Exit);
-        GameManager::isBoardObstructed = true;
         if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
         return;
     }
@@ -26,7 +34,7 @@ void ExitInfo::Toggle() {
     if (anim && anim->currentState() == "SlideOut" && anim->IsPlaying()) return;
     if (anim) anim->Play("SlideOut");
     else Disable();
-    GameManager::isBoardObstructed = false;
+    PanelStack::Close(gameObject());
 }
 
 void ExitInfo::Disable() {

@@ -7,20 +7,28 @@
 
 namespace talom::game {
 
+using namespace engine;
+
 void ExitWarning::Awake() { anim = GetComponent<engine::Animator>(); }
 
 void ExitWarning::Toggle() {
     if (!gameObject()->activeSelf()) {
-        if (GameManager::isBoardObstructed) return;
+        Handle<ExitWarning> self(this);
+        auto back = [self] {
+            if (self) self->Cancel();
+        };
+        auto dismiss = [self] {
+            if (self) self->Disable();
+        };
+        if (!PanelStack::Open(gameObject(), PanelStack::Kind::Covering, back, dismiss)) return;
         gameObject()->SetActive(true);
-        GameManager::isBoardObstructed = true;
         if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
         return;
     }
     if (anim && anim->currentState() == "SlideOut" && anim->IsPlaying()) return;
     if (anim) anim->Play("SlideOut");
     else Disable();
-    GameManager::isBoardObstructed = false;
+    PanelStack::Close(gameObject());
 }
 
 void ExitWarning::Disable() { gameObject()->SetActive(false); }
@@ -31,7 +39,9 @@ void ExitWarning::Cancel() {
 }
 
 void ExitWarning::Proceed() {
-    GameManager::isBoardObstructed = false;
+    // A second press in the same moment (or one after the run ended) leaves only once.
+    if (!PanelStack::IsOpen(gameObject())) return;
+    PanelStack::Close(gameObject());
     gameObject()->SetActive(false);
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
     if (CanvasInGame::isHome) {

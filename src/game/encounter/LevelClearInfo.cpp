@@ -38,12 +38,19 @@ void LevelClearInfo::OnPointerClick(const PointerEventData&) {
 
 void LevelClearInfo::Toggle() {
     if (!gameObject()->activeSelf()) {
-        if (GameManager::isBoardObstructed) return;
+        Handle<LevelClearInfo> self(this);
+        // The back key dismisses the rewards as a tap does, once a tap may.
+        auto back = [self] {
+            if (self && self->enableDismiss) self->Toggle();
+        };
+        auto dismiss = [self] {
+            if (self) self->Disable();
+        };
+        if (!PanelStack::Open(gameObject(), PanelStack::Kind::Covering, back, dismiss)) return;
         LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
         int reward = level && !level->IsTrader() ? level->moneyReward : 0;
         if (money) money->text = "+$" + std::to_string(reward) + " cash reward";
         gameObject()->SetActive(true);
-        GameManager::isBoardObstructed = true;
         if (Exit::Enable) Exit::Enable(false);
         if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
         return;
@@ -52,7 +59,7 @@ void LevelClearInfo::Toggle() {
     if (anim) anim->Play("SlideOut");
     else Disable();
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
-    GameManager::isBoardObstructed = false;
+    PanelStack::Close(gameObject());
     if (Exit::ShowExit) Exit::ShowExit();
     if (Tutorial::OnLevelFinishTap) Tutorial::OnLevelFinishTap();
 }

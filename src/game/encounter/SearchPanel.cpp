@@ -4,6 +4,7 @@
 #include "engine/platform/Random.h"
 #include "game/data/SOSearchable.h"
 #include "game/encounter/Board.h"
+#include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/screens/GameManager.h"
 
@@ -20,15 +21,25 @@ constexpr Colour FoundNothingColour = Colour::FromHex(0xF2C94C);
 
 void SearchPanel::Awake() {
     instanceId = gameObject()->GetInstanceID();
+    IsSearching.Publish(this, [this] { return searching; });
+}
+
+void SearchPanel::Cancel() {
+    Tween::Stop(std::to_string(instanceId) + "_fill");
+    searching = false;
+    searched = nullptr;
+    gameObject()->SetActive(false);
 }
 
 void SearchPanel::Show(bool val, CardSlot* slot, std::shared_ptr<SOSearchable> container) {
     data = std::move(container);
     cardSlot = slot;
     if (!val || !data) {
-        gameObject()->SetActive(false);
+        Cancel();
         return;
     }
+    searched = slot ? slot->GetCard() : nullptr;
+    searching = true;
     gameObject()->SetActive(true);
     if (imageCard) imageCard->sprite = data->Face();
     TweenProgress();
@@ -44,12 +55,19 @@ void SearchPanel::TweenProgress() {
         },
         [self] {
             if (!self) return;
+            self->searching = false;
             self->gameObject()->SetActive(false);
             self->SpawnNewCard();
         });
 }
 
 void SearchPanel::SpawnNewCard() {
+    // The search ends into its own container's slot: if that card is no longer there, the
+    // slot belongs to someone else now and is left alone.
+    CardSlot* own = cardSlot.get();
+    CardBoard* container = searched.get();
+    searched = nullptr;
+    if (!own || !container || own->GetCard() != container) return;
     if (PostSearch) PostSearch();
     if (!data) return;
     CardPtr candidate = data->GetCard();

@@ -10,6 +10,7 @@
 
 namespace talom::game {
 
+class CardBoard;
 class CardSlot;
 class SOSearchable;
 
@@ -19,6 +20,8 @@ class SearchPanel : public engine::Component {
     static constexpr float SEARCH_TIME = 2.0f;
     // What to do when a search ends, before its result is dealt (the container leaves).
     static inline engine::Port<void()> PostSearch;
+    // True while a search runs (the exit waits for it).
+    static inline engine::Port<bool()> IsSearching;
 
     engine::Image* imageCard = nullptr;
     engine::Image* progress = nullptr;
@@ -29,8 +32,13 @@ class SearchPanel : public engine::Component {
     void Awake() override;
     // Starts searching the container in that slot (false or no container: hides the panel).
     void Show(bool val, CardSlot* slot, std::shared_ptr<SOSearchable> container);
+    // Stops a search without its result (the run ended).
+    void Cancel();
 
   private:
+    // The container's own card view: the search ends into its slot only while it is there.
+    engine::Handle<CardBoard> searched;
+    bool searching = false;
     void TweenProgress();
     void SpawnNewCard();
 };

@@ -57,16 +57,26 @@ void HomeManager::RefreshComs() {
 
 void HomeManager::ToggleStorage() {
     if (!storage) return;
-    bool open = storage->gameObject()->activeSelf();
-    if (!open && GameManager::isBoardObstructed) return;
-    if (open) {
+    GameObject* panel = storage->gameObject();
+    if (PanelStack::IsOpen(panel)) {
+        PanelStack::Close(panel);
         storage->SlideOut();
         _ToggleStorageTargeter(false);
-    } else {
-        storage->gameObject()->SetActive(true);
-        if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::None);
+        return;
     }
-    GameManager::isBoardObstructed = !open;
+    Handle<HomeManager> self(this);
+    auto back = [self] {
+        if (self) self->ToggleStorage();
+    };
+    auto dismiss = [self] {
+        if (!self || !self->storage) return;
+        self->storage->gameObject()->SetActive(false);
+        self->_ToggleStorageTargeter(false);
+        if (Menu::EnableIcons) Menu::EnableIcons();
+    };
+    if (!PanelStack::Open(panel, PanelStack::Kind::Covering, back, dismiss)) return;
+    panel->SetActive(true);
+    if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::None);
 }
 
 } // namespace talom::game

@@ -24,6 +24,13 @@ void Package::ShowCount() {
 
 void Package::OnDisable() { tapped = false; }
 
+void Package::StopDelivery() {
+    StopAllCoroutines();
+    tapped = false;
+    if (cards.empty()) gameObject()->SetActive(false);
+    else ShowCount();
+}
+
 void Package::Tap() {
     if (tapped) return;
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
@@ -46,14 +53,16 @@ void Package::Tap() {
 
 Routine Package::Deliver() {
     // Cards that arrive while the others fly are delivered too: the list is read as it grows.
-    std::size_t delivered = 0;
-    while (delivered < cards.size()) {
+    // A card leaves the package the moment it reaches the hand, so that wherever the
+    // delivery stops, each card is in exactly one of the two.
+    while (!cards.empty()) {
         Vec2 from = transform().position();
-        if (!HandCards::AddToHand || !HandCards::AddToHand(cards[delivered], from)) break;
-        ++delivered;
+        CardPtr next = cards.front();
+        if (!HandCards::AddToHand || !HandCards::AddToHand(next, from)) break;
+        cards.erase(cards.begin());
+        ShowCount();
         co_await WaitUntil([] { return HandCards::allowDraw; });
     }
-    cards.erase(cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(delivered));
     if (cards.empty()) {
         gameObject()->SetActive(false);
         co_return;

@@ -28,6 +28,9 @@ public:
     bool Tapped() const { return tapped; }
 
     void OnDisable() override;
+    // Home is being left: the cards not yet in the hand stay in the package for the next
+    // visit, the ones in the hand go with it.
+    void StopDelivery();
 
 private:
     engine::Routine Deliver();

@@ -1,5 +1,7 @@
 #include "game/narrative/EventPanel.h"
 
+#include "game/presentation/PanelStack.h"
+
 #include "game/presentation/AudioManager.h"
 
 namespace talom::game {
@@ -24,6 +26,19 @@ void EventPanel::Show(EventPtr event) {
     if (textOption2) textOption2->text = data->option2;
     if (textOption3) textOption3->text = data->option3;
     if (textOption4) textOption4->text = data->option4;
+    // The event waits for its answer: the back key leaves it be; the end of the run puts it
+    // away without its outcome.
+    Handle<EventPanel> self(this);
+    auto dismiss = [self] {
+        if (!self) return;
+        PostAction = nullptr;
+        for (Button* b : self->buttons)
+            if (b) b->SetInteractable(true);
+        self->gameObject()->SetActive(false);
+    };
+    if (!PanelStack::Open(
+            gameObject(), PanelStack::Kind::Interrupt, [] {}, dismiss))
+        return;
     if (textProceed) textProceed->gameObject()->SetActive(false);
     if (optionPanel) optionPanel->SetActive(true);
     gameObject()->SetActive(true);
@@ -58,6 +73,7 @@ void EventPanel::AfterOption() {
 }
 
 void EventPanel::Hide() {
+    PanelStack::Close(gameObject());
     if (anim) anim->Play("SlideOut");
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
@@ -67,6 +83,7 @@ void EventPanel::Disable() {
         if (b) b->SetInteractable(true);
     std::function<void()> effect = static_cast<const std::function<void()>&>(PostAction);
     PostAction = nullptr;
+    PanelStack::Close(gameObject());
     if (effect) effect();
     gameObject()->SetActive(false);
 }

@@ -3,6 +3,7 @@
 #include "game/online/Leaderboard.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CardInfo.h"
+#include "game/presentation/PanelStack.h"
 
 namespace talom::game {
 
@@ -36,6 +37,18 @@ void CanvasInfo::_ToggleCardInfo(const CardPtr& card) {
         cardInfo->SetInfo(card);
     }
     Hide(!open);
+    if (!cardInfo) return;
+    if (open) {
+        PanelStack::Close(cardInfo->gameObject());
+        return;
+    }
+    engine::Handle<CanvasInfo> self(this);
+    auto close = [self] {
+        if (!self || !self->cardInfo) return;
+        self->cardInfo->gameObject()->SetActive(false);
+        self->Hide(false);
+    };
+    PanelStack::Open(cardInfo->gameObject(), PanelStack::Kind::Over, close, close);
 }
 
 void CanvasInfo::ToggleLeaderboard() {
@@ -45,6 +58,16 @@ void CanvasInfo::ToggleLeaderboard() {
     panel->SetActive(shown);
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
     Hide(shown);
+    if (!shown) {
+        PanelStack::Close(panel);
+        return;
+    }
+    engine::Handle<CanvasInfo> self(this);
+    auto close = [self] {
+        if (self && self->leaderboard && self->leaderboard->gameObject()->activeSelf())
+            self->ToggleLeaderboard();
+    };
+    PanelStack::Open(panel, PanelStack::Kind::Over, close, close);
 }
 
 void CanvasInfo::Hide(bool val) {

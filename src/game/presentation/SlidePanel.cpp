@@ -1,6 +1,7 @@
 #include "game/presentation/SlidePanel.h"
 
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/PanelStack.h"
 
 namespace talom::game {
 
@@ -10,6 +11,16 @@ void SlidePanel::Click() {
 
 void SlidePanel::OnEnable() {
     closing = false;
+    // Over the screen without its lock: the back key closes it first.
+    engine::Handle<SlidePanel> self(this);
+    PanelStack::Open(
+        gameObject(), PanelStack::Kind::Over,
+        [self] {
+            if (self) self->Close();
+        },
+        [self] {
+            if (self) self->Disable();
+        });
     Opened();
 }
 
@@ -22,6 +33,7 @@ void SlidePanel::Toggle() {
 void SlidePanel::Close() {
     if (closing) return;
     closing = true;
+    PanelStack::Close(gameObject());
     Click();
     if (anim)
         anim->Play("SlideOut");

@@ -3,6 +3,7 @@ list(APPEND TALOM_GAME_SOURCES
   presentation/CardAudio.cpp
   presentation/CardEffects.cpp
   presentation/CheckMark.cpp
+  presentation/PanelStack.cpp
   presentation/SlidePanel.cpp
   presentation/Impact.cpp
   presentation/Shaker.cpp

@@ -5,14 +5,15 @@
 #include "game/encounter/CardHand.h"
 #include "game/encounter/Clawed.h"
 #include "game/encounter/DeathPanel.h"
-#include "game/encounter/DiscardPanel.h"
 #include "game/encounter/Exit.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/LevelClearInfo.h"
+#include "game/settings/SettingsManager.h"
+#include "game/encounter/DiscardPanel.h"
 #include "game/encounter/SearchPanel.h"
 #include "game/encounter/SellPanel.h"
-#include "game/encounter/Status.h"
 #include "game/encounter/UseCardPanel.h"
+#include "game/encounter/Status.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/inventory/Trader.h"
@@ -23,7 +24,6 @@
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/Menu.h"
 #include "game/screens/PinInfo.h"
-#include "game/settings/SettingsManager.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
@@ -31,13 +31,14 @@ namespace talom::game {
 using namespace engine;
 
 void GameManager::Awake() {
-    (void)registered;
     Instance.Claim(this);
+    Handle<GameManager> self(this);
+    PanelStack::IsFading = [self] {
+        return self && self->canvasFader && self->canvasFader->gameObject()->activeSelf();
+    };
 }
 
-void GameManager::OnDestroy() {
-    Instance.Release(this);
-}
+void GameManager::OnDestroy() { Instance.Release(this); }
 
 CardList GameManager::GetBackPackCards() const {
     Backpack* pack = Comp<Backpack>(backpack);
@@ -49,9 +50,7 @@ int GameManager::GetBackpackCardsCount() const {
     return pack ? pack->GetCardsCount() : 0;
 }
 
-void GameManager::RunRoutine(Routine routine) {
-    StartCoroutine(std::move(routine));
-}
+void GameManager::RunRoutine(Routine routine) { StartCoroutine(std::move(routine)); }
 
 void GameManager::CheckActionDamage(bool includeZombieDamage, bool deductAP) {
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
@@ -67,6 +66,8 @@ void GameManager::CheckActionDamage(bool includeZombieDamage, bool deductAP) {
     int total = extra;
     if (includeZombieDamage) total = (Board::ZombiesAttack ? Board::ZombiesAttack() : 0) + extra;
     if (total > 0 && Status::ShowSlidingValue) Status::ShowSlidingValue(-total, true);
+    // A strike that killed ends the run: the variants do not act for a dead player.
+    if (runOver) return;
     Board::InvokeOnAction();
 }
 
@@ -86,8 +87,7 @@ void GameManager::SpawnCards(const CardList& specificCards, bool forceSpawn) {
     if (board) board->SpawnCards(&specificCards, forceSpawn);
 }
 
-void GameManager::SpawnSlidingText(GameObject* parent, const std::string& text, Colour color, float size,
-                                   int yDir) {
+void GameManager::SpawnSlidingText(GameObject* parent, const std::string& text, Colour color, float size, int yDir) {
     if (!parent || !textSlideOut) return;
     GameObject* made = GameObject::Instantiate(textSlideOut, parent);
     made->transform().localPosition = {0, 0, 0};
@@ -118,19 +118,46 @@ void GameManager::ShakeScreen(float speed, float amount) {
 }
 
 void GameManager::ShowCanvasInGame(bool val, bool isHome) {
-    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame))
-        screen->ShowHome(isHome);
-    else
-        CanvasInGame::isHome = isHome;
+    // A screen change puts away whatever was open over the old one: the next location
+    // starts with every panel closed and the lock free.
+    PanelStack::DismissAll();
+    if (val) runOver = false;
+    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame)) screen->ShowHome(isHome);
+    else CanvasInGame::isHome = isHome;
     SetActive(canvasInGame, val);
 }
 
-void GameManager::ShowCanvasMap(bool val) {
-    SetActive(canvasMap, val);
-}
+void GameManager::ShowCanvasMap(bool val) { SetActive(canvasMap, val); }
 
 void GameManager::ShowDeathPanel(bool val) {
-    if (deathPanel) deathPanel->gameObject()->SetActive(val);
+    if (!deathPanel) return;
+    GameObject* panel = deathPanel->gameObject();
+    if (!val) {
+        PanelStack::Close(panel);
+        panel->SetActive(false);
+        return;
+    }
+    if (PanelStack::IsOpen(panel)) return;
+    EndRun();
+    // The death panel answers no back key: a tap starts again.
+    PanelStack::Open(panel, PanelStack::Kind::Final, [] {}, [panel] { panel->SetActive(false); });
+    panel->SetActive(true);
+}
+
+void GameManager::EndRun() {
+    runOver = true;
+    PanelStack::DismissAll();
+    // What the board and the panels still had waiting (a deal, a search, a blobber's
+    // burst, a sell panel) belongs to the run that ended.
+    StopAllCoroutines();
+    if (board) board->EndRun();
+    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel)) panel->Cancel();
+    if (Exit::Stop) Exit::Stop();
+    SetActive(useCardTargeter, false);
+    SetActive(discardTargeter, false);
+    SetActive(sellTargeter, false);
+    SetActive(traderTargeter, false);
+    SetActive(boardCardTargeter, false);
 }
 
 void GameManager::ShowPinInfo(bool val, LevelPtr levelData) {
@@ -164,51 +191,62 @@ void GameManager::AddWave() {
     if (AreaInfo* header = Comp<AreaInfo>(areaInfo)) header->AddWave();
 }
 
-void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot,
-                                  std::shared_ptr<SOSearchable> dataSearchable) {
-    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel))
-        panel->Show(val, cardSlot, std::move(dataSearchable));
+void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<SOSearchable> dataSearchable) {
+    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel)) panel->Show(val, cardSlot, std::move(dataSearchable));
 }
 
-bool GameManager::AtHome() const {
-    return CanvasInGame::isHome;
+bool GameManager::AtHome() const { return CanvasInGame::isHome; }
+
+bool GameManager::OpenCovering(GameObject* panel, std::function<void()> back, std::function<void()> dismiss) {
+    return PanelStack::Open(panel, PanelStack::Kind::Covering, std::move(back), std::move(dismiss));
 }
 
 void GameManager::ToggleUseCardPanel(bool val) {
     if (!useCardPanel) return;
     if (val) {
-        if (isBoardObstructed) return;
+        if (PanelStack::IsOpen(useCardPanel)) return;
+        Handle<GameManager> self(this);
+        auto close = [self] {
+            if (self) self->ToggleUseCardPanel(false);
+        };
+        if (!OpenCovering(useCardPanel, close, close)) return;
         SetActive(useCardTargeter, true);
         SetActive(useCardPanel, true);
     } else {
+        PanelStack::Close(useCardPanel);
         SetActive(useCardTargeter, false);
-        if (UseCardPanel::Hide)
-            UseCardPanel::Hide();
-        else
-            SetActive(useCardPanel, false);
+        if (UseCardPanel::Hide && IsOpen(useCardPanel)) UseCardPanel::Hide();
+        else SetActive(useCardPanel, false);
     }
     SetActive(boardCardTargeter, !val && !AtHome());
-    isBoardObstructed = val;
 }
 
 void GameManager::ToggleDiscardPanel() {
     // A panel that is not in the scene never takes the lock.
     if (!discardPanel) return;
-    if (!IsOpen(discardPanel)) {
-        if (isBoardObstructed) return;
+    if (!PanelStack::IsOpen(discardPanel)) {
+        Handle<GameManager> self(this);
+        auto back = [self] {
+            if (self) self->ToggleDiscardPanel();
+        };
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->discardTargeter, false);
+            SetActive(self->discardPanel, false);
+            SetActive(self->boardCardTargeter, !self->AtHome());
+            if (Menu::EnableIcons) Menu::EnableIcons();
+        };
+        if (!OpenCovering(discardPanel, back, dismiss)) return;
         SetActive(discardTargeter, true);
         SetActive(discardPanel, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Discard);
         SetActive(boardCardTargeter, false);
-        isBoardObstructed = true;
     } else {
+        PanelStack::Close(discardPanel);
         SetActive(discardTargeter, false);
-        if (DiscardPanel::Hide)
-            DiscardPanel::Hide();
-        else
-            SetActive(discardPanel, false);
+        if (DiscardPanel::Hide) DiscardPanel::Hide();
+        else SetActive(discardPanel, false);
         SetActive(boardCardTargeter, !AtHome());
-        isBoardObstructed = false;
     }
 }
 
@@ -219,14 +257,21 @@ void GameManager::ToggleSellPanel() {
 Routine GameManager::ToggleSellPanelAtEndOfFrame() {
     co_await EndOfFrame{};
     if (IsOpen(sellPanel)) {
+        PanelStack::Close(sellPanel);
         SetActive(boardCardTargeter, true);
         SetActive(traderTargeter, true);
         SetActive(sellTargeter, false);
-        if (SellPanel::Hide)
-            SellPanel::Hide();
-        else
-            SetActive(sellPanel, false);
+        if (SellPanel::Hide) SellPanel::Hide();
+        else SetActive(sellPanel, false);
     } else {
+        // The sell area opens over the trader, which holds the lock; it takes none itself.
+        Handle<GameManager> self(this);
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->sellTargeter, false);
+            SetActive(self->sellPanel, false);
+        };
+        if (!PanelStack::Open(sellPanel, PanelStack::Kind::Over, {}, dismiss)) co_return;
         SetActive(boardCardTargeter, false);
         SetActive(traderTargeter, false);
         SetActive(sellTargeter, true);
@@ -239,60 +284,81 @@ Routine GameManager::ToggleSellPanelAtEndOfFrame() {
 
 void GameManager::ToggleBackpack() {
     if (!backpack) return;
-    // The backpack opens over the trader's counter too; closed, the counter is back.
+    // The backpack also opens over the trader's counter (which keeps the lock), so that a
+    // player who came with an empty hand can take out what they mean to sell.
     const bool atCounter = Trader::IsActive && Trader::IsActive();
-    if (!IsOpen(backpack)) {
-        if (isBoardObstructed && !atCounter) return;
+    if (!PanelStack::IsOpen(backpack)) {
+        Handle<GameManager> self(this);
+        auto back = [self] {
+            if (self) self->ToggleBackpack();
+        };
+        auto dismiss = [self, atCounter] {
+            if (!self) return;
+            SetActive(self->backpack, false);
+            SetActive(self->boardCardTargeter, !self->AtHome() && !atCounter);
+            if (atCounter) SetActive(self->traderTargeter, true);
+            if (Menu::EnableIcons) Menu::EnableIcons();
+        };
+        bool opened = atCounter ? PanelStack::Open(backpack, PanelStack::Kind::Over, back, dismiss)
+                                : OpenCovering(backpack, back, dismiss);
+        if (!opened) return;
         SetActive(backpack, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
         SetActive(boardCardTargeter, false);
         if (atCounter) SetActive(traderTargeter, false);
-        isBoardObstructed = true;
     } else {
-        if (Backpack* pack = Comp<Backpack>(backpack))
-            pack->SlideOut();
-        else
-            SetActive(backpack, false);
-        SetActive(boardCardTargeter, !AtHome());
+        PanelStack::Close(backpack);
+        if (Backpack* pack = Comp<Backpack>(backpack)) pack->SlideOut();
+        else SetActive(backpack, false);
+        SetActive(boardCardTargeter, !AtHome() && !atCounter);
         if (atCounter) SetActive(traderTargeter, true);
-        isBoardObstructed = atCounter;
     }
     if (Tutorial::ToggleBackpack) Tutorial::ToggleBackpack();
 }
 
 void GameManager::ToggleJournal() {
     if (!journal) return;
-    if (!IsOpen(journal)) {
-        if (isBoardObstructed) return;
+    if (!PanelStack::IsOpen(journal)) {
+        Handle<GameManager> self(this);
+        auto back = [self] {
+            if (self) self->ToggleJournal();
+        };
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->journal, false);
+            if (Menu::EnableIcons) Menu::EnableIcons();
+        };
+        if (!OpenCovering(journal, back, dismiss)) return;
         SetActive(journal, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Journal);
-        isBoardObstructed = true;
     } else {
+        PanelStack::Close(journal);
         SetActive(journal, false);
-        isBoardObstructed = false;
     }
 }
 
 void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
     if (!trader) return;
-    if (data && !IsOpen(trader)) {
-        if (isBoardObstructed) return;
+    if (data && !PanelStack::IsOpen(trader)) {
+        Handle<GameManager> self(this);
+        auto close = [self] {
+            if (self) self->ToggleTrader(nullptr);
+        };
+        if (!OpenCovering(trader, close, close)) return;
         if (Trader::HasData && Trader::SetData && !Trader::HasData())
             Trader::SetData(std::static_pointer_cast<SOTrader>(data->Clone()));
         SetActive(trader, true);
         SetActive(traderTargeter, true);
         SetActive(boardCardTargeter, false);
     } else {
+        PanelStack::Close(trader);
         SetActive(trader, false);
         SetActive(traderTargeter, false);
         SetActive(boardCardTargeter, !AtHome());
     }
-    isBoardObstructed = IsOpen(trader);
 }
 
-void GameManager::ToggleBackpackTargeter(bool val) {
-    SetActive(backpackTargeter, val);
-}
+void GameManager::ToggleBackpackTargeter(bool val) { SetActive(backpackTargeter, val); }
 
 void GameManager::ToggleLevelClearInfo() {
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;

@@ -10,6 +10,7 @@
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Backpack.h"
 #include "game/narrative/SODialogue.h"
+#include "game/presentation/PanelStack.h"
 
 #include <functional>
 #include <string>
@@ -30,8 +31,12 @@ public:
     using Prefab = std::function<engine::GameObject*(engine::GameObject*)>;
 
     static inline engine::InstanceSlot<GameManager> Instance;
-    // True while a modal panel covers the board; a second panel may not open.
-    static inline bool isBoardObstructed = false;
+    // True while a modal panel covers the board; a second panel may not open. Read from
+    // the open panels (PanelStack): it cannot be set by hand, only by opening a panel.
+    struct Obstruction {
+        operator bool() const { return PanelStack::Obstructed(); }
+    };
+    static constexpr Obstruction isBoardObstructed{};
 
     Prefab cardTemplate;
     std::string facedownSprite;
@@ -64,6 +69,12 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // The run ends at once (a death): every open panel is put away, the board's and the
+    // panels' pending routines stop, and nothing of the run goes on until the next screen.
+    void EndRun();
+    // True from a death until the run screen is next shown.
+    bool IsRunOver() const { return runOver; }
 
     // Accessors.
     const std::string& GetFacedownCardSprite() const { return facedownSprite; }
@@ -131,6 +142,9 @@ public:
 
 private:
     engine::Routine ToggleSellPanelAtEndOfFrame();
+    // Opens a covering panel of the run screen; `dismiss` puts it away at once.
+    bool OpenCovering(engine::GameObject* panel, std::function<void()> back, std::function<void()> dismiss);
+    bool runOver = false;
     static void SetActive(engine::GameObject* o, bool val) {
         if (o) o->SetActive(val);
     }
@@ -141,8 +155,6 @@ private:
         return o ? o->GetComponent<T>() : nullptr;
     }
     bool AtHome() const;
-    static inline const bool registered =
-        (engine::StaticRegistry::Register([] { isBoardObstructed = false; }), true);
 };
 
 template <class T>

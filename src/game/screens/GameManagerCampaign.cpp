@@ -15,9 +15,16 @@ void GameManager::ShowDialogue(DialoguePtr dialogue, std::function<void()> onPre
 }
 
 void GameManager::Update() {
-    // The desktop's Escape is the phone's back key: released, it toggles the quit panel.
-    if (!Input::GetKeyUp(Key::Escape) || !canvasQuit) return;
-    if (auto* quit = canvasQuit->GetComponent<CanvasQuit>()) quit->Toggle();
+    // The desktop's Escape is the phone's back key: released, it closes the quit question if
+    // that is up, else the topmost open panel, and asks to quit only when nothing is open.
+    if (!Input::GetKeyUp(Key::Escape)) return;
+    auto* quit = canvasQuit ? canvasQuit->GetComponent<CanvasQuit>() : nullptr;
+    if (quit && canvasQuit->activeSelf()) {
+        quit->Toggle();
+        return;
+    }
+    if (PanelStack::Back()) return;
+    if (quit) quit->Toggle();
 }
 
 } // namespace talom::game

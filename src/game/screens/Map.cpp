@@ -26,6 +26,9 @@ void Map::OnEnable() {
 
 void Map::ShowPins(int currentLevel) {
     int count = static_cast<int>(pins.size());
+    // The pin just cleared is the one before the level reached, also when that level runs
+    // past the last pin (the last pin was cleared).
+    int cleared = clearPrevious && currentLevel >= 2 && currentLevel - 2 < count ? currentLevel - 2 : -1;
     if (count < currentLevel) {
         // Every location of the map has been cleared: the last pin stays the current one.
         currentLevel = count;
@@ -36,14 +39,14 @@ void Map::ShowPins(int currentLevel) {
             isFinished = true;
         }
     }
-    StartCoroutine(PinRoutine(currentLevel));
+    StartCoroutine(PinRoutine(currentLevel, cleared));
 }
 
-Routine Map::PinRoutine(int currentLevel) {
+Routine Map::PinRoutine(int currentLevel, int cleared) {
     // The pins are children of this map: they live as long as this routine runs.
     for (int i = 0; i < currentLevel; ++i) {
         pins[i]->gameObject()->SetActive(true);
-        if (i == currentLevel - 2 && clearPrevious) {
+        if (i == cleared && clearPrevious) {
             co_await CheckMarkRoutine(pins[i]);
             clearPrevious = false;
         }

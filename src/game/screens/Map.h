@@ -39,7 +39,8 @@ class Map : public engine::Component {
     static std::string GetLocationName(int level);
 
   private:
-    engine::Routine PinRoutine(int currentLevel);
+    // `cleared` is the pin just cleared (its check mark plays first), or -1.
+    engine::Routine PinRoutine(int currentLevel, int cleared);
     // Shows a pin's check mark and waits until it has gone.
     engine::Routine CheckMarkRoutine(Pin* pin);
 

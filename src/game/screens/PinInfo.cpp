@@ -3,6 +3,7 @@
 #include "game/ads/AdManager.h"
 #include "game/data/Database.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/PanelStack.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Numbers.h"
 
@@ -23,6 +24,15 @@ void PinInfo::Awake() {
 }
 
 void PinInfo::OnEnable() {
+    engine::Handle<PinInfo> self(this);
+    PanelStack::Open(
+        gameObject(), PanelStack::Kind::Over,
+        [self] {
+            if (self) self->Close();
+        },
+        [self] {
+            if (self) self->Disable();
+        });
     if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
 }
 
@@ -43,6 +53,7 @@ void PinInfo::SetLevelData(LevelPtr data) {
 }
 
 void PinInfo::Close() {
+    PanelStack::Close(gameObject());
     if (anim && anim->HasState("SlideOut"))
         anim->Play("SlideOut");
     else

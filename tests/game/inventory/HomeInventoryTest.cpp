@@ -173,3 +173,36 @@ TEST_F(PackageTest, CardsArrivingWhileThePackageWaitsQueueBehindAndLeavingHomeRe
 }
 
 } // namespace talom::game::test
+
+namespace talom::game::test {
+
+// Leaving home while the package delivers: each card goes exactly once, into the hand
+// that is stored or back to the package that waits for the next visit.
+TEST_F(PackageTest, LeavingHomeMidDeliveryKeepsEveryCardExactlyOnce) {
+    const std::vector<std::string> sent{"WR-03", "SYR-01", "HL-09", "HL-01"};
+    GoHome();
+    Manager().ShowPackage(Cards(sent));
+    d().Step(1);
+    TapPackage();
+    d().Advance(0.2f);
+    Tap("ExitSign");
+    d().Advance(2.5f);
+    ASSERT_TRUE(scene.map->activeSelf());
+    std::vector<std::string> stored;
+    for (const std::string& entry : Save().deck)
+        stored.push_back(entry.substr(0, entry.find(':')));
+    std::vector<std::string> waiting = Ids(ThePackage().Cards());
+    ASSERT_FALSE(stored.empty());
+    std::vector<std::string> all = stored;
+    all.insert(all.end(), waiting.begin(), waiting.end());
+    EXPECT_EQ(all, sent);
+
+    // The next visit: the package still holds only what never reached the hand.
+    SceneBuilderHome::StartHome(scene);
+    d().Step(2);
+    Settle();
+    EXPECT_EQ(Ids(ThePackage().Cards()), waiting);
+    EXPECT_EQ(ThePackage().gameObject()->activeSelf(), !waiting.empty());
+}
+
+} // namespace talom::game::test

@@ -197,7 +197,8 @@ TEST_F(EventTest, TheLimpingMansBlowKillsAtFiveHitPoints) {
         EXPECT_EQ(Hp(), c.hp);
         Continue();
         EXPECT_EQ(Hp(), c.dies ? 0 : 1);
-        EXPECT_EQ(BoardIds(), std::multiset<std::string>{"WR-03"});
+        // The blow that kills ends the run: the shotgun is no longer dealt to a dead player.
+        EXPECT_EQ(BoardIds(), c.dies ? std::multiset<std::string>{} : std::multiset<std::string>{"WR-03"});
         d().Advance(1.5f);
         EXPECT_EQ(Showing("DeathPanel"), c.dies);
         if (!c.dies) continue;

@@ -106,6 +106,36 @@ TEST_F(LoopTest, TitleMapLocationClearMapRefusalRestAndTheNextLocation) {
     EXPECT_FLOAT_EQ(Save().supplies, 2.5f);
 }
 
+// The map's last location cleared for the first time: its own pin gets the check mark,
+// and it stays the current one.
+TEST_F(LoopTest, ClearingTheLastPinMarksThatPin) {
+    Build(NamedPlayer(2));
+    InstallQuietMap();
+    auto map = std::make_shared<MapData>(*Database::Instance->maps[0]);
+    map->pins.resize(2);
+    Database::Instance->maps[0] = map;
+    PlayToMap();
+    ASSERT_TRUE(PinIsCurrent(1));
+
+    Begin(1);
+    driver->Advance(3.2f);
+    ASSERT_TRUE(Active("CanvasInGame"));
+    ClearBoard();
+    ASSERT_EQ(ExitSprite(), "exit/clear");
+    driver->Tap("CanvasInGame/MenuBar/ExitSign");
+    driver->Advance(1.5f);
+    driver->Tap("LevelClearInfo");
+    driver->Advance(0.5f);
+    driver->Tap("CanvasInGame/MenuBar/ExitSign");
+    driver->Advance(2.2f);
+
+    ASSERT_TRUE(Active("CanvasMap"));
+    EXPECT_EQ(FileRecord().mapLevel, 3);
+    ReadDialogue(); // the map is finished
+    EXPECT_TRUE(Active(PinPath(1) + "/CheckMark"));
+    EXPECT_FALSE(Active(PinPath(0) + "/CheckMark"));
+}
+
 TEST_F(LoopTest, DeathBringsBackTheMapWithItsDialogueAndKeepsTheProgress) {
     SaveData record = NamedPlayer(3);
     record.day = 9;

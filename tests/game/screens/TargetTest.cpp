@@ -208,7 +208,8 @@ TEST_F(TargetTest, TheSellAreaPaysHalfThePrice) {
     Settle();
     // The trader's panel is showing (and, like every panel, covers the board).
     Trader::IsActive = [] { return true; };
-    GameManager::isBoardObstructed = true;
+    ASSERT_TRUE(
+        PanelStack::Open(engine::GameObject::Create("TraderStandIn"), PanelStack::Kind::Covering, {}, {}));
     MoneyPanel::SetMoney(100);
     AddToHand("WM-01"); // price 20
     AddToHand("HL-02");
