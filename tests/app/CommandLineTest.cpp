@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace talom::test {
 
 using app::CommandLine;
@@ -25,6 +27,23 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.leaderboardUrl, "http://127.0.0.1:8080/index.php");
     EXPECT_TRUE(o.noAds);
     EXPECT_FALSE(CommandLine::Parse({"--fullscreen", "--windowed"}).options.fullscreen) << "the last one wins";
+}
+
+TEST(CommandLine, AWindowModeGivenWinsOverTheSavedSetting) {
+    // {arguments, saved setting, opens full screen}
+    const std::tuple<std::vector<std::string>, bool, bool> cases[] = {
+        {{}, false, false},
+        {{}, true, true},
+        {{"--windowed"}, true, false},
+        {{"--fullscreen"}, false, true},
+        {{"--windowed", "--fullscreen"}, false, true},
+        {{"--fullscreen", "--windowed"}, true, false},
+    };
+    for (const auto& [args, saved, full] : cases) {
+        auto r = CommandLine::Parse(args);
+        ASSERT_EQ(r.action, CommandLine::Action::Run) << r.error;
+        EXPECT_EQ(r.options.StartsFullscreen(saved), full) << args.size() << " arguments, saved " << saved;
+    }
 }
 
 TEST(CommandLine, ReadsTheLocationToStart) {
