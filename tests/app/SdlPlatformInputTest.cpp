@@ -10,7 +10,7 @@ namespace talom::test {
 using namespace talom::engine;
 
 class SdlPlatformInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         std::string error;
