@@ -53,6 +53,7 @@ void Engine::CancelHeldPress() {
 }
 
 int Engine::Tick(float realSeconds) {
+    ++ticks;
     if (std::optional<bool> focus = Input::TakeFocusChange()) {
         // A press held as the window goes away is let go where it is, without a click (a
         // dragged card flies back), so nothing stays held while the game stands still.

@@ -91,6 +91,8 @@ public:
     void SetPaused(bool value);
     // A component that animates in Update asks for the next frame to be drawn.
     void RequestFrame() { frameRequested = true; }
+    // How many times Tick ran (frames of the window, however many steps each ran).
+    long TickCount() const { return ticks; }
 
     RoutineScheduler routines;
     TweenRunner tweens;
@@ -134,6 +136,7 @@ private:
     bool inputThisFrame = false;
     double owedSteps = 0;
     bool isPaused = false;
+    long ticks = 0;
     // A tap came while paused: the game resumes once it is let go.
     bool resumeOnRelease = false;
 };

@@ -11,6 +11,7 @@ using namespace engine;
 void LongPress::Begin(Vec2 where) {
     pressing = true;
     held = 0;
+    sinceTick = Engine::Current() ? Engine::Current()->TickCount() : 0;
     at = where;
 }
 
@@ -20,10 +21,11 @@ bool LongPress::Due() {
         pressing = false;
         return false;
     }
-    held += Time::unscaledDeltaTime;
+    held += Time::deltaTime;
     // The window keeps drawing while a press is timed, though nothing else moves.
     if (Engine* engine = Engine::Current()) engine->RequestFrame();
-    if (held < SECONDS) return false;
+    long frames = Engine::Current() ? Engine::Current()->TickCount() - sinceTick : MIN_FRAMES;
+    if (held < SECONDS || frames < MIN_FRAMES) return false;
     pressing = false;
     return true;
 }

@@ -9,6 +9,9 @@ class LongPress {
     // How long a press must be held, and how far it may wander (canvas units), to inspect.
     static constexpr float SECONDS = 0.4f;
     static constexpr float STILL_DISTANCE = 24.0f;
+    // A press held over a few frames at least: a tap in a sped-up game (many steps in one
+    // frame) is never a long press.
+    static constexpr long MIN_FRAMES = 6;
 
     // The pointer went down on the card.
     void Begin(engine::Vec2 at);
@@ -22,6 +25,7 @@ class LongPress {
   private:
     bool pressing = false;
     float held = 0;
+    long sinceTick = 0;
     engine::Vec2 at;
 };
 
