@@ -630,6 +630,22 @@ bool Autoplay::Act() {
     log.push_back(what);
     if (onAction) onAction(what);
     Check(what);
+    // An empty board whose exit stays shut is a location that can never be left.
+    const game::Exit* sign = nullptr;
+    {
+        std::vector<game::Exit*> signs;
+        Shown(engine.root(), signs);
+        if (!signs.empty()) sign = signs.front();
+    }
+    const bool shut = sign && !sign->allowExit && last.boardShown && last.board.empty() && last.panels.empty() &&
+                      !NameShownIn(engine.root(), "CanvasFader");
+    shutTurns = shut ? shutTurns + 1 : 0;
+    if (shutTurns >= kStuckTurns) {
+        brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
+                              "): stuck, the board is empty and its exit stays shut for " +
+                              std::to_string(kStuckTurns) + " turns");
+        shutTurns = 0;
+    }
     if (idleTurns >= kStuckTurns) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
                               "): stuck, nothing to tap or drag for " + std::to_string(kStuckTurns) +

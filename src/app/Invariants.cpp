@@ -7,6 +7,7 @@
 #include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardBoard.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/DeathPanel.h"
 #include "game/encounter/ExitInfo.h"
@@ -19,7 +20,10 @@
 #include "game/inventory/Package.h"
 #include "game/inventory/Storage.h"
 #include "game/narrative/EventPanel.h"
+#include "game/presentation/PanelStack.h"
+#include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/screens/Map.h"
 
 #include <algorithm>
@@ -39,6 +43,14 @@ template <class T> T* Find(engine::GameObject* object) {
     for (const auto& child : object->children())
         if (auto* t = Find<T>(child.get())) return t;
     return nullptr;
+}
+
+// Every component of kind T on a shown object.
+template <class T> void Collect(engine::GameObject* object, std::vector<T*>& out) {
+    if (!object->activeInHierarchy()) return;
+    if (auto* t = object->GetComponent<T>(); t && t->enabled()) out.push_back(t);
+    for (const auto& child : object->children())
+        Collect(child.get(), out);
 }
 
 // The first component of kind T on a shown object.
@@ -132,6 +144,13 @@ void ScreenRules(engine::GameObject* root, const CampaignView& view, std::vector
     if (gm && gm->deathPanel && ShownObject(gm->deathPanel->gameObject()))
         for (const std::string& panel : CoveringShown(root))
             broken.push_back("the " + panel + " is open with the death panel");
+    // A closing gives back what the opening took: with nothing open over a location's
+    // board, the board takes taps again.
+    if (gm && gm->boardCardTargeter && FindShown<game::Board>(root) && !game::CanvasInGame::isHome &&
+        !game::Tutorial::Next && game::PanelStack::Count() == 0 && CoveringShown(root).empty() &&
+        !NameShown(root, "CanvasFader") && !gm->IsRunOver() && !game::HandCards::cardDragging &&
+        !gm->boardCardTargeter->activeInHierarchy())
+        broken.push_back("the board takes no taps, with no panel open over it");
     // A zombie that counts as face up has its hit points.
     if (auto* board = FindShown<game::Board>(root))
         for (std::size_t i = 0; i < board->cardSlots.size(); ++i) {
@@ -236,7 +255,9 @@ Invariants Invariants::ForTheGame() {
         const int tutorial = 0;
         // A dragged hand card may be used up, sold, thrown away or stored at home; so may one
         // lifted by a tap and put down by the next.
-        const int moves = Occurrences(action, "drag ") + Occurrences(action, "flick ") + Occurrences(action, "tap ");
+        const bool tapToTarget = before.lifted || action.find("tap Card") != std::string::npos;
+        const int moves = Occurrences(action, "drag ") + Occurrences(action, "flick ") +
+                          (tapToTarget ? Occurrences(action, "tap ") : 0);
         if (moves > 0 && action.find("tap ExitSign") == std::string::npos) return moves + tutorial;
         if (tutorial > 0) return tutorial;
         // Leaving with a hand the backpack cannot take loses the rest (after the warning).
@@ -289,6 +310,9 @@ CampaignView Invariants::Look(const std::string& saveFile, engine::GameObject* r
     ReadBoard(root, view);
     ScreenRules(root, view, view.screenBroken);
     if (game::RunHistory::Instance) view.deaths = game::RunHistory::Instance->Runs().size();
+    std::vector<game::CardHand*> hand;
+    Collect(root, hand);
+    view.lifted = std::any_of(hand.begin(), hand.end(), [](const game::CardHand* c) { return c->isLifted; });
     return view;
 }
 

@@ -348,6 +348,41 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
     EXPECT_EQ(first.find("locations cleared 0,"), std::string::npos) << first;
 }
 
+// Chaos play: the bot acts at the worst moments (mid-flip, mid-deal, over fades, double
+// taps, the exit mid-search and mid-delivery, the back key) on several seeds, one of them
+// from the map's last location, and no rule, panel rule or card census breaks (the default
+// suite plays 300 actions a seed on two seeds; the soak run 10,000 on ten).
+TEST_F(AutoplayTest, ChaosPlayBreaksNoRule) {
+    const char* seedsWanted = std::getenv("TALOM_CHAOS_SEEDS");
+    const int seeds = seedsWanted ? std::max(1, std::atoi(seedsWanted)) : 2;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SaveData start = game::Globals::FreshSaveData();
+        start.isTutorialDone = true;
+        // Every other seed begins at the map's last pin, so that its clear is met too.
+        if (seed % 2 == 0) {
+            start.mapLevel = 10;
+            start.supplies = 20;
+        }
+        ASSERT_TRUE(Persistence::Save(start));
+        Driver d;
+        Random::InitState(20261225 + static_cast<uint64_t>(seed));
+        game::SceneBuilder::Build({});
+        d.Step();
+        AutoplaySettings settings = Settings(static_cast<uint64_t>(seed), Actions());
+        settings.chaos = true;
+        Autoplay bot(d.engine(), settings, Invariants::ForTheGame());
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        EXPECT_EQ(bot.actionsDone(), Actions());
+        const auto& log = bot.actionLog();
+        EXPECT_GT(
+            std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("press Escape") != std::string::npos; }),
+            0);
+    }
+}
+
 // The tutorial's hand pointer, as it moves: bobbing 10 units over a point (a tap), or
 // sliding from one point to another over a second and jumping back (a drag).
 void Bob(GameObject* pointer, Vec2 at, bool up) {
@@ -453,7 +488,7 @@ TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
     const auto broken =
         rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "tap Status at 420,1750");
     ASSERT_EQ(broken.size(), 1u);
-    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; now board "),
+    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; before board "),
               std::string::npos)
         << broken[0];
     EXPECT_NE(broken[0].find("hand 5, backpack 0"), std::string::npos) << broken[0];

@@ -65,6 +65,8 @@ GameObject* PanelStack::Top() {
 }
 
 bool PanelStack::Back() {
+    // Mid-fade the screen is changing: the key waits for the far side (and asks nothing).
+    if (IsFading && IsFading()) return true;
     Prune();
     auto& entries = Entries();
     if (entries.empty()) return false;
