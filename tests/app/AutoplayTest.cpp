@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/data/Database.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
 #include "game/encounter/HandCards.h"
@@ -349,8 +350,9 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
 }
 
 // Chaos play: the bot acts at the worst moments (mid-flip, mid-deal, over fades, double
-// taps, the exit mid-search and mid-delivery, the back key) on several seeds, one of them
-// from the map's last location, and no rule, panel rule or card census breaks (the default
+// taps, the exit mid-search and mid-delivery, the back key) on several seeds, every other
+// one on a map cut to its first two locations and begun at the second, so that clearing a
+// map's last location comes up too; no rule, panel rule or card census breaks (the default
 // suite plays 300 actions a seed on two seeds; the soak run 10,000 on ten).
 TEST_F(AutoplayTest, ChaosPlayBreaksNoRule) {
     const char* seedsWanted = std::getenv("TALOM_CHAOS_SEEDS");
@@ -359,15 +361,20 @@ TEST_F(AutoplayTest, ChaosPlayBreaksNoRule) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SaveData start = game::Globals::FreshSaveData();
         start.isTutorialDone = true;
-        // Every other seed begins at the map's last pin, so that its clear is met too.
-        if (seed % 2 == 0) {
-            start.mapLevel = 10;
+        const bool shortMap = seed % 2 == 0;
+        if (shortMap) {
+            start.mapLevel = 2;
             start.supplies = 20;
         }
         ASSERT_TRUE(Persistence::Save(start));
         Driver d;
         Random::InitState(20261225 + static_cast<uint64_t>(seed));
         game::SceneBuilder::Build({});
+        if (shortMap) {
+            auto map = std::make_shared<game::MapData>(*game::Database::Instance->maps[0]);
+            map->pins.resize(2);
+            game::Database::Instance->maps[0] = map;
+        }
         d.Step();
         AutoplaySettings settings = Settings(static_cast<uint64_t>(seed), Actions());
         settings.chaos = true;
