@@ -85,6 +85,36 @@ void BM_UserLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UserLookup)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// One page read at 1,000,000 players: the first page against the last, with the page
+// cache off, right after a change near the top (as the service meets it: nothing is
+// settled by hand). Deep pages must cost what the first one does.
+void BM_Page(benchmark::State& state) {
+    Filled& f = FilledStore(state.range(0));
+    Leaderboard::Options uncached;
+    uncached.cachedPages = 0;
+    static std::map<std::int64_t, std::unique_ptr<Leaderboard>> boards;
+    std::unique_ptr<Leaderboard>& board = boards[state.range(0)];
+    if (!board) {
+        board = std::make_unique<Leaderboard>(*f.store, uncached);
+        board->Sync();
+    }
+    Upload top;
+    top.userId = "bench-top-" + std::to_string(state.range(1));
+    top.userName = "Top";
+    top.days = 100000;
+    board->Save(top);
+    board->Sync();
+    // The last full page.
+    int last = static_cast<int>(board->Players() / 10);
+    int page = state.range(1) == 0 ? 1 : last;
+    for (auto _ : state) {
+        std::string body = board->PageJson(page);
+        benchmark::DoNotOptimize(body);
+    }
+    state.SetLabel("page " + std::to_string(page));
+}
+BENCHMARK(BM_Page)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMicrosecond);
+
 // The record fetch alone, by the digest of the identifier.
 void BM_FindByDigest(benchmark::State& state) {
     Filled& f = FilledStore(state.range(0));
@@ -102,13 +132,14 @@ void BM_RankOf(benchmark::State& state) {
     RankIndex index;
     std::mt19937 random(3);
     std::vector<RankKey> keys;
+    std::vector<RankRow> rows;
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         RankKey key{1 + static_cast<std::int64_t>(random() % 200), static_cast<std::int64_t>(random() % 2000),
                     i + 1};
-        index.Apply({i + 1, key.days, key.zombiesKilled, key.seq, i + 1});
+        rows.push_back({i + 1, key.days, key.zombiesKilled, key.seq, i + 1});
         keys.push_back(key);
     }
-    index.Settle();
+    index.Apply(rows);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(index.RankOf(keys[i]));

@@ -6,3 +6,8 @@ add_executable(talom_bench_sdl
 target_link_libraries(talom_bench_sdl PRIVATE talom_engine_sdl benchmark::benchmark benchmark::benchmark_main)
 target_compile_definitions(talom_bench_sdl PRIVATE TALOM_BIN="$<TARGET_FILE:talom>")
 add_dependencies(talom_bench_sdl talom)
+
+# Compares two screenshots pixel by pixel (the pictures before and after a change to drawing).
+add_executable(talom_shotdiff ${CMAKE_CURRENT_LIST_DIR}/shots/ShotDiff.cpp)
+target_link_libraries(talom_shotdiff PRIVATE talom_engine_sdl)
+set_target_properties(talom_shotdiff PROPERTIES OUTPUT_NAME talom-shotdiff)

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Measures the leaderboard service, side by side, on loopback only (127.0.0.1):
-#   - GET of page 1 against nginx serving a static file with the same bytes (wrk, 64
-#     connections): requests a second and p99 latency;
-#   - uploads a second over HTTP on SQLite, and on PostgreSQL when TALOM_TEST_PG names one;
-#   - the rank lookup of one player at 1,000 and at 1,000,000 players (bench_service);
+# Measures the leaderboard service, side by side, on loopback only (127.0.0.1, 127.0.0.2):
+#   - page reads against nginx serving a static file with the same bytes, both with their
+#     access log on (buffered): requests a second and p99 (wrk, 64 connections);
+#   - the last page against the first at 1,000,000 players, and the rank lookup at 1,000
+#     and 1,000,000 players (bench_service);
+#   - uploads a second over HTTP on SQLite, and on PostgreSQL against PostgreSQL's own
+#     rate for the same writes (pgbench, one upsert a transaction, as many clients), and
+#     two service processes against one (PostgreSQL when TALOM_TEST_PG names a database);
+#   - other clients' p99 while one address holds 1,000 slow-loris connections and 64
+#     keep-alive hogs (bench/hoard.py);
+#   - 512 concurrent clients through the shipped nginx set-up (deploy/nginx-talom.conf
+#     without TLS and without its per-address limits) in front of two service processes;
 #   - the fault run: SIGKILL during uploads, restart, nothing answered is lost.
-# Usage: bench/service.sh [SECONDS per wrk run, default 5]
+# With TALOM_BENCH_BEFORE=OTHER_BUILD_DIR every service figure is also taken with that
+# build's binaries, in the same run, in a column of its own.
+# Usage: bench/service.sh [SECONDS per run, default 5]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TALOM_BUILD_DIR:-$ROOT/build}"
+BEFORE="${TALOM_BENCH_BEFORE:-}"
 SECONDS_PER_RUN="${1:-5}"
 SERVICE="$BUILD/bin/talom-leaderboard"
 BENCH="$BUILD/bin/bench_service"
@@ -29,15 +39,18 @@ if [ ! -x "$SERVICE" ] || [ ! -x "$BENCH" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$BUILD" -j 8 --target talom-leaderboard bench_service server_fault_tests
 fi
+# A thousand and more connections from one client.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 
 WORK="$(mktemp -d)"
 chmod 755 "$WORK"
 PIDS=()
-PG_SCHEMA=""
+NGINX_PIDS=()
+PG_SCHEMAS=()
 cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -f "$WORK/nginx.pid" ] && kill "$(cat "$WORK/nginx.pid")" 2>/dev/null || true
-    if [ -n "$PG_SCHEMA" ]; then psql -q "$TALOM_TEST_PG" -c "DROP SCHEMA $PG_SCHEMA CASCADE" >/dev/null 2>&1 || true; fi
+    for pidfile in "${NGINX_PIDS[@]}"; do [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true; done
+    for schema in "${PG_SCHEMAS[@]}"; do psql -q "$TALOM_TEST_PG" -c "DROP SCHEMA $schema CASCADE" >/dev/null 2>&1 || true; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -45,18 +58,40 @@ trap cleanup EXIT
 free_port() {
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
+ratio() { python3 -c "a, b = float('$1'), float('$2'); print(f'{a / b:.2f}' if b > 0 else 'n/a')"; }
 
-# start_service DB PORT: the service with no rate limits and no access log.
+# Builds to measure: "after" (this tree) and, when asked, "before".
+LABELS=(after)
+declare -A BIN=([after]="$SERVICE")
+declare -A BENCHES=([after]="$BENCH")
+if [ -n "$BEFORE" ]; then
+    LABELS+=(before)
+    BIN[before]="$BEFORE/bin/talom-leaderboard"
+    BENCHES[before]="$BEFORE/bin/bench_service"
+fi
+
+# start_service LABEL DB PORT LOGFILE: the service with no rate limits, logging its
+# access lines to LOGFILE (or none for "-"). Sets STARTED to its pid.
 start_service() {
-    "$SERVICE" --db "$1" --listen "127.0.0.1:$2" --quiet --read-rate 0 --upload-rate 0 2>>"$WORK/service.log" &
-    PIDS+=("$!")
-    for _ in $(seq 1 100); do
-        curl -s -o /dev/null "http://127.0.0.1:$2/index.php?leaderboard=1" && return 0
+    local bin="${BIN[$1]}" args=(--db "$2" --listen "127.0.0.1:$3" --read-rate 0 --upload-rate 0)
+    # Benchmark clients come from one address: lift the per-address connection limit
+    # (on builds that have one).
+    if "$bin" --help | grep -q -- --max-per-address; then args+=(--max-per-address 100000); fi
+    if [ "$4" = "-" ]; then args+=(--quiet); fi
+    if [ "$4" = "-" ]; then "$bin" "${args[@]}" >/dev/null 2>>"$WORK/service.log" & else "$bin" "${args[@]}" >/dev/null 2>"$4" & fi
+    STARTED=$!
+    PIDS+=("$STARTED")
+    for _ in $(seq 1 200); do
+        curl -s -o /dev/null "http://127.0.0.1:$3/index.php?leaderboard=1" && return 0
         sleep 0.1
     done
     echo "the service did not start:" >&2
-    cat "$WORK/service.log" >&2
+    cat "$WORK/service.log" "$4" >&2 2>/dev/null || true
     exit 1
+}
+stop_service() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
 cat >"$WORK/upload.lua" <<'LUA'
@@ -67,7 +102,7 @@ function setup(thread)
     thread:set("tid", threads)
 end
 local i = 0
-local run = tostring(os.time())
+local run = tostring(os.time()) .. "-" .. tostring(math.random(1000000))
 request = function()
     i = i + 1
     local body = "user_id=bench-" .. run .. "-" .. tid .. "-" .. i ..
@@ -77,43 +112,43 @@ request = function()
 end
 LUA
 
-# wrk_rate OUTPUT: "requests/s p99"
+# wrk_figures OUTPUT: "requests/s p99 non-2xx errors longest" ("none" for the times
+# when nothing was answered)
 wrk_figures() {
     python3 - "$1" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
 rate = re.search(r"Requests/sec:\s+([\d.]+)", text).group(1)
 p99 = re.search(r"99%\s+([\d.]+\w+)", text)
+longest = re.search(r"Latency\s+\S+\s+\S+\s+(\S+)", text)
+answered = float(rate) > 0
 bad = re.search(r"Non-2xx or 3xx responses:\s+(\d+)", text)
-print(rate, p99.group(1) if p99 else "-", bad.group(1) if bad else "0")
+errors = re.search(r"Socket errors: connect (\d+), read (\d+), write (\d+), timeout (\d+)", text)
+print(rate, p99.group(1) if p99 and answered else "none", bad.group(1) if bad else "0",
+      sum(int(g) for g in errors.groups()) if errors else 0, longest.group(1) if longest and answered else "none")
 PY
 }
+# Median of numbers.
+median() { python3 -c "import statistics, sys; print(f'{statistics.median(map(float, sys.argv[1:])):.0f}')" "$@"; }
 
-echo "== uploads over HTTP (wrk -t4 -c16, ${SECONDS_PER_RUN}s)"
-SQLITE_DB="sqlite:$WORK/leaderboard.sqlite"
-SPORT="$(free_port)"
-start_service "$SQLITE_DB" "$SPORT"
-wrk -t4 -c16 -d"${SECONDS_PER_RUN}s" -s "$WORK/upload.lua" "http://127.0.0.1:$SPORT/index.php" >"$WORK/up-sqlite.txt"
-read -r UP_SQLITE _ UP_SQLITE_BAD < <(wrk_figures "$WORK/up-sqlite.txt")
-echo "SQLite:     $UP_SQLITE uploads/s (non-2xx: $UP_SQLITE_BAD)"
+# A few players, so that page 1 is a full page.
+seed() {
+    for i in $(seq 1 12); do
+        curl -s -o /dev/null -d "user_id=seed-$i&user_name=Seed+$i&device_model=curl&map_name=Outskirts&level_name=Gas+Station&days=$i&zombies_killed=$((i * 7))" \
+            "http://127.0.0.1:$1/index.php"
+    done
+}
 
-UP_PG="skipped (set TALOM_TEST_PG)"
-if [ -n "${TALOM_TEST_PG:-}" ] && psql -q "$TALOM_TEST_PG" -c "SELECT 1" >/dev/null 2>&1; then
-    PG_SCHEMA="talom_bench_$$"
-    psql -q "$TALOM_TEST_PG" -c "CREATE SCHEMA $PG_SCHEMA" >/dev/null
-    case "$TALOM_TEST_PG" in *\?*) sep="&" ;; *) sep="?" ;; esac
-    PG_DB="${TALOM_TEST_PG}${sep}options=-csearch_path%3D$PG_SCHEMA"
-    PPORT="$(free_port)"
-    start_service "$PG_DB" "$PPORT"
-    wrk -t4 -c16 -d"${SECONDS_PER_RUN}s" -s "$WORK/upload.lua" "http://127.0.0.1:$PPORT/index.php" >"$WORK/up-pg.txt"
-    read -r UP_PG _ UP_PG_BAD < <(wrk_figures "$WORK/up-pg.txt")
-    UP_PG="$UP_PG uploads/s (non-2xx: $UP_PG_BAD)"
-fi
-echo "PostgreSQL: $UP_PG"
-
-echo "== GET page 1, the service against nginx serving the same bytes (wrk -t4 -c64, ${SECONDS_PER_RUN}s)"
+echo "== GET page 1 against nginx serving the same bytes, access logs on (wrk -t4 -c64, ${SECONDS_PER_RUN}s, median of 3)"
 mkdir -p "$WORK/www" "$WORK/nginx-temp"
-curl -s "http://127.0.0.1:$SPORT/index.php?leaderboard=1" >"$WORK/www/index.php"
+declare -A SPORT SPID
+for label in "${LABELS[@]}"; do
+    SPORT[$label]="$(free_port)"
+    start_service "$label" "sqlite:$WORK/pages-$label.sqlite" "${SPORT[$label]}" "$WORK/access-$label.log"
+    SPID[$label]="$STARTED"
+    seed "${SPORT[$label]}"
+done
+curl -s "http://127.0.0.1:${SPORT[after]}/index.php?leaderboard=1" >"$WORK/www/index.php"
 chmod -R a+rX "$WORK/www"
 NPORT="$(free_port)"
 cat >"$WORK/nginx.conf" <<NGINX
@@ -122,7 +157,8 @@ pid $WORK/nginx.pid;
 error_log $WORK/nginx-error.log;
 events { worker_connections 4096; }
 http {
-    access_log off;
+    log_format talom_private '\$remote_addr [\$time_local] "\$request_method \$uri" \$status \$body_bytes_sent \$request_time';
+    access_log $WORK/nginx-access.log talom_private buffer=64k flush=1s;
     client_body_temp_path $WORK/nginx-temp/body;
     proxy_temp_path $WORK/nginx-temp/proxy;
     fastcgi_temp_path $WORK/nginx-temp/fastcgi;
@@ -137,38 +173,207 @@ http {
 }
 NGINX
 nginx -c "$WORK/nginx.conf" -p "$WORK" -e "$WORK/nginx-error.log"
+NGINX_PIDS+=("$WORK/nginx.pid")
 for _ in $(seq 1 50); do curl -s -o /dev/null "http://127.0.0.1:$NPORT/index.php" && break; sleep 0.1; done
-if ! cmp -s <(curl -s "http://127.0.0.1:$NPORT/index.php?leaderboard=1") <(curl -s "http://127.0.0.1:$SPORT/index.php?leaderboard=1"); then
+if ! cmp -s <(curl -s "http://127.0.0.1:$NPORT/index.php?leaderboard=1") <(curl -s "http://127.0.0.1:${SPORT[after]}/index.php?leaderboard=1"); then
     echo "nginx does not serve the same bytes" >&2
     exit 1
 fi
 BYTES="$(wc -c <"$WORK/www/index.php")"
-wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" --latency "http://127.0.0.1:$SPORT/index.php?leaderboard=1" >"$WORK/get-service.txt"
-wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" --latency "http://127.0.0.1:$NPORT/index.php?leaderboard=1" >"$WORK/get-nginx.txt"
-read -r S_RATE S_P99 S_BAD < <(wrk_figures "$WORK/get-service.txt")
-read -r N_RATE N_P99 _ < <(wrk_figures "$WORK/get-nginx.txt")
-RATIO="$(python3 -c "print(f'{$S_RATE / $N_RATE:.2f}')")"
+declare -A RATES P99S
+for round in 1 2 3; do
+    for who in nginx "${LABELS[@]}"; do
+        port="$NPORT"
+        [ "$who" = nginx ] || port="${SPORT[$who]}"
+        wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" --latency "http://127.0.0.1:$port/index.php?leaderboard=1" >"$WORK/get-$who-$round.txt"
+        read -r rate p99 bad _ < <(wrk_figures "$WORK/get-$who-$round.txt")
+        RATES[$who]="${RATES[$who]:-} $rate"
+        P99S[$who]="${P99S[$who]:-} $p99"
+        [ "$bad" = 0 ] || echo "$who: $bad non-2xx replies" >&2
+    done
+done
+N_RATE="$(median ${RATES[nginx]})"
 echo "page of $BYTES bytes"
-echo "service: $S_RATE requests/s, p99 $S_P99 (non-2xx: $S_BAD)"
-echo "nginx:   $N_RATE requests/s, p99 $N_P99"
-echo "ratio service/nginx: $RATIO (goal: at least 0.5)"
+echo "nginx:   $N_RATE requests/s, p99 of the rounds:${P99S[nginx]}"
+for label in "${LABELS[@]}"; do
+    rate="$(median ${RATES[$label]})"
+    lines="$(wc -l <"$WORK/access-$label.log")"
+    echo "service ($label): $rate requests/s, p99 of the rounds:${P99S[$label]}, $lines access lines logged"
+    if [ "$label" = after ]; then echo "ratio service/nginx: $(ratio "$rate" "$N_RATE") (goal: at least 0.8)"; else
+        echo "ratio service/nginx ($label): $(ratio "$rate" "$N_RATE")"; fi
+done
+for label in "${LABELS[@]}"; do stop_service "${SPID[$label]}"; done
 
-echo "== rank lookup of one player at 1,000 and 1,000,000 players (medians of 5 runs)"
-"$BENCH" --benchmark_filter='UserLookup|RankOf' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$WORK/rank.json" --benchmark_out_format=json >/dev/null 2>"$WORK/rank.err" || { cat "$WORK/rank.err" >&2; exit 1; }
-python3 - "$WORK/rank.json" <<'PY'
+echo "== pages at 1,000,000 players: the last full page against page 1, page cache off (bench_service)"
+echo "   and the rank lookup of one player at 1,000 and 1,000,000 players (medians of 5 runs)"
+for label in "${LABELS[@]}"; do
+    bench="${BENCHES[$label]}"
+    if [ ! -x "$bench" ]; then echo "$label: no bench_service"; continue; fi
+    "$bench" --benchmark_filter='UserLookup|RankOf|BM_Page' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_out="$WORK/rank-$label.json" --benchmark_out_format=json >/dev/null 2>"$WORK/rank-$label.err" || { cat "$WORK/rank-$label.err" >&2; exit 1; }
+    python3 - "$WORK/rank-$label.json" "$label" <<'PY'
 import json, sys
 runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+label = sys.argv[2]
 def t(name):
     b = runs[name]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
     return b["real_time"] * scale
+if "BM_Page/1000000/0" in runs:
+    a, b = t("BM_Page/1000000/0"), t("BM_Page/1000000/1")
+    print(f"page ({label}): page 1 {a:.1f} us, last page {b:.1f} us, ratio {b / a:.2f}" +
+          (" (goal: at most 2)" if label == "after" else ""))
+else:
+    print(f"page ({label}): not in this build's bench_service")
 for what, small, large in (("whole lookup (?user_id=)", "BM_UserLookup/1000", "BM_UserLookup/1000000"),
                            ("rank step alone", "BM_RankOf/1000", "BM_RankOf/1000000")):
     a, b = t(small), t(large)
-    print(f"{what}: {a:.3f} us at 1,000, {b:.3f} us at 1,000,000, ratio {b / a:.2f}")
-print("goal: whole lookup ratio at most 2")
+    suffix = "" if label == "after" else f" [{label}]"
+    print(f"{what}: {a:.3f} us at 1,000, {b:.3f} us at 1,000,000, ratio {b / a:.2f}{suffix}")
 PY
+done
+
+echo "== uploads over HTTP (wrk -t4 -c64, ${SECONDS_PER_RUN}s; every upload a new player)"
+# upload_rate LABEL DB: uploads a second from 64 clients against one service process.
+upload_rate() {
+    local port
+    port="$(free_port)"
+    start_service "$1" "$2" "$port" -
+    local pid="$STARTED"
+    wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" -s "$WORK/upload.lua" "http://127.0.0.1:$port/index.php" >"$WORK/up.txt"
+    stop_service "$pid"
+    read -r rate _ bad errors _ < <(wrk_figures "$WORK/up.txt")
+    [ "$bad" = 0 ] && [ "$errors" = 0 ] || echo "uploads on $1: $bad non-2xx, $errors socket errors" >&2
+    echo "$rate"
+}
+for label in "${LABELS[@]}"; do
+    rate="$(upload_rate "$label" "sqlite:$WORK/uploads-$label.sqlite")"
+    if [ "$label" = after ]; then echo "SQLite:     $rate uploads/s"; else echo "SQLite ($label): $rate uploads/s"; fi
+done
+
+if [ -n "${TALOM_TEST_PG:-}" ] && psql -q "$TALOM_TEST_PG" -c "SELECT 1" >/dev/null 2>&1; then
+    case "$TALOM_TEST_PG" in *\?*) sep="&" ;; *) sep="?" ;; esac
+    # pg_schema NAME: a fresh schema, and the URL that works in it.
+    pg_schema() {
+        local schema="talom_bench_$$_$1"
+        psql -q "$TALOM_TEST_PG" -c "CREATE SCHEMA $schema" >/dev/null
+        PG_SCHEMAS+=("$schema")
+        PG_URL="${TALOM_TEST_PG}${sep}options=-csearch_path%3D$schema"
+    }
+    # PostgreSQL's own rate for the writes one upload makes: one upsert of a new player
+    # (the service's statement for a single run), each its own transaction, 64 clients.
+    pg_schema own
+    psql -q "$PG_URL" -f "$ROOT/server/deploy/schema.sql" >/dev/null 2>&1 || true
+    cat >"$WORK/own.sql" <<'SQL'
+\set d random(1, 300)
+\set z random(0, 5000)
+INSERT INTO talom_records AS r (digest, handle, user_name, device_model, map_name, level_name, days, zombies_killed, seq, version, modified) VALUES (md5(random()::text || clock_timestamp()::text), 'handle', 'Bench', 'wrk', 'Outskirts', 'Gas Station', :d, :z, txid_current() * 1048576, txid_current() * 1048576, 0) ON CONFLICT (digest) DO UPDATE SET handle = excluded.handle, user_name = excluded.user_name, device_model = excluded.device_model, map_name = excluded.map_name, level_name = excluded.level_name, days = excluded.days, zombies_killed = excluded.zombies_killed, seq = CASE WHEN r.days = excluded.days AND r.zombies_killed = excluded.zombies_killed THEN r.seq ELSE excluded.seq END, version = excluded.version, modified = excluded.modified WHERE excluded.days >= r.days;
+SQL
+    OWN="n/a"
+    if command -v pgbench >/dev/null; then
+        OWN="$(pgbench -n -c 64 -j 8 -T "$SECONDS_PER_RUN" -f "$WORK/own.sql" "$PG_URL" 2>&1 | sed -n 's/^tps = \([0-9.]*\).*/\1/p')"
+    fi
+    echo "PostgreSQL's own rate (pgbench, the same upsert, 64 clients): ${OWN:-n/a} writes/s"
+    for label in "${LABELS[@]}"; do
+        pg_schema "one_$label"
+        one="$(upload_rate "$label" "$PG_URL")"
+        # Two processes on one database, each with its own 64 clients, at the same time.
+        pg_schema "two_$label"
+        ports=("$(free_port)" "$(free_port)")
+        start_service "$label" "$PG_URL" "${ports[0]}" -
+        first="$STARTED"
+        start_service "$label" "$PG_URL" "${ports[1]}" -
+        second="$STARTED"
+        loads=()
+        for i in 0 1; do
+            wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" -s "$WORK/upload.lua" "http://127.0.0.1:${ports[$i]}/index.php" >"$WORK/two-$i.txt" &
+            loads+=("$!")
+        done
+        wait "${loads[@]}"
+        stop_service "$first"
+        stop_service "$second"
+        read -r a _ < <(wrk_figures "$WORK/two-0.txt")
+        read -r b _ < <(wrk_figures "$WORK/two-1.txt")
+        two="$(python3 -c "print(f'{$a + $b:.0f}')")"
+        if [ "$label" = after ]; then
+            echo "PostgreSQL: $one uploads/s, $(ratio "$one" "${OWN:-0}") of its own rate (goal: at least 0.5)"
+            echo "PostgreSQL, two processes: $two uploads/s, $(ratio "$two" "$one") of one (goal: at least 1.6)"
+        else
+            echo "PostgreSQL ($label): $one uploads/s, $(ratio "$one" "${OWN:-0}") of its own rate"
+            echo "PostgreSQL, two processes ($label): $two uploads/s, $(ratio "$two" "$one") of one"
+        fi
+    done
+else
+    echo "PostgreSQL: skipped (set TALOM_TEST_PG)"
+fi
+
+echo "== other clients while one address (127.0.0.2) holds 1,000 slow-loris connections and 64 keep-alive hogs"
+echo "   (wrk -t2 -c16 from 127.0.0.1, ${SECONDS_PER_RUN}s, after the hoard has had 5 s)"
+for label in "${LABELS[@]}"; do
+    port="$(free_port)"
+    # The service as it ships: default connection limits, no rate limit in the way of wrk.
+    "${BIN[$label]}" --db "sqlite:$WORK/hoard-$label.sqlite" --listen "127.0.0.1:$port" --quiet --read-rate 0 \
+        --upload-rate 0 2>>"$WORK/service.log" &
+    pid=$!
+    PIDS+=("$pid")
+    for _ in $(seq 1 100); do curl -s -o /dev/null "http://127.0.0.1:$port/index.php?leaderboard=1" && break; sleep 0.1; done
+    python3 "$ROOT/bench/hoard.py" 127.0.0.1 "$port" 127.0.0.2 1000 64 $((SECONDS_PER_RUN + 8)) >"$WORK/hoard-$label.txt" &
+    hoard=$!
+    sleep 5
+    wrk -t2 -c16 -d"${SECONDS_PER_RUN}s" --timeout 5s --latency "http://127.0.0.1:$port/index.php?leaderboard=1" >"$WORK/others-$label.txt"
+    wait "$hoard" || true
+    stop_service "$pid"
+    read -r rate p99 bad errors _ < <(wrk_figures "$WORK/others-$label.txt")
+    echo "others ($label): p99 $p99, $rate requests/s, $bad non-2xx, $errors socket errors or timeouts$([ "$label" = after ] && echo " (goal: p99 under 10ms)"); hoard: $(cat "$WORK/hoard-$label.txt")"
+done
+
+echo "== 512 concurrent clients through the shipped nginx set-up, two service processes (wrk -t4 -c512, ${SECONDS_PER_RUN}s)"
+# What this machine allows at that concurrency: nginx alone, serving the page as a file.
+wrk -t4 -c512 -d"${SECONDS_PER_RUN}s" --timeout 10s --latency "http://127.0.0.1:$NPORT/index.php?leaderboard=1" >"$WORK/static-512.txt"
+read -r rate p99 _ _ longest < <(wrk_figures "$WORK/static-512.txt")
+echo "nginx alone, the page as a file: p99 $p99, longest $longest, $rate requests/s"
+for label in "${LABELS[@]}"; do
+    ports=("$(free_port)" "$(free_port)")
+    db="sqlite:$WORK/proxied-$label.sqlite"
+    pids=()
+    for p in "${ports[@]}"; do
+        # As the unit starts it: behind nginx, the proxy's X-Real-IP names the client.
+        "${BIN[$label]}" --db "$db" --listen "127.0.0.1:$p" --trust-proxy --quiet --read-rate 0 --upload-rate 0 \
+            2>>"$WORK/service.log" &
+        pids+=("$!")
+        PIDS+=("$!")
+        for _ in $(seq 1 100); do curl -s -o /dev/null "http://127.0.0.1:$p/index.php?leaderboard=1" && break; sleep 0.1; done
+    done
+    seed "${ports[0]}"
+    front="$(free_port)"
+    # The shipped server block, on plain HTTP, with its upstream pointed at the two
+    # processes; the per-address request limits go (every wrk client is one address).
+    sed -e "s|server 127.0.0.1:8081|server 127.0.0.1:${ports[0]}|" -e "s|server 127.0.0.1:8082|server 127.0.0.1:${ports[1]}|" \
+        -e "s|listen 80;|listen 127.0.0.1:$front;|" -e '/listen 443/d' -e '/ssl_certificate/d' -e '/limit_req/d' \
+        -e "s|/var/log/nginx/talom.log|$WORK/proxied-access.log|" "$ROOT/server/deploy/nginx-talom.conf" >"$WORK/talom-site.conf"
+    cat >"$WORK/proxied-$label.conf" <<NGINX
+worker_processes auto;
+pid $WORK/proxied-$label.pid;
+error_log $WORK/proxied-error.log;
+events { worker_connections 4096; }
+http {
+    client_body_temp_path $WORK/nginx-temp/body;
+    proxy_temp_path $WORK/nginx-temp/proxy;
+    fastcgi_temp_path $WORK/nginx-temp/fastcgi;
+    uwsgi_temp_path $WORK/nginx-temp/uwsgi;
+    scgi_temp_path $WORK/nginx-temp/scgi;
+    include $WORK/talom-site.conf;
+}
+NGINX
+    nginx -c "$WORK/proxied-$label.conf" -p "$WORK" -e "$WORK/proxied-error.log"
+    NGINX_PIDS+=("$WORK/proxied-$label.pid")
+    for _ in $(seq 1 50); do curl -s -o /dev/null "http://127.0.0.1:$front/talom/index.php?leaderboard=1" && break; sleep 0.1; done
+    wrk -t4 -c512 -d"${SECONDS_PER_RUN}s" --timeout 10s --latency "http://127.0.0.1:$front/talom/index.php?leaderboard=1" >"$WORK/proxied-$label.txt"
+    kill "$(cat "$WORK/proxied-$label.pid")" 2>/dev/null || true
+    for pid in "${pids[@]}"; do stop_service "$pid"; done
+    read -r rate p99 bad errors longest < <(wrk_figures "$WORK/proxied-$label.txt")
+    echo "through nginx ($label): p99 $p99, longest $longest, $rate requests/s, $bad non-2xx, $errors socket errors or timeouts$([ "$label" = after ] && echo " (goal: p99 under 10ms)")"
+done
 
 echo "== fault run (SIGKILL during uploads, restart)"
 if [ -x "$FAULT" ]; then

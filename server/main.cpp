@@ -5,7 +5,9 @@
 #include "server/core/Store.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <mutex>
@@ -39,18 +41,27 @@ int main(int argc, char** argv) {
     }
     sigset_t stopSignals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Lines go to standard error a block at a time.
     std::mutex logMutex;
-    auto log = [&logMutex](const std::string& line) {
+    auto write = [&logMutex](const std::string& lines) {
         std::lock_guard lock(logMutex);
-        std::cerr << line << '\n';
+        for (std::size_t done = 0; done < lines.size();) {
+            ssize_t n = ::write(STDERR_FILENO, lines.data() + done, lines.size() - done);
+            if (n <= 0) {
+                if (n < 0 && errno == EINTR) continue;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
     };
+    auto log = [&write](const std::string& line) { write(line + "\n"); };
     try {
         std::unique_ptr<Store> store = Store::Open(options->db, options->readDb);
         Leaderboard::Options boardOptions;
         boardOptions.syncInterval = std::chrono::milliseconds(options->syncMillis);
         Leaderboard leaderboard(*store, boardOptions);
         leaderboard.Sync();
-        HttpService service(leaderboard, *options, log);
+        HttpService service(leaderboard, *options, write);
         int port = service.Bind();
         log("talom-leaderboard: " + store->Kind() + " store, " + std::to_string(leaderboard.Players()) +
             " players, listening on " + options->host + ":" + std::to_string(port));

@@ -1,6 +1,7 @@
 # talom_server_core: stores, request parsing, ranking and the HTTP service.
 # talom-leaderboard: the thin executable around it.
-pkg_check_modules(TALOM_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The service's HTTP side runs on Boost.Asio and Boost.Beast (header-only).
+find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(TALOM_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(TALOM_PQXX REQUIRED IMPORTED_TARGET libpqxx)
 pkg_check_modules(TALOM_CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
@@ -16,11 +17,12 @@ add_library(talom_server_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/Leaderboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RateLimiter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ServiceOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/AccessLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/HttpService.cpp
 )
 target_include_directories(talom_server_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(talom_server_core PUBLIC
-  PkgConfig::TALOM_HTTPLIB PkgConfig::TALOM_SQLITE PkgConfig::TALOM_PQXX PkgConfig::TALOM_CRYPTO
+  Boost::headers PkgConfig::TALOM_SQLITE PkgConfig::TALOM_PQXX PkgConfig::TALOM_CRYPTO
   nlohmann_json::nlohmann_json Threads::Threads)
 
 add_executable(talom-leaderboard ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

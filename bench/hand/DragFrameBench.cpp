@@ -109,8 +109,13 @@ static void BM_DragFrame_UpdateAndDraw(benchmark::State& state) {
         return;
     }
     DragScene drag;
-    platform->DrawFrame(drag.engine->root());
+    // Warmed outside the timed loop, as in a game that has been playing for a while.
     int frame = 0;
+    for (; frame < 60; ++frame) {
+        drag.Move(frame);
+        drag.engine->Tick(1.f / 60);
+        platform->DrawFrame(drag.engine->root());
+    }
     for (auto _ : state) {
         drag.Move(frame++);
         drag.engine->Tick(1.f / 60);

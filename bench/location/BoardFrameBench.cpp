@@ -80,8 +80,14 @@ static void BM_BoardFrame_UpdateAndDraw(benchmark::State& state) {
         return;
     }
     BoardScene board;
-    platform->DrawFrame(board.engine->root()); // the first frame fills the caches
+    // Warmed outside the timed loop: the pictures are made at their sizes and the ready-made
+    // draws are in place, as in a game that has been playing for a while.
     int frame = 0;
+    for (; frame < 60; ++frame) {
+        board.Stir(frame);
+        board.engine->Tick(1.f / 60);
+        platform->DrawFrame(board.engine->root());
+    }
     for (auto _ : state) {
         board.Stir(frame++);
         board.engine->Tick(1.f / 60);

@@ -1,13 +1,16 @@
 #pragma once
 // Group commit: uploads that arrive while a commit is under way wait and go together in
 // the next transaction, so one disk flush answers many players. Each caller still gets
-// its answer only after its own run is committed.
+// its answer only after its own run is committed. One committer thread does the writing,
+// so callers need not hold a thread of their own while they wait.
 #include "server/core/Store.h"
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace talom::server {
@@ -21,25 +24,34 @@ class GroupCommit {
     static constexpr std::size_t MaxBatch = 256;
 
     explicit GroupCommit(CommitBatch commit);
-    // Saves one run, possibly together with others; throws what its commit threw.
+    // Commits what is still queued, then stops the committer.
+    ~GroupCommit();
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
+    // Queues one run; `done` is called on the committer thread once the run is committed
+    // (with its outcome) or has failed (with the error).
+    void Submit(RunToStore run, std::int64_t nowSeconds, SaveDone done);
+    // Saves one run and waits for it; throws what its commit threw.
     UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds);
 
   private:
     struct Pending {
-        const RunToStore* run = nullptr;
+        RunToStore run;
         std::int64_t nowSeconds = 0;
+        SaveDone done;
         UploadOutcome outcome = UploadOutcome::Kept;
         std::exception_ptr error;
-        bool done = false;
     };
-    void Lead(std::unique_lock<std::mutex>& lock);
-    void CommitEach(const std::vector<Pending*>& batch);
+    void Loop();
+    void CommitAll(std::vector<Pending>& batch);
 
     CommitBatch commit;
     std::mutex mutex;
-    std::condition_variable finished;
-    std::vector<Pending*> queue;
-    bool leading = false;
+    std::condition_variable queued;
+    std::deque<Pending> queue;
+    bool stopping = false;
+    std::thread committer;
 };
 
 } // namespace talom::server

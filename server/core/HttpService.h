@@ -1,27 +1,26 @@
 #pragma once
 // The HTTP face of the leaderboard: answers GET and POST on "/index.php" and
 // "/talom/index.php" with the replies the game reads, and JSON errors otherwise.
+//
+// Connections are served the way a trusted front server serves them: a few threads run
+// event loops that any number of connections share, so a slow or silent client holds
+// nothing but its socket. Each address may hold only so many connections, a request must
+// arrive whole within a deadline, and when connections run short the longest-idle
+// keep-alive connection is closed first. A refused connection costs one short write.
 #include "server/core/Leaderboard.h"
-#include "server/core/RateLimiter.h"
 #include "server/core/ServiceOptions.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 namespace talom::server {
 
 class HttpService {
   public:
-    // Receives every log line (access lines and errors); never holds a player identifier.
-    using LogSink = std::function<void(const std::string& line)>;
+    // Receives the log (access lines and errors) in blocks of whole lines, each ending in a
+    // newline; never holds a player identifier, and nothing a client sent unescaped.
+    using LogSink = std::function<void(const std::string& lines)>;
 
     HttpService(Leaderboard& leaderboard, const ServiceOptions& options, LogSink log);
     ~HttpService();
@@ -32,29 +31,18 @@ class HttpService {
     int Bind();
     // Serves until Stop (blocks).
     void Run();
-    // Serves on a thread of its own.
+    // Serves on threads of its own.
     void Start();
-    // Stops serving and waits for the serving thread.
+    // Stops serving and waits for the serving threads.
     void Stop();
-    int Port() const { return port; }
+    // Hands the log lines written so far to the sink now.
+    void FlushLog();
+    int Port() const;
+
+    class Impl;
 
   private:
-    bool HandleGet(const httplib::Request& req, httplib::Response& res);
-    void HandlePost(const httplib::Request& req, httplib::Response& res);
-    std::string ClientAddress(const httplib::Request& req) const;
-    static bool IsEndpoint(const std::string& path);
-    static void SendJson(httplib::Response& res, int status, const std::string& body);
-    static void SendError(httplib::Response& res, int status, const std::string& message);
-
-    Leaderboard& leaderboard;
-    ServiceOptions options;
-    LogSink log;
-    RateLimiter readLimiter;
-    RateLimiter uploadLimiter;
-    std::unique_ptr<httplib::Server> server;
-    int listenSocket = -1;
-    int port = 0;
-    std::thread thread;
+    std::unique_ptr<Impl> impl;
 };
 
 } // namespace talom::server

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <ctime>
 #include <unordered_map>
 
@@ -23,6 +24,10 @@ std::int64_t WallSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+RankKey KeyOfRecord(const StoredRecord& r) {
+    return RankKey{r.days, r.zombiesKilled, r.seq};
 }
 
 std::string Dump(const Json& json) {
@@ -53,26 +58,25 @@ void Leaderboard::Sync() {
 void Leaderboard::SyncLocked() {
     std::int64_t started = NowNanos();
     dirty = false;
-    std::int64_t from;
-    {
-        std::shared_lock read(indexMutex);
-        from = index.Version();
-    }
     constexpr std::size_t Batch = 20000;
-    bool changed = false;
+    std::int64_t from = feedCursor;
+    std::int64_t settled = INT64_MAX;
+    std::size_t changed = 0;
     for (;;) {
-        std::vector<RankRow> rows = store.ChangesSince(from, Batch);
-        if (rows.empty()) break;
+        ChangeFeed feed = store.ChangesSince(from, Batch);
+        if (feed.rows.empty()) break;
         {
             std::unique_lock write(indexMutex);
-            for (const RankRow& row : rows)
-                index.Apply(row);
-            from = index.Version();
+            changed += index.Apply(feed.rows);
         }
-        changed = true;
-        if (rows.size() < Batch) break;
+        from = feed.rows.back().version;
+        settled = std::min(settled, feed.settled);
+        if (feed.rows.size() < Batch) break;
     }
-    if (changed) ++generation;
+    // Changes that may still be joined by others numbered below them are read again
+    // next time (applying one twice changes nothing).
+    feedCursor = std::max(feedCursor, std::min(from, settled - 1));
+    if (changed > 0) ++generation;
     lastSyncStartNanos = started;
 }
 
@@ -111,6 +115,27 @@ std::string Leaderboard::RecordJson(const StoredRecord& record, std::int64_t ran
     return Dump(json);
 }
 
+std::vector<StoredRecord> Leaderboard::InRankOrder(const std::vector<std::int64_t>& ids,
+                                                   std::vector<StoredRecord> records) {
+    std::unordered_map<std::int64_t, StoredRecord*> byId;
+    for (StoredRecord& r : records)
+        byId[r.id] = &r;
+    std::vector<StoredRecord> ordered;
+    for (std::int64_t id : ids) {
+        auto it = byId.find(id);
+        if (it != byId.end()) ordered.push_back(std::move(*it->second));
+    }
+    return ordered;
+}
+
+bool Leaderboard::MatchesIndex(const std::vector<StoredRecord>& records) {
+    std::shared_lock read(indexMutex);
+    for (const StoredRecord& r : records) {
+        if (index.KeyOf(r.id) != KeyOfRecord(r)) return false;
+    }
+    return true;
+}
+
 std::string Leaderboard::PageJson(int page) {
     if (page < 1) page = 1;
     SyncIfStale();
@@ -122,25 +147,35 @@ std::string Leaderboard::PageJson(int page) {
         if (it != pageCache.end() && it->second.first == current) return it->second.second;
     }
     std::size_t offset = (static_cast<std::size_t>(page) - 1) * options.pageSize;
-    std::vector<std::int64_t> ids;
-    {
-        std::shared_lock read(indexMutex);
-        ids = index.Slice(offset, options.pageSize);
+    std::vector<StoredRecord> records;
+    for (int attempt = 0;; ++attempt) {
+        std::vector<std::int64_t> ids;
+        {
+            std::shared_lock read(indexMutex);
+            ids = index.Slice(offset, options.pageSize);
+        }
+        records = InRankOrder(ids, store.FindByIds(ids));
+        // A record that changed after our last look at the store would show at its old
+        // place: catch up and read the page again.
+        if (MatchesIndex(records)) break;
+        if (attempt == 2) {
+            cacheable = false;
+            break;
+        }
+        Sync();
+        current = generation.load();
     }
-    std::vector<StoredRecord> records = store.FindByIds(ids);
-    std::unordered_map<std::int64_t, const StoredRecord*> byId;
-    for (const StoredRecord& r : records)
-        byId[r.id] = &r;
+    // Still moving (another process's commit the feed does not show yet): the page at
+    // least keeps its rows in order.
+    std::stable_sort(records.begin(), records.end(), [](const StoredRecord& a, const StoredRecord& b) {
+        return KeyOfRecord(a) < KeyOfRecord(b);
+    });
     std::string body = "{";
     std::int64_t rank = static_cast<std::int64_t>(offset);
-    bool first = true;
-    for (std::int64_t id : ids) {
+    for (const StoredRecord& record : records) {
         ++rank;
-        auto it = byId.find(id);
-        if (it == byId.end()) continue;
-        if (!first) body += ',';
-        first = false;
-        body += '"' + std::to_string(rank) + "\":" + RecordJson(*it->second, rank);
+        if (rank > static_cast<std::int64_t>(offset) + 1) body += ',';
+        body += '"' + std::to_string(rank) + "\":" + RecordJson(record, rank);
     }
     body += '}';
     if (cacheable) {
@@ -166,7 +201,7 @@ std::string Leaderboard::UserJson(const std::string& userId) {
     }
     if (!record) record = store.FindByDigest(digest);
     if (!record) return "null";
-    RankKey key{record->days, record->zombiesKilled, record->seq};
+    RankKey key = KeyOfRecord(*record);
     {
         std::shared_lock read(indexMutex);
         if (index.KeyOf(record->id) == key) {
@@ -179,7 +214,7 @@ std::string Leaderboard::UserJson(const std::string& userId) {
     return "{\"user\":" + RecordJson(*record, index.RankOf(key)) + "}";
 }
 
-UploadOutcome Leaderboard::Save(const Upload& upload) {
+RunToStore Leaderboard::ToStore(const Upload& upload) {
     RunToStore run;
     run.digest = PlayerKey::Digest(upload.userId);
     run.handle = PlayerKey::Handle(run.digest);
@@ -189,9 +224,21 @@ UploadOutcome Leaderboard::Save(const Upload& upload) {
     run.levelName = upload.levelName;
     run.days = upload.days;
     run.zombiesKilled = upload.zombiesKilled;
-    UploadOutcome outcome = store.Save(run, WallSeconds());
+    return run;
+}
+
+UploadOutcome Leaderboard::Save(const Upload& upload) {
+    UploadOutcome outcome = store.Save(ToStore(upload), WallSeconds());
     if (outcome != UploadOutcome::Kept) dirty = true;
     return outcome;
+}
+
+void Leaderboard::SaveAsync(const Upload& upload, SaveDone done) {
+    store.SaveAsync(ToStore(upload), WallSeconds(),
+                    [this, done = std::move(done)](UploadOutcome outcome, std::exception_ptr error) {
+                        if (!error && outcome != UploadOutcome::Kept) dirty = true;
+                        done(outcome, error);
+                    });
 }
 
 } // namespace talom::server

@@ -34,6 +34,9 @@ class Leaderboard {
     std::string UserJson(const std::string& userId);
     // Stores a checked upload.
     UploadOutcome Save(const Upload& upload);
+    // The same without waiting: `done` runs (on the store's thread) once the run is
+    // durable and the ranking knows to look for it.
+    void SaveAsync(const Upload& upload, SaveDone done);
     // Brings the ranking up to date with the store (everything, the first time).
     void Sync();
     // Number of ranked players.
@@ -44,15 +47,23 @@ class Leaderboard {
 
   private:
     void SyncIfStale();
+    static RunToStore ToStore(const Upload& upload);
     // Sync with `syncMutex` held.
     void SyncLocked();
     std::string RecordJson(const StoredRecord& record, std::int64_t rank) const;
+    // The records fetched for these ids, in the order of the ids (missing ones left out).
+    static std::vector<StoredRecord> InRankOrder(const std::vector<std::int64_t>& ids,
+                                                 std::vector<StoredRecord> records);
+    // True when every record still has the key the ranking holds for it.
+    bool MatchesIndex(const std::vector<StoredRecord>& records);
 
     Store& store;
     Options options;
     std::shared_mutex indexMutex;
     RankIndex index;
     std::mutex syncMutex;
+    // Where the next look at the change feed starts (with `syncMutex` held).
+    std::int64_t feedCursor = 0;
     std::atomic<bool> dirty{true};
     // When the last completed look at the store began (steady clock); 0 for never.
     std::atomic<std::int64_t> lastSyncStartNanos{0};

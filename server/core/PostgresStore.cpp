@@ -4,15 +4,25 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <condition_variable>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace talom::server {
 
 namespace {
 
-// Every writer holds this advisory lock for its transaction.
-constexpr long long WriteLockKey = 7317240101;
+// Only the one creating the table holds this advisory lock.
+constexpr long long SchemaLockKey = 7317240101;
+
+// A change's number is its transaction's id times this, plus its place in the
+// transaction: unique, and every change below the oldest transaction still running is
+// final. That lets writers on any number of connections and processes commit side by
+// side, while every reader still sees every change (see "changes").
+constexpr std::int64_t ChangesPerTransaction = 1 << 20;
 
 const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
                                   "zombies_killed, seq, version, modified";
@@ -38,44 +48,85 @@ void PrepareAll(pqxx::connection& c) {
     c.prepare("find", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE digest = $1");
     c.prepare("find_ids",
               std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
-    c.prepare("changes",
-              "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16) FROM talom_records "
-              "WHERE version > $1 ORDER BY version LIMIT $2");
+    // The changes as they stand, with the number below which they are final: every
+    // transaction with a smaller id has ended, and any that starts now gets a larger one.
+    // A change committed late, under a smaller number than one already seen, is still
+    // above that bound, so a reader that never moves past it misses nothing.
+    c.prepare("changes", "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16), "
+                         "txid_snapshot_xmin(txid_current_snapshot()) * " +
+                             std::to_string(ChangesPerTransaction) +
+                             " FROM talom_records WHERE version > $1 ORDER BY version LIMIT $2");
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
-    c.prepare("current", "SELECT id, days, zombies_killed, seq FROM talom_records WHERE digest = $1");
-    c.prepare("next_version", "SELECT COALESCE(MAX(version), 0) + 1 FROM talom_records");
-    c.prepare("update",
-              "UPDATE talom_records SET handle = $1, user_name = $2, device_model = $3, map_name = $4, "
-              "level_name = $5, days = $6, zombies_killed = $7, seq = $8, version = $9, modified = $10 "
-              "WHERE id = $11");
-    c.prepare("insert",
-              "INSERT INTO talom_records (handle, user_name, device_model, map_name, level_name, days, "
-              "zombies_killed, seq, version, modified, digest) "
-              "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
+    // Many runs in one statement, under the best-run rule: a new player is inserted, a run
+    // at least as long replaces the record (the tie-break moves only with the score), a
+    // shorter one changes nothing and comes back with no row.
+    c.prepare(
+        "upsert",
+        "INSERT INTO talom_records AS r (digest, handle, user_name, device_model, map_name, level_name, "
+        "days, zombies_killed, seq, version, modified) "
+        "SELECT t.digest, t.handle, t.user_name, t.device_model, t.map_name, t.level_name, t.days, "
+        "t.zombies_killed, v.base + $9 + t.ord, v.base + $9 + t.ord, $10 "
+        "FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::text[], $6::text[], $7::bigint[], "
+        "$8::bigint[]) WITH ORDINALITY AS t(digest, handle, user_name, device_model, map_name, level_name, "
+        "days, zombies_killed, ord), (SELECT txid_current() * " +
+            std::to_string(ChangesPerTransaction) +
+            " AS base) AS v "
+            "ON CONFLICT (digest) DO UPDATE SET handle = excluded.handle, user_name = excluded.user_name, "
+            "device_model = excluded.device_model, map_name = excluded.map_name, "
+            "level_name = excluded.level_name, days = excluded.days, zombies_killed = "
+            "excluded.zombies_killed, "
+            "seq = CASE WHEN r.days = excluded.days AND r.zombies_killed = excluded.zombies_killed "
+            "THEN r.seq ELSE excluded.seq END, version = excluded.version, modified = excluded.modified "
+            "WHERE excluded.days >= r.days "
+            "RETURNING r.digest, r.xmax = 0");
 }
 
-UploadOutcome SaveIn(pqxx::work& w, const RunToStore& run, std::int64_t nowSeconds) {
-    pqxx::result current = w.exec_prepared("current", run.digest);
-    bool exists = !current.empty();
-    std::int64_t id = 0, days = 0, zombies = 0, seq = 0;
-    if (exists) {
-        id = current[0][0].as<std::int64_t>();
-        days = current[0][1].as<std::int64_t>();
-        zombies = current[0][2].as<std::int64_t>();
-        seq = current[0][3].as<std::int64_t>();
+// A PostgreSQL array literal of these texts.
+std::string TextArray(const std::vector<const RunToStore*>& runs, std::string RunToStore::*field) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        for (char c : runs[i]->*field) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
     }
-    if (exists && run.days < days) return UploadOutcome::Kept;
-    std::int64_t version = w.exec_prepared("next_version")[0][0].as<std::int64_t>();
-    bool scoreChanged = !exists || run.days != days || run.zombiesKilled != zombies;
-    std::int64_t newSeq = scoreChanged ? version : seq;
-    if (exists) {
-        w.exec_prepared("update", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName,
-                        run.days, run.zombiesKilled, newSeq, version, nowSeconds, id);
-        return UploadOutcome::Replaced;
+    out += '}';
+    return out;
+}
+
+std::string NumberArray(const std::vector<const RunToStore*>& runs, std::int64_t RunToStore::*field) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(runs[i]->*field);
     }
-    w.exec_prepared("insert", run.handle, run.userName, run.deviceModel, run.mapName, run.levelName, run.days,
-                    run.zombiesKilled, newSeq, version, nowSeconds, run.digest);
-    return UploadOutcome::Created;
+    out += '}';
+    return out;
+}
+
+// Saves runs with distinct digests in one statement; `first` numbers their changes after
+// those already made in this transaction. Gives each run's outcome, in order.
+std::vector<UploadOutcome> SaveDistinct(pqxx::work& w, const std::vector<const RunToStore*>& runs,
+                                        std::int64_t first, std::int64_t nowSeconds) {
+    pqxx::result rows =
+        w.exec_prepared("upsert", TextArray(runs, &RunToStore::digest), TextArray(runs, &RunToStore::handle),
+                        TextArray(runs, &RunToStore::userName), TextArray(runs, &RunToStore::deviceModel),
+                        TextArray(runs, &RunToStore::mapName), TextArray(runs, &RunToStore::levelName),
+                        NumberArray(runs, &RunToStore::days), NumberArray(runs, &RunToStore::zombiesKilled),
+                        first, nowSeconds);
+    std::unordered_map<std::string, UploadOutcome> stored;
+    for (const pqxx::row& row : rows)
+        stored[row[0].as<std::string>()] =
+            row[1].as<bool>() ? UploadOutcome::Created : UploadOutcome::Replaced;
+    std::vector<UploadOutcome> outcomes;
+    for (const RunToStore* run : runs) {
+        auto it = stored.find(run->digest);
+        outcomes.push_back(it == stored.end() ? UploadOutcome::Kept : it->second);
+    }
+    return outcomes;
 }
 
 } // namespace
@@ -186,7 +237,7 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
         pqxx::work w(*lease);
         // A service role without DDL rights works on a schema made from deploy/schema.sql.
         if (w.exec("SELECT to_regclass('talom_records') IS NULL")[0][0].as<bool>()) {
-            w.exec_prepared("lock", WriteLockKey);
+            w.exec_prepared("lock", SchemaLockKey);
             w.exec(SchemaSql());
         }
         w.commit();
@@ -200,22 +251,51 @@ UploadOutcome PostgresStore::Save(const RunToStore& run, std::int64_t nowSeconds
     return group.Save(run, nowSeconds);
 }
 
+void PostgresStore::SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done) {
+    group.Submit(std::move(run), nowSeconds, std::move(done));
+}
+
 void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
-    std::vector<const RunToStore*> pointers;
-    for (const RunToStore& run : runs)
-        pointers.push_back(&run);
-    CommitBatch(pointers, nowSeconds);
+    constexpr std::size_t PerTransaction = 100000;
+    for (std::size_t from = 0; from < runs.size(); from += PerTransaction) {
+        std::vector<const RunToStore*> pointers;
+        for (std::size_t i = from; i < std::min(runs.size(), from + PerTransaction); ++i)
+            pointers.push_back(&runs[i]);
+        CommitBatch(pointers, nowSeconds);
+    }
 }
 
 std::vector<UploadOutcome> PostgresStore::CommitBatch(const std::vector<const RunToStore*>& runs,
                                                       std::int64_t nowSeconds) {
+    if (runs.size() >= static_cast<std::size_t>(ChangesPerTransaction)) throw StoreError("batch too large");
     return Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);
-        w.exec_prepared("lock", WriteLockKey);
-        std::vector<UploadOutcome> outcomes;
-        for (const RunToStore* run : runs)
-            outcomes.push_back(SaveIn(w, *run, nowSeconds));
+        std::vector<UploadOutcome> outcomes(runs.size());
+        // One statement for each stretch of runs without a player twice (a statement may
+        // change a row only once), in arrival order. Inside a statement the rows go in
+        // digest order, so two processes committing side by side lock them in the same
+        // order and never deadlock.
+        std::size_t start = 0;
+        while (start < runs.size()) {
+            std::unordered_set<std::string_view> seen;
+            std::size_t end = start;
+            while (end < runs.size() && seen.insert(runs[end]->digest).second)
+                ++end;
+            std::vector<std::size_t> order(end - start);
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = start + i;
+            std::sort(order.begin(), order.end(),
+                      [&](std::size_t a, std::size_t b) { return runs[a]->digest < runs[b]->digest; });
+            std::vector<const RunToStore*> part;
+            for (std::size_t i : order)
+                part.push_back(runs[i]);
+            std::vector<UploadOutcome> done =
+                SaveDistinct(w, part, static_cast<std::int64_t>(start), nowSeconds);
+            for (std::size_t i = 0; i < order.size(); ++i)
+                outcomes[order[i]] = done[i];
+            start = end;
+        }
         w.commit();
         return outcomes;
     });
@@ -248,17 +328,18 @@ std::vector<StoredRecord> PostgresStore::FindByIds(const std::vector<std::int64_
     });
 }
 
-std::vector<RankRow> PostgresStore::ChangesSince(std::int64_t version, std::size_t limit) {
+ChangeFeed PostgresStore::ChangesSince(std::int64_t version, std::size_t limit) {
     return Guarded([&] {
         Lease lease(replica ? *replica : *primary);
         pqxx::nontransaction n(*lease);
-        std::vector<RankRow> rows;
+        ChangeFeed feed;
         for (const pqxx::row& row : n.exec_prepared("changes", version, static_cast<std::int64_t>(limit))) {
-            rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
-                            row[3].as<std::int64_t>(), row[4].as<std::int64_t>(),
-                            PlayerKey::Prefix(row[5].as<std::string>())});
+            feed.rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
+                                 row[2].as<std::int64_t>(), row[3].as<std::int64_t>(),
+                                 row[4].as<std::int64_t>(), PlayerKey::Prefix(row[5].as<std::string>())});
+            feed.settled = row[6].as<std::int64_t>();
         }
-        return rows;
+        return feed;
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The store for a deployment that outgrows one machine: PostgreSQL through libpqxx.
 // Several stateless service processes share one primary (writes) and may read from a
-// replica. Writers take one transaction-scoped advisory lock, so the change counter
-// grows in commit order and every process can follow the changes.
+// replica. Uploads are committed in groups, one statement per group, and writers on any
+// connection or process commit side by side: a change is numbered after its transaction,
+// and readers take only the changes below the oldest transaction still running, so every
+// process can follow the changes in order.
 #include "server/core/GroupCommit.h"
 #include "server/core/Store.h"
 
@@ -19,10 +21,11 @@ class PostgresStore : public Store {
     PostgresStore& operator=(const PostgresStore&) = delete;
 
     UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds) override;
+    void SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done) override;
     void SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) override;
     std::optional<StoredRecord> FindByDigest(const std::string& digest) override;
     std::vector<StoredRecord> FindByIds(const std::vector<std::int64_t>& ids) override;
-    std::vector<RankRow> ChangesSince(std::int64_t version, std::size_t limit) override;
+    ChangeFeed ChangesSince(std::int64_t version, std::size_t limit) override;
     std::string Kind() const override { return "postgresql"; }
 
     // The schema the service needs (also in server/deploy/schema.sql).

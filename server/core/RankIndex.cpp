@@ -14,17 +14,28 @@ bool EntryBefore(const auto& entry, const RankKey& key) {
 
 RankIndex::RankIndex(std::size_t blockSize) : blockSize(std::max<std::size_t>(2, blockSize)) {}
 
-void RankIndex::Apply(const RankRow& row) {
+std::size_t RankIndex::Apply(const std::vector<RankRow>& rows) {
+    std::size_t changed = 0;
+    for (const RankRow& row : rows)
+        changed += ApplyOne(row) ? 1 : 0;
+    Settle();
+    return changed;
+}
+
+bool RankIndex::ApplyOne(const RankRow& row) {
     RankKey key{row.days, row.zombiesKilled, row.seq};
     auto it = keys.find(row.id);
     if (it != keys.end()) {
-        if (!(it->second == key)) {
-            Erase(it->second);
-            it->second = key;
+        // A change already seen (the feed may give it twice), or older than one seen.
+        if (row.version <= it->second.version) return false;
+        it->second.version = row.version;
+        if (!(it->second.key == key)) {
+            Erase(it->second.key);
+            it->second.key = key;
             Insert({key, row.id});
         }
     } else {
-        keys.emplace(row.id, key);
+        keys.emplace(row.id, Known{key, row.version});
         Insert({key, row.id});
     }
     if (row.digestPrefix != 0) {
@@ -32,6 +43,7 @@ void RankIndex::Apply(const RankRow& row) {
         if (!added && at->second != row.id) at->second = -1;
     }
     version = std::max(version, row.version);
+    return true;
 }
 
 std::optional<std::int64_t> RankIndex::IdOfDigest(std::uint64_t digestPrefix) const {
@@ -123,43 +135,27 @@ void RankIndex::Settle() {
     countedUpTo = blocks.size();
 }
 
-std::size_t RankIndex::Before(std::size_t block) const {
-    if (block < countedUpTo) return before[block];
-    std::size_t start = countedUpTo == 0 ? 0 : countedUpTo - 1;
-    std::size_t count = countedUpTo == 0 ? 0 : before[start];
-    for (std::size_t b = start; b < block; ++b)
-        count += blocks[b].size();
-    return count;
-}
-
 std::int64_t RankIndex::RankOf(const RankKey& key) const {
     if (blocks.empty()) return 1;
     std::size_t b = FindBlock(key);
     const std::vector<Entry>& block = blocks[b];
     auto at = std::lower_bound(block.begin(), block.end(), key, EntryBefore<Entry>);
-    return static_cast<std::int64_t>(Before(b) + static_cast<std::size_t>(at - block.begin())) + 1;
+    return static_cast<std::int64_t>(before[b] + static_cast<std::size_t>(at - block.begin())) + 1;
 }
 
 std::optional<RankKey> RankIndex::KeyOf(std::int64_t id) const {
     auto it = keys.find(id);
     if (it == keys.end()) return std::nullopt;
-    return it->second;
+    return it->second.key;
 }
 
 std::vector<std::int64_t> RankIndex::Slice(std::size_t offset, std::size_t count) const {
     std::vector<std::int64_t> ids;
     if (offset >= size) return ids;
     // The last block that starts at or before `offset`.
-    std::size_t b = 0;
-    if (countedUpTo == blocks.size()) {
-        b = static_cast<std::size_t>(std::upper_bound(before.begin(), before.end(), offset) -
-                                     before.begin()) -
-            1;
-    } else {
-        while (Before(b + 1) <= offset)
-            ++b;
-    }
-    std::size_t i = offset - Before(b);
+    std::size_t b =
+        static_cast<std::size_t>(std::upper_bound(before.begin(), before.end(), offset) - before.begin()) - 1;
+    std::size_t i = offset - before[b];
     for (; b < blocks.size() && ids.size() < count; ++b, i = 0) {
         for (; i < blocks[b].size() && ids.size() < count; ++i)
             ids.push_back(blocks[b][i].id);

@@ -36,8 +36,12 @@ class RankIndex {
     // `blockSize` entries per block on average (small values for tests).
     explicit RankIndex(std::size_t blockSize = 256);
 
-    // Puts a changed record at its new place (adding it if new).
-    void Apply(const RankRow& row);
+    // Puts changed records at their new places (adding the new ones), then recounts the
+    // blocks after the first one touched, so every read after it is a binary search.
+    // A row whose change was applied already is passed over. Returns the rows applied.
+    std::size_t Apply(const std::vector<RankRow>& rows);
+    // One changed record (a run of changes is cheaper through the call above).
+    std::size_t Apply(const RankRow& row) { return Apply(std::vector<RankRow>{row}); }
     // 1 for the best player; a key not in the index gets the rank it would have.
     std::int64_t RankOf(const RankKey& key) const;
     // The id of the record whose digest starts with these 64 bits, if known and unique.
@@ -46,9 +50,6 @@ class RankIndex {
     std::optional<RankKey> KeyOf(std::int64_t id) const;
     // Record ids from position `offset` (0 = first place), at most `count` of them.
     std::vector<std::int64_t> Slice(std::size_t offset, std::size_t count) const;
-    // Brings the per-block counts up to date after a run of changes, so that reads
-    // (which may run side by side) find them ready.
-    void Settle();
     std::size_t Size() const { return size; }
     // The last change counter applied.
     std::int64_t Version() const { return version; }
@@ -58,6 +59,14 @@ class RankIndex {
         RankKey key;
         std::int64_t id;
     };
+    // A record's place and the change that put it there.
+    struct Known {
+        RankKey key;
+        std::int64_t version = 0;
+    };
+    bool ApplyOne(const RankRow& row);
+    // Brings the per-block counts up to date after a run of changes.
+    void Settle();
     // The block that holds `key` or would take it.
     std::size_t FindBlock(const RankKey& key) const;
     void Insert(const Entry& entry);
@@ -65,16 +74,14 @@ class RankIndex {
     void Split(std::size_t block);
     void MergeWithNext(std::size_t block);
     void Touched(std::size_t block);
-    // Entries in the blocks before `block`.
-    std::size_t Before(std::size_t block) const;
 
     std::size_t blockSize;
     std::vector<std::vector<Entry>> blocks;
     std::vector<RankKey> lastKeys;
     std::vector<std::size_t> before;
-    // Counts in `before` are right up to this block.
+    // Counts in `before` are right up to this block (all of them between calls).
     std::size_t countedUpTo = 0;
-    std::unordered_map<std::int64_t, RankKey> keys;
+    std::unordered_map<std::int64_t, Known> keys;
     // Digest prefix to record id; -1 where two digests share a prefix.
     std::unordered_map<std::uint64_t, std::int64_t> byDigest;
     std::size_t size = 0;

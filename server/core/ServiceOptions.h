@@ -18,8 +18,19 @@ struct ServiceOptions {
     double readBurst = 200;
     double uploadRate = 5;
     double uploadBurst = 30;
-    // Worker threads; each keeps one connection while it is open.
-    int threads = 64;
+    // Threads that serve the connections (0: one per core, at most 16). Any number of
+    // connections share them; uploads wait for their commit without holding one.
+    int threads = 0;
+    // Connections open at once. At the limit the longest-idle keep-alive connection is
+    // closed to make room; with none idle, the new connection is refused.
+    int maxConnections = 10000;
+    // Connections one address may hold open (trusted proxies are not limited).
+    int maxConnectionsPerAddress = 32;
+    // A request's headers and body must arrive within this time, however slowly they
+    // trickle in; so must the reply be taken.
+    int requestTimeoutMillis = 10000;
+    // How long a connection may wait for its next request (or a new one for its first).
+    int idleTimeoutMillis = 5000;
     // Peers (proxies, load balancers) whose X-Real-IP header names the client.
     std::vector<std::string> trustedProxies;
     // How long, in milliseconds, the ranking may lag uploads made by other processes.
@@ -32,11 +43,20 @@ struct ServiceOptions {
 
     // The SQLite file used when no --db is given.
     static std::string DefaultDb();
+    // The first line of a file that holds a secret (a database URL with its password).
+    // Nothing, with `error` set, when the file is missing, empty, or readable by anyone
+    // but its owner: a secret others can read is refused, not used.
+    static std::optional<std::string> ReadSecretFile(const std::string& path, std::string* error);
     // Reads the command line; nothing, with `error` set, when it is wrong. `--help`
     // gives nothing with `error` empty.
     static std::optional<ServiceOptions> Parse(const std::vector<std::string>& args, std::string* error);
     // The text of --help.
     static std::string Usage();
+
+  private:
+    // Fills `db` and `readDb` from their files (given, or systemd's credentials).
+    static bool ReadDatabaseFiles(ServiceOptions* options, std::string dbFile, std::string readDbFile,
+                                  std::string* error);
 };
 
 } // namespace talom::server

@@ -184,6 +184,10 @@ UploadOutcome SqliteStore::Save(const RunToStore& run, std::int64_t nowSeconds) 
     return group.Save(run, nowSeconds);
 }
 
+void SqliteStore::SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done) {
+    group.Submit(std::move(run), nowSeconds, std::move(done));
+}
+
 void SqliteStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
     std::vector<const RunToStore*> pointers;
     for (const RunToStore& run : runs)
@@ -284,7 +288,7 @@ std::vector<StoredRecord> SqliteStore::FindByIds(const std::vector<std::int64_t>
     return records;
 }
 
-std::vector<RankRow> SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
+ChangeFeed SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
     Lease lease(*this);
     Statement& changes =
         (*lease).Prepare("SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16) "
@@ -292,12 +296,13 @@ std::vector<RankRow> SqliteStore::ChangesSince(std::int64_t version, std::size_t
     ResetGuard guard{changes};
     changes.Bind(1, version);
     changes.Bind(2, static_cast<std::int64_t>(limit));
-    std::vector<RankRow> rows;
+    // One writer: changes are numbered in commit order, so every one seen is final.
+    ChangeFeed feed;
     while (changes.Step()) {
-        rows.push_back({changes.Int(0), changes.Int(1), changes.Int(2), changes.Int(3), changes.Int(4),
-                        PlayerKey::Prefix(changes.Text(5))});
+        feed.rows.push_back({changes.Int(0), changes.Int(1), changes.Int(2), changes.Int(3), changes.Int(4),
+                             PlayerKey::Prefix(changes.Text(5))});
     }
-    return rows;
+    return feed;
 }
 
 } // namespace talom::server

@@ -19,10 +19,11 @@ class SqliteStore : public Store {
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds) override;
+    void SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done) override;
     void SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) override;
     std::optional<StoredRecord> FindByDigest(const std::string& digest) override;
     std::vector<StoredRecord> FindByIds(const std::vector<std::int64_t>& ids) override;
-    std::vector<RankRow> ChangesSince(std::int64_t version, std::size_t limit) override;
+    ChangeFeed ChangesSince(std::int64_t version, std::size_t limit) override;
     std::string Kind() const override { return "sqlite"; }
 
   private:

@@ -5,6 +5,17 @@
 
 namespace talom::server {
 
+void Store::SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done) {
+    UploadOutcome outcome = UploadOutcome::Kept;
+    try {
+        outcome = Save(run, nowSeconds);
+    } catch (...) {
+        done(outcome, std::current_exception());
+        return;
+    }
+    done(outcome, nullptr);
+}
+
 std::unique_ptr<Store> Store::Open(const std::string& url, const std::string& replicaUrl) {
     if (url.rfind("sqlite:", 0) == 0) {
         std::string path = url.substr(7);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -184,7 +185,10 @@ std::vector<Autoplay::Target> Autoplay::Reachable() const {
 }
 
 void Autoplay::Frame() {
-    engine.Tick(std::min(0.1f, settings.speed / 60.f));
+    const float real = settings.frameSeconds.empty()
+                           ? 1.f / 60
+                           : settings.frameSeconds[frameTurn++ % settings.frameSeconds.size()];
+    engine.Tick(real * settings.speed);
     if (afterFrame) afterFrame();
 }
 
@@ -365,10 +369,10 @@ void Autoplay::Drag(Vec2 from, const std::function<std::optional<Vec2>()>& onto,
 }
 
 void Autoplay::Settle() {
-    const float step = std::min(0.1f, settings.speed / 60.f);
-    const int most = static_cast<int>(std::ceil(3.f / step));
+    const double until = Time::timeAsDouble + 3;
     Frame();
-    for (int i = 0; i < most && engine.IsBusy(); ++i)
+    // A frame may run no step at all (a short frame): the queued input waits for the next.
+    while ((engine.IsBusy() || Input::HasQueued()) && Time::timeAsDouble < until)
         Frame();
 }
 
@@ -516,8 +520,8 @@ bool Autoplay::FollowPointer(std::string& what) {
     if (!pointer) return false;
     // Watch it for a second of game time: a bob in place is a tap, a slide is a drag.
     std::vector<Vec2> seen{pointer->transform().position()};
-    for (float t = 0; t < 1.2f && FindPointer(engine.root()) == pointer;
-         t += std::min(0.1f, settings.speed / 60.f)) {
+    const double until = Time::timeAsDouble + 1.2;
+    while (Time::timeAsDouble < until && FindPointer(engine.root()) == pointer) {
         Frame();
         if (FindPointer(engine.root()) != pointer) return false;
         seen.push_back(pointer->transform().position());

@@ -26,8 +26,12 @@ struct AutoplaySettings {
     uint64_t seed = 1;
     // A campaign ends on this day (0: only at death).
     int days = 0;
-    // Game seconds per real second: each frame steps speed / 60 s (at most 0.1 s).
+    // Game seconds per real second: a frame of f real seconds runs f x speed of game time
+    // (in fixed steps of 1/60 s; a frame may run none, one or several).
     float speed = 1;
+    // The real seconds of the bot's frames, taken in turn (an uneven display: 0.007, 0.016,
+    // 0.033); empty for even frames of 1/60 s.
+    std::vector<float> frameSeconds;
     // Settled actions in all (0: one campaign, of at most kCampaignMost actions).
     long actions = 0;
     // The bot stops once this many locations are cleared, over as many campaigns as it
@@ -154,6 +158,7 @@ class Autoplay {
     // The last hint of the hand pointer and how often in a row it was followed.
     engine::Vec2 lastHint{};
     int hintRepeats = 0;
+    std::size_t frameTurn = 0;
     // The rewards of a cleared location are up (counted once each time they come up).
     bool rewardsShown = false, sawRewards = false;
 };

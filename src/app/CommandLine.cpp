@@ -38,8 +38,15 @@ std::string CommandLine::Usage() {
            "  --chaos                with --autoplay: act at the worst moments (mid-flip, mid-deal,\n"
            "                         during fades, double taps, the exit mid-search), checking the\n"
            "                         rules and the card census after every action\n"
+           "  --frame-ms A,B,...     with --autoplay: frames of A, B, ... ms of real time in turn\n"
+           "                         (an uneven display; the game still steps 1/60 s at a time)\n"
            "  --frame-times FILE     play the scene offscreen (software renderer) for --frames frames\n"
            "                         and write each frame's cost (update and draw) to FILE in ms\n"
+           "  --replay FILE          play a recorded campaign (replays/ in the data folder) in a window:\n"
+           "                         Space pauses, 1, 4 and 6 play at 1x, 4x and 16x, Escape closes\n"
+           "  --verify               with --replay: play it again headless as fast as it goes and check\n"
+           "                         that every save comes out as recorded (exit 0 only then)\n"
+           "  --no-record            keep no replay of this session\n"
            "  --list-scenes          print the scene names and exit\n"
            "  --debug                show debugging aids\n"
            "  --leaderboard URL      the leaderboard service to use\n"
@@ -107,6 +114,25 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             if (v.empty() || end != v.c_str() + v.size() || !(x >= 0.1f && x <= 1000.f))
                 return fail("--speed needs a factor from 0.1 to 1000, got \"" + v + "\"");
             o.speed = x;
+        } else if (a == "--frame-ms") {
+            if (!value(v)) return fail("--frame-ms needs frame lengths in ms, as 7,16,33");
+            o.frameSeconds.clear();
+            for (std::size_t at = 0; at <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', at), v.size());
+                const std::string piece = v.substr(at, comma - at);
+                char* end = nullptr;
+                const float ms = std::strtof(piece.c_str(), &end);
+                if (piece.empty() || end != piece.c_str() + piece.size() || !(ms >= 1 && ms <= 1000))
+                    return fail("--frame-ms needs frame lengths from 1 to 1000 ms, as 7,16,33; got \"" + v + "\"");
+                o.frameSeconds.push_back(ms / 1000.f);
+                at = comma + 1;
+            }
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return fail("--replay needs a replay file");
+        } else if (a == "--verify") {
+            o.verify = true;
+        } else if (a == "--no-record") {
+            o.record = false;
         } else if (a == "--frame-times") {
             if (!value(o.frameTimes)) return fail("--frame-times needs a file name");
         } else if (a == "--leaderboard") {
@@ -125,9 +151,14 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         }
     }
     const bool botOnly =
-        o.days || o.actions || o.locations || o.headless || o.chaos || !o.shots.empty() || o.speed != 1;
+        o.days || o.actions || o.locations || o.chaos || !o.shots.empty() || o.speed != 1 || !o.frameSeconds.empty();
     if (botOnly && !o.autoplay && r.action == Action::Run)
-        return fail("--days, --speed, --headless, --actions, --locations, --chaos and --shots work only with --autoplay");
+        return fail("--days, --speed, --actions, --locations, --chaos, --shots and --frame-ms work only with --autoplay");
+    if (o.headless && !o.autoplay && o.replay.empty() && r.action == Action::Run)
+        return fail("--headless works only with --autoplay or --replay FILE --verify");
+    if (o.verify && o.replay.empty() && r.action == Action::Run) return fail("--verify works only with --replay FILE");
+    if (o.headless && !o.replay.empty() && !o.verify && r.action == Action::Run)
+        return fail("--replay FILE --headless plays nothing to see: add --verify");
     return r;
 }
 

@@ -1,8 +1,11 @@
 #include "app/GameLoop.h"
 
 #include "app/Autoplay.h"
+#include "app/ContentFolders.h"
+#include "app/ReplayApp.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
+#include "game/data/Database.h"
 #include "game/data/Persistence.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -11,14 +14,23 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
 #include "game/screens/Application.h"
+#include "game/data/Database.h"
+#include "engine/core/Time.h"
+#include "game/history/RunRecord.h"
+#include "game/history/StatsPanel.h"
+#include "game/replay/Replays.h"
+#include "engine/platform/Random.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayVerifier.h"
 #include "game/settings/SettingsManager.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
+#include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -71,7 +83,17 @@ void BindFullscreenSetting(SdlPlatform& platform) {
         platform.SetFullscreen(true);
 }
 
-bool BuildScene(const AppOptions& options, Engine& engine) {
+bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file);
+
+// The game itself (not a staged screen) is recorded, unless --no-record says otherwise.
+bool PlaysTheGame(const AppOptions& options) {
+    const std::string name = options.scene.empty() ? SceneRegistry::DefaultScene() : options.scene;
+    return options.record && name == "title";
+}
+
+// Builds the scene asked for; false (the run ends with status 2) when there is none of that
+// name or the content is faulty, which is said on stderr and, in `window`, in a message box.
+bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window = nullptr) {
     std::string name = options.scene.empty() ? SceneRegistry::DefaultScene() : options.scene;
     const SceneRegistry::Entry* entry = SceneRegistry::Find(name);
     if (!entry) {
@@ -80,7 +102,12 @@ bool BuildScene(const AppOptions& options, Engine& engine) {
         std::fprintf(stderr, "talom: no scene named \"%s\"; the scenes are:%s\n", name.c_str(), known.c_str());
         return false;
     }
-    entry->build(engine);
+    try {
+        entry->build(engine);
+    } catch (const game::ContentFault& fault) {
+        ContentFolders::ReportFault(fault.what(), window != nullptr, window ? window->window() : nullptr);
+        return false;
+    }
     return true;
 }
 // The window's frame loop: sleep while nothing moves, otherwise tick and present, held to the
@@ -100,13 +127,20 @@ public:
 private:
     // One turn of the loop; false once the game should end.
     bool Turn() {
-        bool wanted = engine.IsBusy() || platform.HasPendingInput() || platform.TakeRedrawRequest();
+        const bool asked = platform.HasPendingInput() || platform.TakeRedrawRequest();
+        bool wanted = engine.IsBusy() || asked;
         bool quietWake = false;
-        if (wanted && engine.OnlyAmbient() && !platform.HasPendingInput()) {
-            // Only a slow decoration moves: a few frames a second keep its look at a
-            // fraction of the cost; input cuts the wait short.
+        double planned = 0; // how long this turn chose to wait
+        if (wanted && !asked) {
+            // Only a slow decoration moves, or routines wait for their time: the loop sleeps
+            // until the next of them is due (a few frames a second for a decoration); input
+            // cuts the wait short.
+            const double due = std::min(engine.SecondsUntilFrame(kAmbientFrameSeconds), kIdleWakeMs / 1000.0);
             const double since = (SDL_GetPerformanceCounter() - last) / freq;
-            if (since < kAmbientFrameSeconds) platform.WaitForEvent(static_cast<int>((kAmbientFrameSeconds - since) * 1000));
+            if (due > since) {
+                planned = due;
+                platform.WaitForEvent(static_cast<int>(std::ceil((due - since) * 1000)));
+            }
         }
         if (!wanted) {
             if (options.debug) ShowFrameCount(platform);
@@ -119,10 +153,13 @@ private:
         platform.TakeRedrawRequest(); // this frame redraws anyway
 
         Uint64 now = SDL_GetPerformanceCounter();
-        // After a rest the first step is one frame long, so an animation that starts now
+        // After a rest the first frame is one frame long, so an animation that starts now
         // begins at its start instead of jumping ahead by the time spent asleep.
-        float dt = wanted ? std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq))
+        // A planned wait passes in full, so a routine's seconds stay seconds.
+        float dt = wanted ? std::min(std::max(kMaxFrameSeconds, static_cast<float>(planned) + 0.02f),
+                                     static_cast<float>((now - last) / freq))
                           : 1.f / platform.RefreshRate();
+        if (!wanted) engine.ResetClock();
         last = now;
         if (quietWake) {
             auto render = std::exchange(engine.render, nullptr);
@@ -186,15 +223,35 @@ int GameLoop::RunWindow(const AppOptions& options) {
     if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
 
     int code = 0;
-    {
-        Engine engine;
-        platform->Attach(engine);
-        if (BuildScene(options, engine)) {
+    // A run's "WATCH" ends the session: its replay plays in this window, then the game
+    // comes back in a new session.
+    for (std::string watch = "-"; !watch.empty();) {
+        watch.clear();
+        {
+            Engine engine;
+            platform->Attach(engine);
+            if (!BuildScene(options, engine, platform.get())) {
+                code = 2;
+                break;
+            }
             BindFullscreenSetting(*platform);
+            std::unique_ptr<game::ReplayRecorder> recording;
+            if (PlaysTheGame(options)) {
+                recording = ReplayApp::Record(engine);
+                game::StatsPanel::ReplayOf = [](const game::RunRecord& run) {
+                    return game::Replays::FindForRun(run.started);
+                };
+                game::StatsPanel::Watch = [&watch](const std::string& replay) {
+                    watch = replay;
+                    game::Application::Quit();
+                };
+            }
             WindowRun(options, *platform, engine, startCounter).Run();
-        } else {
-            code = 2;
         }
+        if (watch.empty()) break;
+        std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(watch, std::cerr);
+        if (file && !ShowReplay(*platform, *file)) break;
+        game::Replays::SeedSession(Random::FreshSeed());
     }
     Audio::SetMixer(std::make_unique<HeadlessMixer>()); // closes the sound device before SDL goes
     platform.reset();
@@ -287,7 +344,7 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         // Headless, a frame is drawn only for a screenshot: the bot plays at engine speed.
         std::function<void()> draw;
         if (options.headless) draw = std::exchange(engine.render, nullptr);
-        if (!BuildScene(options, engine)) code = 2;
+        if (!BuildScene(options, engine, options.headless ? nullptr : platform.get())) code = 2;
         AutoplaySettings settings;
         settings.seed = options.seed.value_or(1);
         settings.days = options.days;
@@ -296,6 +353,10 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         settings.locations = options.locations;
         settings.chaos = options.chaos;
         settings.saveFile = game::Persistence::SaveFile();
+        settings.frameSeconds = options.frameSeconds;
+        // The bot's campaigns are recorded as a player's are (the soak plays them again).
+        std::unique_ptr<game::ReplayRecorder> recording;
+        if (code == 0 && PlaysTheGame(options)) recording = ReplayApp::Record(engine);
         Autoplay bot(engine, settings, Invariants::ForTheGame());
         int shots = 0;
         std::set<std::string> pictured;
@@ -332,10 +393,126 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
             }
             if (!options.shots.empty()) std::fprintf(stderr, "talom: screenshots in %s\n", options.shots.c_str());
         }
+        if (recording) {
+            recording->Flush();
+            std::cout << "replay: " << recording->path() << "\n";
+        }
     }
     platform.reset();
     SDL_Quit();
     return code;
+}
+
+namespace {
+// What the viewer of a replay asked for with the keys.
+struct ReplayControls {
+    bool paused = false;
+    float speed = 1;
+    bool close = false;
+
+    // Reads the window's queued input: keys steer the playback, the rest is not the game's.
+    void Read() {
+        for (const InputEvent& e : Input::TakeQueued()) {
+            if (e.kind != InputEvent::Kind::KeyDown) continue;
+            if (e.key == Key::Space) paused = !paused;
+            else if (e.key == KeyFromChar('1')) speed = 1, paused = false;
+            else if (e.key == KeyFromChar('4')) speed = 4, paused = false;
+            else if (e.key == KeyFromChar('6') || e.key == KeyFromChar('f')) speed = 16, paused = false;
+            else if (e.key == Key::Escape || e.key == KeyFromChar('q')) close = true;
+        }
+    }
+    std::string Speed() const {
+        if (paused) return "paused";
+        return speed == 1 ? std::string("1\u00d7") : speed == 4 ? std::string("4\u00d7") : std::string("16\u00d7");
+    }
+};
+
+// Sleeps out the rest of a display refresh when the driver did not wait for it.
+void PaceFrame(SdlPlatform& platform, Uint64 frameStart, double freq) {
+    const double period = 1.0 / platform.RefreshRate();
+    const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
+    const bool presentWaited = platform.hasVsync() && !platform.minimised() && spent >= period * 0.5;
+    if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+}
+
+
+// Shows a replay in the window, session after session; false when the window was closed.
+bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
+    // The recorded sessions' switches are theirs: the player's come back afterwards.
+    const AppOptions kept = AppOptions::Current();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    long total = 0, before = 0;
+    for (const auto& s : file.segments) total += std::max(1L, s.steps);
+    ReplayControls controls;
+    bool closed = false;
+    const std::size_t sessions = file.segments.size();
+    for (std::size_t i = 0; i < sessions && !controls.close; ++i) {
+        const game::ReplaySegment& segment = file.segments[i];
+        game::ReplaySandbox sandbox(segment);
+        Engine engine;
+        platform.Attach(engine);
+        ReplayApp::BuildGame(engine, segment);
+        ReplayOverlay overlay = ReplayApp::BuildOverlay(engine);
+        game::ReplayPlayer player(engine, segment);
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool over = false;
+        while (!controls.close) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            platform.PumpEvents();
+            if (platform.quitRequested()) controls.close = closed = true;
+            controls.Read();
+            over = player.Done();
+            // The last session's end stays on screen until the viewer closes it.
+            if (over && i + 1 < sessions) break;
+            const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
+            last = now;
+            Time::timeScale = controls.paused || over ? 0.f : controls.speed;
+            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) + " of " +
+                                  std::to_string(sessions);
+            if (game::Database::Instance) {
+                const game::SaveData& record = game::Database::Instance->GetSaveData();
+                caption += "   day " + std::to_string(record.day) + "   kills " + std::to_string(record.zombiesKilled);
+            }
+            caption += over ? "   (the end: Escape closes)" : "   Space, 1, 4, 6, Escape";
+            const long done = before + std::min<long>(Time::frameCount, std::max(1L, segment.steps));
+            overlay.Show(static_cast<float>(done) / static_cast<float>(total), caption);
+            engine.Tick(dt);
+            PaceFrame(platform, now, freq);
+        }
+        before += std::max(1L, segment.steps);
+        if (!player.firstProblem().empty())
+            std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
+                         player.firstProblem().c_str());
+    }
+    AppOptions::Current() = kept;
+    return !closed;
+}
+} // namespace
+
+int GameLoop::RunReplay(const AppOptions& options) {
+    std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(options.replay, std::cerr);
+    if (!file) return 2;
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "talom: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    SdlPlatform::WindowOptions wo;
+    wo.fullscreen = options.fullscreen;
+    auto platform = SdlPlatform::OpenWindow(wo, error);
+    if (!platform) {
+        std::fprintf(stderr, "talom: cannot open a window (%s); without a display use --verify --headless\n",
+                     error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
+    SDL_SetWindowTitle(platform->window(), "Talom (replay)");
+    ShowReplay(*platform, *file);
+    Audio::SetMixer(std::make_unique<HeadlessMixer>());
+    platform.reset();
+    SDL_Quit();
+    return 0;
 }
 
 } // namespace talom::app

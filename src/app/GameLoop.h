@@ -16,6 +16,9 @@ public:
     // Lets the bot play (--autoplay): headless, or in a window at the options' speed.
     // Prints a summary line per campaign; 3 when a rule of the game broke.
     static int RunAutoplay(const AppOptions& options);
+    // Shows the replay of `options.replay` in a window, session after session, at 1x (Space
+    // pauses; 1, 4 and 6 play at 1x, 4x and 16x; Escape closes). 2 when it cannot be read.
+    static int RunReplay(const AppOptions& options);
 };
 
 } // namespace talom::app

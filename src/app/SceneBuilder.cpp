@@ -4,6 +4,7 @@
 #include "app/SceneBuilderComforts.h"
 #include "app/CardViewTemplate.h"
 #include "app/HouseAdverts.h"
+#include "game/replay/Replays.h"
 #include "app/SceneBuilderCampaign.h"
 #include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderHome.h"
@@ -126,7 +127,8 @@ SceneBuilder::Options SceneBuilder::GameOptions() {
     Options options;
     options.debug = app.debug;
     options.noAds = app.noAds;
-    options.adService = HouseAdverts::MakeService();
+    // The house adverts draw from the session's seed, so a replay meets the same adverts.
+    options.adService = HouseAdverts::MakeService(Replays::AdvertSeed());
     return options;
 }
 

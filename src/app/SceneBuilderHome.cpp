@@ -85,7 +85,8 @@ RestInfo* BuildRestInfo(GameObject* screen, Home* home) {
 // One entry of the radio list: the radio icon, the request's text and, when it needs one,
 // the advert badge.
 GameObject* BuildComEntry(GameObject* parent) {
-    Image* slab = UiKit::Picture(parent, "ComRequest", {0, 0}, {820, 170}, "ui/panel_plate", Colour::White(), true);
+    Image* slab =
+        UiKit::Picture(parent, "ComRequest", {0, 0}, {820, 170}, "ui/panel_plate", Colour::White(), true);
     GameObject* o = slab->gameObject();
     UiKit::Picture(o, "Icon", {-330, 0}, {110, 110}, "icons/radio");
     auto* request = o->AddComponent<ComRequest>();
@@ -108,11 +109,11 @@ HomeComs* BuildHomeComs(GameObject* screen) {
     UiKit::Picture(w, "RadioPicture", {-330, 480}, {130, 130}, "home/radio");
     UiKit::Label(w, "Title", {30, 505}, {560, 100}, "RADIO", 84, FontFace::Display, UiKit::Body(),
                  TextAlign::MiddleLeft);
-    UiKit::Label(w, "Subtitle", {30, 440}, {560, 60}, "Who is calling in today", 36, FontFace::Body, UiKit::Muted(),
-                 TextAlign::MiddleLeft);
+    UiKit::Label(w, "Subtitle", {30, 440}, {560, 60}, "Who is calling in today", 36, FontFace::Body,
+                 UiKit::Muted(), TextAlign::MiddleLeft);
     GameObject* list = UiKit::Node(w, "Requests", {0, -30}, {840, 820});
-    UiKit::Label(w, "Hint", {0, -530}, {820, 60}, "Tap a call to answer it. Tap outside to close.", 36, FontFace::Body,
-                 UiKit::Muted());
+    UiKit::Label(w, "Hint", {0, -530}, {820, 60}, "Tap a call to answer it. Tap outside to close.", 36,
+                 FontFace::Body, UiKit::Muted());
     auto* coms = panel.root->AddComponent<HomeComs>();
     coms->anim = panel.anim;
     coms->requestsPanel = list;
@@ -121,8 +122,9 @@ HomeComs* BuildHomeComs(GameObject* screen) {
 }
 
 Storage* BuildStorage(GameObject* screen, HomeManager* manager) {
-    SceneBuilderHand::SlotPanelLook look{"Storage", "STORAGE", "Cards kept here wait for you between runs.",
-                                         "StorageSlot", "icons/storage", Storage::MAX_SLOT};
+    SceneBuilderHand::SlotPanelLook look{
+        "Storage",     "STORAGE",       "Cards kept here wait for you between runs.",
+        "StorageSlot", "icons/storage", Storage::MAX_SLOT};
     Storage* storage = nullptr;
     Handle<HomeManager> m(manager);
     SceneBuilderHand::BuiltSlotPanel built = SceneBuilderHand::BuildSlotPanel(
@@ -145,9 +147,10 @@ DayPassed* BuildDayPassed(GameObject* screen) {
     dark->raycastTarget = true;
     UiKit::Picture(root, "Art", {0, 0}, {1080, 1920}, "bg/home", Colour(1, 1, 1, 0.18f));
     UiKit::Picture(root, "Icon", {0, 330}, {160, 160}, "icons/day", UiKit::Reward());
-    Shadowed(UiKit::Label(root, "Caption", {0, 190}, {900, 110}, "DAY", 110, FontFace::Display, UiKit::Muted()));
-    Text* day = Shadowed(UiKit::Label(root, "DayVal", {0, 20}, {900, 260}, "1", 260, FontFace::Display,
-                                      UiKit::Reward()));
+    Shadowed(
+        UiKit::Label(root, "Caption", {0, 190}, {900, 110}, "DAY", 110, FontFace::Display, UiKit::Muted()));
+    Text* day = Shadowed(
+        UiKit::Label(root, "DayVal", {0, 20}, {900, 260}, "1", 260, FontFace::Display, UiKit::Reward()));
     UiKit::Label(root, "Line", {0, -170}, {900, 70}, "You sleep through the night.", 44, FontFace::Body,
                  UiKit::Body());
     auto* passed = root->AddComponent<DayPassed>();
@@ -194,8 +197,12 @@ std::vector<ComPtr> LoadComs() {
     if (!Database::Instance) return coms;
     std::vector<std::string> errors;
     coms = SOCom::Load(Database::contentRoot, Database::Instance->dialogues, errors);
-    for (const std::string& e : errors) Log::Error("radio requests: " + e);
-    return coms;
+    if (errors.empty()) return coms;
+    // Faulty radio requests are faulty content: the game does not start on them.
+    std::string message = "the game content in " + Database::contentRoot + " has faults:";
+    for (const std::string& e : errors)
+        message += "\n  " + e;
+    throw ContentFault(message);
 }
 
 } // namespace

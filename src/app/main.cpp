@@ -1,11 +1,14 @@
 // talom: the game. Parses the command line and runs the window, a screenshot or a listing.
 #include "app/CommandLine.h"
+#include "app/ContentFolders.h"
 #include "app/GameLoop.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/Assets.h"
-#include "game/data/Utils.h"
+#include "app/ReplayApp.h"
+#include "game/data/Database.h"
+#include "game/replay/Replays.h"
 
 #include <cstdio>
 #include <iostream>
@@ -32,12 +35,16 @@ int main(int argc, char** argv) {
     talom::app::AppOptions& options = talom::app::AppOptions::Current();
     options = r.options;
     if (!options.dataDir.empty()) talom::engine::Files::SetPersistentDataPath(options.dataDir);
-    if (options.seed) {
-        talom::engine::Random::InitState(*options.seed);
-        talom::game::Utils::SeedShuffles(*options.seed);
-    }
-    if (options.debug)
+    // Every session has a seed, kept in its replay: --seed's, else a fresh one.
+    talom::game::Replays::SeedSession(options.seed.value_or(talom::engine::Random::FreshSeed()));
+    talom::app::ContentFolders::Locate();
+    if (options.debug) {
         for (auto& root : talom::engine::Assets::Roots()) std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
+        std::fprintf(stderr, "talom: content from %s\n", talom::game::Database::contentRoot.c_str());
+    }
+    if (!options.replay.empty() && options.verify)
+        return talom::app::ReplayApp::Verify(options.replay, std::cout, std::cerr);
+    if (!options.replay.empty()) return talom::app::GameLoop::RunReplay(options);
     if (options.autoplay) return talom::app::GameLoop::RunAutoplay(options);
     if (!options.frameTimes.empty()) return talom::app::GameLoop::RunFrameTimes(options);
     if (!options.screenshot.empty()) return talom::app::GameLoop::RunScreenshot(options);

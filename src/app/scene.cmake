@@ -18,6 +18,7 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/HomeScenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/HouseAdverts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/AdScenes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ReplayApp.cpp
 )
 target_include_directories(talom_scene PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(talom_scene PUBLIC talom_game)

@@ -3,6 +3,7 @@
 add_library(talom_app_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/Autoplay.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ContentFolders.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Invariants.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ArtSheetScene.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/EngineDemoScene.cpp
@@ -34,9 +35,26 @@ file(COPY ${_talom_demo_art} DESTINATION ${CMAKE_BINARY_DIR}/demo-assets/art/dem
 
 # Installed layout: bin/talom finds its assets in ../share/talom.
 include(GNUInstallDirs)
+# The installed game is stripped, and carries only what it reads: no contact sheet, and the
+# generated pictures gzipped (the game reads .svgz as it reads .svg).
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS talom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${TALOM_SOURCE_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL)
-install(DIRECTORY ${TALOM_BUILD_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL)
+install(DIRECTORY ${TALOM_BUILD_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL
+        PATTERN "contact-sheet.*" EXCLUDE PATTERN "*.svg" EXCLUDE PATTERN "*.wav" EXCLUDE)
+install(CODE "
+  set(_art \"${TALOM_BUILD_ASSETS}/art\")
+  set(_to \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/talom/art\")
+  file(GLOB_RECURSE _svgs RELATIVE \"\${_art}\" \"\${_art}/*.svg\")
+  foreach(_svg \${_svgs})
+    get_filename_component(_dir \"\${_to}/\${_svg}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${_dir}\")
+    file(ARCHIVE_CREATE OUTPUT \"\${_to}/\${_svg}z\" PATHS \"\${_art}/\${_svg}\" FORMAT raw COMPRESSION GZip
+         COMPRESSION_LEVEL 9)
+  endforeach()
+  list(LENGTH _svgs _count)
+  message(STATUS \"Compressed: \${_to} (\${_count} pictures)\")
+")
 install(FILES ${_talom_demo_art} DESTINATION ${CMAKE_INSTALL_DATADIR}/talom/art/demo)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/talom.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/demo/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps

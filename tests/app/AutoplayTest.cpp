@@ -20,6 +20,9 @@
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Backpack.h"
 #include "game/screens/GameManager.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayVerifier.h"
+#include "game/replay/Replays.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -331,22 +334,38 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
     SaveData start = game::Globals::FreshSaveData();
     start.isTutorialDone = true; // the guided first run is played by a test of its own
     ASSERT_TRUE(Persistence::Save(start));
-    Driver d;
-    Random::InitState(20261223);
-    game::SceneBuilder::Build({});
-    d.Step();
-    Autoplay bot(d.engine(), Settings(1, Actions()), Invariants::ForTheGame());
-    std::ostringstream out;
-    EXPECT_EQ(bot.Run(out), 0) << out.str();
-    EXPECT_EQ(bot.actionsDone(), Actions());
-    const auto& log = bot.actionLog();
-    EXPECT_GT(Count(log, "tap Submit"), 0) << "a name was entered";
-    EXPECT_GT(Count(log, "tap Begin"), 0) << "a location was begun from the map";
-    EXPECT_GT(Count(log, "drag Card"), 0) << "hand cards were played";
-    // Sensible play gets somewhere: zombies killed and a location cleared in the first campaign.
-    const std::string first = out.str().substr(0, out.str().find('\n'));
-    EXPECT_EQ(first.find("kills 0,"), std::string::npos) << first;
-    EXPECT_EQ(first.find("locations cleared 0,"), std::string::npos) << first;
+    std::string replay;
+    {
+        Driver d;
+        game::Replays::SeedSession(20261223);
+        game::SceneBuilder::Build({});
+        // Recorded as a player's session is, at a display's uneven frames.
+        game::ReplayRecorder recording(d.engine(), game::Replays::FileForSession(), 20261223);
+        replay = recording.path();
+        AutoplaySettings settings = Settings(1, Actions());
+        settings.frameSeconds = {0.016f, 0.007f, 0.033f, 0.016f};
+        Autoplay bot(d.engine(), settings, Invariants::ForTheGame());
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        EXPECT_EQ(bot.actionsDone(), Actions());
+        const auto& log = bot.actionLog();
+        EXPECT_GT(Count(log, "tap Submit"), 0) << "a name was entered";
+        EXPECT_GT(Count(log, "tap Begin"), 0) << "a location was begun from the map";
+        EXPECT_GT(Count(log, "drag Card"), 0) << "hand cards were played";
+        // Sensible play gets somewhere: zombies killed and a location cleared in the first campaign.
+        const std::string first = out.str().substr(0, out.str().find('\n'));
+        EXPECT_EQ(first.find("kills 0,"), std::string::npos) << first;
+        EXPECT_EQ(first.find("locations cleared 0,"), std::string::npos) << first;
+    }
+    // Played again step by step, every save of the campaigns comes out as it was written.
+    std::string why;
+    auto file = game::ReplayFile::Load(replay, &why);
+    ASSERT_TRUE(file) << why;
+    const game::ReplayReport report = game::ReplayVerifier::Verify(
+        *file, [](Engine&, const game::ReplaySegment&) { game::SceneBuilder::Build({}); });
+    ASSERT_EQ(report.sessions.size(), 1u);
+    EXPECT_TRUE(report.ok) << report.sessions[0].Line();
+    EXPECT_GT(report.sessions[0].saves, 0u);
 }
 
 // Chaos play: the bot acts at the worst moments (mid-flip, mid-deal, over fades, double
@@ -488,14 +507,14 @@ TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
     ASSERT_TRUE(game::HandCards::AddToHand(pack->GetCard(), {540, 1000})); // drawn: moved, not lost
     d.Advance(1);
     const CampaignView drawn = rules.Look(SaveFile(), d.engine().root());
-    EXPECT_TRUE(rules.Check(drawn, &before, "tap Status at 420,1750").empty()) << drawn.Census();
+    EXPECT_TRUE(rules.Check(drawn, &before, "wait").empty()) << drawn.Census();
 
     ASSERT_TRUE(pack->GetCard()); // taken out and put nowhere
     d.Step();
     const auto broken =
-        rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "tap Status at 420,1750");
+        rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "wait");
     ASSERT_EQ(broken.size(), 1u);
-    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; before board "),
+    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; before "),
               std::string::npos)
         << broken[0];
     EXPECT_NE(broken[0].find("hand 5, backpack 0"), std::string::npos) << broken[0];

@@ -5,6 +5,7 @@
 #include "engine/sdl/SdlMixer.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,7 +48,9 @@ class SdlMixerPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = ::testing::TempDir() + "talom_mixer_test";
+        // A folder of its own: the cases run side by side in separate processes.
+        dir = ::testing::TempDir() + "talom_mixer_test_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("mkdir -p " + dir + "/sounds/sfx").c_str());
         WriteTone(dir + "/sounds/sfx/tone.wav", 22050 * 2);
         setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);
@@ -75,6 +78,26 @@ TEST_F(SdlMixerPlayback, PlaysClipsAtAnyPitchAndStopsThem) {
     EXPECT_TRUE(mixer->IsPlaying(2));
     mixer->Play(2, {}, 1, 1, false, false);
     EXPECT_FALSE(mixer->IsPlaying(2)) << "an empty clip cuts the voice";
+}
+
+TEST_F(SdlMixerPlayback, MusicStreamsOnItsOwnAndANewPieceCutsTheOld) {
+    std::system(("mkdir -p " + dir + "/sounds/music").c_str());
+    WriteTone(dir + "/sounds/music/a.wav", 22050 * 4);
+    WriteTone(dir + "/sounds/music/b.wav", 22050 * 4);
+    mixer->Play(7, {"music/a"}, 1, 1, true, true);
+    mixer->Play(1, {"sfx/tone"}, 1, 1, false, false);
+    EXPECT_TRUE(mixer->IsPlaying(7));
+    EXPECT_TRUE(mixer->IsPlaying(1)) << "sounds play over the music";
+    mixer->Play(8, {"music/b"}, 1, 1, true, true);
+    EXPECT_FALSE(mixer->IsPlaying(7)) << "one piece at a time";
+    EXPECT_TRUE(mixer->IsPlaying(8));
+    mixer->SetPaused(true);
+    mixer->SetPaused(false);
+    EXPECT_TRUE(mixer->IsPlaying(8)) << "a pause holds the music and lets it go on";
+    mixer->Play(8, {"sfx/tone"}, 1, 1, false, false);
+    EXPECT_FALSE(Mix_PlayingMusic()) << "a sound on the music's voice cuts the music";
+    mixer->Play(9, {"music/none"}, 1, 1, true, true);
+    EXPECT_FALSE(mixer->IsPlaying(9)) << "missing music plays nothing";
 }
 
 TEST_F(SdlMixerPlayback, AMissingClipIsReportedOnceAndPlaysNothing) {

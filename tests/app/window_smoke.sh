@@ -24,15 +24,11 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-if [ ! -s "$tmp/display" ]; then
+source "$(dirname "$0")/xvfb.sh"
+if ! start_xvfb "$tmp"; then
     echo "SKIP: Xvfb cannot start here"
     exit 77
 fi
-export DISPLAY=":$(head -n1 "$tmp/display")"
 
 SDL_AUDIODRIVER=dummy "$TALOM" --scene engine-demo --debug --data-dir "$tmp/data" >"$tmp/out" 2>"$tmp/err" &
 game=$!

@@ -85,3 +85,17 @@ TEST_F(Sound, SetVolumeKeepsThePlayAndChangesTheSource) {
     EXPECT_FLOAT_EQ(d.Played().back().pitch, 0.8f);
     EXPECT_FLOAT_EQ(d.Played().back().volume, 0.5f);
 }
+
+TEST(SilentMixer, KeepsCountsOfALongGameButOnlyItsLatestPlays) {
+    HeadlessMixer mixer;
+    const long plays = 3 * static_cast<long>(HeadlessMixer::kKeptPlays) + 7;
+    for (long i = 0; i < plays; ++i)
+        mixer.Play(static_cast<int>(i % 4), {i % 2 ? "sfx/a" : "sfx/b"}, 1, 1, false, false);
+    EXPECT_LE(mixer.played.size(), 2 * HeadlessMixer::kKeptPlays) << "the record does not grow with play";
+    EXPECT_GE(mixer.played.size(), HeadlessMixer::kKeptPlays);
+    EXPECT_EQ(mixer.Count("sfx/a") + mixer.Count("sfx/b"), plays) << "every play is counted";
+    EXPECT_EQ(mixer.played.back().clip, (plays - 1) % 2 ? "sfx/a" : "sfx/b") << "the latest is kept";
+    mixer.Clear();
+    EXPECT_EQ(mixer.Count("sfx/a"), 0);
+    EXPECT_TRUE(mixer.played.empty());
+}

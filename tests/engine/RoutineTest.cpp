@@ -128,9 +128,9 @@ TEST_F(Routines, WaitSecondsFollowsTheTimeScale) {
     Time::timeScale = 2;
     r->StartCoroutine(r->Seconds(1.f));
     d.Step(29);
-    EXPECT_TRUE(j.lines.empty()) << "29 frames at double speed are 0.967 s of game time";
+    EXPECT_TRUE(j.lines.empty()) << "29 frames at double speed are 58 steps, 0.967 s of game time";
     d.Step();
-    EXPECT_EQ(j.lines, (Lines{"waited@30"}));
+    EXPECT_EQ(j.lines, (Lines{"waited@60"})) << "the 30th frame runs steps 59 and 60: the step is never stretched";
 
     Time::timeScale = 0;
     r->StartCoroutine(r->Seconds(0.1f));

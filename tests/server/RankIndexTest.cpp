@@ -17,6 +17,8 @@ TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
     std::map<std::int64_t, RankKey> truth;
     std::mt19937 random(7);
     std::int64_t version = 0;
+    // Changes arrive one by one and in runs, as the store's change feed gives them.
+    std::vector<RankRow> run;
     for (int step = 0; step < 3000; ++step) {
         std::int64_t id = 1 + random() % 200;
         ++version;
@@ -25,10 +27,16 @@ TEST(RankIndex, AgreesWithASortAfterRandomChanges) {
                     version};
         if (truth.count(id) && random() % 3 == 0) key = truth[id]; // a change that keeps the score
         truth[id] = key;
-        index.Apply({id, key.days, key.zombiesKilled, key.seq, version});
+        run.push_back({id, key.days, key.zombiesKilled, key.seq, version});
+        if (step % 200 < 100 || step % 100 == 99) {
+            if (run.size() == 1) {
+                index.Apply(run.front());
+            } else {
+                index.Apply(run);
+            }
+            run.clear();
+        }
         if (step % 100 != 99) continue;
-        // Reads are right both before and after the counts are settled.
-        if (step % 200 == 99) index.Settle();
         std::vector<std::pair<RankKey, std::int64_t>> sorted;
         for (auto& [i, k] : truth)
             sorted.push_back({k, i});

@@ -111,9 +111,11 @@ void ServiceFixture::StartService(ServiceOptions options) {
     options.db = database->Url();
     store = Store::Open(options.db);
     leaderboard = std::make_unique<Leaderboard>(*store, Leaderboard::Options{});
-    service = std::make_unique<HttpService>(*leaderboard, options, [this](const std::string& line) {
+    service = std::make_unique<HttpService>(*leaderboard, options, [this](const std::string& lines) {
         std::lock_guard lock(logMutex);
-        logLines.push_back(line);
+        for (std::size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            logLines.push_back(lines.substr(start, end - start));
     });
     int port = service->Bind();
     service->Start();
@@ -159,6 +161,7 @@ std::vector<Json> ServiceFixture::Page(int n) {
 }
 
 std::vector<std::string> ServiceFixture::LogLines() {
+    if (service) service->FlushLog();
     std::lock_guard lock(logMutex);
     return logLines;
 }

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <pqxx/pqxx>
+
 #include <random>
 #include <thread>
 
@@ -193,7 +195,8 @@ TEST_P(Service, FirstReadsTogetherAllSeeTheStoredRanking) {
                 if (!res || res->status != 200 || Json::parse(res->body).size() != 10) ++empty;
             });
         }
-        for (auto& r : readers) r.join();
+        for (auto& r : readers)
+            r.join();
         EXPECT_EQ(empty.load(), 0) << "round " << round;
     }
 }
@@ -476,6 +479,67 @@ TEST_P(Service, ConcurrentUploadsAllLandUnderTheBestRunRule) {
     for (int page = 1; !Page(page).empty(); ++page)
         ranked += static_cast<std::int64_t>(Page(page).size());
     EXPECT_EQ(ranked, Threads * PerThread + 1);
+}
+
+TEST_P(Service, PagesStayInRankOrderWhileUploadsCommit) {
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(PostForm(Player("o" + std::to_string(i), "O", 1 + i % 5, i))->status, 200);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> uploaders;
+    for (int t = 0; t < 4; ++t) {
+        uploaders.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", service->Port());
+            std::mt19937 random(t);
+            for (int days = 6; !stop; ++days) {
+                Form f =
+                    Player("o" + std::to_string(random() % 40), "O", days, static_cast<int>(random() % 100));
+                c.Post("/index.php", f.Encode(), "application/x-www-form-urlencoded");
+            }
+        });
+    }
+    int pages = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        int n = 1 + pages % 4;
+        std::vector<Json> page = Page(n);
+        ++pages;
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            EXPECT_EQ(page[i]["rank"], std::to_string(10 * (n - 1) + 1 + static_cast<int>(i)));
+            if (i == 0) continue;
+            auto key = [](const Json& r) {
+                return std::pair(-std::stoll(r["days"].get<std::string>()),
+                                 -std::stoll(r["zombies_killed"].get<std::string>()));
+            };
+            ASSERT_LE(key(page[i - 1]), key(page[i])) << "page " << n << " row " << i << " of read " << pages;
+        }
+    }
+    stop = true;
+    for (auto& t : uploaders)
+        t.join();
+    EXPECT_GT(pages, 20);
+}
+
+TEST_P(Service, AChangeCommittedLateUnderASmallerNumberIsNotMissed) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "SQLite has one writer: its changes commit in order";
+    // Two writers as two service processes would be: the first to start commits last.
+    const std::string insert =
+        "INSERT INTO talom_records (digest, handle, user_name, device_model, map_name, level_name, days, "
+        "zombies_killed, seq, version, modified) VALUES ($1, 'handle', $1, 'd', 'm', 'l', $2, 0, "
+        "txid_current() * 1048576 + 1, txid_current() * 1048576 + 1, 0)";
+    pqxx::connection early(database->Url()), late(database->Url());
+    pqxx::work first(early);
+    first.exec_params(insert, "Early", 5);
+    {
+        pqxx::work second(late);
+        second.exec_params(insert, "Late", 4);
+        second.commit();
+    }
+    // Past the 100 ms in which the service looks again for other processes' changes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Names(Page(1)), (std::vector<std::string>{"Late"}));
+    first.commit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Names(Page(1)), (std::vector<std::string>{"Early", "Late"}));
 }
 
 TEST_P(Service, AnotherServiceProcessSeesUploads) {

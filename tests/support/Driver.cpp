@@ -124,7 +124,9 @@ int Driver::PlayedCount(const std::string& clip, float volume) const {
     return n;
 }
 
-void Driver::ClearPlayed() { Recorder().played.clear(); }
+void Driver::ClearPlayed() {
+    Recorder().Clear();
+}
 
 long Driver::Frame() const { return Time::frameCount; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writing a finished clip: 16-bit PCM WAV for the short sounds, Ogg Vorbis for music.
+// Writing a finished clip: Ogg Vorbis (what the game ships), or 16-bit PCM WAV.
 #include "Buffer.h"
 
 #include <cstdint>

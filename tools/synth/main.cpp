@@ -1,6 +1,7 @@
 // talom-synth: makes every sound clip of the game at build time from tools/synth/clips.json.
 //   talom-synth <clips.json> <output sounds dir> <manifest out>
-// Short sounds become WAV, music Ogg Vorbis; all are levelled to one loudness.
+// Every clip becomes Ogg Vorbis (short sounds at a higher quality than music); all are levelled
+// to one loudness.
 #include "Music.h"
 #include "Recipes.h"
 #include "SoundFile.h"
@@ -35,8 +36,9 @@ json MakeClip(const json& clip, const fs::path& outDir) {
     const std::string recipe = clip.at("recipe").get<std::string>();
     const auto seed = clip.value("seed", std::uint64_t(1));
     const bool music = recipe == "music";
-    const fs::path file = outDir / (name + (music ? ".ogg" : ".wav"));
+    const fs::path file = outDir / (name + ".ogg");
     fs::create_directories(file.parent_path());
+    fs::remove(outDir / (name + ".wav")); // short sounds were WAV once: none is left behind
     json entry = {{"name", name}, {"file", fs::relative(file, outDir).generic_string()}};
     if (music) {
         const bool loop = clip.value("loop", true);
@@ -55,7 +57,10 @@ json MakeClip(const json& clip, const fs::path& outDir) {
         Buffer b = Recipes::Make(recipe, p);
         b.FadeEdges(0.002, 0.02);
         b.Normalise(-18.0, -1.0);
-        SoundFile::WriteWav(file.string(), b);
+        // Headroom for the Ogg encoding, whose ripple overshoots a sharp attack a little.
+        for (std::size_t i = 0; i < b.Size(); ++i)
+            b[i] *= 0.84f;
+        SoundFile::WriteOgg(file.string(), b, 0.4f, std::uint32_t(seed));
         entry["seconds"] = b.Seconds();
         entry["loop"] = false;
         entry["music"] = false;

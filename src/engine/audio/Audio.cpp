@@ -29,7 +29,9 @@ const bool audioReset = (StaticRegistry::Register([] {
 } // namespace
 
 void HeadlessMixer::Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) {
+    if (played.size() >= 2 * kKeptPlays) played.erase(played.begin(), played.begin() + kKeptPlays);
     played.push_back({voice, clip.name, volume, pitch, loop, music, Time::frameCount, nextSourceName});
+    ++counts[clip.name];
     nextSourceName.clear();
     Stop(voice);
     double ends = -1; // -1: plays until stopped
@@ -57,7 +59,10 @@ std::vector<HeadlessMixer::Played> HeadlessMixer::OfClip(const std::string& clip
     return out;
 }
 
-int HeadlessMixer::Count(const std::string& clip) const { return static_cast<int>(OfClip(clip).size()); }
+int HeadlessMixer::Count(const std::string& clip) const {
+    auto it = counts.find(clip);
+    return it == counts.end() ? 0 : it->second;
+}
 
 IMixer& Audio::Mixer() {
     auto& slot = MixerSlot();

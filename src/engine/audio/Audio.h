@@ -43,7 +43,10 @@ public:
         long frame;
         std::string source; // the name of the object whose source played it
     };
+    // The latest plays, oldest first: a long game keeps the last few thousand (and a count of
+    // every clip), so its memory does not grow with play.
     std::vector<Played> played;
+    static constexpr std::size_t kKeptPlays = 4096;
     std::string nextSourceName; // set by AudioSource before each Play
     // Clip lengths in seconds, when a test wants sounds to end by themselves; a clip not
     // listed plays until it is stopped or cut.
@@ -51,7 +54,13 @@ public:
 
     // Every recorded play of a clip, in order.
     std::vector<Played> OfClip(const std::string& clip) const;
+    // How many times the clip played since the last Clear.
     int Count(const std::string& clip) const;
+    // Forgets every play.
+    void Clear() {
+        played.clear();
+        counts.clear();
+    }
 
     void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) override;
     void Stop(int voice) override;
@@ -67,9 +76,10 @@ public:
     void SetPaused(bool value) override { paused = value; }
 
 private:
-    struct Voice {
-        int voice;
-        double endsAt; // game time it ends, or -1 for "until stopped"
+  std::map<std::string, int> counts;
+  struct Voice {
+      int voice;
+      double endsAt; // game time it ends, or -1 for "until stopped"
     };
     std::vector<Voice> voices;
 };

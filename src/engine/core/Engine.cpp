@@ -7,7 +7,10 @@
 #include "engine/platform/Http.h"
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace talom::engine {
@@ -42,14 +45,18 @@ void Engine::SetPaused(bool value) {
     Audio::Mixer().SetPaused(value);
 }
 
-void Engine::Tick(float realSeconds) {
-    frameRequested = false;
+void Engine::CancelHeldPress() {
+    events->CancelPress();
+    Input::Apply({InputEvent::Kind::PointerUp, Input::pointerPosition(), Key::None, {}});
+}
+
+int Engine::Tick(float realSeconds) {
     if (std::optional<bool> focus = Input::TakeFocusChange()) {
         // A press held as the window goes away is let go where it is, without a click (a
         // dragged card flies back), so nothing stays held while the game stands still.
         if (!*focus && !isPaused && Input::GetPointer()) {
-            events->CancelPress();
-            Input::Apply({InputEvent::Kind::PointerUp, Input::pointerPosition(), Key::None, {}});
+            if (stepInput) stepInput->PressCancelled(Time::frameCount + 1);
+            CancelHeldPress();
         }
         SetPaused(!*focus);
     }
@@ -57,22 +64,42 @@ void Engine::Tick(float realSeconds) {
         // Input meant for a window that is away is dropped; the clock stands still.
         Input::BeginFrame();
         inputThisFrame = false;
-        Time::unscaledDeltaTime = realSeconds;
+        Time::unscaledDeltaTime = 0;
         Time::deltaTime = 0;
         if (render) render();
-        return;
+        return 0;
     }
-    Time::unscaledDeltaTime = realSeconds;
-    Time::deltaTime = realSeconds * Time::timeScale;
-    Time::timeAsDouble += Time::deltaTime;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-    Time::frameCount += 1;
+    if (std::isfinite(realSeconds) && realSeconds > 0 && Time::timeScale > 0)
+        owedSteps += static_cast<double>(realSeconds) * Time::timeScale * Time::stepsPerSecond;
+    // A hair short of a whole step is a whole step: sixty frames of 1/60 s make sixty steps.
+    int steps = static_cast<int>(std::floor(owedSteps + 1e-4));
+    if (steps > kMostStepsPerTick) {
+        steps = kMostStepsPerTick;
+        owedSteps = steps;
+    }
+    owedSteps -= steps;
+    for (int i = 0; i < steps; ++i) Step(i == steps - 1);
+    if (steps == 0 && render) render();
+    return steps;
+}
 
-    // Finished web requests become done here, never in the frame they were sent.
+void Engine::Step(bool draw) {
+    // What asks for more frames is decided by the last step (a frame without a step keeps it).
+    frameRequested = false;
+    Time::unscaledDeltaTime = Time::fixedDeltaTime;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::frameCount += 1;
+    Time::timeAsDouble = static_cast<double>(Time::frameCount) / Time::stepsPerSecond;
+    Time::time = static_cast<float>(Time::timeAsDouble);
+    const long step = Time::frameCount;
+    if (stepInput) stepInput->BeginStep(step);
+
+    // Finished web requests become done here, never in the step they were sent.
     HttpClient::Poll();
     for (auto& hook : frameStartHooks) hook();
 
     std::vector<InputEvent> input = Input::BeginFrame();
+    if (stepInput) stepInput->TakeInput(step, input);
     inputThisFrame = !input.empty();
     events->ProcessFrame(input, rootObject.get());
 
@@ -80,7 +107,7 @@ void Engine::Tick(float realSeconds) {
     RunUpdates();
     routines.ResumeTimed(Time::frameCount, Time::timeAsDouble);
     tweens.Step(Time::deltaTime);
-    if (render) render();
+    if (draw && render) render();
     routines.ResumeEndOfFrame();
     FlushDestroys();
 }
@@ -94,6 +121,22 @@ bool Engine::IsBusy() const {
 bool Engine::OnlyAmbient() const {
     return !frameRequested && !inputThisFrame && tweens.Count() > 0 && tweens.Count() == tweens.AmbientCount() &&
            !routines.HasWaiting() && startQueue.empty() && destroyObjects.empty() && !Input::HasQueued();
+}
+
+double Engine::SecondsUntilFrame(double ambientSeconds) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (isPaused) return Input::HasQueued() ? 0 : kNever;
+    if (frameRequested || inputThisFrame || !startQueue.empty() || !destroyObjects.empty() ||
+        Input::HasQueued())
+        return 0;
+    if (tweens.Count() > tweens.AmbientCount()) return 0;
+    double wake = routines.NextTimedWake();
+    if (wake == -kNever) return 0;
+    double wait = kNever;
+    if (wake < kNever)
+        wait = Time::timeScale > 0 ? std::max(0.0, (wake - Time::timeAsDouble) / Time::timeScale) : kNever;
+    if (tweens.AmbientCount() > 0) wait = std::min(wait, ambientSeconds);
+    return wait;
 }
 
 void Engine::QueueStart(Component* c) { startQueue.emplace_back(c); }

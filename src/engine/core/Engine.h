@@ -12,16 +12,31 @@ namespace talom::engine {
 
 class EventSystem;
 
-// One engine runs one scene. Frame order of Tick(dt):
-//   (paused: only the window's focus events are read and the frame drawn; see SetPaused)
+// Watches or drives the input of each step: a recording notes what every step took in, a
+// replay hands each step what the recording noted. Steps are numbered from 1 (Time::frameCount).
+class StepInput {
+public:
+    virtual ~StepInput() = default;
+    // A press was let go because the window went away, before step `step` runs.
+    virtual void PressCancelled(long step) { (void)step; }
+    // At the start of step `step`, before web replies are delivered and input is taken.
+    virtual void BeginStep(long step) { (void)step; }
+    // The input step `step` dispatches, in order; a replay puts its own in their place.
+    virtual void TakeInput(long step, std::vector<InputEvent>& events) = 0;
+};
+
+// One engine runs one scene. Game time advances in fixed steps of Time::fixedDeltaTime; a
+// frame (Tick) runs as many steps as the clock owes and draws once, after the last.
+// Order of one step (Step):
 //   0. finished web requests are delivered
 //   1. input: queued pointer and key events applied and dispatched (down, up, click, enter, exit)
-//   2. Start of components new since the last frame, then Update in hierarchy order
+//   2. Start of components new since the last step, then Update in hierarchy order
 //   3. routines waiting on the next frame, seconds or a condition resume
 //   4. tweens step and complete
-//   5. render
+//   5. render (the last step of a frame only)
 //   6. routines waiting on the end of the frame resume
 //   7. deferred destroys happen
+// While paused no step runs: only the window's focus events are read and the frame drawn.
 // Destroying the engine tears the scene down and clears every singleton and static port.
 class Engine {
 public:
@@ -36,8 +51,21 @@ public:
     // The scene root: every object without a parent hangs here. Always active.
     GameObject* root() const { return rootObject.get(); }
 
-    // Runs one frame of `realSeconds` of real time (scaled by Time::timeScale).
-    void Tick(float realSeconds);
+    // Runs one frame of `realSeconds` of real time: the steps the clock owes by now
+    // (realSeconds x Time::timeScale, put by until they make whole steps, at most
+    // kMostStepsPerTick), then one draw. Returns the steps run.
+    int Tick(float realSeconds);
+    // Runs one step of game time, drawn when `draw` (the last step of a frame).
+    void Step(bool draw = false);
+    // Forgets the part of a step the clock has put by: after a rest the next frame starts
+    // from a clean step, with no burst of steps owed for the time asleep.
+    void ResetClock() { owedSteps = 0; }
+    // The most steps one frame runs (a stalled frame does not make the game race ahead).
+    static constexpr int kMostStepsPerTick = 1000;
+    // Lets go a held press without a click (the window went away while it was held).
+    void CancelHeldPress();
+    // A recording or a replay of the steps' input; null for none.
+    StepInput* stepInput = nullptr;
 
     // Drawing, set by a backend; headless when empty.
     std::function<void()> render;
@@ -50,6 +78,10 @@ public:
     bool IsBusy() const;
     // True when the only thing that moves is ambient animation (see Tween::SetAmbient).
     bool OnlyAmbient() const;
+    // How long the frame loop may wait before the next frame, in real seconds: 0 when something
+    // moves now, `ambientSeconds` when only ambient animation does, else until the first routine
+    // waiting on seconds is due (infinity when nothing waits). Input cuts any wait short.
+    double SecondsUntilFrame(double ambientSeconds) const;
     // While the window is away (it lost the focus or was minimised) the game stands still:
     // no time passes, nothing updates, routines and tweens wait and the sounds pause; frames
     // are still drawn when the window asks. The window's focus events set it by themselves.
@@ -98,6 +130,7 @@ private:
     unsigned long activationEpoch = 0;
     bool frameRequested = false;
     bool inputThisFrame = false;
+    double owedSteps = 0;
     bool isPaused = false;
 };
 

@@ -35,6 +35,8 @@ struct InputEvent {
     Vec2 position;
     Key key = Key::None;
     std::string text;
+
+    bool operator==(const InputEvent&) const = default;
 };
 
 class Input {
@@ -62,6 +64,12 @@ public:
     static void QueueKeyUp(Key k) { Queue({InputEvent::Kind::KeyUp, {}, k, {}}); }
     static void QueueText(const std::string& t) { Queue({InputEvent::Kind::Text, {}, Key::None, t}); }
     static bool HasQueued() { return !queue.empty(); }
+    // Takes every queued event out, unapplied (a replay's window reads its own keys so).
+    static std::vector<InputEvent> TakeQueued() {
+        std::vector<InputEvent> out;
+        out.swap(queue);
+        return out;
+    }
     // Takes the window's focus events out of the queue: the last one says whether the
     // window has the focus now (true), lost it (false), or nothing when none came.
     static std::optional<bool> TakeFocusChange();

@@ -1,5 +1,8 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 
@@ -170,6 +173,16 @@ bool RoutineScheduler::HasWaiting() const {
     for (auto& st : states)
         if (!st->finished && !st->stopped) return true;
     return false;
+}
+
+double RoutineScheduler::NextTimedWake() const {
+    double first = std::numeric_limits<double>::infinity();
+    for (auto& st : states) {
+        if (st->finished || st->stopped) continue;
+        if (st->wait != RoutineWait::Seconds) return -std::numeric_limits<double>::infinity();
+        first = std::min(first, st->resumeAt);
+    }
+    return first;
 }
 
 } // namespace talom::engine

@@ -142,6 +142,9 @@ public:
     void Clear();
     // True when some routine waits on time or a condition (the frame loop must keep going).
     bool HasWaiting() const;
+    // When every waiting routine waits on seconds, the game time the first of them is due
+    // (infinity when none waits); otherwise (one waits for a frame or a condition) -infinity.
+    double NextTimedWake() const;
     std::size_t Count() const { return states.size(); }
 
 private:

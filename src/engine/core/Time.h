@@ -5,17 +5,22 @@ namespace talom::engine {
 
 class Time {
 public:
-    // Scaled seconds since the last frame.
+    // The length of one step of game time. Game time advances only in whole steps, whatever
+    // the display's frame rate, so the same input at the same steps plays the same game.
+    static constexpr float fixedDeltaTime = 1.f / 60.f;
+    static constexpr double stepsPerSecond = 60.0;
+    // Game seconds of the step being run (fixedDeltaTime; 0 while the game stands still).
     static inline float deltaTime = 0;
-    // Real seconds since the last frame, before the time scale.
+    // The same, before the time scale (steps are never scaled: also fixedDeltaTime).
     static inline float unscaledDeltaTime = 0;
-    // Scaled seconds since the scene was built.
+    // Game seconds since the scene was built: the steps run so far times fixedDeltaTime.
     static inline float time = 0;
     // The same in double precision, for waits that must not drift.
     static inline double timeAsDouble = 0;
-    // How fast game time runs: 1 normal, 2 twice as fast, 0 paused.
+    // How fast game time runs against real time: 1 normal, 2 twice as many steps a second,
+    // 0 none. It changes how many steps a frame runs, never the length of a step.
     static inline float timeScale = 1;
-    // Frames ticked since the scene was built.
+    // Steps run since the scene was built (the number of the step being run).
     static inline long frameCount = 0;
 
     static void Reset() {

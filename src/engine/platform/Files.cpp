@@ -94,32 +94,73 @@ bool Files::Exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> Files::ReadAllText(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
+std::optional<std::string> Files::ReadAllText(const std::string& path, std::string* why,
+                                              std::size_t maxBytes) {
+    auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
+        if (why) *why = reason;
         return std::nullopt;
+    };
+    // Non-blocking, so that a pipe with no writer opens at once instead of waiting for ever;
+    // what is not a regular file is then refused before a byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return refuse(std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode)                          ? "it is a folder"
+                      : S_ISFIFO(st.st_mode)                       ? "it is a pipe, not a file"
+                      : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a file"
+                                                                   : "it is not a regular file");
+    }
+    const auto tooBig = "it is larger than " + std::to_string(maxBytes / 1024) + " KiB";
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse(tooBig);
     }
     std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
-            return std::nullopt;
+            return refuse(std::strerror(err));
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the cap too.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            return refuse(tooBig);
+        }
         text.append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(fd);
     return text;
 }
 
+std::string Files::KeepAside(const std::string& path, const std::string& text, bool copyOnly) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path + ".bad-" + std::to_string(n);
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) continue;
+        if (!copyOnly && Exists(path) && Rename(path, aside)) return aside;
+        // Could not move it (or it must stay in place): keep a copy of what it held.
+        if (!text.empty() && WriteAllTextAtomic(aside, text)) return aside;
+        return {};
+    }
+    return {};
+}
+
 WriteResult Files::WriteAllTextAtomic(const std::string& path, const std::string& text) {
-    if (path.empty() || path.back() == '/') return {false, "open failed while writing '" + path + "': not a file name"};
+    if (path.empty() || path.back() == '/')
+        return {false, "open failed while writing '" + path + "': not a file name"};
     std::string temp = path + ".tmp-XXXXXX";
     const int fd = Faulted("open") ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Failure("open", path, errno);
@@ -132,17 +173,18 @@ WriteResult Files::WriteAllTextAtomic(const std::string& path, const std::string
         return Failure(step, path, err);
     };
     // A new file stays private to the player (0600); a replaced one keeps its mode.
-    if (struct stat st {}; ::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     if (Faulted("write") || !WriteFully(fd, text)) return abandon("write", true);
-    if (Faulted("fsync") || ::fsync(fd) != 0) return abandon("fsync", true);
+    if (Faulted("fsync") || (durable && ::fsync(fd) != 0)) return abandon("fsync", true);
     if (::close(fd) != 0) return abandon("close", false);
     if (Faulted("rename") || ::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename", false);
 
     // The new text is in place and whole; only its survival of a power cut is in doubt.
-    if (Faulted("dirsync") || !SyncFolder(ParentFolder(path))) {
+    if (Faulted("dirsync") || (durable && !SyncFolder(ParentFolder(path)))) {
         const int err = errno;
-        return {false, std::string("dirsync failed after replacing ") + path + " (the new text is in place but may not survive a power cut): " +
-                           std::strerror(err)};
+        return {false,
+                std::string("dirsync failed after replacing ") + path +
+                    " (the new text is in place but may not survive a power cut): " + std::strerror(err)};
     }
     return {};
 }
@@ -152,7 +194,8 @@ int Files::RemoveStaleTemporaries(const std::string& path) {
     const std::string prefix = std::filesystem::path(path).filename().string() + ".tmp-";
     std::error_code ec;
     int removed = 0;
-    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
@@ -168,7 +211,9 @@ int Files::RemoveStaleTemporaries(const std::string& path) {
     return removed;
 }
 
-bool Files::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool Files::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 bool Files::MakeDirs(const std::string& path) {
     if (path.empty()) return false;
@@ -193,7 +238,8 @@ std::string Files::PersistentDataPath() {
 void Files::SetPersistentDataPath(const std::string& path) {
     auto& state = DataPath();
     state.overridePath = path;
-    while (state.overridePath.size() > 1 && state.overridePath.back() == '/') state.overridePath.pop_back();
+    while (state.overridePath.size() > 1 && state.overridePath.back() == '/')
+        state.overridePath.pop_back();
     state.resolved.clear();
     state.made = false;
 }

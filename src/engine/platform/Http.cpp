@@ -269,9 +269,18 @@ double TimeoutSeconds() {
     return std::clamp(t, 0.001, 3600.0);
 }
 
+// The numbers of the requests made since the last Shutdown, and the scripted ones waiting.
+long lastSequence = 0;
+std::vector<std::shared_ptr<HttpRequest>> scriptedWaiting;
+
 std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::string body) {
     auto request = std::make_shared<HttpRequest>();
     request->url = url;
+    request->sequence = ++lastSequence;
+    if (HttpClient::scripted) {
+        scriptedWaiting.push_back(request);
+        return request;
+    }
     std::string error;
     auto parsed = HttpClient::ParseUrl(url, &error);
     if (!parsed) {
@@ -411,7 +420,22 @@ void HttpClient::Poll() {
         r.text = std::move(f.outcome.text);
         r.error = std::move(f.outcome.error);
         r.isDone = true;
+        if (HttpClient::onDelivered) HttpClient::onDelivered(r);
     }
+}
+
+bool HttpClient::Deliver(long sequence, HttpResult result, long responseCode, std::string text, std::string error) {
+    auto it = std::find_if(scriptedWaiting.begin(), scriptedWaiting.end(),
+                           [sequence](const std::shared_ptr<HttpRequest>& r) { return r->sequence == sequence; });
+    if (it == scriptedWaiting.end()) return false;
+    std::shared_ptr<HttpRequest> request = *it;
+    scriptedWaiting.erase(it);
+    request->result = result;
+    request->responseCode = responseCode;
+    request->text = std::move(text);
+    request->error = std::move(error);
+    request->isDone = true;
+    return true;
 }
 
 std::string HttpClient::UrlEncode(const std::string& s) {
@@ -428,7 +452,11 @@ std::string HttpClient::UrlEncode(const std::string& s) {
     return out;
 }
 
-void HttpClient::Shutdown() { ThePool().Stop(); }
+void HttpClient::Shutdown() {
+    ThePool().Stop();
+    lastSequence = 0;
+    scriptedWaiting.clear();
+}
 
 std::size_t HttpClient::ReadyCount() { return ThePool().ReadyCount(); }
 

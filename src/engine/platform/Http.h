@@ -1,6 +1,7 @@
 #pragma once
 // The web client's transport: GET and form POST requests that run off the main thread and
 // complete on it, in a later frame, through HttpClient::Poll.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct HttpRequest {
     long responseCode = 0;
     std::string text;          // the reply body
     std::string error;         // the description of a failure
+    long sequence = 0;         // the requests of a scene are numbered 1, 2, ... as they are made
 };
 
 // An address split into what a request needs: scheme ("http" or "https"), host, port and
@@ -56,6 +58,15 @@ public:
     static void Shutdown();
     // Finished requests waiting for the next Poll (tests wait on it).
     static std::size_t ReadyCount();
+
+    // Recordings and replays: a reply reaches the game at a step no clock can foretell, so a
+    // recording notes each delivery (told here, from Poll) and a replay hands the same reply
+    // over at the same step.
+    static inline std::function<void(const HttpRequest&)> onDelivered;
+    // While set, requests are not sent: each waits until Deliver hands it its reply.
+    static inline bool scripted = false;
+    // Completes the scripted request of that number now; false when there is none waiting.
+    static bool Deliver(long sequence, HttpResult result, long responseCode, std::string text, std::string error);
 };
 
 } // namespace talom::engine

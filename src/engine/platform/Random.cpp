@@ -14,9 +14,20 @@ uint64_t EntropySeed() {
     return seed;
 }
 
+struct Source {
+    uint64_t seed = EntropySeed();
+    std::mt19937_64 generator{seed};
+    uint64_t draws = 0;
+};
+
+Source& TheSource() {
+    static Source source;
+    return source;
+}
+
 std::mt19937_64& Generator() {
-    static std::mt19937_64 generator{EntropySeed()};
-    return generator;
+    ++TheSource().draws;
+    return TheSource().generator;
 }
 
 // A double from 0 to 1, both included: 53 random bits over 2^53 - 1.
@@ -27,7 +38,17 @@ double UnitClosed() {
 
 } // namespace
 
-void Random::InitState(uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    TheSource().seed = seed;
+    TheSource().generator.seed(seed);
+    TheSource().draws = 0;
+}
+
+uint64_t Random::Seed() { return TheSource().seed; }
+
+uint64_t Random::Draws() { return TheSource().draws; }
+
+uint64_t Random::FreshSeed() { return EntropySeed(); }
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

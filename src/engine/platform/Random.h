@@ -9,8 +9,14 @@ namespace talom::engine {
 // start-up (from the command line's --seed or from the system's entropy). Main thread only.
 class Random {
 public:
-    // Reseeds the one generator.
+    // Reseeds the one generator (and starts counting its draws again).
     static void InitState(uint64_t seed);
+    // The seed of the last InitState: the seed of this session, kept with its replay.
+    static uint64_t Seed();
+    // Draws taken since the last InitState (a replay compares it at every save point).
+    static uint64_t Draws();
+    // A seed from the system's entropy, for a session without --seed.
+    static uint64_t FreshSeed();
     // An integer from min (included) to max (excluded); min when max <= min.
     static int Range(int min, int max);
     // A float from min to max, both included.

@@ -1,4 +1,4 @@
-# Platform services: random, files, JSON, log, device and the HTTP client.
+# Platform services: random, files, JSON, log, device, the HTTP client, digests and compression.
 list(APPEND TALOM_ENGINE_SOURCES
   platform/Random.cpp
   platform/Files.cpp
@@ -6,4 +6,6 @@ list(APPEND TALOM_ENGINE_SOURCES
   platform/Log.cpp
   platform/Device.cpp
   platform/Http.cpp
+  platform/Digest.cpp
+  platform/Compression.cpp
 )

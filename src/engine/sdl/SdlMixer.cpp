@@ -7,9 +7,10 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace talom::engine {
 
@@ -19,7 +20,11 @@ constexpr int kChannels = 64;
 bool OpenDevice() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Talom");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    // The dummy driver's thread sleeps two buffers at a time, and closing the device waits for
+    // it: its buffers are short, so a silent game quits at once.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const int frames = driver && std::string(driver) == "dummy" ? 256 : 1024;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, frames) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -78,6 +83,9 @@ std::unique_ptr<SdlMixer> SdlMixer::Open() {
 
 SdlMixer::~SdlMixer() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [k, m] : music)
+        if (m) Mix_FreeMusic(m);
     for (auto& [k, c] : clips)
         if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
@@ -110,7 +118,7 @@ Mix_Chunk* SdlMixer::Clip(const std::string& name, float pitch) {
     Mix_Chunk* chunk = nullptr;
     if (plain) {
         std::optional<std::string> path;
-        for (const char* ext : {".wav", ".ogg"})
+        for (const char* ext : {".ogg", ".wav"})
             if (!path) path = Assets::Find("sounds/" + name + ext);
         if (path) chunk = Mix_LoadWAV(path->c_str());
         if (!chunk && !missingReported[name]) {
@@ -132,6 +140,25 @@ Mix_Chunk* SdlMixer::Clip(const std::string& name, float pitch) {
     }
     clips[key] = chunk;
     return chunk;
+}
+
+Mix_Music* SdlMixer::Music(const std::string& name) {
+    if (auto it = music.find(name); it != music.end()) return it->second;
+    std::optional<std::string> path;
+    for (const char* ext : {".ogg", ".wav"})
+        if (!path) path = Assets::Find("sounds/" + name + ext);
+    Mix_Music* m = path ? Mix_LoadMUS(path->c_str()) : nullptr;
+    if (!m && !missingReported[name]) {
+        missingReported[name] = true;
+        Log::Warning("missing music \"" + name + "\"" + (path ? std::string(": ") + Mix_GetError() : ""));
+    }
+    music[name] = m;
+    return m;
+}
+
+void SdlMixer::ApplyMusicVolume() {
+    float vol = std::clamp(musicVoiceVolume * musicVolume, 0.f, 1.f);
+    Mix_VolumeMusic(static_cast<int>(std::lround(vol * MIX_MAX_VOLUME)));
 }
 
 int SdlMixer::Channel(int voice) {
@@ -159,6 +186,18 @@ void SdlMixer::ApplyVolume(int channel) {
 }
 
 void SdlMixer::Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) {
+    if (music) {
+        // Streamed, so the piece plays at its own pitch.
+        Stop(voice);
+        Mix_Music* m = clip.valid() ? Music(clip.name) : nullptr;
+        if (!m) return;
+        musicVoice = voice;
+        musicVoiceVolume = volume;
+        ApplyMusicVolume();
+        Mix_PlayMusic(m, loop ? -1 : 0);
+        return;
+    }
+    if (voice == musicVoice) Stop(voice);
     int ch = Channel(voice);
     Mix_HaltChannel(ch);
     if (!clip.valid()) return;
@@ -171,10 +210,19 @@ void SdlMixer::Play(int voice, const AudioClip& clip, float volume, float pitch,
 }
 
 void SdlMixer::Stop(int voice) {
+    if (voice == musicVoice) {
+        Mix_HaltMusic();
+        musicVoice = -1;
+    }
     if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice) Mix_HaltChannel(it->second);
 }
 
 void SdlMixer::SetVolume(int voice, float volume) {
+    if (voice == musicVoice) {
+        musicVoiceVolume = volume;
+        ApplyMusicVolume();
+        return;
+    }
     auto it = channels.find(voice);
     if (it == channels.end() || owners[it->second] != voice) return;
     voices[it->second].volume = volume;
@@ -182,6 +230,7 @@ void SdlMixer::SetVolume(int voice, float volume) {
 }
 
 bool SdlMixer::IsPlaying(int voice) const {
+    if (voice == musicVoice) return Mix_PlayingMusic() != 0;
     auto it = channels.find(voice);
     if (it == channels.end()) return false;
     auto own = owners.find(it->second);
@@ -192,11 +241,17 @@ void SdlMixer::SetCategoryVolumes(float music, float sound) {
     musicVolume = music;
     soundVolume = sound;
     for (auto& [ch, v] : voices) ApplyVolume(ch);
+    ApplyMusicVolume();
 }
 
 void SdlMixer::SetPaused(bool paused) {
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 } // namespace talom::engine

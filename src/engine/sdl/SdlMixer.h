@@ -1,6 +1,8 @@
 #pragma once
 // Sound through SDL_mixer: each voice of the engine is a mixer channel; a pitch other than 1 is
-// played from a resampled copy of the clip. Without a sound device the game runs silent.
+// played from a resampled copy of the clip. Music is streamed from its file as it plays (the
+// game has one music voice: a new piece cuts the old). Without a sound device the game runs
+// silent.
 #include "engine/audio/Audio.h"
 
 #include <map>
@@ -10,6 +12,7 @@
 #include <cstdint>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace talom::engine {
 
@@ -37,6 +40,9 @@ public:
 private:
     SdlMixer() = default;
     Mix_Chunk* Clip(const std::string& name, float pitch);
+    // The streamed piece of music, opened once; null when missing.
+    _Mix_Music* Music(const std::string& name);
+    void ApplyMusicVolume();
     int Channel(int voice);
     void ApplyVolume(int channel);
 
@@ -45,6 +51,9 @@ private:
         bool music = false;
     };
     std::map<std::string, Mix_Chunk*> clips; // by name and pitch
+    std::map<std::string, _Mix_Music*> music;
+    int musicVoice = -1; // the voice whose music is playing, or -1
+    float musicVoiceVolume = 1;
     std::map<std::string, bool> missingReported;
     std::map<int, int> channels;             // voice -> mixer channel
     std::map<int, int> owners;               // mixer channel -> the voice that last played on it

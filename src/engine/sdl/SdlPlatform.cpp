@@ -38,6 +38,21 @@ bool Repeats(Key k) {
     return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
 }
 
+// True when the renderer's OpenGL is a software rasteriser (Mesa's llvmpipe, softpipe, swrast).
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("swrast") != std::string::npos;
+}
+
 bool InitVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -66,6 +81,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& option
     }
     SDL_SetWindowMinimumSize(p->win, 135, 240);
     p->sdlRenderer = SDL_CreateRenderer(p->win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (p->sdlRenderer && RasterisesInSoftware(p->sdlRenderer)) {
+        // OpenGL drawn by the processor (no graphics card): our own software drawing into the
+        // window's surface sends only what changed to the display, at a fraction of the cost.
+        SDL_DestroyRenderer(p->sdlRenderer);
+        p->sdlRenderer = nullptr;
+        // The window's surface then goes to the display as it is, not through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!p->sdlRenderer) p->sdlRenderer = SDL_CreateRenderer(p->win, -1, SDL_RENDERER_SOFTWARE);
     if (!p->sdlRenderer) {
         error = SDL_GetError();
@@ -78,6 +101,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& option
         Log::Info(std::string("renderer: ") + info.name + (p->vsync ? " with vsync" : ""));
     }
     p->drawer = std::make_unique<SdlRenderer>(p->sdlRenderer);
+    if (SDL_GetRendererInfo(p->sdlRenderer, &info) == 0) p->software = std::string(info.name) == "software";
     // Text input is on by default in SDL; the game turns it on only while a field has focus.
     SDL_StopTextInput();
     return p;
@@ -103,6 +127,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenOffscreen(int w, int h, std::strin
 SdlPlatform::~SdlPlatform() {
     if (textInput) SDL_StopTextInput();
     drawer.reset();
+    if (canvas) SDL_DestroyTexture(canvas);
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (target) SDL_FreeSurface(target);
     if (win) SDL_DestroyWindow(win);
@@ -146,9 +171,63 @@ bool SdlPlatform::minimised() const {
 Vec2 SdlPlatform::PixelToCanvas(float x, float y) const { return View().PixelsToCanvas({x, y}); }
 
 void SdlPlatform::DrawFrame(GameObject* root) {
-    drawer->Draw(root, View());
+    CanvasView view = View();
+    if (!win) {
+        // The offscreen surface keeps its pixels by itself.
+        if (drawer->Draw(root, view)) ++presented;
+        return;
+    }
+    if (software) {
+        // The software renderer draws straight into the window's surface, which keeps its
+        // pixels: only the regions drawn again are sent to the display.
+        if (present) drawer->Invalidate();
+        if (!drawer->Draw(root, view)) return;
+        present = false;
+        SDL_RenderFlush(sdlRenderer);
+        std::vector<SDL_Rect> rects;
+        for (const PixelBox& b : drawer->LastRegions())
+            rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        if (SDL_UpdateWindowSurfaceRects(win, rects.data(), static_cast<int>(rects.size())) != 0)
+            SDL_RenderPresent(sdlRenderer);
+        ++presented;
+        return;
+    }
+    if (!PrepareCanvas(view.outputW, view.outputH)) {
+        // No picture kept: each frame is drawn whole, and only when something changed.
+        drawer->SetKeepsPixels(false);
+        if (present) drawer->Invalidate();
+        if (!drawer->Draw(root, view)) return;
+        present = false;
+        SDL_RenderPresent(sdlRenderer);
+        ++presented;
+        return;
+    }
+    SDL_SetRenderTarget(sdlRenderer, canvas);
+    bool changed = drawer->Draw(root, view);
+    SDL_SetRenderTarget(sdlRenderer, nullptr);
+    if (!changed && !present) return;
+    present = false;
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdlRenderer, canvas, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer);
     ++presented;
+}
+
+bool SdlPlatform::PrepareCanvas(int w, int h) {
+    if (canvas && canvasW == w && canvasH == h) return true;
+    if (canvas) SDL_DestroyTexture(canvas);
+    canvas = nullptr;
+    if (canvasTried && !canvasW) return false; // the renderer cannot draw into textures
+    canvasTried = true;
+    if (SDL_RenderTargetSupported(sdlRenderer))
+        canvas = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    canvasW = canvas ? w : 0;
+    canvasH = canvas ? h : 0;
+    if (!canvas) return false;
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    drawer->Invalidate();
+    present = true;
+    return true;
 }
 
 bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
@@ -242,9 +321,15 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         default: break;
         }
         redraw = true;
+        present = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: redraw = true; break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The kept picture is gone: the next frame draws everything again.
+        if (drawer) drawer->Invalidate();
+        redraw = true;
+        present = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // Touches arrive as finger events; SDL's mouse copies of them are ignored.

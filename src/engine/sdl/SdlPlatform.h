@@ -44,6 +44,8 @@ public:
     bool WaitForEvent(int timeoutMs);
     // Draws the scene under `root` and presents it.
     void DrawFrame(GameObject* root);
+    // Makes the kept picture of the window w x h pixels; false when there can be none.
+    bool PrepareCanvas(int w, int h);
     // Turns the keyboard's text input on while a text field has focus.
     void SyncTextInput(bool wanted);
     void ToggleFullscreen();
@@ -82,6 +84,15 @@ private:
     SDL_Window* win = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Surface* target = nullptr;
+    // The window's picture, kept between frames so that a frame draws only what changed
+    // (null where the renderer cannot draw into textures: every frame is then drawn whole).
+    SDL_Texture* canvas = nullptr;
+    int canvasW = 0, canvasH = 0;
+    bool canvasTried = false;
+    // The window is drawn by the software renderer, into its own surface.
+    bool software = false;
+    // The window needs its picture shown again (it was uncovered, resized, restored).
+    bool present = true;
     std::unique_ptr<SdlRenderer> drawer;
     bool quit = false;
     bool redraw = true;

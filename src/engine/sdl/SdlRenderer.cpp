@@ -56,31 +56,167 @@ Vec2 CanvasView::PixelsToCanvas(Vec2 p) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), spriteCache(r), textCache(r, fontLibrary), softwareCache(r) {}
 
-void SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
+namespace {
+// FNV-1a over the bytes of everything a graphic's pixels depend on.
+struct StateHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T> void Pod(const T& v) { Bytes(&v, sizeof v); }
+    void Str(const std::string& s) {
+        Pod(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Col(const Colour& c) { Pod(c.r), Pod(c.g), Pod(c.b), Pod(c.a); }
+    void Aff(const Affine& m) { Pod(m.a), Pod(m.b), Pod(m.c), Pod(m.d), Pod(m.tx), Pod(m.ty); }
+};
+
+// The pixel box around the local rectangle [lo, hi] drawn with `m`, grown by `grow` pixels.
+PixelBox BoxAround(const Affine& m, Vec2 lo, Vec2 hi, float grow) {
+    Vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    auto lowEdge = [grow](float v) { return static_cast<int>(std::max(-1e6f, std::floor(v - grow))); };
+    auto highEdge = [grow](float v) { return static_cast<int>(std::min(1e6f, std::ceil(v + grow))); };
+    return {lowEdge(x0), lowEdge(y0), highEdge(x1), highEdge(y1)};
+}
+
+PixelBox BoxOfRect(const SDL_Rect& r) {
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+} // namespace
+
+bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
     view = v;
     toPixels = v.CanvasToPixels();
     animating = false;
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_FRect canvas{v.offsetX, v.offsetY, CanvasView::kWidth * v.scale, CanvasView::kHeight * v.scale};
-    SDL_RenderFillRectF(renderer, &canvas);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-
-    for (const DrawItem& item : DrawList::Build(root)) DrawItemGraphic(item);
+    standIn = false;
+    DrawList::Build(root, items);
+    placements.assign(items.size(), {});
+    damage.Begin(v.outputW, v.outputH);
+    std::vector<std::size_t> recordOf(items.size(), 0); // the damage tracker's record of each drawn item
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if ((placements[i].drawn = Measure(items[i], placements[i]))) recordOf[i] = records++;
+    damage.SetWholeOnChange(!keepsPixels);
+    const std::vector<PixelBox>& regions = damage.Finish();
+    lastRegions = regions;
+    redrawn = 0;
+    for (const PixelBox& region : regions) {
+        const bool full = damage.Full();
+        ClearRegion(region, full);
+        redrawn += region.Area();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!placements[i].drawn || (!full && !placements[i].box.Overlaps(region))) continue;
+            spriteStandIn = false;
+            DrawItemGraphic(items[i], placements[i], full ? nullptr : &region);
+            if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
+        }
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
     spriteCache.EndFrame();
     textCache.EndFrame();
     softwareCache.EndFrame();
     DropUnusedMasks();
-    if (animating)
+    // A ripple moves by itself; a stand-in picture is replaced by the exact one a few frames on.
+    if (animating || standIn)
         if (Engine* e = Engine::Current()) e->RequestFrame();
+    return !regions.empty();
 }
 
-void SdlRenderer::SetClip(const Graphic& g) {
+void SdlRenderer::ClearRegion(const PixelBox& region, bool full) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+    if (full) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderClear(renderer);
+    } else {
+        SDL_RenderSetClipRect(renderer, &r);
+        SDL_RenderFillRect(renderer, &r);
+    }
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_FRect canvas{view.offsetX, view.offsetY, CanvasView::kWidth * view.scale,
+                     CanvasView::kHeight * view.scale};
+    SDL_RenderFillRectF(renderer, &canvas);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
+    Graphic* g = item.graphic;
+    const Affine& world = item.world;
+    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false; // scaled to nothing
+    if (g->DrawColour().a * item.alpha <= 0.001f) return false;
+    at.clipped = ClipOf(*g, at.clip);
+    std::uint64_t state = StateOf(item, at);
+    if (const PixelBox* box = damage.Unchanged(g, state))
+        at.box = *box;
+    else
+        at.box = BoxOf(item, at);
+    damage.Add(g, state, at.box);
+    return true;
+}
+
+std::uint64_t SdlRenderer::StateOf(const DrawItem& item, const Placement& at) const {
+    const Graphic* g = item.graphic;
+    StateHash h;
+    h.Aff(toPixels * item.world);
+    Colour colour = g->DrawColour();
+    colour.a *= item.alpha;
+    h.Col(colour);
+    h.Pod(at.clipped);
+    if (at.clipped) h.Pod(at.clip.x), h.Pod(at.clip.y), h.Pod(at.clip.w), h.Pod(at.clip.h);
+    const RectTransform& rt = g->transform();
+    Vec2 lo = rt.RectMin(), hi = rt.RectMax();
+    h.Pod(lo.x), h.Pod(lo.y), h.Pod(hi.x), h.Pod(hi.y);
+    if (const Outline* outline = g->GetComponent<Outline>(); outline && outline->enabled()) {
+        h.Col(outline->effectColor);
+        h.Pod(outline->effectDistance.x), h.Pod(outline->effectDistance.y);
+    }
+    if (auto* image = dynamic_cast<const Image*>(g)) {
+        h.Pod('i');
+        h.Str(image->sprite);
+        h.Pod(image->fillAmount), h.Pod(image->fillOrigin), h.Pod(image->preserveAspect),
+            h.Pod(image->cornerRadius);
+        if (const Material* mat = image->materialIfAny()) {
+            for (const std::string& k : mat->Keywords())
+                h.Str(k);
+            for (const auto& [name, value] : mat->Floats())
+                h.Str(name), h.Pod(value);
+            if (MeshEffects::Animates(mat)) h.Pod(Time::time);
+        }
+    } else if (auto* text = dynamic_cast<const Text*>(g)) {
+        h.Pod('t');
+        h.Str(text->text);
+        h.Pod(text->fontSize), h.Pod(text->font), h.Pod(text->alignment), h.Pod(text->wordWrap);
+        h.Pod(text->lineSpacing), h.Pod(text->richText), h.Pod(text->bestFit), h.Pod(text->minFontSize);
+    }
+    return h.h;
+}
+
+PixelBox SdlRenderer::BoxOf(const DrawItem& item, const Placement& at) {
+    const Graphic* g = item.graphic;
+    Affine m = toPixels * item.world;
+    Vec2 lo = g->transform().RectMin(), hi = g->transform().RectMax();
+    float grow = 2; // smoothing and rounding reach a pixel past the edge
+    if (const Outline* outline = g->GetComponent<Outline>(); outline && outline->enabled())
+        grow += (std::fabs(outline->effectDistance.x) + std::fabs(outline->effectDistance.y)) * view.scale;
+    PixelBox box = BoxAround(m, lo, hi, grow);
+    if (auto* text = dynamic_cast<const Text*>(g)) {
+        // A label's block may run past its rectangle (a long word, lines that do not fit).
+        Vec2 tlo, thi;
+        if (PlaceText(*text, m, nullptr, tlo, thi)) box = box.Union(BoxAround(m, tlo, thi, grow));
+    }
+    if (at.clipped) box = box.Intersect(BoxOfRect(at.clip));
+    return box;
+}
+
+bool SdlRenderer::ClipOf(const Graphic& g, SDL_Rect& clip) const {
     // Every RectMask above the graphic clips it (to the rectangles' bounds on screen).
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -102,22 +238,28 @@ void SdlRenderer::SetClip(const Graphic& g) {
             x0 = std::max(x0, ax0), y0 = std::max(y0, ay0), x1 = std::min(x1, ax1), y1 = std::min(y1, ay1);
         }
     }
-    if (!any) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        return;
-    }
+    if (!any) return false;
     SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
     r.w = std::max(0, static_cast<int>(std::ceil(x1)) - r.x);
     r.h = std::max(0, static_cast<int>(std::ceil(y1)) - r.y);
     if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1}; // clipped away entirely
-    SDL_RenderSetClipRect(renderer, &r);
+    clip = r;
+    return true;
 }
 
-void SdlRenderer::DrawItemGraphic(const DrawItem& item) {
+void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region) {
     Graphic* g = item.graphic;
-    Affine world = g->transform().LocalToWorld();
-    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return; // scaled to nothing
-    SetClip(*g);
+    const Affine& world = item.world;
+    // Its masks' clip, within the region being drawn again.
+    if (at.clipped || region) {
+        PixelBox clip = at.clipped ? BoxOfRect(at.clip) : *region;
+        if (at.clipped && region) clip = clip.Intersect(*region);
+        SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+        if (clip.Empty()) r = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
     Outline* outline = g->GetComponent<Outline>();
     if (outline && !outline->enabled()) outline = nullptr;
     auto* image = dynamic_cast<Image*>(g);
@@ -181,6 +323,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
             Vec2 px = PixelScale(m);
             texPixels = {(hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y};
             tex = spriteCache.Get(image.sprite, texPixels.x, texPixels.y);
+            if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
         }
         missing = tex == nullptr;
         if (missing) colour = Colour(1, 0, 1, colour.a);
@@ -207,12 +350,19 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
 }
 
 void SdlRenderer::DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour) {
+    Vec2 lo, hi;
+    if (const TextTexture* tt = PlaceText(text, m, overrideColour, lo, hi))
+        Quad(tt->tex, m, lo, hi, {0, 0}, {1, 1}, Colour(1, 1, 1, alpha));
+}
+
+const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, const Colour* overrideColour,
+                                          Vec2& outLo, Vec2& outHi) {
     const RectTransform& rt = text.transform();
     Vec2 lo = rt.RectMin(), hi = rt.RectMax();
     Vec2 px = PixelScale(m);
     float ppu = px.y;
     const TextTexture* tt = textCache.Get(text, hi - lo, ppu, overrideColour);
-    if (!tt) return;
+    if (!tt) return nullptr;
     float bw = tt->w / tt->pixelsPerUnit, bh = tt->h / tt->pixelsPerUnit;
     int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
     float x = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - bw) / 2 : hi.x - bw;
@@ -227,7 +377,9 @@ void SdlRenderer::DrawText(const Text& text, const Affine& m, float alpha, const
         bw = tt->w / px.x;
         bh = tt->h / px.y;
     }
-    Quad(tt->tex, m, {x, top - bh}, {x + bw, top}, {0, 0}, {1, 1}, Colour(1, 1, 1, alpha));
+    outLo = {x, top - bh};
+    outHi = {x + bw, top};
+    return tt;
 }
 
 void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour) {

@@ -4,9 +4,13 @@
 // effects, canvas by canvas in drawing order.
 #include "engine/core/Math.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/FrameDamage.h"
 #include "engine/sdl/SoftwareDrawCache.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/ui/DrawList.h"
+
+#include <SDL_rect.h>
 
 #include <map>
 #include <tuple>
@@ -45,8 +49,19 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the output and draws everything under `root` into the view.
-    void Draw(GameObject* root, const CanvasView& view);
+    // Brings the output up to date with everything under `root`, drawn into the view. The
+    // output keeps its pixels from the last call: only the regions where something changed
+    // are drawn again. False when nothing changed, and nothing was drawn.
+    bool Draw(GameObject* root, const CanvasView& view);
+    // The output lost its pixels (a new target): the next Draw draws it whole.
+    void Invalidate() { damage.Invalidate(); }
+    // False when the output does not keep its pixels between frames (a window's back buffer):
+    // a frame with any change is then drawn whole.
+    void SetKeepsPixels(bool keeps) { keepsPixels = keeps; }
+    // The regions the last Draw drew again (none when nothing changed).
+    const std::vector<PixelBox>& LastRegions() const { return lastRegions; }
+    // Pixels drawn again by the last Draw (for tests and measurements).
+    long RedrawnPixels() const { return redrawn; }
     // True when the last frame drew something that moves by itself (a ripple).
     bool DrewAnimation() const { return animating; }
 
@@ -58,10 +73,26 @@ public:
     Colour background = Colour::FromHex(0x111417);
 
 private:
-    void DrawItemGraphic(const DrawItem& item);
+    // Where a graphic lands this frame: its clip (masks) and the box of pixels it may touch.
+    struct Placement {
+        SDL_Rect clip{0, 0, 0, 0};
+        bool clipped = false;
+        PixelBox box;
+        bool drawn = false;
+    };
+    // Records the item with the damage tracker; false when it draws nothing.
+    bool Measure(const DrawItem& item, Placement& at);
+    std::uint64_t StateOf(const DrawItem& item, const Placement& at) const;
+    PixelBox BoxOf(const DrawItem& item, const Placement& at);
+    void ClearRegion(const PixelBox& region, bool full);
+    void DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region);
     void DrawImage(const Image& image, const Affine& m, Colour colour, bool effects);
     void DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour);
-    void SetClip(const Graphic& g);
+    // The pixel box every RectMask above the graphic clips it to; false when none does.
+    bool ClipOf(const Graphic& g, SDL_Rect& clip) const;
+    // Where a label's texture lands in its local space, or null when it draws nothing.
+    const TextTexture* PlaceText(const Text& text, const Affine& m, const Colour* overrideColour, Vec2& lo,
+                                 Vec2& hi);
     void Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour);
     void EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
                     Colour colour);
@@ -80,6 +111,14 @@ private:
     CanvasView view;
     Affine toPixels;
     bool animating = false;
+    bool standIn = false;       // some sprite of this frame was a stand-in
+    bool spriteStandIn = false; // the graphic being drawn used one
+    FrameDamage damage;
+    std::vector<DrawItem> items;
+    std::vector<Placement> placements;
+    long redrawn = 0;
+    std::vector<PixelBox> lastRegions;
+    bool keepsPixels = true;
     struct Mask {
         SDL_Texture* tex = nullptr;
         long lastUsed = 0;

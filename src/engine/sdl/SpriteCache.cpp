@@ -5,9 +5,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace talom::engine {
 
@@ -40,6 +44,21 @@ constexpr long kKeepFrames = 300;
 bool AllOpaque(SDL_Surface* s) {
     if (SDL_HasColorKey(s)) return false;
     if (!s->format->Amask && !s->format->palette) return true;
+    if (s->format->BytesPerPixel == 4 && s->format->Amask == 0xFF000000u) {
+        // Alpha in the top byte already (the cache's pictures, and SVGs drawn): read in place.
+        bool all = true;
+        SDL_LockSurface(s);
+        for (int y = 0; all && y < s->h; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    all = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(s);
+        return all;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
     bool all = true;
@@ -56,11 +75,73 @@ bool AllOpaque(SDL_Surface* s) {
     SDL_FreeSurface(argb);
     return all;
 }
+
+// The number of an attribute of the SVG's root element (`name="12.5"`, "px" or no unit), or -1.
+double SvgNumber(const std::string& tag, const std::string& name) {
+    for (std::size_t at = tag.find(name + "="); at != std::string::npos; at = tag.find(name + "=", at + 1)) {
+        // A whole attribute name: not the end of another one ("stroke-width").
+        char before = at > 0 ? tag[at - 1] : ' ';
+        if (!std::isspace(static_cast<unsigned char>(before))) continue;
+        std::size_t q = at + name.size() + 1;
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return -1;
+        std::size_t end = tag.find(tag[q], q + 1);
+        if (end == std::string::npos) return -1;
+        std::string v = tag.substr(q + 1, end - q - 1);
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+        char* stop = nullptr;
+        double d = std::strtod(v.c_str(), &stop);
+        return stop && *stop == 0 && d > 0 && d < 1e6 ? d : -1;
+    }
+    return -1;
+}
 } // namespace
+
+// The whole of a file, gunzipped when it is compressed; false when it cannot be read (or is
+// past any picture's size).
+static bool ReadMaybeCompressed(const std::string& path, std::string& out) {
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    char buffer[65536];
+    int n = 0;
+    while ((n = gzread(f, buffer, sizeof buffer)) > 0 && out.size() < (64u << 20))
+        out.append(buffer, static_cast<std::size_t>(n));
+    bool ok = n == 0 && gzclose(f) == Z_OK;
+    if (n != 0) gzclose(f);
+    return ok;
+}
+
+bool SpriteCache::SvgSize(const std::string& path, int& w, int& h) {
+    // The root element's width and height, as the rasteriser reads them; anything else
+    // (units, percentages, only a viewBox) is left to the rasteriser itself.
+    gzFile f = gzopen(path.c_str(), "rb"); // reads a plain file as it is
+    if (!f) return false;
+    char buffer[4096];
+    int n = gzread(f, buffer, sizeof buffer);
+    gzclose(f);
+    if (n <= 0) return false;
+    std::string head(buffer, static_cast<std::size_t>(n));
+    std::size_t open = head.find("<svg");
+    std::size_t close = open == std::string::npos ? open : head.find('>', open);
+    if (close == std::string::npos) return false;
+    std::string tag = head.substr(open + 4, close - open - 4);
+    double dw = SvgNumber(tag, "width"), dh = SvgNumber(tag, "height");
+    if (dw <= 0 || dh <= 0) return false;
+    w = static_cast<int>(std::ceil(dw));
+    h = static_cast<int>(std::ceil(dh));
+    return true;
+}
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
     if (tex && AllOpaque(surface)) opaque.insert(tex);
+    return Hold(tex, surface->w, surface->h);
+}
+
+SDL_Texture* SpriteCache::Hold(SDL_Texture* tex, int w, int h) {
+    if (!tex) return nullptr;
+    sizeOf[tex] = static_cast<long>(w) * h;
+    pixels += static_cast<long>(w) * h;
     return tex;
 }
 
@@ -73,8 +154,14 @@ SpriteCache::~SpriteCache() {
 
 void SpriteCache::Release(Sized& s) {
     opaque.erase(s.tex);
-    if (s.tex) SDL_DestroyTexture(s.tex);
-    if (s.white) SDL_DestroyTexture(s.white);
+    for (SDL_Texture* t : {s.tex, s.white}) {
+        if (!t) continue;
+        if (auto it = sizeOf.find(t); it != sizeOf.end()) {
+            pixels -= it->second;
+            sizeOf.erase(it);
+        }
+        SDL_DestroyTexture(t);
+    }
     s.tex = s.white = nullptr;
 }
 
@@ -85,10 +172,15 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
     if (auto svg = Assets::Find("art/" + name + ".svg")) {
         e.path = *svg;
         e.svg = true;
+    } else if (auto svgz = Assets::Find("art/" + name + ".svgz")) {
+        // An installed game keeps its pictures compressed.
+        e.path = *svgz;
+        e.svg = true;
     } else if (auto png = Assets::Find("art/" + name + ".png")) {
         e.path = *png;
     }
-    SDL_Surface* natural = e.path.empty() ? nullptr : IMG_Load(e.path.c_str());
+    if (e.svg && SvgSize(e.path, e.w, e.h)) return e; // drawn at the size it is shown, later
+    SDL_Surface* natural = e.path.empty() ? nullptr : e.svg ? Rasterise(e, 0) : IMG_Load(e.path.c_str());
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         // Not there, or not a picture (a damaged file): reported once, drawn as a placeholder.
         e.missing = true;
@@ -110,10 +202,14 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
 
 SDL_Surface* SpriteCache::Rasterise(const Entry& e, int width) {
     if (!e.svg) return IMG_Load(e.path.c_str());
-    SDL_RWops* rw = SDL_RWFromFile(e.path.c_str(), "rb");
+    if (SDL_Surface* kept = raster.Find(e.path, width)) return kept;
+    std::string text;
+    if (!ReadMaybeCompressed(e.path, text)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, 0);
     SDL_RWclose(rw);
+    raster.Keep(e.path, width, s);
     return s;
 }
 
@@ -126,6 +222,7 @@ bool SpriteCache::NaturalSize(const std::string& name, int& w, int& h) {
 
 SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixelH, bool white) {
     Entry& e = Lookup(name);
+    lastStandIn = false;
     if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
     int key = 0;
     if (e.svg) {
@@ -137,16 +234,24 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
             int best = e.sizes.begin()->first;
             for (auto& [w, sized] : e.sizes)
                 if (sized.tex && std::abs(w - key) < std::abs(best - key)) best = w;
+            lastStandIn = best != key;
             key = best;
         }
     }
     Sized& s = e.sizes[key];
     s.lastUsed = frame;
-    if (!s.tex && e.svg) {
+    if (!s.tex) { // not made yet, or let go to keep to the budget
         e.lastRaster = frame;
         if (SDL_Surface* surf = Rasterise(e, key)) {
             s.tex = MakeTexture(surf);
             SDL_FreeSurface(surf);
+        } else if (e.sizes.size() == 1) {
+            // Its head looked right but the picture cannot be drawn (a damaged file).
+            e.missing = true;
+            e.sizes.clear();
+            Log::Warning("missing sprite \"" + name + "\": " + e.path + " " + IMG_GetError() +
+                         " (drawn as a magenta placeholder)");
+            return nullptr;
         }
     }
     if (white && !s.white) {
@@ -155,7 +260,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
             SDL_FreeSurface(surf);
             if (argb) {
                 Whiten(argb);
-                s.white = SDL_CreateTextureFromSurface(renderer, argb);
+                s.white = Hold(SDL_CreateTextureFromSurface(renderer, argb), argb->w, argb->h);
                 SDL_FreeSurface(argb);
             }
         }
@@ -165,7 +270,28 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     return t;
 }
 
+void SpriteCache::KeepToBudget() {
+    struct Held {
+        long lastUsed;
+        Entry* entry;
+        int key;
+    };
+    std::vector<Held> held;
+    for (auto& [name, e] : entries)
+        for (auto& [key, sized] : e.sizes)
+            if (sized.lastUsed < frame) held.push_back({sized.lastUsed, &e, key});
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed < b.lastUsed; });
+    for (const Held& h : held) {
+        if (pixels <= budget) break;
+        auto it = h.entry->sizes.find(h.key);
+        Release(it->second);
+        // A PNG has one picture: it is loaded again when next drawn.
+        if (h.entry->svg) h.entry->sizes.erase(it);
+    }
+}
+
 void SpriteCache::EndFrame() {
+    if (pixels > budget) KeepToBudget();
     ++frame;
     for (auto& [name, e] : entries) {
         if (!e.svg) continue;

@@ -1,6 +1,8 @@
 #pragma once
 // Sprite textures: art/<name>.svg rasterised at the size it is drawn (cached per size), or
 // art/<name>.png. A sprite that cannot be found is reported once and drawn as a placeholder.
+#include "engine/sdl/RasterCache.h"
+
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -18,16 +20,28 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
+    // The size an SVG file gives itself (its root element's width and height, rounded up as
+    // the rasteriser does), read without drawing it; false when the file does not say plainly.
+    static bool SvgSize(const std::string& path, int& w, int& h);
     // The sprite's own size in pixels; false when it is missing.
     bool NaturalSize(const std::string& name, int& w, int& h);
     // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
     // missing. `white` gives the sprite's silhouette in white (for the hit flash).
     SDL_Texture* Get(const std::string& name, float pixelW, float pixelH, bool white = false);
+    // True when the last Get gave a nearby size in place of the one asked for (the sprite's
+    // size is still changing): its exact picture comes once the size holds still.
+    bool LastWasStandIn() const { return lastStandIn; }
     // True when every pixel of `tex` (a texture from this cache) is opaque: drawn untinted by
     // alpha it needs no blending.
     bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
     // Called once a frame: drops sizes that have not been drawn for a while.
     void EndFrame();
+    // Where drawn SVG pictures are kept between runs (tests point it elsewhere).
+    RasterCache& rasterCache() { return raster; }
+    // How many pixels of pictures the cache may hold (24 MiB by default): past it, the sizes
+    // drawn longest ago go, never one drawn this frame.
+    void SetBudget(long pixelCount) { budget = pixelCount; }
+    long PixelCount() const { return pixels; }
     // Number of textures held (for tests of the size cache).
     int TextureCount() const;
 
@@ -48,13 +62,21 @@ private:
     Entry& Lookup(const std::string& name);
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
+    SDL_Texture* Hold(SDL_Texture* tex, int w, int h);
+    void KeepToBudget();
     // A texture for the sprite's pixels, noted as opaque when not one pixel lets light through.
     SDL_Texture* MakeTexture(SDL_Surface* surface);
 
     SDL_Renderer* renderer;
+    // SVG pictures drawn by earlier runs.
+    RasterCache raster{RasterCache::DefaultFolder()};
     std::map<std::string, Entry> entries;
     std::unordered_set<SDL_Texture*> opaque;
     long frame = 0;
+    bool lastStandIn = false;
+    long budget = 6L << 20;
+    long pixels = 0;
+    std::map<SDL_Texture*, long> sizeOf; // pixels of each texture held
 };
 
 } // namespace talom::engine

@@ -237,6 +237,23 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
 }
 
 void TextCache::EndFrame() {
+    long held = 0;
+    for (auto& [key, t] : cache)
+        held += static_cast<long>(t.w) * t.h;
+    if (held > budget) {
+        // Past the budget the labels drawn longest ago go (never one drawn this frame).
+        std::vector<std::pair<long, Key>> old;
+        for (auto& [key, t] : cache)
+            if (t.lastUsed < frame) old.emplace_back(t.lastUsed, key);
+        std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, key] : old) {
+            if (held <= budget) break;
+            auto it = cache.find(key);
+            held -= static_cast<long>(it->second.w) * it->second.h;
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            cache.erase(it);
+        }
+    }
     ++frame;
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsed > 300) {

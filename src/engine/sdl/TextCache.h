@@ -38,8 +38,10 @@ public:
     const TextTexture* Get(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
     void EndFrame();
     int TextureCount() const { return static_cast<int>(cache.size()); }
+    // How many pixels of labels may be held (8 MiB by default).
+    void SetBudget(long pixelCount) { budget = pixelCount; }
 
-private:
+  private:
     using Key = std::tuple<std::string, int, int, uint32_t, int, int, int, int, int, int>;
     TextTexture Render(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
 
@@ -47,6 +49,7 @@ private:
     FontLibrary& fonts;
     std::map<Key, TextTexture> cache;
     long frame = 0;
+    long budget = 2L << 20;
 };
 
 } // namespace talom::engine

@@ -22,6 +22,7 @@ public:
         return it == floats.end() ? fallback : it->second;
     }
     const std::set<std::string>& Keywords() const { return keywords; }
+    const std::map<std::string, float>& Floats() const { return floats; }
 
 private:
     std::set<std::string> keywords;

@@ -6,6 +6,7 @@
 #include "game/data/ContentCheck.h"
 
 #include <charconv>
+#include <set>
 
 namespace talom::game {
 
@@ -130,12 +131,12 @@ class EntryReader {
 // The entries of the list `key` of a content file, or nothing (with the fault noted).
 std::optional<Json> ReadList(const std::string& root, const char* file, const char* key,
                              std::vector<ContentError>& errors) {
-    auto text = engine::Files::ReadAllText(root + "/" + file);
+    std::string why;
+    auto text = engine::Files::ReadAllText(root + "/" + file, &why);
     if (!text) {
-        errors.push_back({file, "(file)", "cannot be read from " + root});
+        errors.push_back({file, "(file)", "cannot be read from " + root + " (" + why + ")"});
         return std::nullopt;
     }
-    std::string why;
     auto json = engine::JsonReader::Parse(*text, &why);
     if (!json) {
         errors.push_back({file, "(file)", "is not valid JSON: " + why});
@@ -158,13 +159,14 @@ std::string EntryName(const Json& entry, std::size_t index) {
 void ReadCommon(const EntryReader& in, SOCard& card) {
     in.Read("id", card.id, true);
     in.Read("name", card.name, true);
-    in.Read("price", card.price);
+    in.Read("price", card.price, true);
     in.Read("description", card.description);
-    in.Read("spawnChance", card.spawnChance);
+    in.Read("spawnChance", card.spawnChance, true);
     card.bgColor = in.Colour("bgColor");
     // The entry's "icon" names the glyph the art is drawn from; what lists such as the
     // backpack show is the card's own list picture, drawn from that glyph.
     card.icon = "cardicons/" + card.id;
+    if (!in.Has("faces")) in.Fault("\"faces\" is missing");
     card.faces = in.Strings("faces");
     card.bg = in.Strings("bg");
     in.Read("faceMaterial", card.faceMaterial);
@@ -357,9 +359,9 @@ void LoadLevels(const std::string& root, Content& content, std::vector<ContentEr
             continue;
         }
         auto l = std::make_shared<SOLevel>();
-        in.Read("level", l->level);
+        in.Read("level", l->level, true);
         in.Read("name", l->name, true);
-        in.Read("background", l->background);
+        in.Read("background", l->background, true);
         in.Read("thumbnail", l->thumbnail);
         l->syringe = in.CardRef<SOSyringe>(cards, "syringe");
         l->toolbox = in.CardRef<SOToolBox>(cards, "toolbox");
@@ -371,7 +373,7 @@ void LoadLevels(const std::string& root, Content& content, std::vector<ContentEr
             if (!l->trader) in.Fault("\"trader\" names \"" + traderId + "\", which is no trader card");
         }
         std::string bgm;
-        in.Read("bgm", bgm);
+        in.Read("bgm", bgm, true);
         l->bgm = {bgm};
         l->zombies = in.CardRefs<SOZombie>(cards, "zombies");
         l->weaponMelees = in.CardRefs<SOWeaponMelee>(cards, "weaponMelees");
@@ -395,20 +397,21 @@ void LoadLevels(const std::string& root, Content& content, std::vector<ContentEr
                     l->waveDialogues.push_back(dw);
             }
         }
-        in.Read("suppliesCost", l->suppliesCost);
-        in.Read("suppliesReward", l->suppliesReward);
-        in.Read("moneyReward", l->moneyReward);
-        in.Read("zfp", l->zfp);
-        in.Read("zombieFrequency", l->zombieFrequency);
-        in.Read("weaponMeleeFrequency", l->weaponMeleeFrequency);
-        in.Read("weaponRangeFrequency", l->weaponRangeFrequency);
-        in.Read("weaponExplosiveFrequency", l->weaponExplosiveFrequency);
-        in.Read("syringeFrequency", l->syringeFrequency);
-        in.Read("toolboxFrequency", l->toolboxFrequency);
-        in.Read("healFrequency", l->healFrequency);
-        in.Read("searchableFrequency", l->searchableFrequency);
-        in.Read("moneyFrequency", l->moneyFrequency);
-        in.Read("waves", l->waves);
+        // The numbers of a location have no sensible default: each must be written.
+        in.Read("suppliesCost", l->suppliesCost, true);
+        in.Read("suppliesReward", l->suppliesReward, true);
+        in.Read("moneyReward", l->moneyReward, true);
+        in.Read("zfp", l->zfp, true);
+        in.Read("zombieFrequency", l->zombieFrequency, true);
+        in.Read("weaponMeleeFrequency", l->weaponMeleeFrequency, true);
+        in.Read("weaponRangeFrequency", l->weaponRangeFrequency, true);
+        in.Read("weaponExplosiveFrequency", l->weaponExplosiveFrequency, true);
+        in.Read("syringeFrequency", l->syringeFrequency, true);
+        in.Read("toolboxFrequency", l->toolboxFrequency, true);
+        in.Read("healFrequency", l->healFrequency, true);
+        in.Read("searchableFrequency", l->searchableFrequency, true);
+        in.Read("moneyFrequency", l->moneyFrequency, true);
+        in.Read("waves", l->waves, true);
         if (content.GetLevel(key)) in.Fault("a second location with this id");
         content.levels.push_back({key, l});
     }
@@ -420,13 +423,25 @@ MapPin ReadPin(const Json& json, const Content& content, const EntryReader& map,
         map.Fault(where + " must be an object");
         return pin;
     }
-    if (json.contains("location") && json["location"].is_string())
-        pin.location = json["location"].get<std::string>();
-    pin.levelData = content.GetLevel(pin.location);
-    if (!pin.levelData)
-        map.Fault(where + " names the location \"" + pin.location + "\", which does not exist");
-    if (json.contains("x") && json["x"].is_number()) pin.position.x = json["x"].get<float>();
-    if (json.contains("y") && json["y"].is_number()) pin.position.y = json["y"].get<float>();
+    auto field = [&](const char* key, bool number) -> const Json* {
+        if (!json.contains(key) || json[key].is_null()) {
+            map.Fault(where + ": \"" + key + "\" is missing");
+            return nullptr;
+        }
+        if (number ? !json[key].is_number() : !json[key].is_string()) {
+            map.Fault(where + ": \"" + key + "\" must be " + (number ? "a number" : "a string"));
+            return nullptr;
+        }
+        return &json[key];
+    };
+    if (const Json* location = field("location", false)) {
+        pin.location = location->get<std::string>();
+        pin.levelData = content.GetLevel(pin.location);
+        if (!pin.levelData)
+            map.Fault(where + " names the location \"" + pin.location + "\", which does not exist");
+    }
+    if (const Json* x = field("x", true)) pin.position.x = x->get<float>();
+    if (const Json* y = field("y", true)) pin.position.y = y->get<float>();
     return pin;
 }
 
@@ -479,12 +494,41 @@ Content Content::Load(const std::string& root, std::vector<ContentError>& errors
     return content;
 }
 
-std::vector<ContentError> Content::LoadAndCheck(const std::string& root, Content& out) {
+std::vector<ContentError> Content::LoadAndCheck(const std::string& root, Content& out,
+                                                const AssetNames* assets) {
     std::vector<ContentError> errors;
     out = Load(root, errors);
     auto more = ContentCheck::Run(out);
     errors.insert(errors.end(), more.begin(), more.end());
+    if (assets) {
+        more = ContentCheck::CheckAssets(out, *assets);
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
     return errors;
+}
+
+std::optional<AssetNames> AssetNames::Load(const std::string& spriteList, const std::string& soundList,
+                                           std::vector<ContentError>& errors) {
+    AssetNames names;
+    auto read = [&](const std::string& path, const char* list, const char* key, std::set<std::string>& out) {
+        std::string why;
+        auto text = engine::Files::ReadAllText(path, &why);
+        std::optional<Json> json = text ? engine::JsonReader::Parse(*text, &why) : std::nullopt;
+        if (!json || !json->is_object() || !json->contains(list) || !(*json)[list].is_array()) {
+            errors.push_back(
+                {path, "(file)",
+                 "the list of what the build made cannot be read" + (why.empty() ? "" : ": " + why)});
+            return false;
+        }
+        for (const Json& item : (*json)[list])
+            if (item.is_object() && item.contains(key) && item[key].is_string())
+                out.insert(item[key].get<std::string>());
+        return true;
+    };
+    bool ok = read(spriteList, "sprites", "name", names.sprites);
+    ok = read(soundList, "clips", "name", names.sounds) && ok;
+    if (!ok) return std::nullopt;
+    return names;
 }
 
 LevelPtr Content::GetLevel(const std::string& id) const {

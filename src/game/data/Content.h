@@ -5,6 +5,8 @@
 #include "game/data/MapData.h"
 #include "game/narrative/SODialogue.h"
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,16 @@ struct ContentError {
     std::string entry;
     std::string message;
     std::string ToString() const { return file + ": " + entry + ": " + message; }
+};
+
+// The pictures and sounds the build made, by name: content may name only these.
+struct AssetNames {
+    std::set<std::string> sprites;
+    std::set<std::string> sounds;
+    // Reads the lists the art and sound steps write beside what they made (art/sprites.json,
+    // sounds/sounds.json); nothing, with the fault noted, when one cannot be read.
+    static std::optional<AssetNames> Load(const std::string& spriteList, const std::string& soundList,
+                                          std::vector<ContentError>& errors);
 };
 
 // A location with its key in the content.
@@ -41,8 +53,10 @@ class Content {
     // Loads every file of the folder `root`; faults go to `errors` (loading goes on past
     // them, so that one run names them all).
     static Content Load(const std::string& root, std::vector<ContentError>& errors);
-    // Loads and checks; the faults of both, empty when the content is fit to ship.
-    static std::vector<ContentError> LoadAndCheck(const std::string& root, Content& out);
+    // Loads and checks; the faults of both, empty when the content is fit to ship. With
+    // `assets`, every picture and sound the content names must be among them.
+    static std::vector<ContentError> LoadAndCheck(const std::string& root, Content& out,
+                                                  const AssetNames* assets = nullptr);
 
     // The location with this key, or none.
     LevelPtr GetLevel(const std::string& id) const;

@@ -72,8 +72,8 @@ void CheckTrader(const SOTrader& trader, Errors& errors) {
     if (trader.maxSyringe < 0 || trader.maxToolBox < 0) fault("stock counts must not be negative");
 }
 
-void CheckCatalogue(const Content& content, Errors& errors) {
-    const CardsList& list = content.cardsList;
+// Every card of the catalogue, list by list.
+std::vector<CardPtr> AllCards(const CardsList& list) {
     std::vector<CardPtr> all;
     auto add = [&](const auto& v) { all.insert(all.end(), v.begin(), v.end()); };
     add(list.zombies);
@@ -85,8 +85,13 @@ void CheckCatalogue(const Content& content, Errors& errors) {
     if (list.syringe) all.push_back(list.syringe);
     if (list.toolbox) all.push_back(list.toolbox);
     if (list.money) all.push_back(list.money);
+    return all;
+}
+
+void CheckCatalogue(const Content& content, Errors& errors) {
+    const CardsList& list = content.cardsList;
     std::set<std::string> seen;
-    for (const auto& card : all) {
+    for (const auto& card : AllCards(list)) {
         CheckCard(*card, errors);
         if (!seen.insert(card->id).second)
             errors.push_back({Cards, card->id, "a second card with this id"});
@@ -164,7 +169,8 @@ const std::vector<std::string>& ContentCheck::RequiredDialogues() {
     static const std::vector<std::string> ids = [] {
         std::vector<std::string> all = {"D-03", "D-04", "D-05", "D-06", "D-07", "D-08"};
         // The tutorial's lessons.
-        for (const std::string& id : Tutorial::DialogueIds()) all.push_back(id);
+        for (const std::string& id : Tutorial::DialogueIds())
+            all.push_back(id);
         return all;
     }();
     return ids;
@@ -199,6 +205,51 @@ std::vector<ContentError> ContentCheck::CheckLevel(const std::string& id, const 
                   " cannot be dealt: no card of a kind it admits has both a frequency and a spawnChance of "
                   "at least 1");
     }
+    return errors;
+}
+
+std::vector<ContentError> ContentCheck::CheckAssets(const Content& content, const AssetNames& assets) {
+    Errors errors;
+    auto sprite = [&](const char* file, const std::string& entry, const char* field,
+                      const std::string& name) {
+        if (!name.empty() && !assets.sprites.count(name))
+            errors.push_back({file, entry,
+                              std::string("\"") + field + "\" names the picture \"" + name +
+                                  "\", which the game does not have"});
+    };
+    auto sound = [&](const char* file, const std::string& entry, const char* field, const std::string& name) {
+        if (!name.empty() && !assets.sounds.count(name))
+            errors.push_back({file, entry,
+                              std::string("\"") + field + "\" names the sound \"" + name +
+                                  "\", which the game does not have"});
+    };
+    auto card = [&](const SOCard& c) {
+        for (const auto& f : c.faces)
+            sprite(Cards, c.id, "faces", f);
+        for (const auto& b : c.bg)
+            sprite(Cards, c.id, "bg", b);
+        sprite(Cards, c.id, "icon", c.icon);
+        for (const auto& clip : c.sfxUse)
+            sound(Cards, c.id, "sfxUse", clip.name);
+        for (const auto& clip : c.sfxSpawn)
+            sound(Cards, c.id, "sfxSpawn", clip.name);
+        for (const auto& clip : c.sfxDespawn)
+            sound(Cards, c.id, "sfxDespawn", clip.name);
+    };
+    for (const CardPtr& c : AllCards(content.cardsList))
+        card(*c);
+    for (const auto& t : content.traders)
+        card(*t);
+    for (const auto& [id, level] : content.levels) {
+        sprite(Locations, id, "background", level->background);
+        sprite(Locations, id, "thumbnail", level->thumbnail);
+        sound(Locations, id, "bgm", level->bgm.name);
+    }
+    for (const auto& map : content.maps)
+        sprite(Maps, map->id.empty() ? map->name : map->id, "background", map->background);
+    for (const auto& d : content.dialogues)
+        for (const auto& image : d->dialogueImages)
+            sprite(Dialogues, d->id, "dialogueImages", image.sprite);
     return errors;
 }
 

@@ -13,6 +13,9 @@ class ContentCheck {
 
     // Every fault of the loaded content, each naming its file and entry.
     static std::vector<ContentError> Run(const Content& content);
+    // Every picture and sound the content names that is not among `assets`, named by file,
+    // entry and field.
+    static std::vector<ContentError> CheckAssets(const Content& content, const AssetNames& assets);
     // The faults of one location (key `id`): its draws must end, its replacements must
     // find a card, the trader and the tutorial have their shape.
     static std::vector<ContentError> CheckLevel(const std::string& id, const SOLevel& level);

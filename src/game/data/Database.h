@@ -18,8 +18,13 @@ class ContentFault : public std::runtime_error {
 class Database : public engine::Component {
   public:
     static inline engine::InstanceSlot<Database> Instance;
-    // The content folder; the app points it at the installed content.
+    // The content folder. The game finds it at run time among its asset folders; tests
+    // read the source tree's.
     static inline std::string contentRoot = TALOM_SOURCE_ASSETS "/content";
+    // The lists of the pictures and sounds the build made; when set, content naming one
+    // that is not there is refused. Empty: not checked (tests that bring no art).
+    static inline std::string spriteList;
+    static inline std::string soundList;
 
     // The catalogue, the maps (indexed by the record's mapIdx), the dialogues and the
     // live save record.
@@ -53,6 +58,9 @@ class Database : public engine::Component {
     static std::vector<std::string> CheckContent(const std::string& root);
 
   private:
+    // Brings the record's map and level onto the content's campaign; what changed.
+    std::vector<std::string> FitSaveToContent(SaveData& record) const;
+
     Content content;
 };
 

@@ -3,8 +3,11 @@
 #include "engine/platform/Log.h"
 #include "game/data/Globals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace talom::game {
 
@@ -17,7 +20,7 @@ namespace {
 // Reads the record's keys one by one; a missing or ill-typed key keeps the fresh value.
 class RecordReader {
   public:
-    explicit RecordReader(const Json& object) : json(object) {}
+    RecordReader(const Json& object, std::vector<std::string>& wrongKeys) : json(object), wrong(wrongKeys) {}
 
     void Text(const char* key, std::string& field) {
         if (const Json* v = Find(key)) {
@@ -63,6 +66,7 @@ class RecordReader {
             else
                 Log::Warning(std::string("save: an entry of \"") + key + "\" is not a string; skipped");
         }
+        if (field.size() != v->size()) wrong.push_back(key);
     }
 
   private:
@@ -79,12 +83,45 @@ class RecordReader {
         long long n = v.get<long long>();
         return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
     }
-    static void Wrong(const char* key) {
+    void Wrong(const char* key) {
         Log::Warning(std::string("save: \"") + key +
                      "\" has the wrong kind of value; it starts at its fresh value");
+        wrong.push_back(key);
     }
     const Json& json;
+    std::vector<std::string>& wrong;
 };
+
+// What the player calls a field of the record.
+std::string PlayerWord(const std::string& key) {
+    static const std::pair<const char*, const char*> words[] = {{"id", "player identity"},
+                                                                {"name", "name"},
+                                                                {"hp", "health"},
+                                                                {"av", "action points"},
+                                                                {"mapIdx", "map"},
+                                                                {"mapLevel", "progress on the map"},
+                                                                {"money", "money"},
+                                                                {"supplies", "supplies"},
+                                                                {"day", "day"},
+                                                                {"showMapTrader", "trader"},
+                                                                {"allowRest", "rest"},
+                                                                {"zombiesKilled", "zombies killed"},
+                                                                {"isTutorialDone", "tutorial"},
+                                                                {"deck", "backpack"},
+                                                                {"storage", "home storage"},
+                                                                {"coms", "radio requests"}};
+    for (const auto& [field, word] : words)
+        if (key == field) return word;
+    return key;
+}
+
+// A file's name and folder as the player reads them: a long path has no place to wrap.
+std::string PlaceOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return path + ".";
+    return path.substr(slash + 1) + ", in the folder " +
+           (slash == 0 ? std::string("/") : path.substr(0, slash)) + ".";
+}
 
 } // namespace
 
@@ -123,11 +160,13 @@ std::string Persistence::Serialise(const SaveData& data) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<SaveData> Persistence::Deserialise(const std::string& text) {
+std::optional<SaveData> Persistence::Deserialise(const std::string& text,
+                                                 std::vector<std::string>* salvaged) {
     auto parsed = engine::JsonReader::Parse(text);
     if (!parsed || !parsed->is_object()) return std::nullopt;
     SaveData data = Globals::FreshSaveData();
-    RecordReader read(*parsed);
+    std::vector<std::string> wrong;
+    RecordReader read(*parsed, wrong);
     read.Text("id", data.id);
     read.Text("name", data.name);
     read.Int("hp", data.hp);
@@ -144,34 +183,105 @@ std::optional<SaveData> Persistence::Deserialise(const std::string& text) {
     read.List("deck", data.deck);
     read.List("storage", data.storage);
     read.List("coms", data.coms);
+    if (salvaged) *salvaged = std::move(wrong);
     return data;
+}
+
+std::vector<std::string> Persistence::BringIntoRange(SaveData& data) {
+    std::vector<std::string> fixes;
+    const SaveData fresh = Globals::FreshSaveData();
+    auto clamp = [&](const char* key, auto& field, auto low, auto high) {
+        const auto was = field;
+        field = std::clamp<std::decay_t<decltype(field)>>(field, low, high);
+        if (field == was) return;
+        std::ostringstream note;
+        note << key << " " << was << " became " << field;
+        Log::Warning("save: \"" + std::string(key) + "\" was out of range: " + note.str());
+        fixes.push_back(note.str());
+    };
+    constexpr int most = std::numeric_limits<int>::max();
+    // A living player with no more than a fresh one's hit points and action value.
+    clamp("hp", data.hp, 1, fresh.hp);
+    clamp("av", data.av, 0, fresh.av);
+    clamp("mapIdx", data.mapIdx, 0, most);
+    clamp("mapLevel", data.mapLevel, 1, most);
+    clamp("money", data.money, 0, most);
+    clamp("supplies", data.supplies, 0.f, std::numeric_limits<float>::max());
+    clamp("day", data.day, 1, most);
+    clamp("zombiesKilled", data.zombiesKilled, 0, most);
+    return fixes;
 }
 
 SaveData Persistence::GetSaveData() {
     // A save killed midway leaves its temporary beside the file; the file itself is whole.
     engine::Files::RemoveStaleTemporaries(SaveFile());
-    std::string text = ReadFileContents();
-    if (auto data = Deserialise(text)) return *data;
+    lastRead.reset();
+    keptAs.reset();
+    mended.clear();
+    std::string why;
+    std::optional<std::string> text = ReadFileContents(why);
+    if (text) {
+        std::vector<std::string> salvaged;
+        if (auto data = Deserialise(*text, &salvaged)) {
+            lastRead = *text;
+            for (auto& fix : BringIntoRange(*data))
+                salvaged.push_back(fix);
+            if (fitToContent)
+                for (auto& fix : fitToContent(*data))
+                    salvaged.push_back(fix);
+            if (!salvaged.empty()) NoteSalvaged(salvaged);
+            return *data;
+        }
+        why = "it is not a save record";
+    }
 
-    std::string aside = KeepAside(text);
-    loadNotice = aside.empty()
-                     ? std::string("Your save file was damaged and could not be read. A new campaign begins.")
-                     : "Your save file was damaged and could not be read. It was kept as " + aside +
-                           " and a new campaign begins.";
-    Log::Error("save: " + SaveFile() + " is not a save record; " +
+    std::string aside = Files::KeepAside(SaveFile(), text.value_or(""));
+    loadNotice =
+        aside.empty()
+            ? std::string("Your save file was damaged and could not be read.\nA new campaign begins.")
+            : "Your save file was damaged and could not be read. A new campaign begins.\nThe old "
+              "file was kept as " +
+                  PlaceOf(aside);
+    Log::Error("save: " + SaveFile() + " cannot be used (" + why + "); " +
                (aside.empty() ? std::string("it could not be kept aside") : "kept aside as " + aside));
     std::string fresh = CreateSaveFile();
     if (auto data = Deserialise(fresh)) return *data;
     return Globals::FreshSaveData();
 }
 
-std::string Persistence::ReadFileContents() {
-    if (Files::Exists(SaveFile())) {
-        if (auto text = Files::ReadAllText(SaveFile())) return *text;
-        // There but unreadable: handled like a damaged file (kept aside, never overwritten in place).
-        return std::string();
+void Persistence::NoteSalvaged(const std::vector<std::string>& fields) {
+    mended.insert(mended.end(), fields.begin(), fields.end());
+    // The log has each change; the player reads the names of what was mended.
+    std::string list, keys;
+    for (const auto& f : mended) {
+        list += (list.empty() ? "" : ", ") + f;
+        const std::string key = PlayerWord(f.substr(0, f.find(' ')));
+        if ((", " + keys + ",").find(", " + key + ",") == std::string::npos)
+            keys += (keys.empty() ? "" : ", ") + key;
     }
-    return CreateSaveFile();
+    // The file as it was is kept once, before any save writes over it: a reload of the same
+    // text (the name entry reads the record again) neither copies nor tells again.
+    if (lastRead && keptText == lastRead) return;
+    if (!keptAs && lastRead) {
+        keptAs = Files::KeepAside(SaveFile(), *lastRead, true);
+        keptText = lastRead;
+    }
+    const std::string where = keptAs && !keptAs->empty()
+                                  ? "A copy of the file as it was is kept as " + PlaceOf(*keptAs)
+                                  : std::string();
+    Log::Warning("save: " + SaveFile() + " was mended (" + list + ")" +
+                 (where.empty() ? "; no copy could be kept" : "; the file as it was is kept as " + *keptAs));
+    loadNotice = "Part of your save file could not be used as it was (" + keys +
+                 "). The game goes on with those values mended." + (where.empty() ? "" : "\n" + where);
+}
+
+std::optional<std::string> Persistence::ReadFileContents(std::string& why) {
+    struct stat st {};
+    // A link that leads nowhere is there too: it is kept aside, not written through.
+    if (::lstat(SaveFile().c_str(), &st) != 0) return CreateSaveFile();
+    // There but unreadable (a pipe, a device, too large): handled like a damaged file, kept
+    // aside and never overwritten in place.
+    return Files::ReadAllText(SaveFile(), &why);
 }
 
 std::string Persistence::CreateSaveFile() {
@@ -181,22 +291,11 @@ std::string Persistence::CreateSaveFile() {
     return text;
 }
 
-std::string Persistence::KeepAside(const std::optional<std::string>& text) {
-    if (!Files::Exists(SaveFile())) return {};
-    for (int n = 1; n < 10000; ++n) {
-        std::string aside = SaveFile() + ".bad-" + std::to_string(n);
-        if (Files::Exists(aside)) continue;
-        if (Files::Rename(SaveFile(), aside)) return aside;
-        // Could not move it: keep a copy of what it held, if anything could be read.
-        if (text && !text->empty() && Files::WriteAllTextAtomic(aside, *text)) return aside;
-        return {};
-    }
-    return {};
-}
-
 engine::WriteResult Persistence::Save(const SaveData& data) {
-    auto result = Files::WriteAllTextAtomic(SaveFile(), Serialise(data));
+    const std::string text = Serialise(data);
+    auto result = Files::WriteAllTextAtomic(SaveFile(), text);
     if (!result) Log::Error("save: could not write " + SaveFile() + ": " + result.error);
+    if (onSaved) onSaved(text);
     return result;
 }
 

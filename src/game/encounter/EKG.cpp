@@ -72,6 +72,8 @@ void EKG::Stroke(float from, float to, float delay) {
         [self, draw] {
             if (self) self->StrokeDone(draw);
         });
+    // The trace is a decoration: a window at rest draws it a few times a second.
+    Tween::SetAmbient(std::to_string(GetInstanceID()) + "_fill");
 }
 
 Routine EKG::StrokeAfter(float from, float to, float delay) {

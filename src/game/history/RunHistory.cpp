@@ -7,6 +7,7 @@
 
 #include "game/data/SaveData.h"
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,13 +45,19 @@ void RunHistory::Load() {
     runs.clear();
     campaignCleared = 0;
     campaignStarted = Now();
-    std::optional<std::string> text = Files::ReadAllText(FilePath());
+    // A write killed midway leaves its temporary beside the file; the file itself is whole.
+    Files::RemoveStaleTemporaries(FilePath());
+    std::string why;
+    std::optional<std::string> text = Files::ReadAllText(FilePath(), &why);
     if (!text) {
         // No record yet: the first campaign begins now. A record that is there but cannot be
-        // read is not written over.
-        if (Files::Exists(FilePath())) {
+        // read is never written over: a folder is left where it is, and anything else (a pipe,
+        // a device, a file too large) is set aside.
+        if (struct stat st{}; ::lstat(FilePath().c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return SetAside(why);
             writable = false;
-            Log::Error("history: " + FilePath() + " cannot be read; runs are not recorded this session");
+            Log::Error("history: " + FilePath() + " cannot be read (" + why +
+                       "); runs are not recorded this session");
             return;
         }
         // Written at once, so the campaign's start survives sessions that clear nothing.

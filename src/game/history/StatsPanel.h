@@ -1,5 +1,7 @@
 #pragma once
 // The statistics panel of the title screen: the best run, the totals and the last ten runs.
+#include "engine/core/Static.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/SlidePanel.h"
 
@@ -27,6 +29,8 @@ class StatsPanel : public SlidePanel {
         engine::Text* zombies = nullptr;
         engine::Text* cleared = nullptr;
         engine::Text* ending = nullptr;
+        // "WATCH": plays the run's replay; shown when there is one.
+        engine::Button* watch = nullptr;
     };
     std::vector<Row> rows;
     // The list's column heads, hidden with the list.
@@ -36,11 +40,20 @@ class StatsPanel : public SlidePanel {
     // A record's date as the panel shows it: "23 Dec 2026" (the text as it is when it is no date).
     static std::string ShortDate(const std::string& isoTime);
 
+    // The replay that shows a run (empty for none), and what playing it does; the game's
+    // window binds both. Without them no run offers "WATCH".
+    static inline engine::Port<std::string(const RunRecord&)> ReplayOf;
+    static inline engine::Port<void(const std::string& replay)> Watch;
+    // Plays the replay of the row's run (the row's "WATCH").
+    void WatchRow(std::size_t row);
+
   protected:
     void Opened() override { Refresh(); }
 
   private:
     void Refresh();
+    // The replay of each row's run, as Refresh found them.
+    std::vector<std::string> rowReplays;
 };
 
 } // namespace talom::game

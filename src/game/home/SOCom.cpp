@@ -12,7 +12,9 @@ namespace talom::game {
 
 using engine::Json;
 
-DialoguePtr SOCom::GetDialogue() const { return dialogue ? dialogue->Clone() : nullptr; }
+DialoguePtr SOCom::GetDialogue() const {
+    return dialogue ? dialogue->Clone() : nullptr;
+}
 
 std::shared_ptr<ICom> SOCom::MakeBehaviour(const std::string& name) {
     if (name == "ComZombject") return std::make_shared<ComZombject>();
@@ -47,8 +49,10 @@ ComPtr ReadCom(const Json& entry, std::size_t index, const std::vector<DialogueP
     com->name = text("name");
     std::string dialogueId = text("dialogue");
     if (auto it = entry.find("isRewardedAd"); it != entry.end()) {
-        if (it->is_boolean()) com->isRewardedAd = it->get<bool>();
-        else errors.push_back(where + ": \"isRewardedAd\" must be true or false");
+        if (it->is_boolean())
+            com->isRewardedAd = it->get<bool>();
+        else
+            errors.push_back(where + ": \"isRewardedAd\" must be true or false");
     }
     if (com->id.empty() || com->name.empty() || dialogueId.empty()) {
         errors.push_back(where + " needs the texts \"id\", \"name\" and \"dialogue\"");
@@ -56,7 +60,8 @@ ComPtr ReadCom(const Json& entry, std::size_t index, const std::vector<DialogueP
     }
     DialoguePtr source = FindDialogue(dialogues, dialogueId);
     if (!source) {
-        errors.push_back(where + " (" + com->id + ") names the dialogue \"" + dialogueId + "\", which does not exist");
+        errors.push_back(where + " (" + com->id + ") names the dialogue \"" + dialogueId +
+                         "\", which does not exist");
         return nullptr;
     }
     // The request's own dialogue, carrying the behaviour its dialogueAction names.
@@ -88,9 +93,10 @@ std::vector<ComPtr> SOCom::Load(const std::string& root, const std::vector<Dialo
         errors.push_back(std::string(ComsFile) + " is missing");
         return out;
     }
-    std::optional<std::string> text = engine::Files::ReadAllText(path);
+    std::string why;
+    std::optional<std::string> text = engine::Files::ReadAllText(path, &why);
     if (!text) {
-        errors.push_back(std::string(ComsFile) + " cannot be read");
+        errors.push_back(std::string(ComsFile) + " cannot be read (" + why + ")");
         return out;
     }
     std::string parseError;

@@ -2,6 +2,7 @@
 
 #include "game/ads/AdManager.h"
 #include "game/data/Database.h"
+#include "game/data/Persistence.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/Application.h"
 #include "game/screens/CanvasQuit.h"
@@ -23,6 +24,23 @@ void CanvasTitleScreen::OnEnable() {
     StartCoroutine(NameRoutine());
     if (AudioManager::Instance) AudioManager::Instance->PlayBGMCustom(AudioManager::Instance->title, 1, 1);
     StartCoroutine(BannerRoutine());
+    StartCoroutine(SaveNoticeRoutine());
+}
+
+Routine CanvasTitleScreen::SaveNoticeRoutine() {
+    co_await EndOfFrame{};
+    if (!GameManager::Instance || !Persistence::LoadNotice()) co_return;
+    auto notice = std::make_shared<SODialogue>();
+    notice->id = "SaveNotice";
+    // One sentence a line: the last says where the old file went.
+    std::string text = *Persistence::TakeLoadNotice();
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) notice->dialogues.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    GameManager::Instance->ShowDialogue(notice, nullptr, nullptr);
 }
 
 void CanvasTitleScreen::_UpdateUserName() {

@@ -35,6 +35,8 @@ class CanvasTitleScreen : public engine::Component {
     void _UpdateUserName();
     engine::Routine NameRoutine();
     engine::Routine BannerRoutine();
+    // Tells the player, once, what became of a save file that was damaged or mended.
+    engine::Routine SaveNoticeRoutine();
     // Hands a fresh copy of the tutorial to the coordinator and fades into it.
     void StartTutorial();
     engine::Routine ToMap();

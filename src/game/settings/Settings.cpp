@@ -44,8 +44,9 @@ bool Settings::IsSpeed(float speed) {
     return false;
 }
 
-Settings Settings::FromJson(const std::string& text) {
+Settings Settings::FromJson(const std::string& text, bool* whole) {
     Settings s;
+    if (whole) *whole = false;
     std::string error;
     std::optional<Json> doc = engine::JsonReader::Parse(text, &error);
     if (!doc || !doc->is_object()) {
@@ -60,6 +61,7 @@ Settings Settings::FromJson(const std::string& text) {
     ok = ReadSpeed(*doc, "animationSpeed", s.animationSpeed) && ok;
     ok = ReadBool(*doc, "fullscreen", s.fullscreen) && ok;
     if (!ok) engine::Log::Warning("settings: some values were unusable and keep their defaults");
+    if (whole) *whole = ok;
     return s;
 }
 

@@ -24,8 +24,9 @@ class Settings {
     // Full screen on a desktop.
     bool fullscreen = false;
 
-    // The settings a file's text holds; defaults for whatever is missing or unusable.
-    static Settings FromJson(const std::string& text);
+    // The settings a file's text holds; defaults for whatever is missing or unusable
+    // (`whole`, when given, tells whether nothing was).
+    static Settings FromJson(const std::string& text, bool* whole = nullptr);
     // The file's text: one JSON object.
     std::string ToJson() const;
     // What the mixer plays music and sounds at, 0 to 1 (0 when muted).

@@ -7,6 +7,7 @@
 #include "game/data/Persistence.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace talom::game {
 
@@ -55,9 +56,34 @@ std::string SettingsManager::FilePath() {
 }
 
 Settings SettingsManager::Load() {
-    std::optional<std::string> text = Files::ReadAllText(FilePath());
-    if (!text) return Settings{};
-    return Settings::FromJson(*text);
+    // A write killed midway leaves its temporary beside the file; the file itself is whole.
+    Files::RemoveStaleTemporaries(FilePath());
+    std::string why;
+    std::optional<std::string> text = Files::ReadAllText(FilePath(), &why);
+    if (!text) {
+        struct stat st {};
+        if (::lstat(FilePath().c_str(), &st) != 0) return Settings{}; // none yet
+        if (S_ISDIR(st.st_mode)) {
+            Log::Warning("settings: " + FilePath() + " is a folder; the defaults are used");
+            return Settings{};
+        }
+        // There but not a file that can be read (a pipe, a device, too large): moved aside,
+        // so that the next change writes a file of its own.
+        const std::string kept = Files::KeepAside(FilePath(), "");
+        Log::Warning("settings: " + FilePath() + " cannot be read (" + why + "); the defaults are used" +
+                     (kept.empty() ? std::string() : " and it was kept as " + kept));
+        return Settings{};
+    }
+    bool whole = false;
+    Settings s = Settings::FromJson(*text, &whole);
+    if (!whole) {
+        // The next change writes over the file: what it held is kept first.
+        const std::string kept = Files::KeepAside(FilePath(), *text, true);
+        Log::Warning("settings: " + FilePath() + " was mended" +
+                     (kept.empty() ? std::string("; no copy could be kept")
+                                   : "; a copy as it was is kept as " + kept));
+    }
+    return s;
 }
 
 bool SettingsManager::Save(const Settings& s) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using talom::engine::Files;
 using talom::test::TempFolder;
 
@@ -16,13 +18,14 @@ namespace {
 
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 class FilesTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Files::faultHook = nullptr; }
     TempFolder dir;
 };
@@ -148,9 +151,9 @@ TEST_F(FilesTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
     auto touch = [this](const std::string& name) { ASSERT_TRUE(Files::WriteAllTextAtomic(dir / name, "x")); };
     touch("talom_sav.json.tmp-a1B2c3");
     touch("talom_sav.json.tmp-ZZZZZZ");
-    touch("talom_sav.json.tmp-abc");       // not the six characters mkstemp makes
-    touch("talom_sav.json.tmp-abc-12");    // nor other characters
-    touch("other.json.tmp-a1B2c3");        // another file's temporary
+    touch("talom_sav.json.tmp-abc");    // not the six characters mkstemp makes
+    touch("talom_sav.json.tmp-abc-12"); // nor other characters
+    touch("other.json.tmp-a1B2c3");     // another file's temporary
     touch("talom_sav.json.bak");
     std::filesystem::create_directory(dir / "talom_sav.json.tmp-dir123");
     std::filesystem::create_symlink(dir / "talom_sav.json.bak", dir / "talom_sav.json.tmp-link12");
@@ -161,4 +164,46 @@ TEST_F(FilesTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
                                         "talom_sav.json.tmp-dir123", "talom_sav.json.tmp-link12"}));
     EXPECT_EQ(*Files::ReadAllText(path), "{}");
     EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "missing-folder/talom_sav.json"), 0);
+}
+
+// Only regular files are read, and never waited on: a pipe with no writer, a link to an
+// endless device, a folder and a file over the cap are refused at once with a reason.
+TEST_F(FilesTest, OnlyRegularFilesUnderTheCapAreReadAndNothingBlocks) {
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir / "zero";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string big = dir / "big";
+    ASSERT_TRUE(Files::WriteAllTextAtomic(big, std::string(4097, 'x')));
+    const std::string linked = dir / "linked";
+    ASSERT_TRUE(Files::WriteAllTextAtomic(dir / "target", "{}"));
+    std::filesystem::create_symlink(dir / "target", linked);
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    } refused[] = {{fifo, "pipe"}, {zero, "device"}, {dir.path, "folder"}, {big, "larger than 4 KiB"}};
+    for (const auto& c : refused) {
+        std::string why;
+        EXPECT_FALSE(Files::ReadAllText(c.path, &why, 4096)) << c.path;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.path << ": " << why;
+    }
+    EXPECT_EQ(Files::ReadAllText(linked), "{}") << "a link to a regular file is read through";
+    EXPECT_EQ(Files::ReadAllText(big, nullptr, 4097), std::string(4097, 'x')) << "the cap itself is allowed";
+    EXPECT_FALSE(Files::ReadAllText("/dev/zero")) << "the default cap holds too";
+}
+
+// Kept aside under the first free ".bad-N": moved when it may be, copied when it must stay.
+TEST_F(FilesTest, KeepAsideMovesOrCopiesUnderTheFirstFreeName) {
+    const std::string path = dir / "talom_settings.json";
+    ASSERT_TRUE(Files::WriteAllTextAtomic(path, "one"));
+    ASSERT_TRUE(Files::WriteAllTextAtomic(path + ".bad-1", "older"));
+    EXPECT_EQ(Files::KeepAside(path, "one", true), path + ".bad-2");
+    EXPECT_EQ(Files::ReadAllText(path), "one") << "a copy leaves the file in place";
+    EXPECT_EQ(Files::ReadAllText(path + ".bad-2"), "one");
+    EXPECT_EQ(Files::KeepAside(path, ""), path + ".bad-3");
+    EXPECT_FALSE(Files::Exists(path));
+    EXPECT_EQ(Files::ReadAllText(path + ".bad-3"), "one");
+    EXPECT_EQ(Files::ReadAllText(path + ".bad-1"), "older") << "an older copy is never written over";
+    EXPECT_EQ(Files::KeepAside(path, ""), "") << "nothing there and nothing to copy";
 }

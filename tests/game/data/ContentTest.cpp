@@ -184,6 +184,24 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
          [](J& j) { j["maps"][0]["pins"][0]["location"] = "L-77"; }, Content::MapsFile, "M-01", "L-77"},
         {"a broken file", Content::MapsFile, [](J& j) { j = J::array(); }, Content::MapsFile, "(file)",
          "maps"},
+        {"a location without its supplies cost", Content::LocationsFile,
+         [](J& j) { Entry(j, "locations", "L-04").erase("suppliesCost"); }, Content::LocationsFile, "L-04",
+         "\"suppliesCost\" is missing"},
+        {"a location without waves", Content::LocationsFile,
+         [](J& j) { Entry(j, "locations", "L-02").erase("waves"); }, Content::LocationsFile, "L-02",
+         "\"waves\" is missing"},
+        {"a pin place written as text", Content::MapsFile, [](J& j) { j["maps"][0]["pins"][3]["x"] = "700"; },
+         Content::MapsFile, "M-01", "pin 3: \"x\" must be a number"},
+        {"a pin without its height", Content::MapsFile, [](J& j) { j["maps"][0]["trader"].erase("y"); },
+         Content::MapsFile, "M-01", "the trader pin: \"y\" is missing"},
+        {"a price written as text", Content::CardsFile,
+         [](J& j) { Entry(j, "cards", "WM-02")["price"] = "10"; }, Content::CardsFile, "WM-02",
+         "\"price\" must be a whole number"},
+        {"a card without faces", Content::CardsFile, [](J& j) { Entry(j, "cards", "HL-02").erase("faces"); },
+         Content::CardsFile, "HL-02", "\"faces\" is missing"},
+        {"a zombie without its damage", Content::CardsFile,
+         [](J& j) { Entry(j, "cards", "Z-03").erase("maxDamage"); }, Content::CardsFile, "Z-03",
+         "\"maxDamage\" is missing"},
     };
     for (const auto& c : cases) {
         std::string root = EditedCopy(c.file, c.edit);
@@ -191,6 +209,45 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
         auto errors = Content::LoadAndCheck(root, content);
         EXPECT_TRUE(Names(errors, c.faultFile, c.entry, c.message)) << c.name << ":\n" << All(errors);
     }
+}
+
+// The pictures and sounds the build made: content naming one it did not make is refused,
+// by file, entry and field.
+TEST_F(ContentTest, PicturesAndSoundsMustBeAmongWhatTheBuildMade) {
+    std::vector<ContentError> listErrors;
+    auto made = AssetNames::Load(TALOM_TEST_BUILD_ASSETS "/art/sprites.json",
+                                 TALOM_TEST_BUILD_ASSETS "/sounds/sounds.json", listErrors);
+    ASSERT_TRUE(made) << All(listErrors);
+    Content content;
+    auto errors = Content::LoadAndCheck(ShippedContent, content, &*made);
+    EXPECT_TRUE(errors.empty()) << All(errors);
+
+    using J = engine::Json;
+    struct Case {
+        const char* file;
+        std::function<void(J&)> edit;
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {Content::CardsFile, [](J& j) { Entry(j, "cards", "WM-03")["faces"] = J::array({"cards/WM-99"}); },
+         "WM-03", "\"faces\" names the picture \"cards/WM-99\""},
+        {Content::CardsFile, [](J& j) { Entry(j, "cards", "Z-01")["sfxSpawn"].push_back("sfx/howl"); },
+         "Z-01", "\"sfxSpawn\" names the sound \"sfx/howl\""},
+        {Content::LocationsFile, [](J& j) { Entry(j, "locations", "L-02")["bgm"] = "music/opera"; }, "L-02",
+         "\"bgm\" names the sound \"music/opera\""},
+        {Content::LocationsFile, [](J& j) { Entry(j, "locations", "L-05")["background"] = "bg/moon"; },
+         "L-05", "\"background\" names the picture \"bg/moon\""},
+        {Content::MapsFile, [](J& j) { j["maps"][0]["background"] = "bg/atlas"; }, "M-01", "bg/atlas"},
+    };
+    for (const auto& c : cases) {
+        Content edited;
+        auto found = Content::LoadAndCheck(EditedCopy(c.file, c.edit), edited, &*made);
+        EXPECT_TRUE(Names(found, c.file, c.entry, c.message)) << c.message << ":\n" << All(found);
+    }
+
+    // Lists that cannot be read are a fault of their own, not a pass.
+    EXPECT_FALSE(AssetNames::Load(folder.File("none.json"), folder.File("none.json"), listErrors));
+    EXPECT_FALSE(listErrors.empty());
 }
 
 TEST_F(ContentTest, EveryWaveOfALocationIsChecked) {

@@ -5,8 +5,13 @@
 #include "engine/platform/Files.h"
 #include "game/data/Globals.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+
 #include <regex>
+
+#include <sys/stat.h>
 
 namespace talom::game::test {
 
@@ -220,9 +225,124 @@ TEST_F(SaveTest, MissingAndIllTypedKeysTakeTheirFreshValues) {
     EXPECT_EQ(data.deck, (std::vector<std::string>{"WM-02:4", "HL-01:1"}));
     EXPECT_TRUE(data.storage.empty());
     EXPECT_EQ(data.coms, (std::vector<std::string>{"COM-01", "COM-02", "COM-03", "COM-04"}));
-    EXPECT_FALSE(Persistence::LoadNotice()) << "an older file is not a damaged one";
-    EXPECT_FALSE(engine::Files::Exists(SaveFile() + ".bad-1"));
     EXPECT_TRUE(Logged("\"hp\" has the wrong kind"));
+}
+
+// A file whose fields had to be mended is first kept as it was, beside the save, and the
+// player is told once where; the save file itself stays until the next save point.
+TEST_F(SaveTest, AMendedFileIsKeptAsItWasAndThePlayerIsToldWhere) {
+    const std::string text =
+        "{\"id\":12345,\"name\":\"Vera\",\"hp\":7,\"deck\":[\"WM-02:4\",7],\"isTutorialDone\":true}";
+    WriteSave(text);
+    SaveData data = Persistence::GetSaveData();
+    EXPECT_EQ(data.name, "Vera");
+    EXPECT_EQ(data.hp, 7);
+    EXPECT_EQ(data.id.size(), 64u) << "an identity of the wrong kind starts afresh";
+    EXPECT_EQ(engine::Files::ReadAllText(SaveFile() + ".bad-1"), text);
+    EXPECT_EQ(ReadSave(), text) << "nothing is written before the next save point";
+    auto notice = Persistence::TakeLoadNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("player identity, backpack"), std::string::npos) << *notice;
+    EXPECT_NE(notice->find("talom_sav.json.bad-1, in the folder " + folder.path.string() + "."),
+              std::string::npos)
+        << *notice;
+    // Read again (the name entry reloads the record): no second copy, no second word.
+    Persistence::GetSaveData();
+    EXPECT_FALSE(engine::Files::Exists(SaveFile() + ".bad-2"));
+    EXPECT_FALSE(Persistence::TakeLoadNotice());
+
+    // An older file that merely lacks keys is not a damaged one.
+    WriteSave("{\"name\":\"Old\",\"money\":5}");
+    EXPECT_EQ(Persistence::GetSaveData().money, 5);
+    EXPECT_FALSE(Persistence::TakeLoadNotice());
+    EXPECT_FALSE(engine::Files::Exists(SaveFile() + ".bad-2"));
+}
+
+// Values out of range are brought to the nearest sound one; the rest is kept.
+TEST_F(SaveTest, ValuesOutOfRangeAreBroughtIntoRange) {
+    struct Case {
+        const char* json;
+        std::function<int(const SaveData&)> field;
+        int expected;
+        bool mended;
+    } cases[] = {
+        {"\"hp\":-4", [](const SaveData& d) { return d.hp; }, 1, true},
+        {"\"hp\":0", [](const SaveData& d) { return d.hp; }, 1, true},
+        {"\"hp\":250", [](const SaveData& d) { return d.hp; }, 20, true},
+        {"\"av\":-1", [](const SaveData& d) { return d.av; }, 0, true},
+        {"\"av\":21", [](const SaveData& d) { return d.av; }, 20, true},
+        {"\"money\":-30", [](const SaveData& d) { return d.money; }, 0, true},
+        {"\"supplies\":-0.5", [](const SaveData& d) { return static_cast<int>(d.supplies * 10); }, 0, true},
+        {"\"day\":0", [](const SaveData& d) { return d.day; }, 1, true},
+        {"\"zombiesKilled\":-2", [](const SaveData& d) { return d.zombiesKilled; }, 0, true},
+        {"\"mapIdx\":-1", [](const SaveData& d) { return d.mapIdx; }, 0, true},
+        {"\"mapLevel\":0", [](const SaveData& d) { return d.mapLevel; }, 1, true},
+        {"\"hp\":12", [](const SaveData& d) { return d.hp; }, 12, false},
+        {"\"av\":0", [](const SaveData& d) { return d.av; }, 0, false},
+        {"\"money\":2000000", [](const SaveData& d) { return d.money; }, 2000000, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> mended;
+        auto data = Persistence::Deserialise(std::string("{\"name\":\"Kit\",") + c.json + "}");
+        ASSERT_TRUE(data) << c.json;
+        mended = Persistence::BringIntoRange(*data);
+        EXPECT_EQ(c.field(*data), c.expected) << c.json;
+        EXPECT_EQ(data->name, "Kit");
+        EXPECT_EQ(!mended.empty(), c.mended) << c.json;
+    }
+}
+
+// A map or a level the content does not have is brought onto the campaign: the nearest map,
+// a level from the first pin to "every pin cleared".
+TEST_F(SaveTest, MapAndLevelAreFittedToTheContent) {
+    struct Case {
+        int mapIdx, mapLevel, expectedIdx, expectedLevel;
+    } cases[] = {{99, 3, 0, 3}, {0, 0, 0, 1}, {0, 99, 0, 11}, {0, 11, 0, 11}, {-7, -7, 0, 1}};
+    for (const auto& c : cases) {
+        SaveData record = Globals::FreshSaveData();
+        record.mapIdx = c.mapIdx;
+        record.mapLevel = c.mapLevel;
+        ASSERT_TRUE(Persistence::Save(record));
+        scene.reset();
+        scene = std::make_unique<engine::Engine>();
+        Database& db = MakeDatabase();
+        EXPECT_EQ(db.GetSaveData().mapIdx, c.expectedIdx) << c.mapIdx;
+        EXPECT_EQ(db.GetSaveData().mapLevel, c.expectedLevel) << c.mapLevel;
+        ASSERT_TRUE(db.GetCurrentMap());
+        EXPECT_EQ(db.GetCurrentMap()->pins.size(), 10u);
+        EXPECT_EQ(Persistence::TakeLoadNotice().has_value(),
+                  c.mapIdx != c.expectedIdx || c.mapLevel != c.expectedLevel);
+    }
+}
+
+// A save that is not a regular file (a pipe with no writer, a link to an endless device) or
+// is far too large is set aside at once, never waited on, and a new campaign begins.
+TEST_F(SaveTest, ASaveThatIsNoRegularFileIsSetAsideAtOnce) {
+    const std::string aside = SaveFile() + ".bad-1";
+    using Make = std::function<void(const std::string&)>;
+    const Make makers[] = {
+        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        [](const std::string& p) { std::filesystem::create_directory(p); },
+        [](const std::string& p) {
+            std::ofstream(p) << "{\"name\":\"" << std::string(engine::Files::kMaxReadBytes, 'x') << "\"}";
+        },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(SaveFile());
+        std::filesystem::remove_all(aside);
+        make(SaveFile());
+        SaveData data = Persistence::GetSaveData();
+        EXPECT_EQ(data.name, "_TEMP_");
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) << "kept aside";
+        EXPECT_TRUE(std::filesystem::is_regular_file(SaveFile())) << "a new save file of its own";
+        auto notice = Persistence::TakeLoadNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find("kept as talom_sav.json.bad-1, in the folder " + folder.path.string()),
+                  std::string::npos)
+            << *notice;
+    }
 }
 
 TEST_F(SaveTest, OlderFileWithoutAnIdGetsANewKey) {

@@ -7,6 +7,9 @@
 #include "game/history/RunHistory.h"
 
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace talom::game::test {
 
@@ -180,6 +183,34 @@ TEST_F(HistoryTest, WithNoRunYetThePanelSaysSo) {
     EXPECT_TRUE(d().IsShown(w + "Empty"));
     EXPECT_FALSE(d().IsShown(w + "Run0"));
     EXPECT_FALSE(d().IsShown(w + "Heads"));
+}
+
+} // namespace talom::game::test
+
+namespace talom::game::test {
+
+// A record that is a pipe with no writer or a link to an endless device is set aside at once
+// (start-up never waits on it), and what a killed write left beside it is cleared away.
+TEST_F(HistoryTest, APipeOrADeviceIsSetAsideAndAKilledWritesTemporaryIsCleared) {
+    using Make = std::function<void(const std::string&)>;
+    const Make makers[] = {
+        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+    };
+    int n = 0;
+    for (const auto& make : makers) {
+        std::filesystem::remove(HistoryFile());
+        make(HistoryFile());
+        std::ofstream(HistoryFile() + ".tmp-Ab12Cd") << "{\"runs\": [";
+        Restart();
+        ++n;
+        EXPECT_TRUE(RunHistory::Instance->Writable());
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::exists(
+            std::filesystem::symlink_status(HistoryFile() + (n == 1 ? ".damaged" : ".damaged-2"), ec)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(HistoryFile())) << "a new record of its own";
+        EXPECT_FALSE(engine::Files::Exists(HistoryFile() + ".tmp-Ab12Cd"));
+    }
 }
 
 } // namespace talom::game::test

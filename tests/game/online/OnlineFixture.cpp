@@ -44,9 +44,11 @@ TestService::TestService() : folder(FreshFolder("talom-online-test-")) {
     options.db = "sqlite:" + (folder / "leaderboard.sqlite").string();
     store = server::Store::Open(options.db);
     leaderboard = std::make_unique<server::Leaderboard>(*store, server::Leaderboard::Options{});
-    service = std::make_unique<server::HttpService>(*leaderboard, options, [this](const std::string& line) {
+    service = std::make_unique<server::HttpService>(*leaderboard, options, [this](const std::string& lines) {
         std::lock_guard lock(logMutex);
-        logLines.push_back(line);
+        for (std::size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            logLines.push_back(lines.substr(start, end - start));
     });
     port = service->Bind();
     service->Start();
@@ -96,6 +98,7 @@ engine::Json TestService::Page(int page) {
 }
 
 int TestService::Posts() {
+    if (service) service->FlushLog();
     std::lock_guard lock(logMutex);
     int n = 0;
     for (const auto& line : logLines)

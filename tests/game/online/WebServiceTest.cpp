@@ -3,10 +3,15 @@
 #include "OnlineFixture.h"
 
 #include "app/SceneBuilderOnline.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
 #include "game/data/Database.h"
 #include "game/online/ReplyReader.h"
 #include "game/online/WebService.h"
 #include "game/screens/Map.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace talom::game::test {
 namespace {
@@ -120,6 +125,34 @@ TEST_F(WebServiceTest, UploadSendsTheLiveRecordWithTheMapsNames) {
     WebService::Instance->UploadUserData(nullptr);
     EXPECT_TRUE(Settle());
     EXPECT_EQ(service.UserRecord(PlayerId)["user"]["zombies_killed"], "50");
+}
+
+// A machine whose firmware names it in bytes that are not UTF-8 (Latin-1, erased-flash
+// padding) still reaches the leaderboard: the game sends the name mended, and the service,
+// sent the raw bytes, says which field it refuses.
+TEST_F(WebServiceTest, ADeviceModelThatIsNotUtf8IsSentMendedAndARawOneIsRefusedByName) {
+    TestService service;
+    const std::filesystem::path product =
+        std::filesystem::temp_directory_path() / (std::string("talom-product-") + PlayerId);
+    std::ofstream(product, std::ios::binary) << "Caf\xe9 Box\xff\xff\xff\n";
+    const std::string saved = engine::productNamePath;
+    engine::productNamePath = product.string();
+    BuildScene(service.Url(), Record(3, 7));
+    EXPECT_EQ(Upload(), 0);
+    EXPECT_EQ(service.UserRecord(PlayerId)["user"]["device_model"], "Caf\xEF\xBF\xBD Box");
+    engine::productNamePath = saved;
+    std::filesystem::remove(product);
+
+    auto raw = engine::HttpClient::PostForm(service.Url(), {{"user_id", PlayerId},
+                                                            {"user_name", PlayerName},
+                                                            {"device_model", "Caf\xe9 Box"},
+                                                            {"map_name", "M"},
+                                                            {"level_name", "L"},
+                                                            {"days", "3"},
+                                                            {"zombies_killed", "7"}});
+    ASSERT_TRUE(StepUntil([&] { return raw->isDone; }));
+    EXPECT_EQ(raw->responseCode, 400);
+    EXPECT_NE(raw->text.find("device_model is not valid UTF-8"), std::string::npos) << raw->text;
 }
 
 TEST_F(WebServiceTest, SeveralRequestsAtOnceEachAnswerTheirOwnCallback) {

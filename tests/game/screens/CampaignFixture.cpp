@@ -29,6 +29,10 @@ void CampaignFixture::TearDown() {
 
 void CampaignFixture::Build(std::optional<SaveData> record) {
     ASSERT_TRUE(Persistence::Save(record ? *record : Globals::FreshSaveData()));
+    BuildOverTheFile();
+}
+
+void CampaignFixture::BuildOverTheFile() {
     driver = std::make_unique<talom::test::Driver>();
     Random::InitState(20261223);
     scene = SceneBuilder::Build({});

@@ -62,6 +62,8 @@ class CampaignFixture : public ::testing::Test {
 
     // Writes `record` as the save file (a fresh record when none), builds the scene and runs a frame.
     void Build(std::optional<SaveData> record = std::nullopt);
+    // Builds the scene over whatever the save file holds now.
+    void BuildOverTheFile();
     // A record of a named player whose tutorial is done.
     static SaveData NamedPlayer(int mapLevel = 1);
     // Shows the map as the title's play does for a named player (through the fader).

@@ -8,6 +8,8 @@
 #include "game/screens/Map.h"
 #include "game/screens/Pin.h"
 
+#include <fstream>
+
 namespace talom::game::test {
 namespace {
 
@@ -275,6 +277,55 @@ TEST_F(MapTest, HomeFadesToTheInRunScreenAtHome) {
     EXPECT_TRUE(Active("CanvasInGame"));
     EXPECT_FALSE(Active("CanvasMap"));
     EXPECT_TRUE(CanvasInGame::isHome);
+}
+
+} // namespace
+} // namespace talom::game::test
+
+namespace talom::game::test {
+namespace {
+
+// A record from out of range (no such map, no such level, debts, no health) is brought into
+// it, the player hears once what became of the old file, and the campaign goes on from the
+// map: the first pin shows and its location can be entered.
+TEST_F(MapTest, AnOutOfRangeRecordIsMendedAndTheCampaignGoesOnFromTheMap) {
+    const std::string text = "{\"id\":\"Rook_key\",\"name\":\"Rook\",\"hp\":-3,\"money\":-40,\"mapIdx\":99,"
+                             "\"mapLevel\":0,\"supplies\":1,\"isTutorialDone\":true}";
+    std::ofstream(Persistence::SaveFile()) << text;
+    BuildOverTheFile();
+    driver->Step();
+    const std::string kept = Persistence::SaveFile() + ".bad-1";
+    EXPECT_EQ(engine::Files::ReadAllText(kept), text);
+    ASSERT_TRUE(Active("CanvasDialogue")) << "the player is told on the title screen";
+    EXPECT_NE(DialogueLine().find("(health, progress on the map, money, map)"), std::string::npos)
+        << DialogueLine();
+    // The word covers the title screen: a tap meant for play reaches the dialogue instead.
+    driver->Tap("CanvasTitle/Play");
+    driver->Advance(2.2f);
+    EXPECT_TRUE(Active("CanvasTitle"));
+    EXPECT_FALSE(Active("CanvasMap"));
+    std::string last;
+    while (Active("CanvasDialogue")) {
+        last = DialogueLine();
+        driver->Advance(0.6f);
+        driver->Tap("CanvasDialogue");
+    }
+    EXPECT_NE(last.find("talom_sav.json.bad-1, in the folder " + folder.string()), std::string::npos) << last;
+    EXPECT_EQ(Save().hp, 1);
+    EXPECT_EQ(Save().money, 0);
+    EXPECT_EQ(Save().mapIdx, 0);
+    EXPECT_EQ(Save().mapLevel, 1);
+
+    PlayToMap();
+    ASSERT_TRUE(Active("CanvasMap"));
+    EXPECT_FALSE(Active("CanvasDialogue")) << "told once, not again on the map";
+    EXPECT_TRUE(Active(PinPath(0)));
+    OpenPin(PinPath(0));
+    driver->Tap("CanvasMap/PinInfo/Window/Begin");
+    driver->Advance(2.2f);
+    EXPECT_TRUE(Active("CanvasInGame"));
+    ASSERT_TRUE(scene.board->levelData);
+    EXPECT_EQ(scene.board->levelData->name, "Gas Station");
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "game/presentation/Shaker.h"
 #include "game/settings/SettingsManager.h"
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace talom::game::test {
 
@@ -88,6 +91,32 @@ TEST_F(SettingsTest, ADamagedFileStartsTheGameOnTheDefaults) {
     Restart();
     EXPECT_EQ(SettingsManager::Instance->Current(), Settings{});
     EXPECT_TRUE(scene.title->activeSelf());
+}
+
+// A file with values the game cannot use is kept as it was before the next change writes
+// over it; one that is no file to read (a pipe, a device) is moved aside at once; what a
+// killed write left beside it is cleared away.
+TEST_F(SettingsTest, ADamagedOrOddFileIsKeptAsideBeforeItIsWrittenOver) {
+    const std::string damaged = "{\"musicVolume\": 20, \"animationSpeed\": \"fast\"}";
+    WriteSettingsFile(damaged);
+    std::ofstream(SettingsFile() + ".tmp-Zz09Qq") << "{\"musicVol";
+    Restart();
+    EXPECT_EQ(SettingsManager::Instance->Current().musicVolume, 20) << "what could be read is kept";
+    EXPECT_EQ(engine::Files::ReadAllText(SettingsFile() + ".bad-1"), damaged);
+    EXPECT_FALSE(engine::Files::Exists(SettingsFile() + ".tmp-Zz09Qq"));
+    Settings changed = SettingsManager::Instance->Current();
+    changed.soundVolume = 40;
+    SettingsManager::Instance->Change(changed);
+    EXPECT_EQ(engine::Files::ReadAllText(SettingsFile() + ".bad-1"), damaged)
+        << "the copy outlives the change";
+
+    std::filesystem::remove(SettingsFile());
+    ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0600), 0);
+    Restart();
+    EXPECT_EQ(SettingsManager::Instance->Current(), Settings{});
+    EXPECT_EQ(std::filesystem::status(SettingsFile() + ".bad-2").type(), std::filesystem::file_type::fifo);
+    SettingsManager::Instance->Change(changed);
+    EXPECT_TRUE(std::filesystem::is_regular_file(SettingsFile()));
 }
 
 TEST_F(SettingsTest, ThePanelAppliesEachChangeAtOnceAndTheNextStartKeepsIt) {

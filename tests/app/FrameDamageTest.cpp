@@ -1,0 +1,207 @@
+// Drawing only what changed: the regions found between two frames, and a scene drawn frame by
+// frame in regions looking exactly as it does drawn whole.
+#include "RenderFixture.h"
+
+#include "engine/core/Time.h"
+#include "engine/sdl/FrameDamage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+
+#include <cstring>
+#include <vector>
+
+namespace talom::test {
+
+using namespace talom::engine;
+
+namespace {
+// One frame of the tracker: the items (id, state, box) in drawing order.
+struct Drawn {
+    int id;
+    std::uint64_t state;
+    PixelBox box;
+};
+
+std::vector<PixelBox> Compare(FrameDamage& d, const std::vector<Drawn>& frame, int w = 1000, int h = 1000) {
+    static int ids[64];
+    d.Begin(w, h);
+    for (const Drawn& x : frame)
+        d.Add(&ids[x.id], x.state, x.box);
+    return d.Finish();
+}
+
+long Area(const std::vector<PixelBox>& regions) {
+    long a = 0;
+    for (auto& r : regions)
+        a += r.Area();
+    return a;
+}
+
+bool Covers(const std::vector<PixelBox>& regions, PixelBox box) {
+    // Every pixel of `box` lies in some region.
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            bool in = false;
+            for (auto& r : regions)
+                in = in || (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1);
+            if (!in) return false;
+        }
+    return true;
+}
+} // namespace
+
+TEST(FrameDamage, FindsWhatChangedAppearedWentOrSwappedPlaces) {
+    const PixelBox a{10, 10, 50, 50}, b{30, 30, 80, 80}, c{600, 600, 700, 700}, moved{200, 10, 240, 50};
+    const std::vector<Drawn> still = {{0, 1, a}, {1, 2, b}, {2, 3, c}};
+    struct Case {
+        const char* what;
+        std::vector<Drawn> next;
+        std::vector<PixelBox> mustCover;
+        long atMost;
+    } cases[] = {
+        {"nothing changed", still, {}, 0},
+        {"a changed in place", {{0, 9, a}, {1, 2, b}, {2, 3, c}}, {a}, a.Area()},
+        {"a moved", {{0, 9, moved}, {1, 2, b}, {2, 3, c}}, {a, moved}, a.Area() + moved.Area()},
+        {"c went away", {{0, 1, a}, {1, 2, b}}, {c}, c.Area()},
+        {"d appeared", {{0, 1, a}, {1, 2, b}, {2, 3, c}, {3, 4, moved}}, {moved}, moved.Area()},
+        {"a and b swapped order", {{1, 2, b}, {0, 1, a}, {2, 3, c}}, {a.Intersect(b)}, a.Union(b).Area()},
+    };
+    for (const Case& k : cases) {
+        FrameDamage d;
+        EXPECT_EQ(Area(Compare(d, still)), 1000L * 1000) << "the first frame is drawn whole";
+        std::vector<PixelBox> regions = Compare(d, k.next);
+        for (auto& box : k.mustCover)
+            EXPECT_TRUE(Covers(regions, box)) << k.what;
+        EXPECT_LE(Area(regions), k.atMost) << k.what;
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            for (std::size_t j = i + 1; j < regions.size(); ++j)
+                EXPECT_FALSE(regions[i].Overlaps(regions[j])) << k.what << ": no pixel is drawn twice";
+        EXPECT_TRUE(Compare(d, k.next).empty()) << k.what << ": and then it holds still";
+    }
+}
+
+TEST(FrameDamage, MergesManyRegionsAndDrawsWholeWhenMostChanges) {
+    FrameDamage d;
+    std::vector<Drawn> grid;
+    for (int i = 0; i < 20; ++i)
+        grid.push_back({i, 1, {i * 45, 0, i * 45 + 20, 20}});
+    Compare(d, grid);
+    for (auto& x : grid)
+        x.state = 2;
+    std::vector<PixelBox> regions = Compare(d, grid);
+    EXPECT_LE(regions.size(), FrameDamage::kMaxRegions);
+    for (auto& x : grid)
+        EXPECT_TRUE(Covers(regions, x.box));
+
+    std::vector<Drawn> big = {{0, 1, {0, 0, 900, 900}}};
+    Compare(d, big);
+    big[0].state = 2;
+    regions = Compare(d, big);
+    EXPECT_TRUE(d.Full()) << "most of the output changed: one whole redraw";
+    EXPECT_EQ(Area(regions), 1000L * 1000);
+
+    Compare(d, big, 500, 500);
+    EXPECT_TRUE(d.Full()) << "a new output size is drawn whole";
+    d.Invalidate();
+    Compare(d, big, 500, 500);
+    EXPECT_TRUE(d.Full()) << "and so is lost output";
+}
+
+TEST(FrameDamage, AStandInPictureIsDrawnAgainNextFrame) {
+    FrameDamage d;
+    std::vector<Drawn> frame = {{0, 1, {0, 0, 10, 10}}, {1, 1, {100, 100, 110, 110}}};
+    Compare(d, frame);
+    EXPECT_TRUE(Compare(d, frame).empty());
+    d.MarkProvisional(1);
+    std::vector<PixelBox> regions = Compare(d, frame);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_TRUE(Covers(regions, frame[1].box));
+    EXPECT_TRUE(Compare(d, frame).empty());
+}
+
+// A small scene drawn frame by frame, in regions, matches the same scene drawn whole at every
+// step: moves, fades, colour and text changes, sorting, masks, outlines, ripples, removals.
+class PartialRedraw : public RenderFixture {
+  protected:
+    // Draws this frame in regions, then the same moment whole, and compares every pixel.
+    void ExpectSameAsWhole(const char* step) {
+        engine->Tick(1.f / 60);
+        SDL_Surface* s = platform->surface();
+        std::vector<Uint8> partial(static_cast<std::size_t>(s->pitch) * s->h);
+        std::memcpy(partial.data(), s->pixels, partial.size());
+        platform->renderer().Invalidate();
+        platform->DrawFrame(engine->root());
+        int worst = 0;
+        long over = 0;
+        for (int y = 0; y < s->h; ++y) {
+            auto* a = reinterpret_cast<const Uint32*>(partial.data() + y * s->pitch);
+            auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                int d = 0;
+                for (int shift : {0, 8, 16})
+                    d = std::max(d, std::abs(int((a[x] >> shift) & 255) - int((b[x] >> shift) & 255)));
+                worst = std::max(worst, d);
+                over += d > 2;
+            }
+        }
+        EXPECT_EQ(over, 0) << step << ": " << over << " pixels differ, by up to " << worst;
+    }
+};
+
+TEST_F(PartialRedraw, EveryStepLooksAsDrawnWhole) {
+    Image* back = Rect("Back", {540, 960}, {1000, 1800}, Colour(0.2f, 0.3f, 0.4f));
+    Image* card = Rect("Card", {300, 1200}, {300, 420}, Colour::White());
+    card->sprite = "demo/card";
+    Image* star = Rect("Star", {700, 700}, {200, 200}, Colour::White());
+    star->sprite = "demo/star";
+    auto* label = GameObject::Create("Label");
+    label->transform().localPosition = {540, 400, 0};
+    label->transform().sizeDelta = {600, 120};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Gas Station";
+    text->fontSize = 80;
+    label->AddComponent<Outline>();
+    auto* viewport = Rect("Viewport", {540, 1600}, {400, 150}, Colour(0, 0, 0, 0.3f));
+    viewport->gameObject()->AddComponent<RectMask>();
+    Image* inside = Rect("Inside", {0, 0}, {300, 300}, Colour(0.9f, 0.6f, 0.1f), viewport->gameObject());
+    (void)back;
+    ExpectSameAsWhole("the first frame");
+    ExpectSameAsWhole("nothing moved");
+
+    card->transform().localPosition = {420, 1100, 0};
+    ExpectSameAsWhole("the card moved over the star's neighbourhood");
+    card->transform().localRotation = 12;
+    card->transform().localScale = {1.2f, 1.2f, 1};
+    ExpectSameAsWhole("the card turned and grew");
+    star->color = Colour(1, 1, 1, 0.4f);
+    ExpectSameAsWhole("the star faded");
+    text->text = "Police Station";
+    ExpectSameAsWhole("the label changed");
+    auto* canvas = star->gameObject()->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = 3;
+    star->transform().localPosition = {480, 1150, 0};
+    ExpectSameAsWhole("the star rose above the card");
+    inside->transform().localPosition = {120, 40, 0};
+    ExpectSameAsWhole("the masked child moved inside its viewport");
+    card->material().EnableKeyword("ROUNDWAVEUV_ON");
+    for (int i = 0; i < 3; ++i)
+        ExpectSameAsWhole("the card ripples");
+    card->fillAmount = 0.5f;
+    ExpectSameAsWhole("half the card is shown");
+    GameObject::Destroy(star->gameObject());
+    ExpectSameAsWhole("the star is gone");
+    ExpectSameAsWhole("and the picture holds");
+}
+
+TEST_F(PartialRedraw, AStillSceneIsNotDrawnAgain) {
+    Rect("Box", {540, 960}, {400, 400}, Colour(1, 0, 0));
+    Frames(2);
+    const long presented = platform->framesPresented();
+    Frames(10);
+    EXPECT_EQ(platform->framesPresented(), presented) << "nothing changed: nothing drawn";
+    EXPECT_EQ(platform->renderer().RedrawnPixels(), 0);
+}
+
+} // namespace talom::test

@@ -1,0 +1,193 @@
+// Every run is a replay: the bot plays the real game at an uneven frame rate while the
+// session is recorded, and the recording played again headless, step by step or at another
+// frame rate, writes every save exactly as it was written, at the same step. An input moved
+// by one step is caught; sessions chain through the saves between them.
+#include "app/Autoplay.h"
+#include "app/Invariants.h"
+#include "app/ReplayApp.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "game/data/Globals.h"
+#include "game/data/Persistence.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayVerifier.h"
+#include "game/replay/Replays.h"
+#include "support/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+namespace talom::test {
+
+using namespace talom::engine;
+using game::Persistence;
+using game::ReplayEvent;
+using game::ReplayFile;
+using game::ReplaySegment;
+
+namespace {
+
+class ReplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        folder = std::filesystem::temp_directory_path() /
+                 ("talom-replay-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(folder);
+        Persistence::SetSaveFile((folder / "talom_sav.json").string());
+        Log::toStderr = false;
+    }
+    void TearDown() override {
+        Log::toStderr = true;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    // One session of the real game played by the bot and recorded: `actions` settled actions
+    // with frames of `frames` real seconds in turn. Returns the replay's path.
+    std::string PlaySession(uint64_t seed, long actions, std::vector<float> frames, float speed = 1) {
+        std::string path;
+        Driver d;
+        game::Replays::SeedSession(seed);
+        ReplaySegment none;
+        app::ReplayApp::BuildGame(d.engine(), none);
+        auto recording = app::ReplayApp::Record(d.engine());
+        path = recording->path();
+        app::AutoplaySettings s;
+        s.seed = seed;
+        s.actions = actions;
+        s.speed = speed;
+        s.frameSeconds = std::move(frames);
+        s.saveFile = Persistence::SaveFile();
+        app::Autoplay bot(d.engine(), s, app::Invariants::ForTheGame());
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        return path;
+    }
+
+    static ReplayFile Read(const std::string& path) {
+        std::string why;
+        auto file = ReplayFile::Load(path, &why);
+        EXPECT_TRUE(file) << why;
+        return file ? *file : ReplayFile{};
+    }
+
+    static game::ReplayReport Verify(const ReplayFile& file, float frameSeconds = 0) {
+        game::ReplayVerifyOptions options;
+        options.frameSeconds = frameSeconds;
+        return game::ReplayVerifier::Verify(file, &app::ReplayApp::BuildGame, options);
+    }
+
+    static std::string Lines(const game::ReplayReport& report) {
+        std::string all;
+        for (const auto& s : report.sessions) all += s.Line() + "\n";
+        return all;
+    }
+
+    std::filesystem::path folder;
+};
+
+std::size_t CountOf(const ReplaySegment& s, ReplayEvent::Kind kind) {
+    return std::count_if(s.events.begin(), s.events.end(), [kind](const ReplayEvent& e) { return e.kind == kind; });
+}
+
+} // namespace
+
+// A new player from the title, the name, the tutorial and on into the campaign, at frames
+// of 7, 16 and 33 ms mixed; played again step by step and at steady 25 ms frames.
+TEST_F(ReplayTest, ABotCampaignAtAnUnevenFrameRatePlaysAgainAtAnotherWithEverySaveAlike) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    const std::string path = PlaySession(11, 400, {0.007f, 0.016f, 0.033f, 0.016f, 0.007f});
+    const ReplayFile file = Read(path);
+    ASSERT_EQ(file.segments.size(), 1u);
+    const ReplaySegment& s = file.segments[0];
+    EXPECT_GE(s.SaveCount(), 3u) << "a name, the tutorial's end and a location left at least";
+    EXPECT_GT(CountOf(s, ReplayEvent::Kind::Reply), 0u) << "the leaderboard's replies came at their own steps";
+    EXPECT_EQ(Read(path).segments[0].EndDigest(), Sha256Of(*Files::ReadAllText(Persistence::SaveFile())))
+        << "the replay's last save is the save on disk";
+
+    for (float frame : {0.f, 0.025f}) {
+        const game::ReplayReport report = Verify(file, frame);
+        EXPECT_TRUE(report.ok) << "frames of " << frame << " s:\n" << Lines(report);
+        ASSERT_EQ(report.sessions.size(), 1u);
+        EXPECT_EQ(report.sessions[0].matched, s.SaveCount());
+        EXPECT_EQ(report.sessions[0].day, s.day);
+        EXPECT_EQ(report.sessions[0].kills, s.kills);
+    }
+}
+
+// The tap that names the player lets go one step later: the save it makes comes a step
+// later too, and the verification says which save and where.
+TEST_F(ReplayTest, OneInputMovedByOneStepFailsTheVerification) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    ReplayFile file = Read(PlaySession(12, 40, {}));
+    ASSERT_EQ(file.segments.size(), 1u);
+    std::vector<ReplayEvent>& events = file.segments[0].events;
+    auto save = std::find_if(events.begin(), events.end(),
+                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
+    ASSERT_NE(save, events.end());
+    auto up = std::find_if(std::make_reverse_iterator(save), events.rend(), [](const ReplayEvent& e) {
+        return e.kind == ReplayEvent::Kind::Input && e.input.kind == InputEvent::Kind::PointerUp;
+    });
+    ASSERT_NE(up, events.rend());
+    ReplayEvent moved = *up;
+    events.erase(std::next(up).base());
+    moved.step += 1;
+    events.insert(std::upper_bound(events.begin(), events.end(), moved,
+                                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
+                  moved);
+    std::string why;
+    auto reread = ReplayFile::Read(file.Write(), &why);
+    ASSERT_TRUE(reread) << why;
+
+    const game::ReplayReport report = Verify(*reread);
+    EXPECT_FALSE(report.ok) << Lines(report);
+    EXPECT_NE(Lines(report).find("MISMATCH: save 1"), std::string::npos) << Lines(report);
+}
+
+// Two sessions of one campaign: the second starts from the save the first wrote last,
+// goes into the same file, and both play again alike. A save changed between them breaks
+// the chain, and the verification says so.
+TEST_F(ReplayTest, SessionsOfACampaignChainThroughTheirSaves) {
+    game::SaveData start = game::Globals::FreshSaveData();
+    start.isTutorialDone = true;
+    start.name = "Ada";
+    ASSERT_TRUE(Persistence::Save(start));
+    const std::string first = PlaySession(21, 120, {0.016f, 0.033f});
+    const std::string second = PlaySession(22, 120, {0.007f}, 2);
+    EXPECT_EQ(first, second) << "the campaign keeps one replay";
+    ReplayFile file = Read(second);
+    ASSERT_EQ(file.segments.size(), 2u);
+    EXPECT_EQ(file.segments[1].StartDigest(), file.segments[0].EndDigest());
+    EXPECT_NE(file.segments[0].seed, file.segments[1].seed);
+    const game::ReplayReport report = Verify(file);
+    EXPECT_TRUE(report.ok) << Lines(report);
+
+    file.segments[1].save = Persistence::Serialise(start);
+    const game::ReplayReport broken = Verify(file);
+    EXPECT_FALSE(broken.ok);
+    ASSERT_EQ(broken.sessions.size(), 2u);
+    EXPECT_TRUE(broken.sessions[0].ok);
+    EXPECT_FALSE(broken.sessions[1].followsOn) << Lines(broken);
+}
+
+// A replay that cannot be read is set aside, never written over, and the campaign's
+// recording goes on in a fresh file.
+TEST_F(ReplayTest, ADamagedReplayIsKeptAsideAndRecordingGoesOn) {
+    game::SaveData start = game::Globals::FreshSaveData();
+    start.isTutorialDone = true;
+    start.name = "Ada";
+    ASSERT_TRUE(Persistence::Save(start));
+    const std::string path = PlaySession(31, 10, {});
+    ASSERT_TRUE(Files::WriteAllTextAtomic(path, "TALOMRPL garbage"));
+    EXPECT_EQ(PlaySession(32, 10, {}), path);
+    EXPECT_EQ(*Files::ReadAllText(path + ".damaged"), "TALOMRPL garbage");
+    EXPECT_EQ(Read(path).segments.size(), 1u);
+    EXPECT_TRUE(Verify(Read(path)).ok);
+}
+
+} // namespace talom::test
