@@ -24,15 +24,7 @@ void PinInfo::Awake() {
 }
 
 void PinInfo::OnEnable() {
-    engine::Handle<PinInfo> self(this);
-    PanelStack::Open(
-        gameObject(), PanelStack::Kind::Over,
-        [self] {
-            if (self) self->Close();
-        },
-        [self] {
-            if (self) self->Disable();
-        });
+    PanelStack::OpenFor(this, PanelStack::Kind::Over, &PinInfo::Close, &PinInfo::Disable);
     if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
 }
 
