@@ -384,6 +384,8 @@ struct Autoplay::Reading {
     bool handFull = false, haveWeapon = false;
     // The run screen's board is covered by a panel: the panel's own buttons close it.
     bool boardCovered = false;
+    // Chaos play seeks out the moments that overlap: radio deliveries and their package.
+    bool chaos = false;
     std::function<std::optional<Vec2>()> useArea;
 };
 
@@ -391,6 +393,7 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
     GameObject* root = engine.root();
     Reading r;
     r.record = last.Current();
+    r.chaos = settings.chaos;
     r.hp = r.record ? r.record->hp : 20;
     r.av = r.record ? r.record->av : 20;
     r.board = ReadBoard(root);
@@ -498,7 +501,9 @@ void Autoplay::WeighControl(Target& t, const Reading& r) {
         t.weight = 12;
     } else if (name == "ComRequest" || name == "RadioButton") {
         // A radio request now and then; most times the radio is put down again.
-        t.weight = 0.5f;
+        t.weight = r.chaos ? 6 : 0.5f;
+    } else if (name == "Package") {
+        t.weight = r.chaos ? 10 : 1;
     } else if (name == "HomeComs") {
         t.weight = 3;
     } else if (name.rfind("Option", 0) == 0) {

@@ -244,24 +244,25 @@ Invariants Invariants::ForTheGame() {
     // An event may take a card it asks for or empty the hand; the exit's warning leaves
     // behind the hand cards the backpack cannot take; the supply package drops what does
     // not fit; a radio request takes the cards it asked for.
-    for (const char* panel : {"EventPanel", "ExitWarning", "Package", "ComRequest", "DeathPanel"})
+    for (const char* panel : {"EventPanel", "ExitWarning", "ComRequest", "DeathPanel"})
         rules.AddLossPanel(panel);
     rules.SetLossRule([](const CampaignView& before, const CampaignView& after, const std::string& action) {
         if (!before.panels.empty() || !after.panels.empty()) return before.CardsHeld();
-        // The tutorial deals its own cards: it starts on an empty backpack.
+        // The tutorial deals its own cards, and its end hands the player a starting backpack
+        // of its own.
         const game::SaveData* was = before.Current();
-        // and its end hands the player a starting backpack of its own.
         if (was && !was->isTutorialDone) return before.CardsHeld();
-        const int tutorial = 0;
+        // A tapped package drops all but seven of its cards.
+        const int dropped =
+            action.find("tap Package") != std::string::npos ? std::max(0, Shown(before, "package") - 7) : 0;
         // A dragged hand card may be used up, sold, thrown away or stored at home; so may one
         // lifted by a tap and put down by the next.
         const bool tapToTarget = before.lifted || action.find("tap Card") != std::string::npos;
         const int moves = Occurrences(action, "drag ") + Occurrences(action, "flick ") +
                           (tapToTarget ? Occurrences(action, "tap ") : 0);
-        if (moves > 0 && action.find("tap ExitSign") == std::string::npos) return moves + tutorial;
-        if (tutorial > 0) return tutorial;
+        if (moves > 0 && action.find("tap ExitSign") == std::string::npos) return moves + dropped;
         // Leaving with a hand the backpack cannot take loses the rest (after the warning).
-        return std::max(0, Shown(before, "hand") + Shown(before, "backpack") - kBackpackMost);
+        return dropped + std::max(0, Shown(before, "hand") + Shown(before, "backpack") - kBackpackMost);
     });
     return rules;
 }
@@ -351,7 +352,12 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
         const int lost = before->CardsHeld() - now.CardsHeld();
         // Cards come from the board (a loot), the trader, an event or a radio request; a
         // package only moves them into the hand.
-        if (before->panels.empty() && now.panels.empty() && was->isTutorialDone && -lost > GainsAllowed(action))
+        // A radio request's word, read to its end, sends its cards to the package.
+        const int sent = action.find("tap CanvasDialogue") != std::string::npos
+                             ? std::max(0, Shown(now, "package") - Shown(*before, "package"))
+                             : 0;
+        if (before->panels.empty() && now.panels.empty() && was->isTutorialDone &&
+            -lost > GainsAllowed(action) + sent)
             broken.push_back(std::to_string(-lost) + " card(s) more than before (held " +
                              std::to_string(before->CardsHeld()) + ", now " + std::to_string(now.CardsHeld()) +
                              "; before " + before->Census() + "; now " + now.Census() + ")");

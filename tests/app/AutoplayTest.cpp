@@ -381,6 +381,11 @@ TEST_F(AutoplayTest, ChaosPlayBreaksNoRule) {
         SaveData start = game::Globals::FreshSaveData();
         start.isTutorialDone = true;
         const bool shortMap = seed % 2 == 0;
+        // And every third goes home first, where the radio's deliveries come in a package.
+        if (seed % 3 == 0) {
+            start.allowRest = true;
+            start.money = 400;
+        }
         if (shortMap) {
             start.mapLevel = 2;
             start.supplies = 20;

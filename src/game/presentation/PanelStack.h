@@ -75,8 +75,11 @@ class PanelStack {
     // Forgets panels that went away without closing (destroyed or switched off).
     static void Prune();
     static std::vector<Entry>& Entries();
+    // Panels closed but still sliding away: put away at once too when everything is.
+    static std::vector<Entry>& Closing();
     static inline const bool registered = (engine::StaticRegistry::Register([] {
                                                Entries().clear();
+                                               Closing().clear();
                                                IsFading = nullptr;
                                            }),
                                            true);
