@@ -263,7 +263,8 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
         Tap(t.at);
         what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " + Where(t.at);
     };
-    switch (Roll(0, 7)) {
+    // A container face up is the moment to press the exit while it is searched.
+    switch (!containers.empty() && Roll(0, 1) ? 6 : Roll(0, 7)) {
     case 0: // the same thing two or three times over
         if (taps.empty()) return false;
         {

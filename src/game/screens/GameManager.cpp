@@ -209,10 +209,16 @@ void GameManager::ToggleUseCardPanel(bool val) {
     if (val) {
         if (PanelStack::IsOpen(useCardPanel)) return;
         Handle<GameManager> self(this);
-        auto close = [self] {
+        auto back = [self] {
             if (self) self->ToggleUseCardPanel(false);
         };
-        if (!OpenCovering(useCardPanel, close, close)) return;
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->useCardTargeter, false);
+            SetActive(self->useCardPanel, false);
+            SetActive(self->boardCardTargeter, !self->AtHome());
+        };
+        if (!OpenCovering(useCardPanel, back, dismiss)) return;
         SetActive(useCardTargeter, true);
         SetActive(useCardPanel, true);
     } else {
