@@ -263,7 +263,15 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
         Tap(t.at);
         what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " + Where(t.at);
     };
-    // A container face up is the moment to press the exit while it is searched.
+    // The worst moments first when they come: the exit while a container is face up (to be
+    // searched) or while zombies are (they strike once more, perhaps for the last time).
+    std::vector<game::Exit*> signs;
+    Shown(engine.root(), signs);
+    const bool strike = !signs.empty() && signs.front()->allowExit && !ReadBoard(engine.root()).zombies.empty();
+    if (strike && Roll(0, 1)) {
+        TapNamed("ExitSign", what);
+        return true;
+    }
     switch (!containers.empty() && Roll(0, 1) ? 6 : Roll(0, 7)) {
     case 0: // the same thing two or three times over
         if (taps.empty()) return false;
