@@ -291,12 +291,15 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
         return true;
     case 2: { // a blow while the card still turns
         if (faceDown.empty() || cards.empty()) return false;
+        // Named before the taps: what they name may be gone by the end of the move.
         const Target& slot = *pick(faceDown);
+        const Target& card = *pick(cards);
+        const std::string slotName = slot.object->name, cardName = card.object->name;
+        const Vec2 slotAt = slot.at, cardAt = card.at;
         tapOne(slot);
         Frames(Roll(4, 10));
-        const Target& card = *pick(cards);
-        Flick(card.at, slot.at);
-        what += ", flick " + card.object->name + " from " + Where(card.at) + " to " + slot.object->name + " " + Where(slot.at);
+        Flick(cardAt, slotAt);
+        what += ", flick " + cardName + " from " + Where(cardAt) + " to " + slotName + " " + Where(slotAt);
         return true;
     }
     case 3: { // a drag let go on an edge: of the screen, of a slot, of a panel
@@ -314,8 +317,10 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
             }
         }
         Vec2 end = to;
-        Drag(card.at, nullptr, end);
-        what = "drag " + card.object->name + " from " + Where(card.at) + " to " + Where(end) + " (an edge)";
+        const std::string name = card.object->name;
+        const Vec2 from = card.at;
+        Drag(from, nullptr, end);
+        what = "drag " + name + " from " + Where(from) + " to " + Where(end) + " (an edge)";
         return true;
     }
     case 4: // the back key, once or twice
