@@ -72,11 +72,21 @@ def frames(talom, scene):
 
 
 # --- peak memory (the kernel's high-water mark of the finished process)
-def peak_rss(cmd):
+def peak_rss(cmd, limit=300):
     before = time.time()
     proc = subprocess.Popen(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    while True:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            break
+        if time.time() - before > limit:
+            proc.kill()
+            os.wait4(proc.pid, 0)
+            return None, f"n/a (not done after {limit} s)"
+        time.sleep(0.05)
     mib = usage.ru_maxrss / 1024
+    if os.WEXITSTATUS(status) != 0:
+        return None, f"n/a (it ended with status {os.WEXITSTATUS(status)})"
     return mib, f"{mib:.0f} MiB ({time.time() - before:.1f} s)"
 
 

@@ -327,7 +327,12 @@ for label in "${LABELS[@]}"; do
     echo "others ($label): p99 $p99, $rate requests/s, $bad non-2xx, $errors socket errors or timeouts$([ "$label" = after ] && echo " (goal: p99 under 10ms)"); hoard: $(cat "$WORK/hoard-$label.txt")"
 done
 
-echo "== 512 concurrent clients through the shipped nginx set-up, two service processes (wrk -t4 -c512, ${SECONDS_PER_RUN}s)"
+cat >"$WORK/paced.lua" <<'LUA'
+-- A client like a player's: a request, then a pause.
+function delay() return 50 end
+LUA
+echo "== 512 concurrent clients through the shipped nginx set-up, two service processes (wrk -t4 -c512, ${SECONDS_PER_RUN}s):"
+echo "   each client a request every 50 ms (about 10,000 a second in all), then all of them as fast as they can"
 # What this machine allows at that concurrency: nginx alone, serving the page as a file.
 wrk -t4 -c512 -d"${SECONDS_PER_RUN}s" --timeout 10s --latency "http://127.0.0.1:$NPORT/index.php?leaderboard=1" >"$WORK/static-512.txt"
 read -r rate p99 _ _ longest < <(wrk_figures "$WORK/static-512.txt")
@@ -368,11 +373,14 @@ NGINX
     nginx -c "$WORK/proxied-$label.conf" -p "$WORK" -e "$WORK/proxied-error.log"
     NGINX_PIDS+=("$WORK/proxied-$label.pid")
     for _ in $(seq 1 50); do curl -s -o /dev/null "http://127.0.0.1:$front/talom/index.php?leaderboard=1" && break; sleep 0.1; done
+    wrk -t4 -c512 -d"${SECONDS_PER_RUN}s" --timeout 10s --latency -s "$WORK/paced.lua" "http://127.0.0.1:$front/talom/index.php?leaderboard=1" >"$WORK/paced-$label.txt"
     wrk -t4 -c512 -d"${SECONDS_PER_RUN}s" --timeout 10s --latency "http://127.0.0.1:$front/talom/index.php?leaderboard=1" >"$WORK/proxied-$label.txt"
     kill "$(cat "$WORK/proxied-$label.pid")" 2>/dev/null || true
     for pid in "${pids[@]}"; do stop_service "$pid"; done
+    read -r rate p99 bad errors longest < <(wrk_figures "$WORK/paced-$label.txt")
+    echo "through nginx ($label), paced: p99 $p99, longest $longest, $rate requests/s, $bad non-2xx, $errors socket errors or timeouts$([ "$label" = after ] && echo " (goal: p99 under 10ms)")"
     read -r rate p99 bad errors longest < <(wrk_figures "$WORK/proxied-$label.txt")
-    echo "through nginx ($label): p99 $p99, longest $longest, $rate requests/s, $bad non-2xx, $errors socket errors or timeouts$([ "$label" = after ] && echo " (goal: p99 under 10ms)")"
+    echo "through nginx ($label), flat out: p99 $p99, longest $longest, $rate requests/s, $bad non-2xx, $errors socket errors or timeouts"
 done
 
 echo "== fault run (SIGKILL during uploads, restart)"

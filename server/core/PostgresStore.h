@@ -3,8 +3,8 @@
 // Several stateless service processes share one primary (writes) and may read from a
 // replica. Uploads are committed in groups, one statement per group, and writers on any
 // connection or process commit side by side: a change is numbered after its transaction,
-// and readers take only the changes below the oldest transaction still running, so every
-// process can follow the changes in order.
+// and the change feed tells readers how far its changes are final (below the oldest
+// transaction still running), so every process can follow every change.
 #include "server/core/GroupCommit.h"
 #include "server/core/Store.h"
 

@@ -192,6 +192,13 @@ void Autoplay::Frame() {
     if (afterFrame) afterFrame();
 }
 
+void Autoplay::CloseFrame() {
+    const float speed = settings.speed;
+    settings.speed = 1;
+    Frame();
+    settings.speed = speed;
+}
+
 void Autoplay::Frames(int n) {
     for (int i = 0; i < n; ++i)
         Frame();
@@ -540,8 +547,10 @@ bool Autoplay::FollowPointer(std::string& what) {
     // Watch it for a second of game time: a bob in place is a tap, a slide is a drag.
     std::vector<Vec2> seen{pointer->transform().position()};
     const double until = Time::timeAsDouble + 1.2;
+    // Watched at the game's own pace: at a high --speed a frame spans most of the slide, and
+    // two or three looks at it cannot tell where it starts.
     while (Time::timeAsDouble < until && FindPointer(engine.root()) == pointer) {
-        Frame();
+        CloseFrame();
         if (FindPointer(engine.root()) != pointer) return false;
         seen.push_back(pointer->transform().position());
     }

@@ -119,6 +119,8 @@ class Autoplay {
     // held card shows (the drop areas appear only then); anywhere else when it finds none.
     void Drag(engine::Vec2 from, const std::function<std::optional<engine::Vec2>()>& onto, engine::Vec2& to);
     void Frame();
+    // One frame at the game's own pace, whatever --speed says: for watching a motion closely.
+    void CloseFrame();
     void Frames(int n);
     // One of the chaos moves; false when none fits what the screen shows.
     bool ChaosMove(const std::vector<Target>& targets, std::string& what);

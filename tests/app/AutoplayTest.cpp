@@ -474,20 +474,26 @@ TEST_F(AutoplayTest, FollowsTheTutorialsHandPointer) {
 }
 
 // A new player: the bot names them and plays the guided first run by its hand pointer
-// until the tutorial is done and the map is reached, every rule held on the way.
+// until the tutorial is done and the map is reached, every rule held on the way; also at
+// the bot's high speeds, where one frame spans most of the pointer's slide.
 TEST_F(AutoplayTest, PlaysTheTutorialByItsHandPointer) {
-    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
-    Driver d;
-    Random::InitState(20261223);
-    game::SceneBuilder::Build({});
-    d.Step();
-    Autoplay bot(d.engine(), Settings(1, 150), Invariants::ForTheGame());
-    std::ostringstream out;
-    EXPECT_EQ(bot.Run(out), 0) << out.str();
-    EXPECT_GT(Count(bot.actionLog(), "tap the hand pointer"), 0);
-    EXPECT_GT(Count(bot.actionLog(), "drag along the hand pointer"), 0);
-    EXPECT_TRUE(Record().isTutorialDone) << out.str();
-    EXPECT_GT(Count(bot.actionLog(), "tap Begin"), 0) << "a location of the map was begun after it";
+    for (float speed : {1.f, 50.f}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+        Driver d;
+        Random::InitState(20261223);
+        game::SceneBuilder::Build({});
+        d.Step();
+        AutoplaySettings settings = Settings(1, 150);
+        settings.speed = speed;
+        Autoplay bot(d.engine(), settings, Invariants::ForTheGame());
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        EXPECT_GT(Count(bot.actionLog(), "tap the hand pointer"), 0);
+        EXPECT_GT(Count(bot.actionLog(), "drag along the hand pointer"), 0);
+        EXPECT_TRUE(Record().isTutorialDone) << out.str();
+        EXPECT_GT(Count(bot.actionLog(), "tap Begin"), 0) << "a location of the map was begun after it";
+    }
 }
 
 // The census on the real run screen: a card taken out of the backpack that reaches no

@@ -158,6 +158,9 @@ bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
         at.box = *box;
     else
         at.box = BoxOf(item, at);
+    // On screen: its picture stays held, whether or not this frame draws it again.
+    if (auto* image = dynamic_cast<const Image*>(g); image && !image->sprite.empty())
+        spriteCache.Touch(image->sprite);
     damage.Add(g, state, at.box);
     return true;
 }

@@ -64,7 +64,7 @@ private:
 
     SDL_Renderer* renderer;
     bool on = false;
-    long budget = 3L << 20; // 12 MiB: the board's cards and a full-screen sheet
+    long budget = 6L << 20; // 24 MiB: the board's and the hand's cards and a full-screen sheet
     long pixels = 0;
     long frame = 0;
     long hits = 0;

@@ -40,38 +40,31 @@ void Whiten(SDL_Surface* s) {
 
 constexpr long kKeepFrames = 300;
 
-// True when no pixel of the surface is see-through.
-bool AllOpaque(SDL_Surface* s) {
-    if (SDL_HasColorKey(s)) return false;
-    if (!s->format->Amask && !s->format->palette) return true;
-    if (s->format->BytesPerPixel == 4 && s->format->Amask == 0xFF000000u) {
-        // Alpha in the top byte already (the cache's pictures, and SVGs drawn): read in place.
-        bool all = true;
-        SDL_LockSurface(s);
-        for (int y = 0; all && y < s->h; ++y) {
-            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x)
-                if ((row[x] >> 24) != 0xFF) {
-                    all = false;
-                    break;
-                }
-        }
-        SDL_UnlockSurface(s);
-        return all;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
+// True when every pixel of a 32-bit surface with alpha in its top byte is opaque.
+bool TopByteAllOpaque(SDL_Surface* s) {
     bool all = true;
-    SDL_LockSurface(argb);
-    for (int y = 0; all && y < argb->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
+    SDL_LockSurface(s);
+    for (int y = 0; all && y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 0xFF) {
                 all = false;
                 break;
             }
     }
-    SDL_UnlockSurface(argb);
+    SDL_UnlockSurface(s);
+    return all;
+}
+
+// True when no pixel of the surface is see-through.
+bool AllOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;
+    if (!s->format->Amask && !s->format->palette) return true;
+    // Alpha in the top byte already (the cache's pictures, and SVGs drawn): read in place.
+    if (s->format->BytesPerPixel == 4 && s->format->Amask == 0xFF000000u) return TopByteAllOpaque(s);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool all = TopByteAllOpaque(argb);
     SDL_FreeSurface(argb);
     return all;
 }
@@ -268,6 +261,13 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     SDL_Texture* t = white ? s.white : s.tex;
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
+}
+
+void SpriteCache::Touch(const std::string& name) {
+    auto it = entries.find(name);
+    if (it == entries.end()) return;
+    for (auto& [key, sized] : it->second.sizes)
+        sized.lastUsed = frame;
 }
 
 void SpriteCache::KeepToBudget() {

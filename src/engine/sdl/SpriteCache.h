@@ -34,6 +34,9 @@ public:
     // True when every pixel of `tex` (a texture from this cache) is opaque: drawn untinted by
     // alpha it needs no blending.
     bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
+    // Marks the sprite's pictures as in use this frame: it is on screen, though not drawn
+    // again (nothing about it changed), so the budget does not let it go.
+    void Touch(const std::string& name);
     // Called once a frame: drops sizes that have not been drawn for a while.
     void EndFrame();
     // Where drawn SVG pictures are kept between runs (tests point it elsewhere).

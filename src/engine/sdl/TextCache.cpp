@@ -241,10 +241,11 @@ void TextCache::EndFrame() {
     for (auto& [key, t] : cache)
         held += static_cast<long>(t.w) * t.h;
     if (held > budget) {
-        // Past the budget the labels drawn longest ago go (never one drawn this frame).
+        // Past the budget the labels drawn longest ago go (never one drawn lately: a label on
+        // screen that does not change is not drawn again, but stays).
         std::vector<std::pair<long, Key>> old;
         for (auto& [key, t] : cache)
-            if (t.lastUsed < frame) old.emplace_back(t.lastUsed, key);
+            if (t.lastUsed < frame - 120) old.emplace_back(t.lastUsed, key); // not seen for two seconds
         std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [used, key] : old) {
             if (held <= budget) break;

@@ -261,10 +261,10 @@ void Persistence::NoteSalvaged(const std::vector<std::string>& fields) {
     }
     // The file as it was is kept once, before any save writes over it: a reload of the same
     // text (the name entry reads the record again) neither copies nor tells again.
-    if (lastRead && keptText == lastRead) return;
+    if (lastRead && keptText == SaveFile() + '\n' + *lastRead) return;
     if (!keptAs && lastRead) {
         keptAs = Files::KeepAside(SaveFile(), *lastRead, true);
-        keptText = lastRead;
+        keptText = SaveFile() + '\n' + *lastRead;
     }
     const std::string where = keptAs && !keptAs->empty()
                                   ? "A copy of the file as it was is kept as " + PlaceOf(*keptAs)

@@ -71,7 +71,7 @@ class Persistence {
     // The text of the last load, and where its copy was kept ("" when none could be).
     static inline std::optional<std::string> lastRead;
     static inline std::optional<std::string> keptAs;
-    // The text last kept aside as a copy.
+    // The file and text last kept aside as a copy.
     static inline std::optional<std::string> keptText;
     // Everything mended in the last load.
     static inline std::vector<std::string> mended;
