@@ -690,6 +690,9 @@ bool Autoplay::Act() {
 
 void Autoplay::Check(const std::string& after) {
     CampaignView now = invariants.Look(settings.saveFile, engine.root());
+    // A blobber met in this wave may still burst after it is gone: the board may be wiped
+    // until the next wave.
+    if (looked && last.blobber && last.boardShown && now.boardShown && last.wave == now.wave) now.blobber = true;
     // Mid-fade a screen is being changed (a hand stored but not yet gone): the census waits
     // for the far side and compares it with the view from before the change.
     const bool changing = NameShownIn(engine.root(), "CanvasFader");

@@ -185,7 +185,8 @@ void ReadBoard(engine::GameObject* root, CampaignView& view) {
         const game::CardPtr& data = card->GetData();
         BoardCard seen{static_cast<int>(i), engine::Handle<game::CardBoard>(card), data->id,
                        data->Is<game::SOSearchable>(), data->Is<game::SOZombie>(), card->IsFadingOut()};
-        if (seen.zombie && card->IsFaceUp() && data->id == "Z-06") view.blobber = true;
+        // A blobber, face up or about to be, may burst and wipe the board.
+        if (seen.zombie && data->id == "Z-06") view.blobber = true;
         view.board.push_back(std::move(seen));
     }
 }
