@@ -1,11 +1,10 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AppOptions.h"
-#include "app/SceneBuilderComforts.h"
 #include "app/CardViewTemplate.h"
 #include "app/HouseAdverts.h"
-#include "game/replay/Replays.h"
 #include "app/SceneBuilderCampaign.h"
+#include "app/SceneBuilderComforts.h"
 #include "app/SceneBuilderHand.h"
 #include "app/SceneBuilderHome.h"
 #include "app/SceneBuilderOnline.h"
@@ -28,12 +27,13 @@
 #include "game/encounter/ExitWarning.h"
 #include "game/encounter/LevelClearInfo.h"
 #include "game/encounter/Status.h"
-#include "game/presentation/AudioManager.h"
 #include "game/history/RunHistory.h"
-#include "game/settings/SettingsManager.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/TextSlideOut.h"
+#include "game/replay/Replays.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
+#include "game/settings/SettingsManager.h"
 #include "game/tutorial/Tutorial.h"
 
 #include <array>

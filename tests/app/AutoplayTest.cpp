@@ -23,6 +23,7 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "SaveFolderTest.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -70,23 +71,9 @@ struct ShopRules {
     bool breakSaveOnBuy = false;
 };
 
-class AutoplayTest : public ::testing::Test {
+class AutoplayTest : public SaveFolderTest {
   protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() /
-                 ("talom-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        Persistence::SetSaveFile((folder / "talom_sav.json").string());
-        Log::toStderr = false;
-    }
-    void TearDown() override {
-        Log::toStderr = true;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    std::string SaveFile() const { return (folder / "talom_sav.json").string(); }
+    AutoplayTest() : SaveFolderTest("talom-autoplay-") {}
     SaveData Record() const { return *Persistence::Deserialise(*Files::ReadAllText(SaveFile())); }
 
     GameObject* ButtonAt(const std::string& name, GameObject* parent, Vec2 at,
@@ -160,7 +147,6 @@ class AutoplayTest : public ::testing::Test {
         return wanted ? std::max(1L, std::atol(wanted)) : 300;
     }
 
-    std::filesystem::path folder;
     Draggable* drag = nullptr;
     int hiddenTaps = 0;
 };
@@ -340,7 +326,7 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
         game::Replays::SeedSession(20261223);
         game::SceneBuilder::Build({});
         // Recorded as a player's session is, at a display's uneven frames.
-        game::ReplayRecorder recording(d.engine(), game::Replays::FileForSession(), 20261223);
+        game::ReplayRecorder recording(d.engine(), game::Replays::BeginSessionFile(), 20261223);
         replay = recording.path();
         AutoplaySettings settings = Settings(1, Actions());
         settings.frameSeconds = {0.016f, 0.007f, 0.033f, 0.016f};
@@ -615,6 +601,13 @@ TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.actions, 10000);
     EXPECT_EQ(r.options.shots, "out");
+    auto uneven = app::CommandLine::Parse({"--autoplay", "--frame-ms", "7,16,33"});
+    ASSERT_EQ(uneven.action, app::CommandLine::Action::Run) << uneven.error;
+    EXPECT_EQ(uneven.options.frameSeconds, (std::vector<float>{0.007f, 0.016f, 0.033f}));
+    auto verify = app::CommandLine::Parse({"--replay", "run.replay", "--verify", "--headless"});
+    ASSERT_EQ(verify.action, app::CommandLine::Action::Run) << verify.error;
+    EXPECT_EQ(verify.options.replay, "run.replay");
+    EXPECT_TRUE(verify.options.verify);
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--autoplay", "--speed", "0"},
                                                {"--autoplay", "--speed", "fast"},
@@ -623,7 +616,13 @@ TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
                                                {"--autoplay", "--actions", "-5"},
                                                {"--autoplay", "--shots"},
                                                {"--headless"},
-                                               {"--days", "3"}}) {
+                                               {"--days", "3"},
+                                               {"--autoplay", "--frame-ms", "7,,33"},
+                                               {"--autoplay", "--frame-ms", "0"},
+                                               {"--frame-ms", "16"},
+                                               {"--verify"},
+                                               {"--replay"},
+                                               {"--replay", "run.replay", "--headless"}}) {
         auto refused = app::CommandLine::Parse(bad);
         EXPECT_EQ(refused.action, app::CommandLine::Action::Error) << bad.back();
         EXPECT_FALSE(refused.error.empty());

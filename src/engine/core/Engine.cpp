@@ -78,7 +78,8 @@ int Engine::Tick(float realSeconds) {
         owedSteps = steps;
     }
     owedSteps -= steps;
-    for (int i = 0; i < steps; ++i) Step(i == steps - 1);
+    for (int i = 0; i < steps; ++i)
+        Step(i == steps - 1);
     if (steps == 0 && render) render();
     return steps;
 }
@@ -110,6 +111,7 @@ void Engine::Step(bool draw) {
     if (draw && render) render();
     routines.ResumeEndOfFrame();
     FlushDestroys();
+    if (stepInput) stepInput->EndStep(step);
 }
 
 bool Engine::IsBusy() const {
