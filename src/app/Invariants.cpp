@@ -353,10 +353,9 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
         const int lost = before->CardsHeld() - now.CardsHeld();
         // Cards come from the board (a loot), the trader, an event or a radio request; a
         // package only moves them into the hand.
-        // A radio request's word, read to its end, sends its cards to the package.
-        const int sent = action.find("tap CanvasDialogue") != std::string::npos
-                             ? std::max(0, Shown(now, "package") - Shown(*before, "package"))
-                             : 0;
+        // Only a radio request's word sends cards to the package (its end may come during a
+        // screen change): the package may grow, nothing else may without a tap.
+        const int sent = std::max(0, Shown(now, "package") - Shown(*before, "package"));
         if (before->panels.empty() && now.panels.empty() && was->isTutorialDone &&
             -lost > GainsAllowed(action) + sent)
             broken.push_back(std::to_string(-lost) + " card(s) more than before (held " +
