@@ -33,10 +33,11 @@ struct AppOptions {
     bool chaos = false;                  // --chaos: the bot acts at the worst moments
     std::string shots;                   // --shots DIR: the bot's screenshots of key moments
     std::string frameTimes;              // --frame-times FILE (benchmarks): time `frames` drawn frames offscreen             // --exit-after-frames N (benchmarks): quit after N presented frames
-    std::vector<float> frameSeconds;     // --frame-ms A,B,C: with --autoplay, frames of these real lengths in turn
-    std::string replay;                  // --replay FILE: play a recorded campaign
-    bool verify = false;                 // --verify: with --replay, play it again headless and check every save
-    bool record = true;                  // --no-record: keep no replay of this session
+    std::vector<float>
+        frameSeconds;    // --frame-ms A,B,C: with --autoplay, frames of these real lengths in turn
+    std::string replay;  // --replay FILE: play a recorded campaign
+    bool verify = false; // --verify: with --replay, play it again headless and check every save
+    bool record = true;  // --no-record: keep no replay of this session
 
     // The options of this run.
     static AppOptions& Current() {

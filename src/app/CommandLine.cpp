@@ -125,7 +125,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 char* end = nullptr;
                 const float ms = std::strtof(piece.c_str(), &end);
                 if (piece.empty() || end != piece.c_str() + piece.size() || !(ms >= 1 && ms <= 1000))
-                    return fail("--frame-ms needs frame lengths from 1 to 1000 ms, as 7,16,33; got \"" + v + "\"");
+                    return fail("--frame-ms needs frame lengths from 1 to 1000 ms, as 7,16,33; got \"" + v +
+                                "\"");
                 o.frameSeconds.push_back(ms / 1000.f);
                 at = comma + 1;
             }
@@ -152,13 +153,15 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return fail("unknown option \"" + a + "\"");
         }
     }
-    const bool botOnly =
-        o.days || o.actions || o.locations || o.chaos || !o.shots.empty() || o.speed != 1 || !o.frameSeconds.empty();
+    const bool botOnly = o.days || o.actions || o.locations || o.chaos || !o.shots.empty() || o.speed != 1 ||
+                         !o.frameSeconds.empty();
     if (botOnly && !o.autoplay && r.action == Action::Run)
-        return fail("--days, --speed, --actions, --locations, --chaos, --shots and --frame-ms work only with --autoplay");
+        return fail("--days, --speed, --actions, --locations, --chaos, --shots and --frame-ms work only with "
+                    "--autoplay");
     if (o.headless && !o.autoplay && o.replay.empty() && r.action == Action::Run)
         return fail("--headless works only with --autoplay or --replay FILE --verify");
-    if (o.verify && o.replay.empty() && r.action == Action::Run) return fail("--verify works only with --replay FILE");
+    if (o.verify && o.replay.empty() && r.action == Action::Run)
+        return fail("--verify works only with --replay FILE");
     if (o.headless && !o.replay.empty() && !o.verify && r.action == Action::Run)
         return fail("--replay FILE --headless plays nothing to see: add --verify");
     return r;

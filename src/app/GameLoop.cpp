@@ -4,29 +4,29 @@
 #include "app/ContentFolders.h"
 #include "app/ReplayApp.h"
 #include "app/SceneRegistry.h"
-#include "engine/platform/Files.h"
-#include "game/data/Database.h"
-#include "game/data/Persistence.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/sdl/SdlMixer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
-#include "game/screens/Application.h"
 #include "game/data/Database.h"
-#include "engine/core/Time.h"
+#include "game/data/Persistence.h"
 #include "game/history/RunRecord.h"
 #include "game/history/StatsPanel.h"
-#include "game/replay/Replays.h"
-#include "engine/platform/Random.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
+#include "game/replay/Replays.h"
+#include "game/screens/Application.h"
 #include "game/settings/SettingsManager.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +84,7 @@ void BindFullscreenSetting(SdlPlatform& platform, const AppOptions& options) {
 }
 
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file);
+std::unique_ptr<SdlPlatform> OpenGameWindow(const AppOptions& options, const char* withoutDisplay);
 
 // The game itself (not a staged screen) is recorded, unless --no-record says otherwise.
 bool PlaysTheGame(const AppOptions& options) {
@@ -204,29 +205,39 @@ private:
 };
 } // namespace
 
-int GameLoop::RunWindow(const AppOptions& options) {
+namespace {
+// Starts SDL and opens the game's window with its sound; null, with the reason printed (and
+// what to use without a display), when it cannot.
+std::unique_ptr<SdlPlatform> OpenGameWindow(const AppOptions& options, const char* withoutDisplay) {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "talom: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
+        return nullptr;
     }
-    Uint64 startCounter = SDL_GetPerformanceCounter();
     std::string error;
     SdlPlatform::WindowOptions wo;
     wo.fullscreen = options.fullscreen;
     auto platform = SdlPlatform::OpenWindow(wo, error);
     if (!platform) {
-        std::fprintf(stderr, "talom: cannot open a window (%s); without a display use --screenshot FILE\n",
-                     error.c_str());
+        std::fprintf(stderr, "talom: cannot open a window (%s); without a display use %s\n", error.c_str(),
+                     withoutDisplay);
         SDL_Quit();
-        return 1;
+        return nullptr;
     }
     if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
+    return platform;
+}
+} // namespace
+
+int GameLoop::RunWindow(const AppOptions& options) {
+    Uint64 startCounter = SDL_GetPerformanceCounter();
+    auto platform = OpenGameWindow(options, "--screenshot FILE");
+    if (!platform) return 1;
 
     int code = 0;
     // A run's "WATCH" ends the session: its replay plays in this window, then the game
     // comes back in a new session.
-    for (std::string watch = "-"; !watch.empty();) {
-        watch.clear();
+    for (std::optional<game::RunRecord> watch = game::RunRecord{}; watch;) {
+        watch.reset();
         {
             Engine engine;
             platform->Attach(engine);
@@ -239,18 +250,21 @@ int GameLoop::RunWindow(const AppOptions& options) {
             if (PlaysTheGame(options)) {
                 recording = ReplayApp::Record(engine);
                 game::StatsPanel::ReplayOf = [](const game::RunRecord& run) {
-                    return game::Replays::FindForRun(run.started);
+                    return game::Replays::FilesForRun(run);
                 };
-                game::StatsPanel::Watch = [&watch](const std::string& replay) {
-                    watch = replay;
+                game::StatsPanel::Watch = [&watch](const game::RunRecord& run) {
+                    watch = run;
                     game::Application::Quit();
                 };
             }
             WindowRun(options, *platform, engine, startCounter).Run();
         }
-        if (watch.empty()) break;
-        std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(watch, std::cerr);
-        if (file && !ShowReplay(*platform, *file)) break;
+        if (!watch) break;
+        // The sessions of one run play as one: each goes on from the save the one before left.
+        std::vector<std::string> problems;
+        const game::ReplayFile run = game::Replays::SessionsOfRun(*watch, &problems);
+        for (const std::string& why : problems) std::fprintf(stderr, "talom: cannot play the replay: %s\n", why.c_str());
+        if (!run.segments.empty() && !ShowReplay(*platform, run)) break;
         game::Replays::SeedSession(Random::FreshSeed());
     }
     Audio::SetMixer(std::make_unique<HeadlessMixer>()); // closes the sound device before SDL goes
@@ -413,17 +427,25 @@ struct ReplayControls {
     // Reads the window's queued input: keys steer the playback, the rest is not the game's.
     void Read() {
         for (const InputEvent& e : Input::TakeQueued()) {
+            // Closed on the release, so the key's release does not reach the game coming back.
+            if (e.kind == InputEvent::Kind::KeyUp && (e.key == Key::Escape || e.key == KeyFromChar('q')))
+                close = true;
             if (e.kind != InputEvent::Kind::KeyDown) continue;
-            if (e.key == Key::Space) paused = !paused;
-            else if (e.key == KeyFromChar('1')) speed = 1, paused = false;
-            else if (e.key == KeyFromChar('4')) speed = 4, paused = false;
-            else if (e.key == KeyFromChar('6') || e.key == KeyFromChar('f')) speed = 16, paused = false;
-            else if (e.key == Key::Escape || e.key == KeyFromChar('q')) close = true;
+            if (e.key == Key::Space)
+                paused = !paused;
+            else if (e.key == KeyFromChar('1'))
+                speed = 1, paused = false;
+            else if (e.key == KeyFromChar('4'))
+                speed = 4, paused = false;
+            else if (e.key == KeyFromChar('6') || e.key == KeyFromChar('f'))
+                speed = 16, paused = false;
         }
     }
     std::string Speed() const {
         if (paused) return "paused";
-        return speed == 1 ? std::string("1\u00d7") : speed == 4 ? std::string("4\u00d7") : std::string("16\u00d7");
+        return speed == 1   ? std::string("1\u00d7")
+               : speed == 4 ? std::string("4\u00d7")
+                            : std::string("16\u00d7");
     }
 };
 
@@ -435,6 +457,16 @@ void PaceFrame(SdlPlatform& platform, Uint64 frameStart, double freq) {
     if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
 }
 
+// Says how a session played (on the terminal): as recorded to its end, or its first difference.
+bool Tell(const game::ReplayPlayer& player, std::size_t i, std::size_t sessions) {
+    if (!player.firstProblem().empty())
+        std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
+                     player.firstProblem().c_str());
+    else if (player.Done() && player.AllMatched())
+        std::printf("session %zu of %zu: played to its end, every save as recorded\n", i + 1, sessions);
+    std::fflush(stdout);
+    return true;
+}
 
 // Shows a replay in the window, session after session; false when the window was closed.
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
@@ -442,7 +474,8 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
     const AppOptions kept = AppOptions::Current();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     long total = 0, before = 0;
-    for (const auto& s : file.segments) total += std::max(1L, s.steps);
+    for (const auto& s : file.segments)
+        total += std::max(1L, s.steps);
     ReplayControls controls;
     bool closed = false;
     const std::size_t sessions = file.segments.size();
@@ -455,23 +488,26 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
         ReplayOverlay overlay = ReplayApp::BuildOverlay(engine);
         game::ReplayPlayer player(engine, segment);
         Uint64 last = SDL_GetPerformanceCounter();
-        bool over = false;
+        bool over = false, told = false;
         while (!controls.close) {
             const Uint64 now = SDL_GetPerformanceCounter();
             platform.PumpEvents();
             if (platform.quitRequested()) controls.close = closed = true;
             controls.Read();
             over = player.Done();
+            // How the session played, said once, as soon as its end is on the screen.
+            if (over && !told) told = Tell(player, i, sessions);
             // The last session's end stays on screen until the viewer closes it.
             if (over && i + 1 < sessions) break;
             const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
             last = now;
             Time::timeScale = controls.paused || over ? 0.f : controls.speed;
-            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) + " of " +
-                                  std::to_string(sessions);
+            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) +
+                                  " of " + std::to_string(sessions);
             if (game::Database::Instance) {
                 const game::SaveData& record = game::Database::Instance->GetSaveData();
-                caption += "   day " + std::to_string(record.day) + "   kills " + std::to_string(record.zombiesKilled);
+                caption += "   day " + std::to_string(record.day) + "   kills " +
+                           std::to_string(record.zombiesKilled);
             }
             caption += over ? "   (the end: Escape closes)" : "   Space, 1, 4, 6, Escape";
             const long done = before + std::min<long>(Time::frameCount, std::max(1L, segment.steps));
@@ -480,9 +516,7 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
             PaceFrame(platform, now, freq);
         }
         before += std::max(1L, segment.steps);
-        if (!player.firstProblem().empty())
-            std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
-                         player.firstProblem().c_str());
+        if (!told) Tell(player, i, sessions);
     }
     AppOptions::Current() = kept;
     return !closed;
@@ -492,21 +526,8 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
 int GameLoop::RunReplay(const AppOptions& options) {
     std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(options.replay, std::cerr);
     if (!file) return 2;
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "talom: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::string error;
-    SdlPlatform::WindowOptions wo;
-    wo.fullscreen = options.fullscreen;
-    auto platform = SdlPlatform::OpenWindow(wo, error);
-    if (!platform) {
-        std::fprintf(stderr, "talom: cannot open a window (%s); without a display use --verify --headless\n",
-                     error.c_str());
-        SDL_Quit();
-        return 1;
-    }
-    if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
+    auto platform = OpenGameWindow(options, "--verify --headless");
+    if (!platform) return 1;
     SDL_SetWindowTitle(platform->window(), "Talom (replay)");
     ShowReplay(*platform, *file);
     Audio::SetMixer(std::make_unique<HeadlessMixer>());

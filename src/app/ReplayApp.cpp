@@ -40,7 +40,7 @@ void ReplayApp::BuildGame(engine::Engine&, const ReplaySegment& segment) {
 }
 
 std::unique_ptr<ReplayRecorder> ReplayApp::Record(engine::Engine& engine) {
-    return std::make_unique<ReplayRecorder>(engine, Replays::FileForSession(), engine::Random::Seed(),
+    return std::make_unique<ReplayRecorder>(engine, Replays::BeginSessionFile(), engine::Random::Seed(),
                                             Flags());
 }
 

@@ -159,8 +159,8 @@ StatsPanel* SceneBuilderComforts::BuildStatsPanel(GameObject* screen) {
     UiKit::Picture(w, "Rule", {0, 75}, {880, 4}, "", kBorder);
     UiKit::Label(w, "LastHead", {0, 30}, {880, 60}, "LAST TEN RUNS", 40, FontFace::Display, UiKit::Muted());
     // Columns: date, days, zombies, locations cleared, how it ended.
-    const float xs[] = {-370, -225, -105, 15, 230};
-    const float ws[] = {170, 110, 130, 120, 300};
+    const float xs[] = {-370, -225, -105, 15, 200};
+    const float ws[] = {170, 110, 130, 120, 260};
     auto cell = [&](GameObject* row, const char* name, int col, const std::string& text, float size,
                     FontFace face, Colour colour) {
         TextAlign align = col == 4 ? TextAlign::MiddleLeft : TextAlign::MiddleCenter;
@@ -178,10 +178,10 @@ StatsPanel* SceneBuilderComforts::BuildStatsPanel(GameObject* screen) {
         row.zombies = cell(row.root, "Zombies", 2, "", 44, FontFace::Display, UiKit::Red());
         row.cleared = cell(row.root, "Cleared", 3, "", 44, FontFace::Display, UiKit::Success());
         row.ending = cell(row.root, "Ending", 4, "", 36, FontFace::Body, UiKit::Body());
-        row.watch = UiKit::SlabButton(row.root, "Watch", {415, 0}, {130, 52}, "", "ui/button", [h, i] {
+        row.watch = UiKit::SlabButton(row.root, "Watch", {412, 0}, {124, 54}, "", "ui/button", [h, i] {
             if (h) h->WatchRow(static_cast<std::size_t>(i));
         });
-        UiKit::Label(row.watch->gameObject(), "Caption", {0, 0}, {130, 52}, "WATCH", 32, FontFace::Display,
+        UiKit::Label(row.watch->gameObject(), "Caption", {0, 0}, {124, 54}, "WATCH", 32, FontFace::Display,
                      UiKit::Body());
         row.watch->gameObject()->SetActive(false);
         panel->rows.push_back(row);

@@ -2,11 +2,11 @@
 #include "app/CommandLine.h"
 #include "app/ContentFolders.h"
 #include "app/GameLoop.h"
+#include "app/ReplayApp.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/Assets.h"
-#include "app/ReplayApp.h"
 #include "game/data/Database.h"
 #include "game/replay/Replays.h"
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/data/Database.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
 #include "game/encounter/HandCards.h"
@@ -22,6 +23,7 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "SaveFolderTest.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -69,23 +71,9 @@ struct ShopRules {
     bool breakSaveOnBuy = false;
 };
 
-class AutoplayTest : public ::testing::Test {
+class AutoplayTest : public SaveFolderTest {
   protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() /
-                 ("talom-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        Persistence::SetSaveFile((folder / "talom_sav.json").string());
-        Log::toStderr = false;
-    }
-    void TearDown() override {
-        Log::toStderr = true;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    std::string SaveFile() const { return (folder / "talom_sav.json").string(); }
+    AutoplayTest() : SaveFolderTest("talom-autoplay-") {}
     SaveData Record() const { return *Persistence::Deserialise(*Files::ReadAllText(SaveFile())); }
 
     GameObject* ButtonAt(const std::string& name, GameObject* parent, Vec2 at,
@@ -159,7 +147,6 @@ class AutoplayTest : public ::testing::Test {
         return wanted ? std::max(1L, std::atol(wanted)) : 300;
     }
 
-    std::filesystem::path folder;
     Draggable* drag = nullptr;
     int hiddenTaps = 0;
 };
@@ -339,7 +326,7 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
         game::Replays::SeedSession(20261223);
         game::SceneBuilder::Build({});
         // Recorded as a player's session is, at a display's uneven frames.
-        game::ReplayRecorder recording(d.engine(), game::Replays::FileForSession(), 20261223);
+        game::ReplayRecorder recording(d.engine(), game::Replays::BeginSessionFile(), 20261223);
         replay = recording.path();
         AutoplaySettings settings = Settings(1, Actions());
         settings.frameSeconds = {0.016f, 0.007f, 0.033f, 0.016f};
@@ -365,6 +352,52 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
     ASSERT_EQ(report.sessions.size(), 1u);
     EXPECT_TRUE(report.ok) << report.sessions[0].Line();
     EXPECT_GT(report.sessions[0].saves, 0u);
+}
+
+// Chaos play: the bot acts at the worst moments (mid-flip, mid-deal, over fades, double
+// taps, the exit mid-search and mid-delivery, the back key) on several seeds, every other
+// one on a map cut to its first two locations and begun at the second, so that clearing a
+// map's last location comes up too; no rule, panel rule or card census breaks (the default
+// suite plays 300 actions a seed on two seeds; the soak run 10,000 on ten).
+TEST_F(AutoplayTest, ChaosPlayBreaksNoRule) {
+    const char* seedsWanted = std::getenv("TALOM_CHAOS_SEEDS");
+    const int seeds = seedsWanted ? std::max(1, std::atoi(seedsWanted)) : 2;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SaveData start = game::Globals::FreshSaveData();
+        start.isTutorialDone = true;
+        const bool shortMap = seed % 2 == 0;
+        // And every third goes home first, where the radio's deliveries come in a package.
+        if (seed % 3 == 0) {
+            start.allowRest = true;
+            start.money = 400;
+        }
+        if (shortMap) {
+            start.mapLevel = 2;
+            start.supplies = 20;
+        }
+        ASSERT_TRUE(Persistence::Save(start));
+        Driver d;
+        Random::InitState(20261225 + static_cast<uint64_t>(seed));
+        game::SceneBuilder::Build({});
+        if (shortMap) {
+            auto map = std::make_shared<game::MapData>(*game::Database::Instance->maps[0]);
+            map->pins.resize(2);
+            game::Database::Instance->maps[0] = map;
+        }
+        d.Step();
+        AutoplaySettings settings = Settings(static_cast<uint64_t>(seed), Actions());
+        settings.chaos = true;
+        Autoplay bot(d.engine(), settings, Invariants::ForTheGame());
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        EXPECT_EQ(bot.actionsDone(), Actions());
+        const auto& log = bot.actionLog();
+        EXPECT_GT(
+            std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("press Escape") != std::string::npos; }),
+            0);
+    }
 }
 
 // The tutorial's hand pointer, as it moves: bobbing 10 units over a point (a tap), or
@@ -568,6 +601,13 @@ TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.actions, 10000);
     EXPECT_EQ(r.options.shots, "out");
+    auto uneven = app::CommandLine::Parse({"--autoplay", "--frame-ms", "7,16,33"});
+    ASSERT_EQ(uneven.action, app::CommandLine::Action::Run) << uneven.error;
+    EXPECT_EQ(uneven.options.frameSeconds, (std::vector<float>{0.007f, 0.016f, 0.033f}));
+    auto verify = app::CommandLine::Parse({"--replay", "run.replay", "--verify", "--headless"});
+    ASSERT_EQ(verify.action, app::CommandLine::Action::Run) << verify.error;
+    EXPECT_EQ(verify.options.replay, "run.replay");
+    EXPECT_TRUE(verify.options.verify);
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--autoplay", "--speed", "0"},
                                                {"--autoplay", "--speed", "fast"},
@@ -576,7 +616,13 @@ TEST(CommandLine, ReadsTheBotsOptionsAndRefusesBadOnes) {
                                                {"--autoplay", "--actions", "-5"},
                                                {"--autoplay", "--shots"},
                                                {"--headless"},
-                                               {"--days", "3"}}) {
+                                               {"--days", "3"},
+                                               {"--autoplay", "--frame-ms", "7,,33"},
+                                               {"--autoplay", "--frame-ms", "0"},
+                                               {"--frame-ms", "16"},
+                                               {"--verify"},
+                                               {"--replay"},
+                                               {"--replay", "run.replay", "--headless"}}) {
         auto refused = app::CommandLine::Parse(bad);
         EXPECT_EQ(refused.action, app::CommandLine::Action::Error) << bad.back();
         EXPECT_FALSE(refused.error.empty());

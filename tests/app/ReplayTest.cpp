@@ -2,13 +2,17 @@
 // session is recorded, and the recording played again headless, step by step or at another
 // frame rate, writes every save exactly as it was written, at the same step. An input moved
 // by one step is caught; sessions chain through the saves between them.
+#include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
 #include "app/ReplayApp.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/history/RunHistory.h"
+#include "game/history/RunRecord.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
@@ -31,21 +35,9 @@ using game::ReplaySegment;
 
 namespace {
 
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public SaveFolderTest {
   protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() /
-                 ("talom-replay-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        Persistence::SetSaveFile((folder / "talom_sav.json").string());
-        Log::toStderr = false;
-    }
-    void TearDown() override {
-        Log::toStderr = true;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ReplayTest() : SaveFolderTest("talom-replay-test-") {}
 
     // One session of the real game played by the bot and recorded: `actions` settled actions
     // with frames of `frames` real seconds in turn. Returns the replay's path.
@@ -84,15 +76,15 @@ class ReplayTest : public ::testing::Test {
 
     static std::string Lines(const game::ReplayReport& report) {
         std::string all;
-        for (const auto& s : report.sessions) all += s.Line() + "\n";
+        for (const auto& s : report.sessions)
+            all += s.Line() + "\n";
         return all;
     }
-
-    std::filesystem::path folder;
 };
 
 std::size_t CountOf(const ReplaySegment& s, ReplayEvent::Kind kind) {
-    return std::count_if(s.events.begin(), s.events.end(), [kind](const ReplayEvent& e) { return e.kind == kind; });
+    return std::count_if(s.events.begin(), s.events.end(),
+                         [kind](const ReplayEvent& e) { return e.kind == kind; });
 }
 
 } // namespace
@@ -106,7 +98,8 @@ TEST_F(ReplayTest, ABotCampaignAtAnUnevenFrameRatePlaysAgainAtAnotherWithEverySa
     ASSERT_EQ(file.segments.size(), 1u);
     const ReplaySegment& s = file.segments[0];
     EXPECT_GE(s.SaveCount(), 3u) << "a name, the tutorial's end and a location left at least";
-    EXPECT_GT(CountOf(s, ReplayEvent::Kind::Reply), 0u) << "the leaderboard's replies came at their own steps";
+    EXPECT_GT(CountOf(s, ReplayEvent::Kind::Reply), 0u)
+        << "the leaderboard's replies came at their own steps";
     EXPECT_EQ(Read(path).segments[0].EndDigest(), Sha256Of(*Files::ReadAllText(Persistence::SaveFile())))
         << "the replay's last save is the save on disk";
 
@@ -137,9 +130,10 @@ TEST_F(ReplayTest, OneInputMovedByOneStepFailsTheVerification) {
     ReplayEvent moved = *up;
     events.erase(std::next(up).base());
     moved.step += 1;
-    events.insert(std::upper_bound(events.begin(), events.end(), moved,
-                                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
-                  moved);
+    events.insert(
+        std::upper_bound(events.begin(), events.end(), moved,
+                         [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
+        moved);
     std::string why;
     auto reread = ReplayFile::Read(file.Write(), &why);
     ASSERT_TRUE(reread) << why;
@@ -188,6 +182,42 @@ TEST_F(ReplayTest, ADamagedReplayIsKeptAsideAndRecordingGoesOn) {
     EXPECT_EQ(*Files::ReadAllText(path + ".damaged"), "TALOMRPL garbage");
     EXPECT_EQ(Read(path).segments.size(), 1u);
     EXPECT_TRUE(Verify(Read(path)).ok);
+}
+
+// A run begun and ended within one session (the practice street left, then a death) is
+// watched from that session's replay; the campaign begun by the death gets a replay of its
+// own with its next session, and its run names both.
+TEST_F(ReplayTest, TheRecordOfRunsNamesTheReplaysThatShowEachRun) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    const std::string first = PlaySession(5, 400, {});
+    auto runs = [] { return *engine::JsonReader::Parse(*Files::ReadAllText(game::RunHistory::FilePath())); };
+    engine::Json doc = runs();
+    ASSERT_GE(doc["runs"].size(), 1u) << "the bot died in its first campaign";
+    const std::string name = std::filesystem::path(first).filename().string();
+    EXPECT_EQ(doc["runs"][0]["replays"], engine::Json::array({name}));
+    EXPECT_EQ(doc["campaign"]["replays"], engine::Json::array({name}))
+        << "the next campaign begins in it too";
+
+    const std::string second = PlaySession(6, 20, {});
+    EXPECT_NE(second, first) << "the campaign begun by the death has a replay of its own";
+    doc = runs();
+    EXPECT_EQ(doc["campaign"]["replays"],
+              engine::Json::array({name, std::filesystem::path(second).filename().string()}));
+    game::RunRecord run = *game::RunRecord::FromJson(doc["runs"][0]);
+    EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first});
+    EXPECT_TRUE(run.beganMidway) << "the first run began when the practice street was left";
+    EXPECT_EQ(game::Replays::SessionsOfRun(run).segments.size(), 1u);
+    // The campaign begun by the death: the last session of the first replay, then its own.
+    game::RunRecord under = run;
+    under.replays = doc["campaign"]["replays"].get<std::vector<std::string>>();
+    under.beganMidway = doc["campaign"]["beganMidway"].get<bool>();
+    const game::ReplayFile both = game::Replays::SessionsOfRun(under);
+    ASSERT_EQ(both.segments.size(), 2u);
+    EXPECT_EQ(both.segments[1].StartDigest(), both.segments[0].EndDigest()) << "they play on as one";
+    EXPECT_TRUE(Verify(both).ok) << Lines(Verify(both));
+    run.replays = {"../talom_sav.json", name};
+    EXPECT_EQ(game::Replays::FilesForRun(run), std::vector<std::string>{first})
+        << "names only, in the folder";
 }
 
 } // namespace talom::test

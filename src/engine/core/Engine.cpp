@@ -91,7 +91,8 @@ int Engine::Tick(float realSeconds) {
         owedSteps = steps;
     }
     owedSteps -= steps;
-    for (int i = 0; i < steps; ++i) Step(i == steps - 1);
+    for (int i = 0; i < steps; ++i)
+        Step(i == steps - 1);
     if (steps == 0 && render) render();
     return steps;
 }
@@ -123,6 +124,7 @@ void Engine::Step(bool draw) {
     if (draw && render) render();
     routines.ResumeEndOfFrame();
     FlushDestroys();
+    if (stepInput) stepInput->EndStep(step);
 }
 
 bool Engine::IsBusy() const {

@@ -23,6 +23,8 @@ public:
     virtual void BeginStep(long step) { (void)step; }
     // The input step `step` dispatches, in order; a replay puts its own in their place.
     virtual void TakeInput(long step, std::vector<InputEvent>& events) = 0;
+    // At the end of step `step`, once everything in it has happened.
+    virtual void EndStep(long step) { (void)step; }
 };
 
 // One engine runs one scene. Game time advances in fixed steps of Time::fixedDeltaTime; a

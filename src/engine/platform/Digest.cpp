@@ -25,8 +25,8 @@ std::string ToHex(const Sha256& digest) {
     return out;
 }
 
-uint32_t Crc32Of(std::string_view bytes) {
-    uLong crc = crc32(0L, Z_NULL, 0);
+uint32_t Crc32Of(std::string_view bytes, uint32_t before) {
+    uLong crc = before;
     // zlib takes lengths as 32-bit counts: long inputs go in pieces.
     const char* p = bytes.data();
     std::size_t left = bytes.size();

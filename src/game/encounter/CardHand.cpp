@@ -180,8 +180,9 @@ void CardHand::Drag(bool val) {
     isDragging = val;
     isSelected = val;
     if (GameManager* gm = GameManager::Instance.get()) {
-        if (Backpack::IsActive && Backpack::IsActive()) gm->ToggleBackpackTargeter(val);
-        if (Storage::IsActive && Storage::IsActive() && HomeManager::ToggleStorageTargeter)
+        // Let go, the areas go whatever became of their panels meanwhile.
+        if (!val || (Backpack::IsActive && Backpack::IsActive())) gm->ToggleBackpackTargeter(val);
+        if ((!val || (Storage::IsActive && Storage::IsActive())) && HomeManager::ToggleStorageTargeter)
             HomeManager::ToggleStorageTargeter(val);
         if (Trader::IsActive && Trader::IsActive()) gm->ToggleSellPanel();
     }

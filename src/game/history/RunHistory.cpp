@@ -44,6 +44,9 @@ std::string RunHistory::Now() {
 void RunHistory::Load() {
     runs.clear();
     campaignCleared = 0;
+    campaignReplay.clear();
+    campaignReplays.clear();
+    campaignBeganMidway = false;
     campaignStarted = Now();
     // A write killed midway leaves its temporary beside the file; the file itself is whole.
     Files::RemoveStaleTemporaries(FilePath());
@@ -83,6 +86,12 @@ void RunHistory::Load() {
             campaignStarted = c["started"].get<std::string>();
         if (c.contains("locationsCleared") && c["locationsCleared"].is_number_integer())
             campaignCleared = std::max(0, c["locationsCleared"].get<int>());
+        if (c.contains("replay") && c["replay"].is_string()) campaignReplay = c["replay"].get<std::string>();
+        if (auto list = c.find("replays"); list != c.end() && list->is_array())
+            for (const Json& name : *list)
+                if (name.is_string()) campaignReplays.push_back(name.get<std::string>());
+        if (c.contains("beganMidway") && c["beganMidway"].is_boolean())
+            campaignBeganMidway = c["beganMidway"].get<bool>();
     }
 }
 
@@ -106,6 +115,9 @@ bool RunHistory::Write() {
     if (!writable) return false;
     Json doc;
     doc["campaign"] = {{"started", campaignStarted}, {"locationsCleared", campaignCleared}};
+    if (!campaignReplay.empty()) doc["campaign"]["replay"] = campaignReplay;
+    if (!campaignReplays.empty()) doc["campaign"]["replays"] = campaignReplays;
+    if (campaignBeganMidway) doc["campaign"]["beganMidway"] = true;
     Json list = Json::array();
     for (const RunRecord& r : runs)
         list.push_back(r.ToJson());
@@ -128,15 +140,30 @@ void RunHistory::RecordDeath(const SaveData& save, const std::string& place) {
     r.zombiesKilled = save.zombiesKilled;
     r.locationsCleared = campaignCleared;
     r.ending = place.empty() ? "Died" : "Died in " + place;
+    r.replays = campaignReplays;
+    r.beganMidway = campaignBeganMidway;
     runs.push_back(r);
-    campaignStarted = r.ended;
+    BeginAnew(r.ended);
+}
+
+void RunHistory::BeginCampaign() { BeginAnew(Now()); }
+
+void RunHistory::BeginAnew(const std::string& at) {
+    campaignStarted = at;
     campaignCleared = 0;
+    // Begun mid-session: its first moments are in this session's replay; its own comes with
+    // its next session.
+    campaignReplay.clear();
+    campaignReplays.clear();
+    campaignBeganMidway = !sessionReplay.empty();
+    if (campaignBeganMidway) campaignReplays.push_back(sessionReplay);
     Write();
 }
 
-void RunHistory::BeginCampaign() {
-    campaignStarted = Now();
-    campaignCleared = 0;
+void RunHistory::NoteSessionReplay(const std::string& name) {
+    sessionReplay = name;
+    if (campaignReplay.empty()) campaignReplay = name;
+    if (campaignReplays.empty() || campaignReplays.back() != name) campaignReplays.push_back(name);
     Write();
 }
 

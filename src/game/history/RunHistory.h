@@ -51,6 +51,12 @@ class RunHistory : public engine::Component {
     // When the campaign under way began, and the locations it cleared so far.
     const std::string& CampaignStarted() const { return campaignStarted; }
     int CampaignLocationsCleared() const { return campaignCleared; }
+    // The replay the campaign under way keeps its own sessions in (a file name in the replays
+    // folder; empty until its first session begins), and every replay it went into so far.
+    const std::string& CampaignReplay() const { return campaignReplay; }
+    const std::vector<std::string>& CampaignReplays() const { return campaignReplays; }
+    // This session records into the replay `name`: the campaign's own when it had none.
+    void NoteSessionReplay(const std::string& name);
     // False when a damaged file could not be set aside: nothing is written over it.
     bool Writable() const { return writable; }
 
@@ -68,6 +74,13 @@ class RunHistory : public engine::Component {
     std::vector<RunRecord> runs;
     std::string campaignStarted;
     int campaignCleared = 0;
+    std::string campaignReplay;
+    std::vector<std::string> campaignReplays;
+    bool campaignBeganMidway = false;
+    // The replay this session records into; a campaign begun mid-session begins in it.
+    std::string sessionReplay;
+    // A campaign begins now, mid-session.
+    void BeginAnew(const std::string& at);
     bool writable = true;
 };
 

@@ -12,6 +12,8 @@ Json RunRecord::ToJson() const {
     j["zombiesKilled"] = zombiesKilled;
     j["locationsCleared"] = locationsCleared;
     j["ending"] = ending;
+    if (!replays.empty()) j["replays"] = replays;
+    if (beganMidway) j["beganMidway"] = true;
     return j;
 }
 
@@ -39,6 +41,11 @@ std::optional<RunRecord> RunRecord::FromJson(const Json& j) {
         !Count(j, "daysSurvived", r.daysSurvived) || !Count(j, "zombiesKilled", r.zombiesKilled) ||
         !Count(j, "locationsCleared", r.locationsCleared))
         return std::nullopt;
+    // Optional: a damaged list loses only the replays, never the run.
+    if (auto it = j.find("replays"); it != j.end() && it->is_array())
+        for (const Json& name : *it)
+            if (name.is_string()) r.replays.push_back(name.get<std::string>());
+    if (auto it = j.find("beganMidway"); it != j.end() && it->is_boolean()) r.beganMidway = it->get<bool>();
     return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace talom::game {
 
@@ -16,6 +17,12 @@ struct RunRecord {
     int locationsCleared = 0;
     // How it ended, as the panel says it: "Died in Maple Street".
     std::string ending;
+    // The replays its sessions went into, in order (file names in the replays folder): the
+    // one it began in, then its own. Empty in records older than replays.
+    std::vector<std::string> replays;
+    // True when the first of them is another campaign's, where this one began mid-session:
+    // only its last session shows this run.
+    bool beganMidway = false;
 
     engine::Json ToJson() const;
     // The record a JSON object holds, or nothing when a field is missing or of the wrong kind.

@@ -55,17 +55,17 @@ void StatsPanel::Refresh() {
         Set(row.zombies, std::to_string(r.zombiesKilled));
         Set(row.cleared, std::to_string(r.locationsCleared));
         Set(row.ending, r.ending);
-        std::string replay = ReplayOf ? ReplayOf(r) : std::string();
-        if (row.watch) row.watch->gameObject()->SetActive(!replay.empty() && Watch);
-        rowReplays.resize(rows.size());
-        rowReplays[i] = std::move(replay);
+        const bool watchable = ReplayOf && Watch && !ReplayOf(r).empty();
+        if (row.watch) row.watch->gameObject()->SetActive(watchable);
+        rowRuns.resize(rows.size());
+        rowRuns[i] = r;
     }
     if (heads) heads->SetActive(!last.empty());
     if (empty) empty->gameObject()->SetActive(last.empty());
 }
 
 void StatsPanel::WatchRow(std::size_t row) {
-    if (row < rowReplays.size() && !rowReplays[row].empty() && Watch) Watch(rowReplays[row]);
+    if (row < rowRuns.size() && Watch) Watch(rowRuns[row]);
 }
 
 } // namespace talom::game

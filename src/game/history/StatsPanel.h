@@ -3,13 +3,12 @@
 #include "engine/core/Static.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/history/RunRecord.h"
 #include "game/presentation/SlidePanel.h"
 
 #include <vector>
 
 namespace talom::game {
-
-struct RunRecord;
 
 class StatsPanel : public SlidePanel {
   public:
@@ -40,10 +39,10 @@ class StatsPanel : public SlidePanel {
     // A record's date as the panel shows it: "23 Dec 2026" (the text as it is when it is no date).
     static std::string ShortDate(const std::string& isoTime);
 
-    // The replay that shows a run (empty for none), and what playing it does; the game's
+    // The replays that show a run (none: no "WATCH"), and what playing them does; the game's
     // window binds both. Without them no run offers "WATCH".
-    static inline engine::Port<std::string(const RunRecord&)> ReplayOf;
-    static inline engine::Port<void(const std::string& replay)> Watch;
+    static inline engine::Port<std::vector<std::string>(const RunRecord&)> ReplayOf;
+    static inline engine::Port<void(const RunRecord& run)> Watch;
     // Plays the replay of the row's run (the row's "WATCH").
     void WatchRow(std::size_t row);
 
@@ -52,8 +51,8 @@ class StatsPanel : public SlidePanel {
 
   private:
     void Refresh();
-    // The replay of each row's run, as Refresh found them.
-    std::vector<std::string> rowReplays;
+    // Each row's run, as Refresh listed them.
+    std::vector<RunRecord> rowRuns;
 };
 
 } // namespace talom::game

@@ -15,16 +15,21 @@ namespace talom::game {
 //   per segment: raw size u32, compressed size u32, CRC-32 of the raw bytes u32, zlib bytes
 //   CRC-32 of every byte before it       u32
 // A segment's raw bytes: version, seed (u64), save, settings, history, flags (strings: a
-// varint length and the bytes), steps, day, kills, the number of events (varints), then each event:
+// varint length and the bytes), the events, then a fixed tail of 24 bytes: steps (u64), day
+// and kills (u32) and the number of events (u64). Each event:
 // the steps since the one before (varint) and a tag byte. Tag 16 + n is an input event of
-// kind n (pointer: x, y as float bits; key: varint; text: string); 1 a press let go; 2 a web
-// reply (number, result byte, status, text, error); 3 a save (32-byte SHA-256, draws).
+// kind n (pointer: x, y, each a varint of twice its quarter units when it is a whole number of
+// them, else 1 and its float bits; key: varint; text: string); 1 a press let go; 2 a web
+// reply (number, result byte, status, text, error); 3 a save and 4 the session's end (a
+// 32-byte SHA-256 and the draws).
 
 using engine::InputEvent;
 
 namespace {
 
 constexpr uint8_t kInputTag = 16;
+// Quarter units below this are written as numbers (floats hold every whole number below 2^24).
+constexpr float kMostQuarters = 16777216.f;
 
 class Writer {
   public:
@@ -54,6 +59,20 @@ class Writer {
     void Text(const std::string& s) {
         Var(s.size());
         out += s;
+    }
+    // A canvas coordinate: a whole number of quarter units (what a window at a plain scale
+    // gives) as a short number, anything else as its exact float bits.
+    void Coordinate(float f) {
+        const float quarters = f * 4;
+        if (std::fabs(quarters) < kMostQuarters && quarters == std::floor(quarters) && !std::signbit(f)) {
+            const auto q = static_cast<int64_t>(quarters);
+            if (static_cast<float>(q) / 4 == f) {
+                Var(static_cast<uint64_t>(q) << 1);
+                return;
+            }
+        }
+        Byte(1);
+        Float(f);
     }
 };
 
@@ -112,6 +131,14 @@ class Reader {
         std::memcpy(&f, &bits, sizeof f);
         return f;
     }
+    float Coordinate() {
+        const uint64_t v = Var();
+        if (v == 1) return Float();
+        if (v & 1) return Fail("a pointer position is damaged"), 0.f;
+        if ((v >> 1) >= static_cast<uint64_t>(kMostQuarters))
+            return Fail("a pointer position is out of range"), 0.f;
+        return static_cast<float>(static_cast<int64_t>(v >> 1)) / 4;
+    }
     std::string Text() {
         const uint64_t n = Var();
         if (!ok || n > Left()) return Fail("a text runs past the end"), std::string();
@@ -141,6 +168,9 @@ bool IsKey(InputEvent::Kind k) {
 }
 
 constexpr long kMostSteps = 1L << 40;
+// steps (u64), day and kills (u32), the number of events (u64): fixed, at the end, so a
+// recording can compress its events as they come and close the session at any moment.
+constexpr std::size_t kTailBytes = 24;
 constexpr int kMostInputKind = static_cast<int>(InputEvent::Kind::FocusGained);
 
 void SetError(std::string* error, const std::string& text) {
@@ -162,7 +192,7 @@ std::size_t ReplaySegment::SaveCount() const {
     return n;
 }
 
-std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
+std::string ReplayFile::EncodeHead(const ReplaySegment& s) {
     Writer w;
     w.Text(s.version);
     w.U64(s.seed);
@@ -170,63 +200,91 @@ std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
     w.Text(s.settings);
     w.Text(s.history);
     w.Text(s.flags);
-    w.Var(static_cast<uint64_t>(s.steps));
-    w.Signed(s.day);
-    w.Signed(s.kills);
-    w.Var(s.events.size());
-    long last = 0;
-    for (const ReplayEvent& e : s.events) {
-        w.Var(static_cast<uint64_t>(e.step - last));
-        last = e.step;
-        switch (e.kind) {
-        case ReplayEvent::Kind::Input: {
-            const InputEvent& in = e.input;
-            w.Byte(static_cast<uint8_t>(kInputTag + static_cast<int>(in.kind)));
-            if (IsPointer(in.kind)) {
-                w.Float(in.position.x);
-                w.Float(in.position.y);
-            } else if (IsKey(in.kind)) {
-                w.Var(static_cast<uint64_t>(static_cast<int>(in.key)));
-            } else if (in.kind == InputEvent::Kind::Text) {
-                w.Text(in.text);
-            }
-            break;
-        }
-        case ReplayEvent::Kind::Cancel:
-            w.Byte(1);
-            break;
-        case ReplayEvent::Kind::Reply:
-            w.Byte(2);
-            w.Var(static_cast<uint64_t>(e.sequence));
-            w.Byte(static_cast<uint8_t>(e.result));
-            w.Signed(e.responseCode);
-            w.Text(e.text);
-            w.Text(e.error);
-            break;
-        case ReplayEvent::Kind::Save:
-            w.Byte(3);
-            w.out.append(reinterpret_cast<const char*>(e.digest.data()), e.digest.size());
-            w.Var(e.draws);
-            break;
-        }
-    }
     return std::move(w.out);
 }
 
+std::string ReplayFile::EncodeTail(const ReplaySegment& s) {
+    Writer w;
+    w.U64(static_cast<uint64_t>(s.steps));
+    w.U32(static_cast<uint32_t>(s.day));
+    w.U32(static_cast<uint32_t>(s.kills));
+    w.U64(s.events.size());
+    return std::move(w.out);
+}
+
+void ReplayFile::EncodeEvent(const ReplayEvent& e, long& lastStep, std::string& out) {
+    Writer w;
+    w.out.swap(out);
+    w.Var(static_cast<uint64_t>(e.step - lastStep));
+    lastStep = e.step;
+    switch (e.kind) {
+    case ReplayEvent::Kind::Input: {
+        const InputEvent& in = e.input;
+        w.Byte(static_cast<uint8_t>(kInputTag + static_cast<int>(in.kind)));
+        if (IsPointer(in.kind)) {
+            w.Coordinate(in.position.x);
+            w.Coordinate(in.position.y);
+        } else if (IsKey(in.kind)) {
+            w.Var(static_cast<uint64_t>(static_cast<int>(in.key)));
+        } else if (in.kind == InputEvent::Kind::Text) {
+            w.Text(in.text);
+        }
+        break;
+    }
+    case ReplayEvent::Kind::Cancel:
+        w.Byte(1);
+        break;
+    case ReplayEvent::Kind::Reply:
+        w.Byte(2);
+        w.Var(static_cast<uint64_t>(e.sequence));
+        w.Byte(static_cast<uint8_t>(e.result));
+        w.Signed(e.responseCode);
+        w.Text(e.text);
+        w.Text(e.error);
+        break;
+    case ReplayEvent::Kind::Save:
+    case ReplayEvent::Kind::End:
+        w.Byte(e.kind == ReplayEvent::Kind::Save ? 3 : 4);
+        w.out.append(reinterpret_cast<const char*>(e.digest.data()), e.digest.size());
+        w.Var(e.draws);
+        break;
+    }
+    out.swap(w.out);
+}
+
+std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
+    std::string out = EncodeHead(s);
+    long last = 0;
+    for (const ReplayEvent& e : s.events)
+        EncodeEvent(e, last, out);
+    return out + EncodeTail(s);
+}
+
 std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes, std::string* error) {
-    Reader r(bytes);
     ReplaySegment s;
+    if (bytes.size() < kTailBytes) {
+        SetError(error, "a session's record is damaged: it ends too soon");
+        return std::nullopt;
+    }
+    const std::string body = bytes.substr(0, bytes.size() - kTailBytes);
+    const std::string tailBytes = bytes.substr(bytes.size() - kTailBytes);
+    Reader tail(tailBytes);
+    const uint64_t steps = tail.U64();
+    s.day = static_cast<int32_t>(tail.U32());
+    s.kills = static_cast<int32_t>(tail.U32());
+    const uint64_t events = tail.U64();
+    Reader r(body);
     s.version = r.Text();
     s.seed = r.U64();
     s.save = r.Text();
     s.settings = r.Text();
     s.history = r.Text();
     s.flags = r.Text();
-    s.steps = r.Count(kMostSteps);
-    s.day = static_cast<int>(r.Signed());
-    s.kills = static_cast<int>(r.Signed());
+    if (steps > static_cast<uint64_t>(kMostSteps)) r.Fail("a count is out of range");
+    s.steps = static_cast<long>(steps);
     // Each event takes two bytes at least: a count beyond that is a lie.
-    const long count = r.Count(r.Left() / 2);
+    if (events > r.Left() / 2) r.Fail("it claims more events than it holds");
+    const long count = r.ok ? static_cast<long>(events) : 0;
     long step = 0;
     for (long i = 0; r.ok && i < count; ++i) {
         ReplayEvent e;
@@ -238,8 +296,8 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
             e.kind = ReplayEvent::Kind::Input;
             e.input.kind = static_cast<InputEvent::Kind>(tag - kInputTag);
             if (IsPointer(e.input.kind)) {
-                e.input.position.x = r.Float();
-                e.input.position.y = r.Float();
+                e.input.position.x = r.Coordinate();
+                e.input.position.y = r.Coordinate();
                 if (!std::isfinite(e.input.position.x) || !std::isfinite(e.input.position.y))
                     r.Fail("a pointer position is not a number");
             } else if (IsKey(e.input.kind)) {
@@ -256,8 +314,8 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
             e.responseCode = static_cast<long>(r.Signed());
             e.text = r.Text();
             e.error = r.Text();
-        } else if (tag == 3) {
-            e.kind = ReplayEvent::Kind::Save;
+        } else if (tag == 3 || tag == 4) {
+            e.kind = tag == 3 ? ReplayEvent::Kind::Save : ReplayEvent::Kind::End;
             const std::string digest = r.Raw(e.digest.size());
             if (r.ok) std::memcpy(e.digest.data(), digest.data(), e.digest.size());
             e.draws = r.Var();
@@ -275,11 +333,14 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
 }
 
 ReplayFile::Packed ReplayFile::Pack(const ReplaySegment& segment) {
-    const std::string raw = EncodeSegment(segment);
+    return PackRaw(EncodeSegment(segment), 6);
+}
+
+ReplayFile::Packed ReplayFile::PackRaw(const std::string& raw, int level) {
     Packed p;
     p.rawSize = static_cast<uint32_t>(raw.size());
     p.crc = engine::Crc32Of(raw);
-    p.compressed = engine::Deflate(raw, 6);
+    p.compressed = engine::Deflate(raw, level);
     return p;
 }
 
@@ -371,9 +432,10 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& bytes, std::string
 }
 
 std::optional<ReplayFile> ReplayFile::Load(const std::string& path, std::string* error) {
-    std::optional<std::string> bytes = engine::Files::ReadAllText(path);
+    std::string cannot;
+    std::optional<std::string> bytes = engine::Files::ReadAllText(path, &cannot, MOST_FILE_BYTES);
     if (!bytes) {
-        SetError(error, "cannot read " + path);
+        SetError(error, "cannot read " + path + (cannot.empty() ? "" : ": " + cannot));
         return std::nullopt;
     }
     std::string why;

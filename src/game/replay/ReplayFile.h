@@ -17,9 +17,10 @@
 namespace talom::game {
 
 // One thing a step took in: an input event, a press let go when the window went away, a web
-// reply delivered, or a save written (its digest, to be compared when the run is played again).
+// reply delivered, or a save written (its digest, to be compared when the run is played
+// again); and the session's end (the digest of the live record then, saved or not).
 struct ReplayEvent {
-    enum class Kind : uint8_t { Input = 0, Cancel = 1, Reply = 2, Save = 3 };
+    enum class Kind : uint8_t { Input = 0, Cancel = 1, Reply = 2, Save = 3, End = 4 };
     long step = 0;
     Kind kind = Kind::Input;
     engine::InputEvent input{engine::InputEvent::Kind::PointerMove, {}, engine::Key::None, {}};
@@ -29,7 +30,7 @@ struct ReplayEvent {
     long responseCode = 0;
     std::string text;
     std::string error;
-    // A save: the digest of the text written, and the random draws taken by then.
+    // A save or the end: the digest of the record's text, and the random draws taken by then.
     engine::Sha256 digest{};
     uint64_t draws = 0;
 
@@ -60,10 +61,12 @@ struct ReplaySegment {
 class ReplayFile {
   public:
     static constexpr const char* MAGIC = "TALOMRPL";
-    static constexpr uint32_t VERSION = 1;
+    static constexpr uint32_t VERSION = 3;
     // A segment never inflates past this (a file that claims more is refused).
     static constexpr uint32_t MOST_SEGMENT_BYTES = 64u << 20;
     static constexpr uint32_t MOST_SEGMENTS = 100000;
+    // The largest replay file read (a campaign's is a few dozen KiB).
+    static constexpr std::size_t MOST_FILE_BYTES = 256u << 20;
 
     std::vector<ReplaySegment> segments;
 
@@ -78,6 +81,14 @@ class ReplayFile {
         std::string compressed;
     };
     static Packed Pack(const ReplaySegment& segment);
+    static Packed PackRaw(const std::string& raw, int level);
+    // A segment's stored form in three parts, so a recording encodes and compresses each
+    // event once: the head (what the session began with), the events, appended one by one
+    // (`lastStep` carries the step of the one before), and the tail (steps, day, kills and
+    // the number of events).
+    static std::string EncodeHead(const ReplaySegment& segment);
+    static std::string EncodeTail(const ReplaySegment& segment);
+    static void EncodeEvent(const ReplayEvent& event, long& lastStep, std::string& out);
     static std::string Assemble(const std::vector<Packed>& segments);
 
     std::string Write() const;

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Random.h"
+#include "game/data/Database.h"
 #include "game/data/Persistence.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ using namespace engine;
 
 ReplayPlayer::ReplayPlayer(Engine& e, const ReplaySegment& s) : engine(e), segment(s) {
     for (const ReplayEvent& event : segment.events)
-        if (event.kind == ReplayEvent::Kind::Save) saves.push_back(&event);
+        if (event.kind == ReplayEvent::Kind::Save)
+            saves.push_back(&event);
+        else if (event.kind == ReplayEvent::Kind::End)
+            end = &event;
     // Events noted before the first step (none, as the recorder starts) are taken at once.
     while (cursor < segment.events.size() && segment.events[cursor].step <= Time::frameCount)
         ++cursor;
@@ -53,6 +57,18 @@ void ReplayPlayer::TakeInput(long step, std::vector<InputEvent>& events) {
     if (step == segment.steps && seen < saves.size())
         Problem("the session ended with " + std::to_string(saves.size() - seen) + " of its " +
                 std::to_string(saves.size()) + " saves not written");
+}
+
+void ReplayPlayer::EndStep(long step) {
+    if (!end || endChecked || step != end->step) return;
+    endChecked = true;
+    if (!Database::Instance) return Problem("the session ended with no record to compare");
+    if (Sha256Of(Persistence::Serialise(Database::Instance->GetSaveData())) != end->digest)
+        Problem("the session ended at step " + std::to_string(step) + " with another record than recorded");
+    else if (Random::Draws() != end->draws)
+        Problem("the session ended at step " + std::to_string(step) + " after " +
+                std::to_string(Random::Draws()) + " random draws, recorded after " +
+                std::to_string(end->draws));
 }
 
 void ReplayPlayer::NoteSave(const std::string& text) {

@@ -21,6 +21,7 @@ class ReplayPlayer : public engine::StepInput {
 
     void BeginStep(long step) override;
     void TakeInput(long step, std::vector<engine::InputEvent>& events) override;
+    void EndStep(long step) override;
 
     // True once the engine has run every step the session ran.
     bool Done() const;
@@ -30,7 +31,8 @@ class ReplayPlayer : public engine::StepInput {
     // Saves compared so far, and those that matched.
     std::size_t savesSeen() const { return seen; }
     std::size_t savesMatched() const { return matched; }
-    // True when every save the recording noted was written again, alike, and no other.
+    // True when every save the recording noted was written again, alike, and no other, and
+    // the session ended with the record it ended with.
     bool AllMatched() const;
     // Campaign days the saves written so far moved on (a death's fresh record starts again).
     int daysPassed() const { return days; }
@@ -44,6 +46,8 @@ class ReplayPlayer : public engine::StepInput {
     engine::Engine& engine;
     const ReplaySegment& segment;
     std::vector<const ReplayEvent*> saves;
+    const ReplayEvent* end = nullptr;
+    bool endChecked = false;
     std::size_t cursor = 0;
     std::size_t seen = 0, matched = 0;
     int lastDay = -1, days = 0;

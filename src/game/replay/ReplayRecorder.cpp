@@ -14,6 +14,13 @@ namespace talom::game {
 
 using namespace engine;
 
+namespace {
+// The CRC-32 of bytes whose CRC so far is `crc`, followed by `more`.
+uint32_t Crc32Combine(uint32_t crc, const std::string& more) {
+    return Crc32Of(more, crc);
+}
+} // namespace
+
 ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::string flags)
     : engine(e), file(std::move(path)) {
     current.version = Replays::GameVersion();
@@ -25,7 +32,7 @@ ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::
     current.steps = Time::frameCount;
     if (Files::Exists(file)) {
         std::string why;
-        auto bytes = Files::ReadAllText(file);
+        auto bytes = Files::ReadAllText(file, &why, ReplayFile::MOST_FILE_BYTES);
         auto packed = bytes ? ReplayFile::ReadPacked(*bytes, &why) : std::nullopt;
         if (packed) {
             earlier = std::move(*packed);
@@ -35,12 +42,12 @@ ReplayRecorder::ReplayRecorder(Engine& e, std::string path, uint64_t seed, std::
             for (int i = 2; Files::Exists(aside); ++i)
                 aside = file + ".damaged-" + std::to_string(i);
             Files::Rename(file, aside);
-            Log::Warning("replay: " + file + " could not be read (" + (bytes ? why : "unreadable") +
-                         "); it was kept as " + aside);
+            Log::Warning("replay: " + file + " could not be read (" + why + "); it was kept as " + aside);
         }
     } else {
         Files::MakeDirs(std::filesystem::path(file).parent_path().string());
     }
+    packed.Add(ReplayFile::EncodeHead(current));
     engine.stepInput = this;
     Persistence::onSaved = [this](const std::string& text) { NoteSave(text); };
     HttpClient::onDelivered = [this](const HttpRequest& r) { NoteReply(r); };
@@ -52,11 +59,24 @@ ReplayRecorder::~ReplayRecorder() {
     if (engine.stepInput == this) engine.stepInput = nullptr;
     Persistence::onSaved = nullptr;
     HttpClient::onDelivered = nullptr;
+    // The record as the session left it, saved or not: a session without a save point is
+    // checked too when it is played again.
+    if (Database::Instance) {
+        ReplayEvent end;
+        end.step = Time::frameCount;
+        end.kind = ReplayEvent::Kind::End;
+        end.digest = Sha256Of(Persistence::Serialise(Database::Instance->GetSaveData()));
+        end.draws = Random::Draws();
+        Push(std::move(end));
+    }
     dirty = true;
     Flush();
 }
 
 void ReplayRecorder::Push(ReplayEvent e) {
+    encoding.clear();
+    ReplayFile::EncodeEvent(e, lastEncodedStep, encoding);
+    packed.Add(encoding);
     current.events.push_back(std::move(e));
     dirty = true;
 }
@@ -77,7 +97,7 @@ void ReplayRecorder::TakeInput(long step, std::vector<InputEvent>& events) {
         Push(std::move(e));
     }
     current.steps = step;
-    if (step - lastFlush >= FLUSH_STEPS && dirty) Flush();
+    if (step - lastFlush >= FLUSH_STEPS && dirty) Flush(false);
 }
 
 void ReplayRecorder::NoteSave(const std::string& text) {
@@ -102,7 +122,7 @@ void ReplayRecorder::NoteReply(const HttpRequest& r) {
     Push(std::move(e));
 }
 
-bool ReplayRecorder::Flush() {
+bool ReplayRecorder::Flush(bool lasting) {
     if (!dirty) return true;
     current.steps = std::max(current.steps, Time::frameCount);
     if (Database::Instance) {
@@ -110,8 +130,16 @@ bool ReplayRecorder::Flush() {
         current.kills = Database::Instance->GetSaveData().zombiesKilled;
     }
     std::vector<ReplayFile::Packed> all = earlier;
-    all.push_back(ReplayFile::Pack(current));
+    const std::string tail = ReplayFile::EncodeTail(current);
+    ReplayFile::Packed mine;
+    mine.rawSize = static_cast<uint32_t>(packed.Size() + tail.size());
+    mine.crc = Crc32Combine(packed.Crc(), tail);
+    mine.compressed = packed.FinishedWith(tail);
+    all.push_back(std::move(mine));
+    const bool wasDurable = Files::durable;
+    Files::durable = lasting && wasDurable;
     WriteResult w = Files::WriteAllTextAtomic(file, ReplayFile::Assemble(all));
+    Files::durable = wasDurable;
     lastFlush = Time::frameCount;
     dirty = false;
     if (!w) Log::Warning("replay: cannot write " + file + ": " + w.error);

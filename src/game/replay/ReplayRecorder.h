@@ -4,6 +4,7 @@
 // The file is rewritten whole and atomically at every save point, every half minute of play
 // and when the session ends, so a session that is killed loses at most that half minute.
 #include "engine/core/Engine.h"
+#include "engine/platform/Compression.h"
 #include "engine/platform/Http.h"
 #include "game/replay/ReplayFile.h"
 
@@ -29,8 +30,10 @@ class ReplayRecorder : public engine::StepInput {
     void PressCancelled(long step) override;
     void TakeInput(long step, std::vector<engine::InputEvent>& events) override;
 
-    // Writes the file now; false (and logged) when the disk refused.
-    bool Flush();
+    // Writes the file now; false (and logged) when the disk refused. `lasting` asks for a
+    // write that survives a power cut (save points and the session's end); the half-minute
+    // writes are atomic but skip the disk's flush.
+    bool Flush(bool lasting = true);
     // The session recorded so far.
     const ReplaySegment& segment() const { return current; }
     const std::string& path() const { return file; }
@@ -46,6 +49,10 @@ class ReplayRecorder : public engine::StepInput {
     std::string file;
     std::vector<ReplayFile::Packed> earlier;
     ReplaySegment current;
+    // The session's stored form, compressed as it grows: its head, then its events.
+    engine::DeflateStream packed;
+    std::string encoding;
+    long lastEncodedStep = 0;
     long lastFlush = 0;
     bool dirty = true;
 };

@@ -4,9 +4,13 @@
 #include "game/data/Persistence.h"
 #include "game/data/Utils.h"
 #include "game/history/RunHistory.h"
+#include "game/history/RunRecord.h"
+#include "game/replay/ReplayFile.h"
 #include "game/settings/SettingsManager.h"
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #ifndef TALOM_GAME_VERSION
 #define TALOM_GAME_VERSION "0.0.0"
@@ -28,24 +32,54 @@ std::string Replays::FileFor(const std::string& started) {
     return (fs::path(Folder()) / (name + EXTENSION)).string();
 }
 
-std::string Replays::FindForRun(const std::string& started) {
-    const std::string own = FileFor(started);
+std::vector<std::string> Replays::FilesForRun(const RunRecord& run) {
+    std::vector<std::string> files;
     std::error_code ec;
-    if (fs::is_regular_file(own, ec)) return own;
-    // The names sort as the times they were made from.
-    std::string best;
-    for (const auto& entry : fs::directory_iterator(Folder(), ec)) {
-        const std::string path = entry.path().string();
-        if (entry.path().extension() != EXTENSION || !entry.is_regular_file(ec)) continue;
-        if (path <= own && path > best) best = path;
+    for (const std::string& name : run.replays) {
+        // Names only: a record of runs edited to point elsewhere reaches nothing outside.
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") continue;
+        const std::string path = (fs::path(Folder()) / name).string();
+        if (fs::is_regular_file(path, ec)) files.push_back(path);
     }
-    return best;
+    return files;
 }
 
-std::string Replays::FileForSession() {
-    const std::string started =
-        RunHistory::Instance ? RunHistory::Instance->CampaignStarted() : RunHistory::Now();
-    return FileFor(started);
+ReplayFile Replays::SessionsOfRun(const RunRecord& run, std::vector<std::string>* problems) {
+    ReplayFile sessions;
+    const std::vector<std::string> files = FilesForRun(run);
+    for (const std::string& path : files) {
+        std::string why;
+        std::optional<ReplayFile> file = ReplayFile::Load(path, &why);
+        if (!file) {
+            if (problems) problems->push_back(why);
+            continue;
+        }
+        // Begun mid-session, the run's first moments are in the last session of the replay
+        // before its own.
+        const bool before = run.beganMidway && !run.replays.empty() &&
+                            fs::path(path).filename().string() == run.replays.front();
+        auto from = file->segments.begin();
+        if (before && !file->segments.empty()) from = std::prev(file->segments.end());
+        sessions.segments.insert(sessions.segments.end(), std::make_move_iterator(from),
+                                 std::make_move_iterator(file->segments.end()));
+    }
+    return sessions;
+}
+
+std::string Replays::BeginSessionFile() {
+    RunHistory* history = RunHistory::Instance.get();
+    if (!history) return FileFor(RunHistory::Now());
+    std::string name = history->CampaignReplay();
+    if (name.empty()) {
+        // Two campaigns begun in the same second keep replays of their own.
+        const std::string base = fs::path(FileFor(history->CampaignStarted())).stem().string();
+        name = base + EXTENSION;
+        std::error_code ec;
+        for (int n = 2; fs::exists(fs::path(Folder()) / name, ec); ++n)
+            name = base + "-" + std::to_string(n) + EXTENSION;
+    }
+    history->NoteSessionReplay(name);
+    return (fs::path(Folder()) / name).string();
 }
 
 std::string Replays::SettingsFile() {

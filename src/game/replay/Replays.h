@@ -3,8 +3,12 @@
 // "replays" beside the save file, named after the time the campaign began.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace talom::game {
+
+struct RunRecord;
+class ReplayFile;
 
 class Replays {
   public:
@@ -15,13 +19,17 @@ class Replays {
     static std::string Folder();
     // The replay of the campaign that began at `started` ("2026-12-23T05:14:00Z").
     static std::string FileFor(const std::string& started);
-    // The replay that shows a run begun at `started`: its own, else the latest begun before
-    // it (a campaign begun by a death mid-session starts in the replay of the one before).
-    // Empty when there is none.
-    static std::string FindForRun(const std::string& started);
-    // The replay the session under way records into: the campaign's, as the record of runs
-    // names it now.
-    static std::string FileForSession();
+    // The replays that show a run, in order: the one it began in (a campaign begun by a death
+    // or by leaving the practice street begins in the session's replay of the one before),
+    // then its own. Only those still there; empty when there is none.
+    static std::vector<std::string> FilesForRun(const RunRecord& run);
+    // The sessions that show a run, from those replays: of one that is another campaign's
+    // only its last session (where the run began), then all of the run's own. Replays that
+    // cannot be read are left out, their reasons in `problems`.
+    static ReplayFile SessionsOfRun(const RunRecord& run, std::vector<std::string>* problems = nullptr);
+    // The replay the session beginning now records into: the campaign's own, named after the
+    // time it began when it has none yet (and noted in the record of runs).
+    static std::string BeginSessionFile();
 
     // The files a session starts from besides the save.
     static std::string SettingsFile();

@@ -198,6 +198,9 @@ void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<
 bool GameManager::AtHome() const { return CanvasInGame::isHome; }
 
 bool GameManager::OpenCovering(GameObject* panel, std::function<void()> back, std::function<void()> dismiss) {
+    // A panel still sliding away opens again only once it is gone: its slide's end would
+    // switch it off under the new opening.
+    if (IsOpen(panel)) return false;
     return PanelStack::Open(panel, PanelStack::Kind::Covering, std::move(back), std::move(dismiss));
 }
 
@@ -206,10 +209,16 @@ void GameManager::ToggleUseCardPanel(bool val) {
     if (val) {
         if (PanelStack::IsOpen(useCardPanel)) return;
         Handle<GameManager> self(this);
-        auto close = [self] {
+        auto back = [self] {
             if (self) self->ToggleUseCardPanel(false);
         };
-        if (!OpenCovering(useCardPanel, close, close)) return;
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->useCardTargeter, false);
+            SetActive(self->useCardPanel, false);
+            SetActive(self->boardCardTargeter, !self->AtHome());
+        };
+        if (!OpenCovering(useCardPanel, back, dismiss)) return;
         SetActive(useCardTargeter, true);
         SetActive(useCardPanel, true);
     } else {
@@ -352,9 +361,19 @@ void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
         SetActive(boardCardTargeter, false);
     } else {
         PanelStack::Close(trader);
+        // The sell area opened over the trader goes with it.
+        if (PanelStack::IsOpen(sellPanel)) {
+            PanelStack::Close(sellPanel);
+            SetActive(sellTargeter, false);
+            if (SellPanel::Hide) SellPanel::Hide();
+            else SetActive(sellPanel, false);
+        }
         SetActive(trader, false);
         SetActive(traderTargeter, false);
         SetActive(boardCardTargeter, !AtHome());
+        // The exit was not refreshed while the trader was open (a flip may have ended
+        // under it): it follows the board again now.
+        if (!runOver) CheckIfBoardIsSafe();
     }
 }
 

@@ -1,9 +1,9 @@
 // The replay file: every kind of event comes back as written, over several sessions; a
 // file that is not a replay, comes from a newer format, or was damaged anywhere is refused
 // with a sentence that says so, and never read as something else.
+#include "game/replay/ReplayFile.h"
 #include "engine/platform/Compression.h"
 #include "engine/platform/Digest.h"
-#include "game/replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +75,14 @@ std::string Bytes() {
 // Puts a correct whole-file checksum back after a change, so only the change is judged.
 std::string Resealed(std::string bytes) {
     const uint32_t crc = Crc32Of(std::string_view(bytes).substr(0, bytes.size() - 4));
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
     return bytes;
 }
 
 void SetU32(std::string& bytes, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
 
 } // namespace
@@ -100,7 +102,7 @@ TEST(ReplayFile, ComesBackAsWrittenOverSeveralSessions) {
 TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
     const std::string good = Bytes();
     std::string newer = good;
-    SetU32(newer, 8, 2);
+    SetU32(newer, 8, 4);
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x20;
     std::string liar = good; // the first session claims a larger unpacked size
@@ -109,7 +111,8 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
     SetU32(tooMany, 12, 3);
     // A session whose bytes unpack and check, but lie about what follows the events.
     ReplaySegment s = Sample(1);
-    std::string raw = ReplayFile::EncodeSegment(s) + "extra";
+    std::string raw = ReplayFile::EncodeSegment(s);
+    raw.insert(raw.size() - 24, "extra"); // between the events and the fixed tail
     ReplayFile::Packed packed{static_cast<uint32_t>(raw.size()), Crc32Of(raw), Deflate(raw)};
     const std::string trailing = ReplayFile::Assemble({packed});
 
@@ -120,7 +123,7 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisFormat) {
              {"empty", "", "not a replay"},
              {"a picture", "\x89PNG\r\n\x1a\n0000000000000000", "not a replay"},
              {"the magic alone", "TALOMRPL", "cut short"},
-             {"a newer format", Resealed(newer), "format 2"},
+             {"another format", Resealed(newer), "format 4"},
              {"one byte changed", flipped, "checksum"},
              {"cut short", good.substr(0, good.size() - 7), "checksum"},
              {"a session claiming a gigabyte", Resealed(liar), "too large"},

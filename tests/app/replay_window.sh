@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A bot session is recorded headless, then `talom --replay` shows it in a real X window
+# (Xvfb): 6 plays it at 16x to its end, where every save came out as recorded; Escape closes
+# the window and the game exits 0. Skipped (exit 77) where Xvfb cannot start.
+set -u
+TALOM="$1"
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "SKIP: Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)"
+    exit 77
+fi
+tmp="$(mktemp -d)"
+game="" xvfb=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    echo "--- game output"; cat "$tmp/out" "$tmp/err" 2>/dev/null | grep -v '^ALSA' | tail -20
+    exit 1
+}
+
+"$TALOM" --autoplay --headless --seed 4 --actions 30 --data-dir "$tmp/data" >"$tmp/bot" 2>&1 ||
+    { cat "$tmp/bot"; fail "the bot's session failed"; }
+replay="$(sed -n 's/^replay: //p' "$tmp/bot")"
+[ -f "$replay" ] || fail "the bot left no replay (it said: $(cat "$tmp/bot"))"
+
+source "$(dirname "$0")/xvfb.sh"
+if ! start_xvfb "$tmp"; then
+    echo "SKIP: Xvfb cannot start here"
+    exit 77
+fi
+
+SDL_AUDIODRIVER=dummy "$TALOM" --replay "$replay" >"$tmp/out" 2>"$tmp/err" &
+game=$!
+wid=""
+for _ in $(seq 100); do
+    wid="$(xdotool search --name '^Talom \(replay\)' 2>/dev/null | head -n1)"
+    [ -n "$wid" ] && break
+    kill -0 "$game" 2>/dev/null || fail "the replay exited before opening its window"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no replay window appeared"
+sleep 0.5
+# Without a window manager the keyboard goes where the focus is put.
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key 6
+for _ in $(seq 600); do
+    grep -q "played to its end" "$tmp/out" && break
+    kill -0 "$game" 2>/dev/null || fail "the replay exited before its end"
+    sleep 0.1
+done
+grep -q "session 1 of 1: played to its end, every save as recorded" "$tmp/out" || fail "the replay did not reach its end alike"
+grep -q "did not play as recorded" "$tmp/err" && fail "a session did not play as recorded"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "Escape did not close the replay"
+wait "$game"
+status=$?
+game=""
+[ "$status" = 0 ] || fail "the replay exited with status $status"
+echo "PASS"
