@@ -11,6 +11,9 @@ namespace talom::app {
 struct AppOptions {
     std::string dataDir;                 // --data-dir: where the save file lives
     bool fullscreen = false;             // --fullscreen (F11 toggles at run time)
+    bool windowModeGiven = false;        // --windowed or --fullscreen: wins over the saved setting
+    // Whether the game opens full screen: the command line wins over the saved setting.
+    bool StartsFullscreen(bool savedSetting) const { return windowModeGiven ? fullscreen : savedSetting; }
     std::optional<uint64_t> seed;        // --seed: the engine's random source
     std::string screenshot;              // --screenshot FILE: render headless and exit
     std::string scene;                   // --scene NAME ("" for the default scene)

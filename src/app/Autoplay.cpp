@@ -270,7 +270,16 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
         Tap(t.at);
         what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " + Where(t.at);
     };
-    switch (Roll(0, 7)) {
+    // The worst moments first when they come: the exit while a container is face up (to be
+    // searched) or while zombies are (they strike once more, perhaps for the last time).
+    std::vector<game::Exit*> signs;
+    Shown(engine.root(), signs);
+    const bool strike = !signs.empty() && signs.front()->allowExit && !ReadBoard(engine.root()).zombies.empty();
+    if (strike && Roll(0, 1)) {
+        TapNamed("ExitSign", what);
+        return true;
+    }
+    switch (!containers.empty() && Roll(0, 1) ? 6 : Roll(0, 7)) {
     case 0: // the same thing two or three times over
         if (taps.empty()) return false;
         {
@@ -289,12 +298,15 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
         return true;
     case 2: { // a blow while the card still turns
         if (faceDown.empty() || cards.empty()) return false;
+        // Named before the taps: what they name may be gone by the end of the move.
         const Target& slot = *pick(faceDown);
+        const Target& card = *pick(cards);
+        const std::string slotName = slot.object->name, cardName = card.object->name;
+        const Vec2 slotAt = slot.at, cardAt = card.at;
         tapOne(slot);
         Frames(Roll(4, 10));
-        const Target& card = *pick(cards);
-        Flick(card.at, slot.at);
-        what += ", flick " + card.object->name + " from " + Where(card.at) + " to " + slot.object->name + " " + Where(slot.at);
+        Flick(cardAt, slotAt);
+        what += ", flick " + cardName + " from " + Where(cardAt) + " to " + slotName + " " + Where(slotAt);
         return true;
     }
     case 3: { // a drag let go on an edge: of the screen, of a slot, of a panel
@@ -312,8 +324,10 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
             }
         }
         Vec2 end = to;
-        Drag(card.at, nullptr, end);
-        what = "drag " + card.object->name + " from " + Where(card.at) + " to " + Where(end) + " (an edge)";
+        const std::string name = card.object->name;
+        const Vec2 from = card.at;
+        Drag(from, nullptr, end);
+        what = "drag " + name + " from " + Where(from) + " to " + Where(end) + " (an edge)";
         return true;
     }
     case 4: // the back key, once or twice
@@ -391,6 +405,8 @@ struct Autoplay::Reading {
     bool handFull = false, haveWeapon = false;
     // The run screen's board is covered by a panel: the panel's own buttons close it.
     bool boardCovered = false;
+    // Chaos play seeks out the moments that overlap: radio deliveries and their package.
+    bool chaos = false;
     std::function<std::optional<Vec2>()> useArea;
 };
 
@@ -398,6 +414,7 @@ void Autoplay::Weigh(std::vector<Target>& targets) const {
     GameObject* root = engine.root();
     Reading r;
     r.record = last.Current();
+    r.chaos = settings.chaos;
     r.hp = r.record ? r.record->hp : 20;
     r.av = r.record ? r.record->av : 20;
     r.board = ReadBoard(root);
@@ -505,7 +522,9 @@ void Autoplay::WeighControl(Target& t, const Reading& r) {
         t.weight = 12;
     } else if (name == "ComRequest" || name == "RadioButton") {
         // A radio request now and then; most times the radio is put down again.
-        t.weight = 0.5f;
+        t.weight = r.chaos ? 6 : 0.5f;
+    } else if (name == "Package") {
+        t.weight = r.chaos ? 10 : 1;
     } else if (name == "HomeComs") {
         t.weight = 3;
     } else if (name.rfind("Option", 0) == 0) {
@@ -643,6 +662,22 @@ bool Autoplay::Act() {
     log.push_back(what);
     if (onAction) onAction(what);
     Check(what);
+    // An empty board whose exit stays shut is a location that can never be left.
+    const game::Exit* sign = nullptr;
+    {
+        std::vector<game::Exit*> signs;
+        Shown(engine.root(), signs);
+        if (!signs.empty()) sign = signs.front();
+    }
+    const bool shut = sign && !sign->allowExit && last.boardShown && last.board.empty() && last.panels.empty() &&
+                      !NameShownIn(engine.root(), "CanvasFader");
+    shutTurns = shut ? shutTurns + 1 : 0;
+    if (shutTurns >= kStuckTurns) {
+        brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
+                              "): stuck, the board is empty and its exit stays shut for " +
+                              std::to_string(kStuckTurns) + " turns");
+        shutTurns = 0;
+    }
     if (idleTurns >= kStuckTurns) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
                               "): stuck, nothing to tap or drag for " + std::to_string(kStuckTurns) +
@@ -655,6 +690,9 @@ bool Autoplay::Act() {
 
 void Autoplay::Check(const std::string& after) {
     CampaignView now = invariants.Look(settings.saveFile, engine.root());
+    // A blobber met in this wave may still burst after it is gone: the board may be wiped
+    // until the next wave.
+    if (looked && last.blobber && last.boardShown && now.boardShown && last.wave == now.wave) now.blobber = true;
     // Mid-fade a screen is being changed (a hand stored but not yet gone): the census waits
     // for the far side and compares it with the view from before the change.
     const bool changing = NameShownIn(engine.root(), "CanvasFader");

@@ -153,6 +153,8 @@ class Autoplay {
     int cleared = 0;
     int clearedInAll = 0;
     int idleTurns = 0;
+    // Views in a row of a location's empty board whose exit stays shut.
+    int shutTurns = 0;
     // The names of what the bot tapped lately.
     std::deque<std::string> recentTouches;
     // The last hint of the hand pointer and how often in a row it was followed.

@@ -99,14 +99,17 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     // 4: a zombie's hit points (left plate) and damage (right plate).
     GameObject* boardInfo = UiKit::Node(view, "BoardInfo", {0, 0}, {W, H});
     Text* hp = UiKit::Label(boardInfo, "HP", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Red());
-    Text* damage = UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Reward());
+    Text* damage =
+        UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Reward());
     boardInfo->SetActive(false);
 
     // 5: a hand card's value (left plate) and uses left (right plate); a card that has no
     // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
     GameObject* handInfoObject = UiKit::Node(view, "HandInfo", {0, 0}, {W, H});
-    Text* value = UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
-    Text* uses = UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
+    Text* value =
+        UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
+    Text* uses =
+        UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
     auto* handInfo = handInfoObject->AddComponent<HandInfo>();
     handInfo->value = value;
     handInfo->healValue = Colour::FromHex(0xF06A6A);
@@ -137,6 +140,20 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     auto* cardAudio = view->AddComponent<CardAudio>();
     BuildSounds(view, cardAudio);
 
+    // 11: what a held card would do here, shown while it is aimed at this card.
+    Image* preview =
+        UiKit::Picture(view, "Preview", {0, 20}, {268, 150}, "", Colour::FromHex(0x111417, 0.9f));
+    preview->cornerRadius = 20;
+    preview->raycastTarget = false;
+    Image* kill = UiKit::Picture(preview->gameObject(), "PreviewKill", {-80, 0}, {84, 84},
+                                 "icons/zombies_killed", UiKit::Success());
+    kill->gameObject()->SetActive(false);
+    Text* previewText = UiKit::Label(preview->gameObject(), "PreviewText", {0, 0}, {248, 136}, "", 44,
+                                     FontFace::BodyBold, UiKit::Reward());
+    previewText->bestFit = true;
+    previewText->minFontSize = 36;
+    preview->gameObject()->SetActive(false);
+
     auto* effects = view->AddComponent<CardEffects>();
     effects->background = background;
     effects->face = face;
@@ -149,6 +166,9 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     board->damage = damage;
     board->squib = squib;
     board->impact = impact;
+    board->preview = preview->gameObject();
+    board->previewText = previewText;
+    board->previewKill = kill->gameObject();
     board->SetEnabled(false);
 
     auto* hand = view->AddComponent<CardHand>();

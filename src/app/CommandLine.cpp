@@ -77,8 +77,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return r;
         } else if (a == "--windowed") {
             o.fullscreen = false;
+            o.windowModeGiven = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+            o.windowModeGiven = true;
         } else if (a == "--list-scenes") {
             r.action = Action::ListScenes;
         } else if (a == "--debug") {

@@ -75,12 +75,12 @@ void ShowFrameCount(SdlPlatform& platform) {
 }
 
 // The settings panel's full-screen switch moves this window; a player who chose full screen
-// gets it from the start (--fullscreen gives it whatever the setting says).
-void BindFullscreenSetting(SdlPlatform& platform) {
+// gets it from the start, unless --windowed or --fullscreen says otherwise for this game.
+void BindFullscreenSetting(SdlPlatform& platform, const AppOptions& options) {
     game::SettingsManager::SetFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
-    game::SettingsManager::IsFullscreen = [&platform] { return platform.fullscreen(); };
-    if (game::SettingsManager::Instance && game::SettingsManager::Instance->Current().fullscreen)
-        platform.SetFullscreen(true);
+    game::SettingsManager::IsFullscreen = [&platform] { return platform.wantsFullscreen(); };
+    bool saved = game::SettingsManager::Instance && game::SettingsManager::Instance->Current().fullscreen;
+    platform.SetFullscreen(options.StartsFullscreen(saved));
 }
 
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file);
@@ -245,7 +245,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
                 code = 2;
                 break;
             }
-            BindFullscreenSetting(*platform);
+            BindFullscreenSetting(*platform, options);
             std::unique_ptr<game::ReplayRecorder> recording;
             if (PlaysTheGame(options)) {
                 recording = ReplayApp::Record(engine);

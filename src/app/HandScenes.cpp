@@ -5,6 +5,7 @@
 #include "app/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/Database.h"
@@ -25,7 +26,7 @@ namespace {
 
 using game::CardPtr;
 
-enum class Moment { Fan, Drag, Use, Backpack, Search, Journal, Lifted };
+enum class Moment { Fan, Drag, Use, Backpack, Search, Journal, Lifted, Refused, Explode, Paused };
 
 CardPtr Card(const std::string& id) {
     return game::Database::Instance->GetCardsList().GetCard(id);
@@ -46,7 +47,9 @@ class HandMomentDirector : public engine::Component {
         // Seven in hand: the four drawn, then three looted one after another.
         co_await engine::WaitUntil(
             [] { return game::HandCards::Cards && game::HandCards::Cards().size() >= 4; });
-        for (const char* id : {"WR-01", "SYR-01", "TOOL-01"}) {
+        const bool thrown = moment == Moment::Refused || moment == Moment::Explode;
+        for (const char* id : thrown ? std::vector<const char*>{"WE-01", "TOOL-01", "SYR-01"}
+                                     : std::vector<const char*>{"WR-01", "SYR-01", "TOOL-01"}) {
             if (moment == Moment::Backpack || moment == Moment::Search || moment == Moment::Journal) break;
             co_await engine::WaitUntil([] { return game::HandCards::allowDraw; });
             game::HandCards::AddToHand(Card(id), {540, 1000});
@@ -62,6 +65,19 @@ class HandMomentDirector : public engine::Component {
             engine::Input::QueuePointerUp(at);
         }
         if (moment == Moment::Use) Hold("HL-");
+        // A toolbox held over a walker: the plate says why it would do nothing.
+        if (moment == Moment::Refused) Hold("TOOL-");
+        if (moment == Moment::Explode) {
+            // A molotov thrown on the use area: every face-up zombie takes its blast.
+            engine::Vec2 grab = GrabPoint("WE-");
+            engine::Input::QueuePointerDown(grab);
+            for (int step = 1; step <= 6; ++step)
+                engine::Input::QueuePointerMove(grab + (engine::Vec2(540, 1070) - grab) * (step / 6.f));
+            co_await engine::WaitSeconds(0.2f);
+            engine::Input::QueuePointerUp({540, 1070});
+        }
+        if (moment == Moment::Paused)
+            if (engine::Engine* e = engine::Engine::Current()) e->SetPaused(true);
         if (moment == Moment::Backpack) scene.gameManager->ToggleBackpack();
         if (moment == Moment::Journal) scene.gameManager->ToggleJournal();
         if (moment == Moment::Search) scene.board->cardSlots[4]->Tap();
@@ -145,6 +161,12 @@ const SceneRegistrar journal("hand-journal", "the journal's first page",
                              [](engine::Engine&) { Build(Moment::Journal); });
 const SceneRegistrar lifted("hand-lifted", "a weapon lifted by a tap, its targets lit",
                             [](engine::Engine&) { Build(Moment::Lifted); });
+const SceneRegistrar refused("hand-refused", "a toolbox held over a walker, the drop refused in advance",
+                             [](engine::Engine&) { Build(Moment::Refused); });
+const SceneRegistrar explode("hand-explode", "a molotov just thrown on the use area",
+                             [](engine::Engine&) { Build(Moment::Explode); });
+const SceneRegistrar paused("hand-paused", "the location paused while its window was away",
+                            [](engine::Engine&) { Build(Moment::Paused); });
 const SceneRegistrar search("hand-search", "a container being searched",
                             [](engine::Engine&) { Build(Moment::Search); });
 

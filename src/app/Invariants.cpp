@@ -7,6 +7,7 @@
 #include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardBoard.h"
+#include "game/encounter/CardHand.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/DeathPanel.h"
 #include "game/encounter/ExitInfo.h"
@@ -19,7 +20,10 @@
 #include "game/inventory/Package.h"
 #include "game/inventory/Storage.h"
 #include "game/narrative/EventPanel.h"
+#include "game/presentation/PanelStack.h"
+#include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/screens/Map.h"
 
 #include <algorithm>
@@ -39,6 +43,14 @@ template <class T> T* Find(engine::GameObject* object) {
     for (const auto& child : object->children())
         if (auto* t = Find<T>(child.get())) return t;
     return nullptr;
+}
+
+// Every component of kind T on a shown object.
+template <class T> void Collect(engine::GameObject* object, std::vector<T*>& out) {
+    if (!object->activeInHierarchy()) return;
+    if (auto* t = object->GetComponent<T>(); t && t->enabled()) out.push_back(t);
+    for (const auto& child : object->children())
+        Collect(child.get(), out);
 }
 
 // The first component of kind T on a shown object.
@@ -132,6 +144,13 @@ void ScreenRules(engine::GameObject* root, const CampaignView& view, std::vector
     if (gm && gm->deathPanel && ShownObject(gm->deathPanel->gameObject()))
         for (const std::string& panel : CoveringShown(root))
             broken.push_back("the " + panel + " is open with the death panel");
+    // A closing gives back what the opening took: with nothing open over a location's
+    // board, the board takes taps again.
+    if (gm && gm->boardCardTargeter && FindShown<game::Board>(root) && !game::CanvasInGame::isHome &&
+        !game::Tutorial::Next && game::PanelStack::Count() == 0 && CoveringShown(root).empty() &&
+        !NameShown(root, "CanvasFader") && !gm->IsRunOver() && !game::HandCards::cardDragging &&
+        !gm->boardCardTargeter->activeInHierarchy())
+        broken.push_back("the board takes no taps, with no panel open over it");
     // A zombie that counts as face up has its hit points.
     if (auto* board = FindShown<game::Board>(root))
         for (std::size_t i = 0; i < board->cardSlots.size(); ++i) {
@@ -166,7 +185,8 @@ void ReadBoard(engine::GameObject* root, CampaignView& view) {
         const game::CardPtr& data = card->GetData();
         BoardCard seen{static_cast<int>(i), engine::Handle<game::CardBoard>(card), data->id,
                        data->Is<game::SOSearchable>(), data->Is<game::SOZombie>(), card->IsFadingOut()};
-        if (seen.zombie && card->IsFaceUp() && data->id == "Z-06") view.blobber = true;
+        // A blobber, face up or about to be, may burst and wipe the board.
+        if (seen.zombie && data->id == "Z-06") view.blobber = true;
         view.board.push_back(std::move(seen));
     }
 }
@@ -225,22 +245,25 @@ Invariants Invariants::ForTheGame() {
     // An event may take a card it asks for or empty the hand; the exit's warning leaves
     // behind the hand cards the backpack cannot take; the supply package drops what does
     // not fit; a radio request takes the cards it asked for.
-    for (const char* panel : {"EventPanel", "ExitWarning", "Package", "ComRequest", "DeathPanel"})
+    for (const char* panel : {"EventPanel", "ExitWarning", "ComRequest", "DeathPanel"})
         rules.AddLossPanel(panel);
     rules.SetLossRule([](const CampaignView& before, const CampaignView& after, const std::string& action) {
         if (!before.panels.empty() || !after.panels.empty()) return before.CardsHeld();
-        // The tutorial deals its own cards: it starts on an empty backpack.
+        // The tutorial deals its own cards, and its end hands the player a starting backpack
+        // of its own.
         const game::SaveData* was = before.Current();
-        // and its end hands the player a starting backpack of its own.
         if (was && !was->isTutorialDone) return before.CardsHeld();
-        const int tutorial = 0;
+        // A tapped package drops all but seven of its cards.
+        const int dropped =
+            action.find("tap Package") != std::string::npos ? std::max(0, Shown(before, "package") - 7) : 0;
         // A dragged hand card may be used up, sold, thrown away or stored at home; so may one
         // lifted by a tap and put down by the next.
-        const int moves = Occurrences(action, "drag ") + Occurrences(action, "flick ") + Occurrences(action, "tap ");
-        if (moves > 0 && action.find("tap ExitSign") == std::string::npos) return moves + tutorial;
-        if (tutorial > 0) return tutorial;
+        const bool tapToTarget = before.lifted || action.find("tap Card") != std::string::npos;
+        const int moves = Occurrences(action, "drag ") + Occurrences(action, "flick ") +
+                          (tapToTarget ? Occurrences(action, "tap ") : 0);
+        if (moves > 0 && action.find("tap ExitSign") == std::string::npos) return moves + dropped;
         // Leaving with a hand the backpack cannot take loses the rest (after the warning).
-        return std::max(0, Shown(before, "hand") + Shown(before, "backpack") - kBackpackMost);
+        return dropped + std::max(0, Shown(before, "hand") + Shown(before, "backpack") - kBackpackMost);
     });
     return rules;
 }
@@ -289,6 +312,9 @@ CampaignView Invariants::Look(const std::string& saveFile, engine::GameObject* r
     ReadBoard(root, view);
     ScreenRules(root, view, view.screenBroken);
     if (game::RunHistory::Instance) view.deaths = game::RunHistory::Instance->Runs().size();
+    std::vector<game::CardHand*> hand;
+    Collect(root, hand);
+    view.lifted = std::any_of(hand.begin(), hand.end(), [](const game::CardHand* c) { return c->isLifted; });
     return view;
 }
 
@@ -327,7 +353,11 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
         const int lost = before->CardsHeld() - now.CardsHeld();
         // Cards come from the board (a loot), the trader, an event or a radio request; a
         // package only moves them into the hand.
-        if (before->panels.empty() && now.panels.empty() && was->isTutorialDone && -lost > GainsAllowed(action))
+        // Only a radio request's word sends cards to the package (its end may come during a
+        // screen change): the package may grow, nothing else may without a tap.
+        const int sent = std::max(0, Shown(now, "package") - Shown(*before, "package"));
+        if (before->panels.empty() && now.panels.empty() && was->isTutorialDone &&
+            -lost > GainsAllowed(action) + sent)
             broken.push_back(std::to_string(-lost) + " card(s) more than before (held " +
                              std::to_string(before->CardsHeld()) + ", now " + std::to_string(now.CardsHeld()) +
                              "; before " + before->Census() + "; now " + now.Census() + ")");

@@ -62,6 +62,8 @@ struct CampaignView {
     // Campaigns ended so far (the record of runs): a death and restart between two views
     // starts the census afresh.
     std::size_t deaths = 0;
+    // A hand card lifted by a tap waits for the tap that puts it where it is used.
+    bool lifted = false;
     int wave = -1;
     // The rules the screen itself breaks at this moment (a panel under the death panel, a
     // face-up zombie without hit points, a check mark on the wrong pin).

@@ -48,7 +48,8 @@ constexpr Vec2 SCREEN{1080, 1920};
 // The death panel draws over the run screen's every layer (events 400, a held card 500).
 constexpr int DEATH_LAYER = 850;
 
-AudioSource* NamedSource(GameObject* parent, const std::string& name, const std::string& clip, bool music = false) {
+AudioSource* NamedSource(GameObject* parent, const std::string& name, const std::string& clip,
+                         bool music = false) {
     GameObject* o = GameObject::Create(name, parent);
     auto* s = o->AddComponent<AudioSource>();
     s->clip.name = clip;
@@ -63,12 +64,21 @@ Text* PanelText(GameObject* window, const std::string& name, float y, float heig
 }
 
 // A bar: its frame and the fill image the status tweens.
-Image* Bar(GameObject* parent, const std::string& name, Vec2 pos, const std::string& icon, const std::string& fill) {
+Image* Bar(GameObject* parent, const std::string& name, Vec2 pos, const std::string& icon,
+           const std::string& fill, Text** numbers) {
     UiKit::Picture(parent, name + "Icon", {pos.x - 260, pos.y}, {64, 64}, icon);
     Image* frame = UiKit::Picture(parent, name + "Frame", pos, {420, 44}, "ui/bar_frame");
     Image* bar = UiKit::Picture(frame->gameObject(), name, {0, 0}, {420, 44}, fill);
     bar->fillOrigin = Image::FillOrigin::Left;
     bar->fillAmount = 0;
+    // "16 / 20" on the bar, white with a dark outline so it reads on the fill and the frame.
+    Text* label = UiKit::Label(frame->gameObject(), name + "Numbers", {0, 0}, {400, 52}, "", 44,
+                               FontFace::Display, UiKit::Body());
+    label->wordWrap = false;
+    auto* outline = label->gameObject()->AddComponent<Outline>();
+    outline->effectColor = Colour(0, 0, 0, 0.9f);
+    outline->effectDistance = {3, -3};
+    *numbers = label;
     return bar;
 }
 
@@ -81,9 +91,10 @@ GameObject* SceneBuilder::BuildTextSlideOut(GameObject* parent) {
     text->fontSize = 60;
     text->wordWrap = false;
     text->raycastTarget = false;
+    // A full dark outline: a red "-3" must read on the red HP bar as well as on a card.
     auto* outline = o->AddComponent<Outline>();
-    outline->effectColor = Colour(0, 0, 0, 0.85f);
-    outline->effectDistance = {3, -3};
+    outline->effectColor = Colour(0.03f, 0.03f, 0.04f, 1);
+    outline->effectDistance = {4, -4};
     o->AddComponent<TextSlideOut>();
     return o;
 }
@@ -133,7 +144,8 @@ SceneBuilder::Options SceneBuilder::GameOptions() {
 }
 
 void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
-    GameObject* header = UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
+    GameObject* header =
+        UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
     // The header's name, wave and money labels (the header and money panel keep them).
     UiKit::Label(header, "AreaName", {-240, 60}, {520, 80}, "", 64, FontFace::Display, UiKit::Body(),
                  TextAlign::MiddleLeft);
@@ -144,11 +156,12 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
                  TextAlign::MiddleRight);
 
     // The vitals: tap them for the numbers.
-    Image* statusArea = UiKit::Picture(header, "Status", {-120, -55}, {800, 120}, "", Colour(1, 1, 1, 0), true);
+    Image* statusArea =
+        UiKit::Picture(header, "Status", {-120, -55}, {800, 120}, "", Colour(1, 1, 1, 0), true);
     GameObject* statusObject = statusArea->gameObject();
     auto* status = statusObject->AddComponent<Status>();
-    status->hpBar = Bar(statusObject, "HPBar", {-70, 27}, "icons/hp", "ui/bar_hp");
-    status->avBar = Bar(statusObject, "AVBar", {-70, -27}, "icons/av", "ui/bar_av");
+    status->hpBar = Bar(statusObject, "HPBar", {-70, 27}, "icons/hp", "ui/bar_hp", &status->hpNumbers);
+    status->avBar = Bar(statusObject, "AVBar", {-70, -27}, "icons/av", "ui/bar_av", &status->avNumbers);
 
     Image* monitor = UiKit::Picture(statusObject, "EKG", {290, 0}, {220, 110}, "ekg/fine_bg");
     Image* trace = UiKit::Picture(monitor->gameObject(), "Trace", {0, 0}, {220, 110}, "ekg/fine_trace");
@@ -161,10 +174,13 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     ekg->dead = {"ekg/dead_bg", "ekg/dead_trace"};
     status->ekg = ekg;
 
-    Image* values = UiKit::Picture(statusObject, "Values", {540, 0}, {250, 100}, "ui/panel_plate");
+    Image* values = UiKit::Picture(statusObject, "Values", {505, 0}, {310, 100}, "ui/panel_plate");
     status->valuesPanel = values->gameObject();
-    status->textValues = UiKit::Label(values->gameObject(), "Text", {0, 0}, {230, 84}, "", 56, FontFace::Display,
-                                      UiKit::Body());
+    status->textValues = UiKit::Label(values->gameObject(), "Text", {0, 0}, {290, 84}, "", 48,
+                                      FontFace::Display, UiKit::Body());
+    status->textValues->wordWrap = false;
+    status->textValues->bestFit = true;
+    status->textValues->minFontSize = 36;
     values->gameObject()->SetActive(false);
     SceneBuilderHand::BuildHeaderInfo(header, gm);
 }
@@ -182,9 +198,9 @@ void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
         auto* slot = slotImage->gameObject()->AddComponent<CardSlot>();
         slots.push_back(slot);
         // The tap target over the slot, with the highlight drawn above the card.
-        Image* target = UiKit::Picture(targets, "Target" + std::to_string(i), at,
-                                       {CardViewTemplate::WIDTH, CardViewTemplate::HEIGHT}, "", Colour(1, 1, 1, 0),
-                                       true);
+        Image* target =
+            UiKit::Picture(targets, "Target" + std::to_string(i), at,
+                           {CardViewTemplate::WIDTH, CardViewTemplate::HEIGHT}, "", Colour(1, 1, 1, 0), true);
         slot->highlight = UiKit::Picture(target->gameObject(), "Highlight", {0, 0},
                                          {CardViewTemplate::WIDTH + 16, CardViewTemplate::HEIGHT + 16},
                                          "ui/slot_highlight", Colour::FromBytes(255, 255, 255, 0));
@@ -224,7 +240,8 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
         x += 160;
     }
     // The exit sign at the right end: its picture follows the board, a tap presses it.
-    Image* sign = UiKit::Picture(bar, "ExitSign", {430, 0}, {150, 150}, "exit/unclear", Colour::White(), true);
+    Image* sign =
+        UiKit::Picture(bar, "ExitSign", {430, 0}, {150, 150}, "exit/unclear", Colour::White(), true);
     signObject = sign->gameObject();
     Exit* exit = signObject->AddComponent<Exit>();
     exit->image = sign;
@@ -265,9 +282,10 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
     auto warning = UiKit::ModalPanel(screen, "ExitWarning", {920, 720}, 1050,
                                      [](GameObject* p) { p->GetComponent<ExitWarning>()->Disable(); });
     PanelText(warning.window, "Title", 250, 110, "BACKPACK FULL", 84, FontFace::Display, UiKit::Red());
-    PanelText(warning.window, "Body", 60, 240,
-              "Your backpack cannot take every card in your hand. The cards that do not fit will be left behind.",
-              44, FontFace::Body, UiKit::Body());
+    PanelText(
+        warning.window, "Body", 60, 240,
+        "Your backpack cannot take every card in your hand. The cards that do not fit will be left behind.",
+        44, FontFace::Body, UiKit::Body());
     auto* exitWarning = warning.root->AddComponent<ExitWarning>();
     Handle<ExitWarning> w(exitWarning);
     UiKit::SlabButton(warning.window, "Cancel", {-215, -230}, {380, 140}, "STAY", "ui/button", [w] {
@@ -285,11 +303,13 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
         [](GameObject* p) { p->GetComponent<LevelClearInfo>()->EnableDismiss(); }, 0.7f);
     PanelText(clear.window, "Title", 320, 120, "LOCATION CLEARED", 84, FontFace::Display, UiKit::Success());
     auto* levelClear = clear.root->AddComponent<LevelClearInfo>();
-    levelClear->money = PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, UiKit::Money());
+    levelClear->money =
+        PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, UiKit::Money());
     UiKit::Picture(clear.window, "SuppliesIcon", {-90, 20}, {96, 96}, "icons/supplies");
-    levelClear->supplies = UiKit::Label(clear.window, "Supplies", {60, 20}, {200, 100}, "", 84, FontFace::Display,
-                                        UiKit::Reward(), TextAlign::MiddleLeft);
-    levelClear->message = PanelText(clear.window, "Message", -110, 100, "", 44, FontFace::Body, UiKit::Body());
+    levelClear->supplies = UiKit::Label(clear.window, "Supplies", {60, 20}, {200, 100}, "", 84,
+                                        FontFace::Display, UiKit::Reward(), TextAlign::MiddleLeft);
+    levelClear->message =
+        PanelText(clear.window, "Message", -110, 100, "", 44, FontFace::Body, UiKit::Body());
     PanelText(clear.window, "Hint", -330, 60, "Tap to continue", 36, FontFace::Body, UiKit::Muted());
     levelClear->suppliesFound = "Supplies found: you will take them home.";
     levelClear->noSuppliesFound = "No supplies found here.";
@@ -310,7 +330,8 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
     deathPanel->days = PanelText(death.window, "Days", 130, 70, "", 44, FontFace::Body, UiKit::Body());
     deathPanel->zombies = PanelText(death.window, "Zombies", 50, 70, "", 44, FontFace::Body, UiKit::Body());
     deathPanel->mapName = PanelText(death.window, "MapName", -50, 70, "", 44, FontFace::Body, UiKit::Muted());
-    deathPanel->levelName = PanelText(death.window, "LevelName", -130, 70, "", 44, FontFace::Body, UiKit::Muted());
+    deathPanel->levelName =
+        PanelText(death.window, "LevelName", -130, 70, "", 44, FontFace::Body, UiKit::Muted());
     PanelText(death.window, "Hint", -340, 60, "Tap to start again", 36, FontFace::Body, UiKit::Muted());
     gm->deathPanel = deathPanel;
 }
@@ -368,6 +389,21 @@ void SceneBuilder::BuildFader(GameObject* root, GameManager* gm) {
     gm->canvasFader = fader;
 }
 
+void SceneBuilder::BuildPausedOverlay(GameObject* root) {
+    // Over everything while the game stands still (the window was away): it says so, and
+    // the first tap (or the window coming back) goes on.
+    GameObject* screen = UiKit::Screen(root, "PausedOverlay", 2000);
+    UiKit::Picture(screen, "Dim", {540, 960}, SCREEN, "", Colour(0, 0, 0, 0.6f), true);
+    UiKit::Label(screen, "Paused", {540, 1010}, {900, 160}, "PAUSED", 140, FontFace::Display, UiKit::Body());
+    UiKit::Label(screen, "TapToGoOn", {540, 880}, {900, 60}, "Tap to go on", 44, FontFace::Body,
+                 UiKit::Muted());
+    screen->SetActive(false);
+    Handle<GameObject> overlay(screen);
+    Engine::Current()->pauseHooks.push_back([overlay](bool paused) {
+        if (GameObject* o = overlay.get()) o->SetActive(paused);
+    });
+}
+
 SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     GameObject* root = Engine::Current()->root();
     Scene scene;
@@ -389,6 +425,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     SceneBuilderCampaign::BuildOverlays(root);
     app::OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);
+    BuildPausedOverlay(root);
     return scene;
 }
 

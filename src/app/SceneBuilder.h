@@ -15,7 +15,7 @@ class Board;
 class GameManager;
 
 class SceneBuilder {
-public:
+  public:
     struct Options {
         // The K and L keys of the status panel change HP (a desktop debugging aid).
         bool debug = false;
@@ -50,7 +50,7 @@ public:
     // The floating text's template.
     static engine::GameObject* BuildTextSlideOut(engine::GameObject* parent);
 
-private:
+  private:
     static void BuildSingletons(engine::GameObject* root, Scene& scene);
     static void BuildAdManager(engine::GameObject* singletons, const Options& options);
     static engine::GameObject* BuildInGame(engine::GameObject* root, Scene& scene);
@@ -58,6 +58,8 @@ private:
     static void BuildBoard(engine::GameObject* screen, Scene& scene);
     static void BuildMenuBar(engine::GameObject* screen, Scene& scene);
     static void BuildPanels(engine::GameObject* screen, Scene& scene);
+    // "Paused" over everything while the game stands still.
+    static void BuildPausedOverlay(engine::GameObject* root);
     static void BuildFader(engine::GameObject* root, GameManager* gm);
 };
 

@@ -9,6 +9,7 @@
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/DiscardPanel.h"
 #include "game/encounter/HandCards.h"
+#include "game/encounter/HoldToInspect.h"
 #include "game/encounter/SearchPanel.h"
 #include "game/encounter/SellPanel.h"
 #include "game/encounter/TargetBackpack.h"
@@ -72,6 +73,7 @@ struct DropArea {
     GameObject* panel = nullptr;
     GameObject* highlight = nullptr;
     Text* caption = nullptr;
+    Text* hint = nullptr;
     GameObject* target = nullptr;
 };
 
@@ -92,7 +94,8 @@ DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::s
     area.caption = UiKit::Label(area.panel, "Caption", {0, 270}, {860, 130}, caption, 96, FontFace::Display,
                                 captionColour);
     area.caption->richText = true;
-    UiKit::Label(area.panel, "Hint", {0, -285}, {860, 70}, hint, 40, FontFace::Body, UiKit::Body());
+    area.hint =
+        UiKit::Label(area.panel, "Hint", {0, -285}, {860, 70}, hint, 44, FontFace::BodyBold, UiKit::Body());
     // Shown with a quick fade and scale; "Hide" fades it and ends the panel.
     auto* anim = area.panel->AddComponent<Animator>();
     AnimatorState show = Animator::Fade("Show", area.panel, 0, 1, 0.15f, Ease::CubicOut);
@@ -136,8 +139,12 @@ BackpackSlot* BuildSlot(GameObject* slots, const SceneBuilderHand::SlotPanelLook
 }
 
 void BuildBackpack(GameObject* screen, GameManager* gm) {
-    SceneBuilderHand::SlotPanelLook look{"Backpack", "BACKPACK", "Tap a card to take it. Drop a card here to keep it.",
-                                         "BackpackSlot", "icons/menu_backpack", Backpack::MAX_SLOT};
+    SceneBuilderHand::SlotPanelLook look{"Backpack",
+                                         "BACKPACK",
+                                         "Tap a card to take it. Drop a card here to keep it.",
+                                         "BackpackSlot",
+                                         "icons/menu_backpack",
+                                         Backpack::MAX_SLOT};
     Backpack* backpack = nullptr;
     SceneBuilderHand::BuiltSlotPanel built = SceneBuilderHand::BuildSlotPanel(
         screen, look, [&backpack](GameObject* root) { return backpack = root->AddComponent<Backpack>(); },
@@ -156,6 +163,7 @@ void BuildDropAreas(GameObject* screen, GameManager* gm) {
                                  "Drop the card here to use it");
     auto* usePanel = use.panel->AddComponent<UseCardPanel>();
     usePanel->highlight = use.highlight;
+    usePanel->hint = use.hint;
     use.target->AddComponent<TargetCardUse>()->useCardArea = usePanel;
     gm->useCardPanel = use.panel;
     gm->useCardTargeter = use.target;
@@ -244,6 +252,7 @@ void SceneBuilderHand::BuildBoardTarget(GameObject* target, CardSlot* slot) {
         button->SetEnabled(false);
     }
     target->AddComponent<TargetSlot>()->cardSlot = slot;
+    target->AddComponent<HoldToInspect>()->cardSlot = slot;
 }
 
 void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& buttons, Board* board,
@@ -294,9 +303,10 @@ void SceneBuilderHand::BuildCanvasInGame(GameObject* screen, GameManager* gm, Bo
     }
 }
 
-SceneBuilderHand::BuiltSlotPanel SceneBuilderHand::BuildSlotPanel(
-    GameObject* screen, const SlotPanelLook& look, const std::function<SlotPanel*(GameObject*)>& addPanel,
-    std::function<void()> onClose) {
+SceneBuilderHand::BuiltSlotPanel
+SceneBuilderHand::BuildSlotPanel(GameObject* screen, const SlotPanelLook& look,
+                                 const std::function<SlotPanel*(GameObject*)>& addPanel,
+                                 std::function<void()> onClose) {
     const Vec2 centre{540, 1050};
     GameObject* root = UiKit::Node(screen, look.name, centre, {1000, 1180});
     root->SetActive(false);

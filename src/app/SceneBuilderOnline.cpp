@@ -134,11 +134,18 @@ GameObject* LeaderboardRow(GameObject* parent) {
     auto* entry = slab->gameObject()->AddComponent<LeaderboardEntry>();
     entry->rank = Label("Rank", slab->gameObject(), {-330, 2}, {180, 96}, "#", 60, FontFace::Display,
                         TextAlign::MiddleLeft, kYellow);
-    entry->userName = Label("UserName", slab->gameObject(), {90, 0}, {660, 96}, "", 44, FontFace::Body,
-                            TextAlign::MiddleLeft, kBody);
+    // Another player's name is shown exactly as typed (no markup), shrunk to fit and, if
+    // still too long, clipped short of the (i) icon.
+    GameObject* clip =
+        Rect("UserNameClip", slab->gameObject(), {40, 0}, {560, 96}, Colour(0, 0, 0, 0))->gameObject();
+    clip->GetComponent<Image>()->raycastTarget = false;
+    clip->AddComponent<RectMask>();
+    entry->userName =
+        Label("UserName", clip, {0, 0}, {560, 96}, "", 44, FontFace::Body, TextAlign::MiddleLeft, kBody);
+    entry->userName->richText = false;
     entry->userName->wordWrap = false;
     entry->userName->bestFit = true;
-    entry->userName->minFontSize = 30;
+    entry->userName->minFontSize = 36;
     Sprite("More", slab->gameObject(), {410, 0}, {44, 44}, "icons/info", kMuted);
     return slab->gameObject();
 }
@@ -158,6 +165,8 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     info->name = Label("Name", o, {0, 210}, {820, 110}, "", 76, FontFace::Display);
     info->name->bestFit = true;
     info->name->minFontSize = 44;
+    info->name->richText = false;
+    info->name->wordWrap = false;
     Rect("Rule", o, {0, 140}, {780, 4}, kBorder)->raycastTarget = false;
     const float left = -390;
     auto line = [&](const std::string& name, const std::string& icon, Colour tint, float y) {
@@ -165,7 +174,9 @@ UserInfo* BuildUserInfo(GameObject* panel) {
         Text* t =
             Label(name, o, {left + 90 + 350, y}, {700, 80}, "", 44, FontFace::Body, TextAlign::MiddleLeft);
         t->bestFit = true;
-        t->minFontSize = 30;
+        t->minFontSize = 36;
+        t->wordWrap = false;
+        t->richText = false; // the service's text, shown as it came
         return t;
     };
     info->days = line("Days", "icons/day", kYellow, 60);
@@ -260,6 +271,17 @@ CardInfo* BuildCardInfo(GameObject* layer) {
                                   72, FontFace::Display);
     info->textUIPlateRight = Label("CardPlateRight", info->cardImage->gameObject(), {168, 278}, {128, 104},
                                    "", 72, FontFace::Display);
+    // What each number is, in words, just under its plate.
+    info->textUIPlateLeftCaption = Label("CardPlateLeftCaption", info->cardImage->gameObject(), {-168, 196},
+                                         {200, 44}, "", 36, FontFace::Display);
+    info->textUIPlateRightCaption = Label("CardPlateRightCaption", info->cardImage->gameObject(), {168, 196},
+                                          {200, 44}, "", 36, FontFace::Display);
+    for (Text* caption : {info->textUIPlateLeftCaption, info->textUIPlateRightCaption}) {
+        caption->wordWrap = false;
+        auto* outline = caption->gameObject()->AddComponent<Outline>();
+        outline->effectColor = Colour(0, 0, 0, 0.9f);
+        outline->effectDistance = {3, -3};
+    }
     Image* plate = Panel("DescPanel", popup, {0, -390}, {940, 560});
     plate->raycastTarget = false;
     Text* desc = Label("CardDesc", plate->gameObject(), {0, 0}, {860, 500}, "", 44, FontFace::Body,

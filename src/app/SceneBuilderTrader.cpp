@@ -7,6 +7,7 @@
 #include "engine/ui/Outline.h"
 #include "game/data/Database.h"
 #include "game/encounter/CardSlot.h"
+#include "game/encounter/HoldToInspect.h"
 #include "game/inventory/CardSlotTrader.h"
 #include "game/inventory/Trader.h"
 #include "game/narrative/EventContent.h"
@@ -114,9 +115,11 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
     trader = component;
 
     UiKit::Label(w, "Title", {0, 545}, {600, 110}, "TRADER", 84, FontFace::Display, UiKit::Body());
-    UiKit::Label(w, "Hint", {0, 468}, {860, 50},
-                 "Tap a card to buy it. Drag a card from your hand to sell it.", 36, FontFace::Body,
-                 UiKit::Muted());
+    Text* hint = UiKit::Label(w, "Hint", {0, 468}, {900, 50},
+                              "Tap a card to buy it. Drag one from your hand (or backpack) to sell it.", 36,
+                              FontFace::Body, UiKit::Muted());
+    hint->bestFit = true;
+    hint->minFontSize = 36;
     IconButton(w, "SellInfo", {-420, 545}, "icons/info", [trader] {
         if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
         if (trader) trader->ShowSellInfo();
@@ -135,6 +138,7 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
                            {CardViewTemplate::WIDTH * SLOT_SCALE, CardViewTemplate::HEIGHT * SLOT_SCALE}, "",
                            Colour(1, 1, 1, 0), true);
         Handle<CardSlot> slot(slotObject->GetComponent<CardSlot>());
+        target->gameObject()->AddComponent<HoldToInspect>()->cardSlot = slot.get();
         target->gameObject()->AddComponent<Button>()->onClick.AddListener([slot] {
             if (slot) slot->Tap();
         });

@@ -24,7 +24,7 @@ namespace talom::app {
 
 namespace {
 
-enum class Moment { Trader, TraderSoldOut, Event, EventGreyed, EventOutcome };
+enum class Moment { Trader, TraderSoldOut, TraderBackpack, Event, EventGreyed, EventOutcome };
 
 // The event the event scenes show: three men on the road (an option that needs a weapon);
 // the greyed one shows the officer, two of whose options can never be taken.
@@ -42,9 +42,13 @@ class StageDirector : public engine::Component {
         co_await engine::WaitSeconds(0.1f);
         auto* gm = game::GameManager::Instance.get();
         if (!gm) co_return;
-        if (moment == Moment::Trader || moment == Moment::TraderSoldOut) {
+        if (moment == Moment::Trader || moment == Moment::TraderSoldOut || moment == Moment::TraderBackpack) {
             if (level && level->trader) gm->ToggleTrader(level->trader);
             if (moment == Moment::TraderSoldOut) co_await BuyOut();
+            if (moment == Moment::TraderBackpack) {
+                co_await engine::WaitSeconds(0.5f);
+                gm->ToggleBackpack();
+            }
             co_return;
         }
         ShowStagedEvent(moment == Moment::EventGreyed ? GREYED_EVENT : STAGED_EVENT);
@@ -94,7 +98,8 @@ class StageDirector : public engine::Component {
 void Build(Moment moment) {
     const AppOptions& options = AppOptions::Current();
     game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
-    bool atTrader = moment == Moment::Trader || moment == Moment::TraderSoldOut;
+    bool atTrader =
+        moment == Moment::Trader || moment == Moment::TraderSoldOut || moment == Moment::TraderBackpack;
     std::string name = !options.level.empty() ? options.level : (atTrader ? "Trader" : "");
     game::LevelPtr found = game::SceneBuilder::FindLocation(name);
     if (!found) {
@@ -105,6 +110,9 @@ void Build(Moment moment) {
     // Enough money to buy with.
     if (moment == Moment::TraderSoldOut && game::Database::Instance)
         game::Database::Instance->GetSaveData().money = 2000;
+    // Arrived with an empty hand and a full enough backpack to sell from.
+    if (moment == Moment::TraderBackpack && game::Database::Instance)
+        game::Database::Instance->GetSaveData().deck = {"WM-01:3", "WE-02:1", "HL-02:1", "WR-01:4"};
     game::SceneBuilder::StartLocation(scene, found, false);
     auto* director = engine::GameObject::Create("StageDirector")->AddComponent<StageDirector>();
     director->moment = moment;
@@ -115,6 +123,8 @@ const SceneRegistrar trader("trader", "the trader location with its panel open",
                             [](engine::Engine&) { Build(Moment::Trader); });
 const SceneRegistrar traderSoldOut("trader-soldout", "the trader panel after a few purchases",
                                    [](engine::Engine&) { Build(Moment::TraderSoldOut); });
+const SceneRegistrar traderBackpack("trader-backpack", "the backpack opened over the trader's counter",
+                                    [](engine::Engine&) { Build(Moment::TraderBackpack); });
 const SceneRegistrar event("event", "an event panel showing its options, over a location",
                            [](engine::Engine&) { Build(Moment::Event); });
 const SceneRegistrar eventGreyed("event-greyed", "an event panel with two options that cannot be taken",

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/data/Database.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
 #include "game/encounter/HandCards.h"
@@ -351,6 +352,52 @@ TEST_F(AutoplayTest, PlaysTheRealGameWithEveryRuleHeld) {
     ASSERT_EQ(report.sessions.size(), 1u);
     EXPECT_TRUE(report.ok) << report.sessions[0].Line();
     EXPECT_GT(report.sessions[0].saves, 0u);
+}
+
+// Chaos play: the bot acts at the worst moments (mid-flip, mid-deal, over fades, double
+// taps, the exit mid-search and mid-delivery, the back key) on several seeds, every other
+// one on a map cut to its first two locations and begun at the second, so that clearing a
+// map's last location comes up too; no rule, panel rule or card census breaks (the default
+// suite plays 300 actions a seed on two seeds; the soak run 10,000 on ten).
+TEST_F(AutoplayTest, ChaosPlayBreaksNoRule) {
+    const char* seedsWanted = std::getenv("TALOM_CHAOS_SEEDS");
+    const int seeds = seedsWanted ? std::max(1, std::atoi(seedsWanted)) : 2;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SaveData start = game::Globals::FreshSaveData();
+        start.isTutorialDone = true;
+        const bool shortMap = seed % 2 == 0;
+        // And every third goes home first, where the radio's deliveries come in a package.
+        if (seed % 3 == 0) {
+            start.allowRest = true;
+            start.money = 400;
+        }
+        if (shortMap) {
+            start.mapLevel = 2;
+            start.supplies = 20;
+        }
+        ASSERT_TRUE(Persistence::Save(start));
+        Driver d;
+        Random::InitState(20261225 + static_cast<uint64_t>(seed));
+        game::SceneBuilder::Build({});
+        if (shortMap) {
+            auto map = std::make_shared<game::MapData>(*game::Database::Instance->maps[0]);
+            map->pins.resize(2);
+            game::Database::Instance->maps[0] = map;
+        }
+        d.Step();
+        AutoplaySettings settings = Settings(static_cast<uint64_t>(seed), Actions());
+        settings.chaos = true;
+        Autoplay bot(d.engine(), settings, Invariants::ForTheGame());
+        std::ostringstream out;
+        EXPECT_EQ(bot.Run(out), 0) << out.str();
+        EXPECT_EQ(bot.actionsDone(), Actions());
+        const auto& log = bot.actionLog();
+        EXPECT_GT(
+            std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("press Escape") != std::string::npos; }),
+            0);
+    }
 }
 
 // The tutorial's hand pointer, as it moves: bobbing 10 units over a point (a tap), or

@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace talom::test {
 
 using app::CommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = CommandLine::Parse({"--data-dir", "saves", "--fullscreen", "--seed", "42", "--scene", "engine-demo",
-                                 "--screenshot", "out.png", "--frames", "5", "--debug", "--leaderboard",
-                                 "http://127.0.0.1:8080/index.php", "--no-ads"});
+    auto r = CommandLine::Parse({"--data-dir", "saves", "--fullscreen", "--seed", "42", "--scene",
+                                 "engine-demo", "--screenshot", "out.png", "--frames", "5", "--debug",
+                                 "--leaderboard", "http://127.0.0.1:8080/index.php", "--no-ads"});
     ASSERT_EQ(r.action, CommandLine::Action::Run) << r.error;
     const app::AppOptions& o = r.options;
     EXPECT_EQ(o.dataDir, "saves");
@@ -24,7 +26,25 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.debug);
     EXPECT_EQ(o.leaderboardUrl, "http://127.0.0.1:8080/index.php");
     EXPECT_TRUE(o.noAds);
-    EXPECT_FALSE(CommandLine::Parse({"--fullscreen", "--windowed"}).options.fullscreen) << "the last one wins";
+    EXPECT_FALSE(CommandLine::Parse({"--fullscreen", "--windowed"}).options.fullscreen)
+        << "the last one wins";
+}
+
+TEST(CommandLine, AWindowModeGivenWinsOverTheSavedSetting) {
+    // {arguments, saved setting, opens full screen}
+    const std::tuple<std::vector<std::string>, bool, bool> cases[] = {
+        {{}, false, false},
+        {{}, true, true},
+        {{"--windowed"}, true, false},
+        {{"--fullscreen"}, false, true},
+        {{"--windowed", "--fullscreen"}, false, true},
+        {{"--fullscreen", "--windowed"}, true, false},
+    };
+    for (const auto& [args, saved, full] : cases) {
+        auto r = CommandLine::Parse(args);
+        ASSERT_EQ(r.action, CommandLine::Action::Run) << r.error;
+        EXPECT_EQ(r.options.StartsFullscreen(saved), full) << args.size() << " arguments, saved " << saved;
+    }
 }
 
 TEST(CommandLine, ReadsTheLocationToStart) {
@@ -39,8 +59,9 @@ TEST(CommandLine, ActionsThatPrintAndExit) {
     EXPECT_EQ(CommandLine::Parse({"--seed", "1", "--version"}).action, CommandLine::Action::Version);
     EXPECT_EQ(CommandLine::Parse({"--list-scenes"}).action, CommandLine::Action::ListScenes);
     EXPECT_EQ(CommandLine::Parse({}).action, CommandLine::Action::Run);
-    for (const char* option : {"--version", "--data-dir", "--fullscreen", "--seed", "--screenshot", "--scene",
-                               "--frames", "--list-scenes", "--debug", "--leaderboard", "--no-ads", "--windowed"})
+    for (const char* option :
+         {"--version", "--data-dir", "--fullscreen", "--seed", "--screenshot", "--scene", "--frames",
+          "--list-scenes", "--debug", "--leaderboard", "--no-ads", "--windowed"})
         EXPECT_NE(CommandLine::Usage().find(option), std::string::npos) << option;
 }
 
@@ -71,7 +92,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
 
 TEST(SceneRegistry, RegistersByNameAndRefusesADuplicate) {
     int built = 0;
-    EXPECT_TRUE(app::SceneRegistry::Register("test-scene", "for the test", [&](engine::Engine&) { ++built; }));
+    EXPECT_TRUE(
+        app::SceneRegistry::Register("test-scene", "for the test", [&](engine::Engine&) { ++built; }));
     EXPECT_FALSE(app::SceneRegistry::Register("test-scene", "again", [](engine::Engine&) {}));
     const auto* entry = app::SceneRegistry::Find("test-scene");
     ASSERT_NE(entry, nullptr);

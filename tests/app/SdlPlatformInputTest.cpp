@@ -10,7 +10,7 @@ namespace talom::test {
 using namespace talom::engine;
 
 class SdlPlatformInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         std::string error;
@@ -144,6 +144,41 @@ TEST_F(SdlPlatformInput, QuitAndWindowEventsAreNoticed) {
     Push(q);
     Take();
     EXPECT_TRUE(platform->quitRequested());
+}
+
+} // namespace talom::test
+
+namespace talom::test {
+
+// F11 flips what the player asked for last, so a second press always undoes the first,
+// and a window that leaves full screen fits its display again.
+TEST(SdlWindow, F11AlwaysTogglesFullScreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    std::string error;
+    engine::SdlPlatform::WindowOptions wo;
+    auto platform = engine::SdlPlatform::OpenWindow(wo, error);
+    if (!platform) GTEST_SKIP() << "no window here: " << error;
+    auto f11 = [&] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = SDLK_F11;
+            e.common.timestamp = SDL_GetTicks();
+            SDL_PushEvent(&e);
+        }
+        platform->PumpEvents();
+    };
+    EXPECT_FALSE(platform->wantsFullscreen());
+    f11();
+    EXPECT_TRUE(platform->wantsFullscreen());
+    f11();
+    EXPECT_FALSE(platform->wantsFullscreen());
+    platform->SetFullscreen(true);
+    f11();
+    EXPECT_FALSE(platform->wantsFullscreen());
+    EXPECT_FALSE(platform->fullscreen());
+    platform.reset();
+    SDL_Quit();
 }
 
 } // namespace talom::test

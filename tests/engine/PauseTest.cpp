@@ -48,7 +48,6 @@ TEST(PauseTest, AWindowAwayHoldsTheClockRoutinesTweensUpdatesAndSoundsUntilItRet
     EXPECT_TRUE(Audio::Recorder()->paused);
     // A click while away reaches nothing and is not kept for later.
     d.PointerDown(Vec2(10, 10));
-    d.PointerUp(Vec2(10, 10));
     d.Advance(5);
     EXPECT_FLOAT_EQ(Time::time, time);
     EXPECT_EQ(Time::frameCount, frame);
@@ -100,6 +99,34 @@ TEST(PauseTest, TheLastFocusEventOfAFrameDecides) {
     Focus(false);
     d.Step();
     EXPECT_TRUE(d.engine().paused());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PauseTest, ATapOnAPausedGameResumesItReachesNothingAndThePauseIsAnnounced) {
+    Journal j;
+    talom::test::Driver d;
+    GameObject* button = Box("Button", Layer("Canvas"), {300, 300});
+    button->AddComponent<Probe>(j, "button");
+    std::vector<bool> told;
+    d.engine().pauseHooks.push_back([&told](bool paused) { told.push_back(paused); });
+    Focus(false);
+    d.Step();
+    ASSERT_TRUE(d.engine().paused());
+    // Shown again without the keyboard focus: the first tap wakes the game on its release.
+    d.PointerDown(Vec2(300, 300));
+    EXPECT_TRUE(d.engine().paused());
+    d.PointerUp(Vec2(300, 300));
+    EXPECT_FALSE(d.engine().paused());
+    d.Step();
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(j.Only("button.click").empty());
+    EXPECT_TRUE(j.Only("button.down").empty());
+    // The next tap is an ordinary one.
+    d.Tap(Vec2(300, 300));
+    EXPECT_EQ(j.Only("button.click").size(), 1u);
 }
 
 } // namespace

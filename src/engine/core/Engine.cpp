@@ -41,8 +41,10 @@ Engine::~Engine() {
 
 void Engine::SetPaused(bool value) {
     if (value == isPaused) return;
+    resumeOnRelease = false;
     isPaused = value;
     Audio::Mixer().SetPaused(value);
+    for (auto& hook : pauseHooks) hook(value);
 }
 
 void Engine::CancelHeldPress() {
@@ -51,6 +53,7 @@ void Engine::CancelHeldPress() {
 }
 
 int Engine::Tick(float realSeconds) {
+    ++ticks;
     if (std::optional<bool> focus = Input::TakeFocusChange()) {
         // A press held as the window goes away is let go where it is, without a click (a
         // dragged card flies back), so nothing stays held while the game stands still.
@@ -61,9 +64,19 @@ int Engine::Tick(float realSeconds) {
         SetPaused(!*focus);
     }
     if (isPaused) {
-        // Input meant for a window that is away is dropped; the clock stands still.
-        Input::BeginFrame();
+        // Input meant for a window that is away is dropped; the clock stands still. A tap on
+        // a window shown again without the keyboard focus wakes the game: the tap itself
+        // only resumes, it reaches nothing.
+        bool resume = false;
+        for (const InputEvent& e : Input::BeginFrame()) {
+            if (e.kind == InputEvent::Kind::PointerDown) resumeOnRelease = true;
+            if (e.kind == InputEvent::Kind::PointerUp && resumeOnRelease) resume = true;
+        }
         inputThisFrame = false;
+        if (resume) {
+            resumeOnRelease = false;
+            SetPaused(false);
+        }
         Time::unscaledDeltaTime = 0;
         Time::deltaTime = 0;
         if (render) render();

@@ -73,6 +73,8 @@ public:
     std::function<void()> render;
     // Called at the start of each frame before input (web completions and the like).
     std::vector<std::function<void()>> frameStartHooks;
+    // Told when the game pauses (true) or resumes (false), so a screen can say "Paused".
+    std::vector<std::function<void(bool)>> pauseHooks;
     // Called when the scene is torn down, after the objects are gone.
     std::vector<std::function<void()>> teardownHooks;
 
@@ -91,6 +93,8 @@ public:
     void SetPaused(bool value);
     // A component that animates in Update asks for the next frame to be drawn.
     void RequestFrame() { frameRequested = true; }
+    // How many times Tick ran (frames of the window, however many steps each ran).
+    long TickCount() const { return ticks; }
 
     RoutineScheduler routines;
     TweenRunner tweens;
@@ -134,6 +138,9 @@ private:
     bool inputThisFrame = false;
     double owedSteps = 0;
     bool isPaused = false;
+    long ticks = 0;
+    // A tap came while paused: the game resumes once it is let go.
+    bool resumeOnRelease = false;
 };
 
 } // namespace talom::engine

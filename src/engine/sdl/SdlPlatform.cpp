@@ -73,6 +73,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& option
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    p->wantFullscreen = options.fullscreen;
     p->win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                               options.height, flags);
     if (!p->win) {
@@ -285,16 +286,39 @@ void SdlPlatform::SyncTextInput(bool wanted) {
     else SDL_StopTextInput();
 }
 
-void SdlPlatform::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+// F11 flips what the player asked for last, whatever the window manager made of it, so a
+// second press always undoes the first.
+void SdlPlatform::ToggleFullscreen() { SetFullscreen(!wantFullscreen); }
 
 bool SdlPlatform::fullscreen() const {
     return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
-    if (!win || on == fullscreen()) return;
-    SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!win) return;
+    wantFullscreen = on;
+    if (on != fullscreen() && SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        // The display would not have it: the window stays (or goes back to) a window.
+        Log::Info(std::string("full screen refused: ") + SDL_GetError());
+        SDL_SetWindowFullscreen(win, 0);
+        wantFullscreen = false;
+    }
+    if (!wantFullscreen) FitWindowOnDisplay();
     redraw = true;
+}
+
+void SdlPlatform::FitWindowOnDisplay() {
+    // A window left larger than its display (after a full-screen switch the display could
+    // not honour) would put the controls out of reach: it shrinks back to fit, centred.
+    SDL_Rect usable;
+    int display = SDL_GetWindowDisplayIndex(win);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(win, &w, &h);
+    if (w <= usable.w && h <= usable.h) return;
+    float scale = std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h) / h) * 0.9f;
+    SDL_SetWindowSize(win, std::max(135, static_cast<int>(w * scale)), std::max(240, static_cast<int>(h * scale)));
+    SDL_SetWindowPosition(win, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 void SdlPlatform::HandleKey(const SDL_Event& e, bool down) {
@@ -313,11 +337,12 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
         // A minimised window is away even where the focus stays with it.
-        case SDL_WINDOWEVENT_MINIMIZED: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        // Shown again, the game goes on, keyboard focus or not (a window manager may give
+        // the focus back late, or only on a click).
         case SDL_WINDOWEVENT_RESTORED:
-            if (SDL_GetWindowFlags(win) & SDL_WINDOW_INPUT_FOCUS)
-                Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}});
-            break;
+        case SDL_WINDOWEVENT_SHOWN: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
         default: break;
         }
         redraw = true;

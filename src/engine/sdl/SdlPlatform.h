@@ -52,6 +52,8 @@ public:
     // Full screen on the window's display, or back to a window.
     void SetFullscreen(bool on);
     bool fullscreen() const;
+    // What the player asked for last (F11, the settings, the command line).
+    bool wantsFullscreen() const { return wantFullscreen; }
     // Writes what was drawn last (offscreen only) to a PNG file.
     bool SavePng(const std::string& path, std::string& error) const;
 
@@ -75,6 +77,8 @@ public:
     long framesPresented() const { return presented; }
 
 private:
+    bool wantFullscreen = false;
+    void FitWindowOnDisplay();
     SdlPlatform() = default;
     void Handle(const SDL_Event& e);
     void HandleKey(const SDL_Event& e, bool down);

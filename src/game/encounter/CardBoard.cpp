@@ -1,5 +1,7 @@
 #include "game/encounter/CardBoard.h"
 
+#include "game/encounter/DropOutcome.h"
+
 #include "engine/core/Tween.h"
 #include "game/data/Globals.h"
 #include "game/data/SOMoney.h"
@@ -31,13 +33,16 @@ int ParseInt(const std::string& text) {
     int value = 0;
     auto begin = text.data();
     auto end = begin + text.size();
-    while (begin < end && *begin == ' ') ++begin;
+    while (begin < end && *begin == ' ')
+        ++begin;
     auto result = std::from_chars(begin, end, value);
     return result.ec == std::errc() ? value : 0;
 }
 } // namespace
 
-int CardBoard::HP() const { return hp ? ParseInt(hp->text) : 0; }
+int CardBoard::HP() const {
+    return hp ? ParseInt(hp->text) : 0;
+}
 
 void CardBoard::SetHP(int value) {
     if (hp) hp->text = std::to_string(value);
@@ -75,9 +80,12 @@ void CardBoard::ShowData(bool faceUp) {
         SetHP(zombie->GetHP());
         SetDamage(zombie->GetDamage());
         if (cardAudio) cardAudio->PlayCustom1(zombie->GetSpawnSFX(), 0.5f, 1);
-        if (zombie->IsClown()) gameObject()->AddComponent<ZClown>();
-        else if (zombie->IsWretched()) gameObject()->AddComponent<ZWretched>();
-        else if (zombie->IsBlobber()) gameObject()->AddComponent<ZBlobber>();
+        if (zombie->IsClown())
+            gameObject()->AddComponent<ZClown>();
+        else if (zombie->IsWretched())
+            gameObject()->AddComponent<ZWretched>();
+        else if (zombie->IsBlobber())
+            gameObject()->AddComponent<ZBlobber>();
     } else if (data->Is<SOSearchable>()) {
         ShowBoardInfo(false);
         if (searchInfo) searchInfo->Show(true, std::static_pointer_cast<SOSearchable>(data));
@@ -92,8 +100,10 @@ void CardBoard::ShowData(bool faceUp) {
 
 void CardBoard::ShowBoardInfo(bool val) {
     if (!boardInfoPanel) return;
-    if (!val) boardInfoPanel->SetActive(false);
-    else if (data && data->Is<SOZombie>()) boardInfoPanel->SetActive(true);
+    if (!val)
+        boardInfoPanel->SetActive(false);
+    else if (data && data->Is<SOZombie>())
+        boardInfoPanel->SetActive(true);
 }
 
 void CardBoard::SetFlipScale(float x) {
@@ -148,8 +158,8 @@ void CardBoard::InflictDamage(int amount) {
     SetHP(std::clamp(HP() - amount, 0, 99));
     if (cardEffects) cardEffects->Hit();
     if (GameManager::Instance)
-        GameManager::Instance->SpawnSlidingText(gameObject(), "-" + std::to_string(amount), Colour(1, 0.92f, 0.016f, 1),
-                                                80, -50);
+        GameManager::Instance->SpawnSlidingText(gameObject(), "-" + std::to_string(amount),
+                                                Colour(1, 0.92f, 0.016f, 1), 80, -50);
 }
 
 void CardBoard::Unlock() {
@@ -157,6 +167,24 @@ void CardBoard::Unlock() {
     if (!container) return;
     container->Unlock();
     ShowData(true);
+}
+
+void CardBoard::ShowPreview(const DropOutcome* outcome) {
+    if (!preview) return;
+    const std::string words = outcome ? outcome->PreviewText() : "";
+    preview->SetActive(!words.empty());
+    if (words.empty() || !previewText) return;
+    previewText->text = words;
+    const bool kills = outcome->kind == DropOutcome::Kind::Hit && outcome->kills;
+    if (previewKill) previewKill->SetActive(kills);
+    previewText->transform().localPosition = {kills ? 40.f : 0.f, 0, 0};
+    // Damage in its yellow, a kill or an unlock in green, a refusal or bouncing bullets in red.
+    if (!outcome->Works() || outcome->bounces)
+        previewText->color = Colour::FromHex(0xD94848);
+    else if (kills || outcome->kind == DropOutcome::Kind::Unlock)
+        previewText->color = Colour::FromHex(0x4CC16B);
+    else
+        previewText->color = Colour::FromHex(0xF2C94C);
 }
 
 void CardBoard::SetDamageText(const std::string& text) {

@@ -11,7 +11,7 @@ class SearchInfo;
 
 // The board behaviour of a card view. A zombie's hit points and damage live in its labels.
 class CardBoard : public Card {
-public:
+  public:
     bool isFlipping = false;
     SearchInfo* searchInfo = nullptr;
     // The hit-point and damage labels, shown for zombies only.
@@ -21,6 +21,10 @@ public:
     // The blobber's fuse marker.
     engine::Image* squib = nullptr;
     Impact* impact = nullptr;
+    // The plate that says what the held card would do here, and its kill mark.
+    engine::GameObject* preview = nullptr;
+    engine::Text* previewText = nullptr;
+    engine::GameObject* previewKill = nullptr;
 
     CardAudio* GetCardAudio() const { return cardAudio; }
     int HP() const;
@@ -44,10 +48,13 @@ public:
     void ShowImpactMelee();
     void ShowImpactRanged();
 
+    // Shows what a held card would do dropped here; none hides it.
+    void ShowPreview(const struct DropOutcome* outcome);
+
     // What the card shows once face up: numbers, container label, markers, zombie variants.
     void ShowData(bool faceUp);
 
-private:
+  private:
     // The card whose numbers were rolled: a zombie rolls its hit points and damage once,
     // the moment it counts as face up, and keeps them (a hit mid-flip is not undone).
     const SOCard* rolledFor = nullptr;

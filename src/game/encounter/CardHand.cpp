@@ -16,6 +16,7 @@
 #include "game/data/Utils.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
+#include "game/encounter/DropOutcome.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/HandInfo.h"
 #include "game/encounter/TargetSlot.h"
@@ -24,6 +25,7 @@
 #include "game/inventory/Storage.h"
 #include "game/inventory/Trader.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CanvasInfo.h"
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
 
@@ -125,10 +127,22 @@ void CardHand::ShowHandInfo(bool val) {
 
 void CardHand::Update() {
     if (isDragging) {
-        transform().SetPosition(Input::pointerPosition());
+        Vec2 pointer = Input::pointerPosition();
+        float k = std::min(1.0f, Time::unscaledDeltaTime * 14.0f);
+        aimOffset = aimOffset + (AimOffset(pointer) - aimOffset) * k;
+        transform().SetPosition(pointer + aimOffset);
         pressTravel = std::max(pressTravel, Vec2::Distance(Input::pointerPosition(), pressAt));
     }
-    if (isLifted) UpdateLifted();
+    if (isLifted)
+        UpdateLifted();
+    else if (isSelected && longPress.Due())
+        Inspect();
+}
+
+Vec2 CardHand::AimOffset(Vec2 pointer) {
+    if (pointer.y < AIM_FROM_Y) return {0, 0};
+    // Towards the middle of the screen, so the card never leaves it.
+    return {pointer.x < 540 ? AIM_SIDE : -AIM_SIDE, AIM_UP};
 }
 
 void CardHand::OnPointerDown(const PointerEventData& e) {
@@ -137,6 +151,8 @@ void CardHand::OnPointerDown(const PointerEventData& e) {
     if (!HandCards::allowDraw) return;
     pressAt = e.position;
     pressTravel = 0;
+    longPress.Begin(e.position);
+    aimOffset = {0, 0};
     HandCards::cardDragging = this;
     if (IsUsable() && GameManager::Instance) GameManager::Instance->ToggleUseCardPanel(true);
     Drag(true);
@@ -144,11 +160,12 @@ void CardHand::OnPointerDown(const PointerEventData& e) {
 }
 
 void CardHand::OnPointerUp(const PointerEventData& e) {
+    longPress.End();
     if (isLifted || !isSelected) return;
     pressTravel = std::max(pressTravel, Vec2::Distance(e.position, pressAt));
     if (pressTravel <= TAP_DISTANCE) return Lift();
     Drag(false);
-    Move(Input::pointerPosition(), position, RETURN_TIME);
+    Move(transform().position(), position, RETURN_TIME);
     Rotate(rotation, Vec3(position.x, position.y, 0));
 }
 
@@ -163,8 +180,9 @@ void CardHand::Drag(bool val) {
     isDragging = val;
     isSelected = val;
     if (GameManager* gm = GameManager::Instance.get()) {
-        if (Backpack::IsActive && Backpack::IsActive()) gm->ToggleBackpackTargeter(val);
-        if (Storage::IsActive && Storage::IsActive() && HomeManager::ToggleStorageTargeter)
+        // Let go, the areas go whatever became of their panels meanwhile.
+        if (!val || (Backpack::IsActive && Backpack::IsActive())) gm->ToggleBackpackTargeter(val);
+        if ((!val || (Storage::IsActive && Storage::IsActive())) && HomeManager::ToggleStorageTargeter)
             HomeManager::ToggleStorageTargeter(val);
         if (Trader::IsActive && Trader::IsActive()) gm->ToggleSellPanel();
     }
@@ -177,7 +195,9 @@ void CardHand::Drag(bool val) {
     StartCoroutine(SetDraggingAtEndOfFrame(val));
 }
 
-bool CardHand::LiftedThisFrame() { return liftFrame == Time::frameCount; }
+bool CardHand::LiftedThisFrame() {
+    return liftFrame == Time::frameCount;
+}
 
 void CardHand::Lift() {
     // Still held (the press opened the use area, the backpack or the sell area as a drag
@@ -191,8 +211,8 @@ void CardHand::Lift() {
     HandCards::allowDraw = false;
     Handle<CardHand> self(this);
     Tween::Start(
-        std::to_string(instanceId) + "_move_to", transform().position(), Vec2(position.x, position.y + LIFT_HEIGHT),
-        LIFT_TIME, Ease::CubicOut,
+        std::to_string(instanceId) + "_move_to", transform().position(),
+        Vec2(position.x, position.y + LIFT_HEIGHT), LIFT_TIME, Ease::CubicOut,
         [self](Vec2 p) {
             if (self) self->transform().SetPosition(p);
         },
@@ -223,16 +243,22 @@ void CardHand::PutBack() {
     Rotate(rotation, Vec3(position.x, position.y, 0));
 }
 
+void CardHand::Inspect() {
+    // Let go as if released over nothing: the use area closes, the card flies home, and
+    // the press ends here so its release plays nothing.
+    if (GameManager* gm = GameManager::Instance.get();
+        gm && gm->useCardTargeter && gm->useCardTargeter->activeSelf())
+        gm->ToggleUseCardPanel(false);
+    Drag(false);
+    Move(transform().position(), position, RETURN_TIME);
+    Rotate(rotation, Vec3(position.x, position.y, 0));
+    if (Engine* engine = Engine::Current())
+        if (EventSystem* events = engine->eventSystem()) events->CancelPress();
+    if (CanvasInfo::InspectCard) CanvasInfo::InspectCard(data, "", "");
+}
+
 bool CardHand::IsTargetFor(const CardBoard* board) const {
-    if (!board || !board->IsFaceUp() || !board->GetData() || !data) return false;
-    const CardPtr& target = board->GetData();
-    if (target->Is<SOZombie>()) return data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>();
-    if (target->Is<SOSearchable>() && data->Is<SOToolBox>()) {
-        // Asking IsLocked would roll the lock early; a container not yet known open may be locked.
-        auto container = std::static_pointer_cast<SOSearchable>(target);
-        return container->isLockable && container->GetLockState() != SOSearchable::LockState::Unlocked;
-    }
-    return false;
+    return DropOutcome::Predict(board, data).Works();
 }
 
 void CardHand::LightTargets(bool on) {

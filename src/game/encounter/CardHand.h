@@ -3,6 +3,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "game/encounter/Card.h"
+#include "game/presentation/LongPress.h"
 
 namespace talom::game {
 
@@ -26,6 +27,12 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     // A press released within this many canvas units of where it began is a tap: the card
     // is lifted out of the fan and waits for a tap on its target.
     static constexpr float TAP_DISTANCE = 24.0f;
+    // Aiming over the board, the held card rides beside the finger, clear of the card it
+    // is aimed at, so that the target's numbers and its preview stay in sight.
+    static constexpr float AIM_SIDE = 300.0f;
+    static constexpr float AIM_UP = 40.0f;
+    // Below this height (the hand and the menu bar) the card stays under the finger.
+    static constexpr float AIM_FROM_Y = 430.0f;
     // How far a lifted card rises above its place in the fan, and how fast.
     static constexpr float LIFT_HEIGHT = 100.0f;
     static constexpr float LIFT_TIME = 0.12f;
@@ -81,10 +88,16 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     void Lift();
     void UpdateLifted();
     void PutBack();
+    // A press held still: the card goes back to the fan unplayed and its popup opens.
+    void Inspect();
+    LongPress longPress;
     // Lights the board slots this card can be used on (or puts the lights out).
     void LightTargets(bool on);
     bool IsTargetFor(const class CardBoard* board) const;
     static inline long liftFrame = -1;
+    // Where the held card rides from the pointer; eases towards AimOffset's answer.
+    engine::Vec2 aimOffset;
+    static engine::Vec2 AimOffset(engine::Vec2 pointer);
     // The farthest the pointer went from the press while the card was held.
     float pressTravel = 0;
     engine::Vec2 pressAt;

@@ -77,8 +77,10 @@ void Exit::Invoke(Board* board) {
             if (exitWarning) exitWarning->Toggle();
             return;
         }
-        if (CanvasInGame::isHome) _SaveHomeAndGoToMap();
-        else _SaveAndGoToMap();
+        if (CanvasInGame::isHome)
+            _SaveHomeAndGoToMap();
+        else
+            _SaveAndGoToMap();
         return;
     }
     // A wave is done: the zombies strike once more, the board is swept.
@@ -93,10 +95,23 @@ void Exit::Invoke(Board* board) {
         StartCoroutine(DealNextWave(board));
         return;
     }
+    if (level && level->IsTrader()) return LeaveTrader();
     if (GameManager::Instance) GameManager::Instance->ToggleLevelClearInfo();
     if (AreaInfo::SetWaveTextAsCleared) AreaInfo::SetWaveTextAsCleared();
     if (Tutorial::OnLevelFinish) Tutorial::OnLevelFinish();
-    if (level && level->IsTrader() && GameManager::Instance) GameManager::Instance->TraderClearStocks();
+}
+
+void Exit::LeaveTrader() {
+    // A trader pays no reward, so there is no rewards panel to show: the player walks
+    // straight back to the map (or is asked to make room for the hand first).
+    if (AreaInfo::SetWaveTextAsCleared) AreaInfo::SetWaveTextAsCleared();
+    if (GameManager::Instance) GameManager::Instance->TraderClearStocks();
+    EnableExit();
+    if (GameManager::Instance && !GameManager::Instance->HasEnoughBackpackSlotForHandCards()) {
+        if (exitWarning) exitWarning->Toggle();
+        return;
+    }
+    _SaveAndGoToMap();
 }
 
 Routine Exit::DealNextWave(Board* board) {
@@ -119,7 +134,8 @@ void Exit::_SaveAndGoToMap() {
     save.showMapTrader = !level->IsTrader();
     save.supplies += reward;
     save.Save(BackpackCards(), CardsSource::Backpack, newMapLevel);
-    if (RunHistory::Instance && !level->IsTrader() && !level->IsTutorial()) RunHistory::Instance->NoteLocationCleared();
+    if (RunHistory::Instance && !level->IsTrader() && !level->IsTutorial())
+        RunHistory::Instance->NoteLocationCleared();
     FadeToMap(clearedBefore);
 }
 

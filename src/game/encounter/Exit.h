@@ -14,7 +14,7 @@ class ExitInfo;
 class ExitWarning;
 
 class Exit : public engine::Component {
-public:
+  public:
     // Unclear (false) or clear (true).
     static inline engine::Port<void(bool)> Enable;
     // Shows the exit picture (after the rewards).
@@ -43,8 +43,10 @@ public:
     // What the sign says when a press must wait for a search.
     static constexpr const char* StillSearching = "Still searching...";
 
-private:
+  private:
     engine::Routine DealNextWave(Board* board);
+    // The trader's one wave is over: no rewards, straight back to the map.
+    void LeaveTrader();
     engine::Routine ToMap(bool isLevelPreviouslyCleared);
     void FadeToMap(bool isLevelPreviouslyCleared);
 };

@@ -17,14 +17,7 @@ void ExitInfo::OnPointerClick(const engine::PointerEventData&) {
 
 void ExitInfo::Toggle() {
     if (!gameObject()->activeSelf()) {
-        Handle<ExitInfo> self(this);
-        auto back = [self] {
-            if (self) self->Toggle();
-        };
-        auto dismiss = [self] {
-            if (self) self->Disable();
-        };
-        if (!PanelStack::Open(gameObject(), PanelStack::Kind::Covering, back, dismiss)) return;
+        if (!PanelStack::OpenFor(this, PanelStack::Kind::Covering, &ExitInfo::Toggle, &ExitInfo::Disable)) return;
         gameObject()->SetActive(true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Exit);
         if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();

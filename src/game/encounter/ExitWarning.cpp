@@ -13,14 +13,8 @@ void ExitWarning::Awake() { anim = GetComponent<engine::Animator>(); }
 
 void ExitWarning::Toggle() {
     if (!gameObject()->activeSelf()) {
-        Handle<ExitWarning> self(this);
-        auto back = [self] {
-            if (self) self->Cancel();
-        };
-        auto dismiss = [self] {
-            if (self) self->Disable();
-        };
-        if (!PanelStack::Open(gameObject(), PanelStack::Kind::Covering, back, dismiss)) return;
+        if (!PanelStack::OpenFor(this, PanelStack::Kind::Covering, &ExitWarning::Cancel, &ExitWarning::Disable))
+            return;
         gameObject()->SetActive(true);
         if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
         return;

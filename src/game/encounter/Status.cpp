@@ -23,6 +23,7 @@ float InverseLerp(float a, float b, float v) {
 void Status::OnEnable() {
     (void)registered;
     GetStats = [this] { return _GetStats(); };
+    GetLimits.Publish(this, [this] { return std::array<int, 2>{maxHP, maxAV}; });
     AddHp = [this](int v) { return AddHP(v); };
     AddAv = [this](int v) { return AddAV(v); };
     ShowSlidingValue = [this](int v, bool isHP) { SpawnSlidingValue(v, isHP); };
@@ -41,8 +42,10 @@ Routine Status::StartRoutine() {
 
 void Status::Update() {
     if (!debugKeys) return;
-    if (Input::GetKeyDown(KeyFromChar('k'))) AddHP(2);
-    else if (Input::GetKeyDown(KeyFromChar('l'))) AddHP(-2);
+    if (Input::GetKeyDown(KeyFromChar('k')))
+        AddHP(2);
+    else if (Input::GetKeyDown(KeyFromChar('l')))
+        AddHP(-2);
 }
 
 void Status::OnPointerClick(const PointerEventData&) {
@@ -87,9 +90,12 @@ void Status::TweenValue(Image* bar, float to) {
 }
 
 void Status::UpdateStatValues() {
+    if (hpNumbers) hpNumbers->text = std::to_string(hp) + " / " + std::to_string(maxHP);
+    if (avNumbers) avNumbers->text = std::to_string(std::max(av, 0)) + " / " + std::to_string(maxAV);
     if (!textValues) return;
-    textValues->text = "<color=red>" + std::to_string(hp) + "</color>/<color=#19A8DB>" +
-                       std::to_string(std::max(av, 0)) + "</color>/<color=yellow>0</color>";
+    // Each number says what it is.
+    textValues->text = "<color=#D94848>HP " + std::to_string(hp) + "</color>  <color=#19A8DB>AV " +
+                       std::to_string(std::max(av, 0)) + "</color>  <color=yellow>ARMOUR 0</color>";
 }
 
 void Status::SpawnSlidingValue(int value, bool isHP) {

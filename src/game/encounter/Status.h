@@ -15,19 +15,24 @@ class SaveData;
 
 // Owns HP and AV, keeps them in the live save record and opens the death panel at 0 HP.
 class Status : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     // {HP, AV, armour}.
     static inline engine::Port<std::array<int, 3>()> GetStats;
     // Adds to HP (negative hurts); the new HP.
     static inline engine::Port<int(int)> AddHp;
     // Adds to AV (negative charges); the new AV, -1 when the charge could not be paid.
     static inline engine::Port<int(int)> AddAv;
+    // {most HP, most AV}: how far a heal or a syringe can raise them.
+    static inline engine::Port<std::array<int, 2>()> GetLimits;
     // Floats a change of HP (or AV) over the status.
     static inline engine::Port<void(int value, bool isHP)> ShowSlidingValue;
 
     EKG* ekg = nullptr;
     engine::Image* hpBar = nullptr;
     engine::Image* avBar = nullptr;
+    // The numbers written on the bars ("16 / 20").
+    engine::Text* hpNumbers = nullptr;
+    engine::Text* avNumbers = nullptr;
     engine::GameObject* valuesPanel = nullptr;
     engine::Text* textValues = nullptr;
     int maxHP = 20;
@@ -52,7 +57,7 @@ public:
     void SpawnSlidingValue(int value, bool isHP);
     std::array<int, 3> _GetStats() const { return {hp, av, armor}; }
 
-private:
+  private:
     engine::Routine StartRoutine();
     void TweenValue(engine::Image* bar, float to);
     static inline const bool registered = (engine::StaticRegistry::Register([] { debugKeys = false; }), true);

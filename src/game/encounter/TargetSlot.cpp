@@ -10,6 +10,7 @@
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardHand.h"
 #include "game/encounter/CardSlot.h"
+#include "game/encounter/DropOutcome.h"
 #include "game/encounter/HandCards.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CardAudio.h"
@@ -35,11 +36,26 @@ void TargetSlot::OnPointerClick(const PointerEventData&) {
 Routine TargetSlot::MarkAtEndOfFrame(bool val) {
     co_await EndOfFrame{};
     isTargeted = val;
-    if (cardSlot) cardSlot->Highlight(val);
+    ShowAim(val);
+}
+
+void TargetSlot::ShowAim(bool val) {
+    if (!cardSlot) return;
+    CardBoard* board = cardSlot->GetCard();
+    CardHand* held = HandCards::cardDragging.get();
+    if (!val || !board || !held) {
+        cardSlot->Highlight(false);
+        if (board) board->ShowPreview(nullptr);
+        return;
+    }
+    // Lit only where the drop works; the plate says what it would do, or why it would not.
+    DropOutcome outcome = DropOutcome::Predict(board, held->data);
+    cardSlot->Highlight(outcome.Works());
+    board->ShowPreview(&outcome);
 }
 
 void TargetSlot::OnDisable() {
-    if (isTargeted && cardSlot) cardSlot->Highlight(false);
+    if (isTargeted) ShowAim(false);
     isTargeted = false;
 }
 
@@ -49,12 +65,21 @@ void TargetSlot::Update() {
 
 void TargetSlot::ResolveTarget() {
     if (!cardSlot) return;
-    cardSlot->Highlight(false);
+    ShowAim(false);
     CardBoard* board = cardSlot->GetCard();
     CardHand* held = HandCards::cardDragging.get();
     if (!board || !board->IsFaceUp() || !board->GetData() || !held || !held->data) return;
     const CardPtr& target = board->GetData();
     CardPtr used = held->data;
+    // A container's lock is rolled by the first question about it; the toolbox asks now.
+    if (target->Is<SOSearchable>() && used->Is<SOToolBox>())
+        std::static_pointer_cast<SOSearchable>(target)->IsLocked();
+    DropOutcome outcome = DropOutcome::Predict(board, used);
+    if (!outcome.Works()) {
+        Refuse(board, outcome.reason);
+        if (Tutorial::OnTargetResolve) Tutorial::OnTargetResolve();
+        return;
+    }
     // The sound and the refresh below still run after the board card or the held card is gone.
     Handle<CardBoard> boardHandle(board);
     if (target->Is<SOZombie>())
@@ -65,6 +90,15 @@ void TargetSlot::ResolveTarget() {
         if (CardAudio* audio = still->GetCardAudio()) audio->PlayCustom2(used->GetUseSFX(), 1, 1);
     if (GameManager::Instance) GameManager::Instance->CheckIfBoardIsSafe();
     if (Tutorial::OnTargetResolve) Tutorial::OnTargetResolve();
+}
+
+void TargetSlot::Refuse(CardBoard* board, const std::string& reason) {
+    // Nothing is spent and nothing acts: the card flies back to the hand as it is.
+    if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
+    if (GameManager* gm = GameManager::Instance.get()) {
+        gm->Shake(board->gameObject(), 100, 2, 0.3f);
+        gm->SpawnSlidingText(board->gameObject(), reason, Colour::FromHex(0xD94848), 48, 60);
+    }
 }
 
 void TargetSlot::HitZombie(CardBoard* zombie, CardHand* held) {

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <string>
+
 namespace talom::game {
 
 class CardSlot;
@@ -27,6 +29,10 @@ class TargetSlot : public engine::Component,
 
   private:
     engine::Routine MarkAtEndOfFrame(bool val);
+    // Lights the slot and shows the preview of the held card's drop (or puts both out).
+    void ShowAim(bool val);
+    // A drop that would do nothing: the reason floats up from the card, the card goes back.
+    void Refuse(class CardBoard* board, const std::string& reason);
     // A weapon (or anything) dropped on a zombie.
     void HitZombie(class CardBoard* zombie, class CardHand* held);
     // A toolbox dropped on a locked container.

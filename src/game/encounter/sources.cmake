@@ -2,6 +2,8 @@ list(APPEND TALOM_GAME_SOURCES
   encounter/Board.cpp
   encounter/Card.cpp
   encounter/CardBoard.cpp
+  encounter/DropOutcome.cpp
+  encounter/HoldToInspect.cpp
   encounter/CardHand.cpp
   encounter/CardSlot.cpp
   encounter/Clawed.cpp
@@ -29,6 +31,7 @@ list(APPEND TALOM_GAME_SOURCES
   encounter/TargetArea.cpp
   encounter/TargetBackpack.cpp
   encounter/TargetCardUse.cpp
+  encounter/UseCardPanel.cpp
   encounter/TargetDiscard.cpp
   encounter/TargetSell.cpp
   encounter/TargetSlot.cpp

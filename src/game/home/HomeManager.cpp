@@ -74,7 +74,8 @@ void HomeManager::ToggleStorage() {
         self->_ToggleStorageTargeter(false);
         if (Menu::EnableIcons) Menu::EnableIcons();
     };
-    if (!PanelStack::Open(panel, PanelStack::Kind::Covering, back, dismiss)) return;
+    // Still sliding away: it opens again once it is gone.
+    if (panel->activeSelf() || !PanelStack::Open(panel, PanelStack::Kind::Covering, back, dismiss)) return;
     panel->SetActive(true);
     if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::None);
 }

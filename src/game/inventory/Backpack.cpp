@@ -1,6 +1,7 @@
 #include "game/inventory/Backpack.h"
 
 #include "game/encounter/HandCards.h"
+#include "game/inventory/Trader.h"
 #include "game/screens/Menu.h"
 #include "game/tutorial/Tutorial.h"
 
@@ -22,7 +23,9 @@ void Backpack::OnCardStored() {
     if (Tutorial::OnBackpackAddToSlot) Tutorial::OnBackpackAddToSlot();
 }
 
-void Backpack::SetCards(CardList cards) { FillSlots(std::move(cards)); }
+void Backpack::SetCards(CardList cards) {
+    FillSlots(std::move(cards));
+}
 
 CardPtr Backpack::GetCard() {
     for (int i = 0; i < MAX_SLOT; ++i) {
@@ -47,6 +50,9 @@ void Backpack::StoreHandCards() {
 void Backpack::Disable() {
     if (Tutorial::ToggleBackpack) {
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::None);
+    } else if (Trader::IsActive && Trader::IsActive()) {
+        // Back at the trader's counter: only the backpack button again.
+        if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
     } else if (Menu::EnableIcons) {
         Menu::EnableIcons();
     }

@@ -26,7 +26,9 @@ void Trader::Awake() {
 
 void Trader::OnEnable() {
     IsActive.Publish(this, [this] { return gameObject()->activeInHierarchy(); });
-    if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::None);
+    // The backpack stays at hand: a player who came with an empty hand takes from it what
+    // they mean to sell.
+    if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
     if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
     if (!HasStock() && data) {
         cards = &data->GetCards();

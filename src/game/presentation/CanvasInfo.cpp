@@ -11,6 +11,19 @@ void CanvasInfo::Awake() {
     canvas = GetComponent<engine::Canvas>();
     if (!Instance.Claim(this)) return;
     ToggleCardInfo = [this](CardPtr card) { _ToggleCardInfo(card); };
+    InspectCard.Publish(
+        this, [this](CardPtr card, std::string hp, std::string damage) { _InspectCard(card, hp, damage); });
+}
+
+bool CanvasInfo::IsCardInfoOpen() const {
+    return cardInfo && cardInfo->gameObject()->activeSelf();
+}
+
+void CanvasInfo::_InspectCard(const CardPtr& card, const std::string& hp, const std::string& damage) {
+    if (!card || !cardInfo || IsCardInfoOpen()) return;
+    _ToggleCardInfo(card);
+    if (!hp.empty() || !damage.empty()) cardInfo->SetLiveZombie(hp, damage);
+    if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
 
 void CanvasInfo::OnDestroy() {

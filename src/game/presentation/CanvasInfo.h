@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/data/SOCard.h"
 
+#include <string>
+
 namespace talom::game {
 
 class CardInfo;
@@ -27,11 +29,18 @@ class CanvasInfo : public engine::Component {
     // published on creation, so that the backpack and storage slots reach the layer
     // wherever it hangs; empty while there is no layer.
     static inline engine::Port<void(CardPtr)> ToggleCardInfo;
+    // Opens the popup for a card held down in play (a hand, board, trader or storage card);
+    // a zombie brings its rolled hit points and damage as its labels read them. Does
+    // nothing while the popup is already open.
+    static inline engine::Port<void(CardPtr, std::string hp, std::string damage)> InspectCard;
+    // True while the card popup shows.
+    bool IsCardInfoOpen() const;
     // Opens or closes the leaderboard.
     void ToggleLeaderboard();
 
   private:
     void _ToggleCardInfo(const CardPtr& card);
+    void _InspectCard(const CardPtr& card, const std::string& hp, const std::string& damage);
     // The backdrop shows, and the layer rises to sorting order 1; hidden, it drops to -1.
     void Hide(bool val);
 };

@@ -5,6 +5,7 @@
 #include "game/data/SOWeaponExplosive.h"
 #include "game/data/SOWeaponMelee.h"
 #include "game/data/SOWeaponRange.h"
+#include "game/data/SOZombie.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasInfo.h"
 
@@ -12,20 +13,38 @@ namespace talom::game {
 
 namespace {
 
+// A fresh weapon keeps 0 in its count until first used: it has its full count.
+int UsesLeft(int current, int full) {
+    return current != 0 ? current : full;
+}
+
 std::string KindLines(const SOCard& card) {
     if (card.Is<SOWeaponMelee>()) {
         const auto& w = static_cast<const SOWeaponMelee&>(card);
         return "Damage: " + std::to_string(w.damage) + "\n" + "Durability: (" +
-               std::to_string(w.currentDurability) + "/" + std::to_string(w.durability) + ")\n";
+               std::to_string(UsesLeft(w.currentDurability, w.durability)) + "/" +
+               std::to_string(w.durability) + ")\n";
     }
     if (card.Is<SOWeaponRange>()) {
         const auto& w = static_cast<const SOWeaponRange&>(card);
-        return "Damage: " + std::to_string(w.damage) + "\n" + "Ammo: (" + std::to_string(w.currentAmmo) +
-               "/" + std::to_string(w.ammo) + ")\n";
+        return "Damage: " + std::to_string(w.damage) + "\n" + "Ammo: (" +
+               std::to_string(UsesLeft(w.currentAmmo, w.ammo)) + "/" + std::to_string(w.ammo) + ")\n";
     }
     if (card.Is<SOHeal>()) return "+" + std::to_string(static_cast<const SOHeal&>(card).amount) + "HP\n";
     if (card.Is<SOSyringe>())
         return "+" + std::to_string(static_cast<const SOSyringe&>(card).amount) + "AV\n";
+    // The blast hits every zombie showing its face (see TargetCardUse).
+    if (card.Is<SOWeaponExplosive>())
+        return "Damage to every zombie: " +
+               std::to_string(static_cast<const SOWeaponExplosive&>(card).damage) + "\n";
+    if (card.Is<SOZombie>()) {
+        const auto& z = static_cast<const SOZombie&>(card);
+        auto range = [](int lo, int hi) {
+            return lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi);
+        };
+        return "Hit points: " + range(z.minHP, z.maxHP) + "\nDamage: " + range(z.minDamage, z.maxDamage) +
+               "\n";
+    }
     return "";
 }
 
@@ -50,11 +69,11 @@ void CardInfo::SetPlates(const SOCard& card) {
     if (card.Is<SOWeaponMelee>()) {
         const auto& w = static_cast<const SOWeaponMelee&>(card);
         left = std::to_string(w.damage);
-        right = std::to_string(w.currentDurability);
+        right = std::to_string(UsesLeft(w.currentDurability, w.durability));
     } else if (card.Is<SOWeaponRange>()) {
         const auto& w = static_cast<const SOWeaponRange&>(card);
         left = std::to_string(w.damage);
-        right = std::to_string(w.currentAmmo);
+        right = std::to_string(UsesLeft(w.currentAmmo, w.ammo));
     } else if (card.Is<SOWeaponExplosive>()) {
         left = std::to_string(static_cast<const SOWeaponExplosive&>(card).damage);
     } else if (card.Is<SOHeal>()) {
@@ -68,7 +87,46 @@ void CardInfo::SetPlates(const SOCard& card) {
         textUIPlateLeft->text = left;
         textUIPlateLeft->color = leftColour;
     }
-    if (textUIPlateRight) textUIPlateRight->text = right;
+    if (textUIPlateRight) {
+        textUIPlateRight->text = right;
+        textUIPlateRight->color = engine::Colour::FromHex(0xE8E4DC);
+    }
+    auto [leftWord, rightWord] = PlateCaptions(card);
+    SetCaptions(left.empty() ? "" : leftWord, right.empty() ? "" : rightWord);
+}
+
+std::pair<std::string, std::string> CardInfo::PlateCaptions(const SOCard& card) {
+    if (card.Is<SOWeaponMelee>()) return {"DAMAGE", "USES LEFT"};
+    if (card.Is<SOWeaponRange>()) return {"DAMAGE", "ROUNDS"};
+    if (card.Is<SOWeaponExplosive>()) return {"BLAST", ""};
+    if (card.Is<SOHeal>()) return {"HEALS HP", ""};
+    if (card.Is<SOSyringe>()) return {"GIVES AV", ""};
+    if (card.Is<SOZombie>()) return {"HIT POINTS", "DAMAGE"};
+    return {"", ""};
+}
+
+void CardInfo::SetCaptions(const std::string& left, const std::string& right) {
+    if (textUIPlateLeftCaption) textUIPlateLeftCaption->text = left;
+    if (textUIPlateRightCaption) textUIPlateRightCaption->text = right;
+}
+
+void CardInfo::SetLiveZombie(const std::string& hp, const std::string& damage) {
+    if (textUIPlateLeft) {
+        textUIPlateLeft->text = hp;
+        textUIPlateLeft->color = engine::Colour::FromHex(0xD94848);
+    }
+    if (textUIPlateRight) {
+        textUIPlateRight->text = damage;
+        textUIPlateRight->color = engine::Colour::FromHex(0xF2C94C);
+    }
+    SetCaptions("HIT POINTS", "DAMAGE");
+    if (!textUIDesc) return;
+    // The rolled numbers take the place of the kind's ranges.
+    std::string desc = textUIDesc->text;
+    std::size_t cut = desc.find("Sell Price:");
+    std::string rest = cut == std::string::npos ? desc : desc.substr(cut);
+    std::string blow = damage == "??" ? "?? (it is gathering itself)" : damage;
+    textUIDesc->text = "Hit points: " + hp + "\nDamage: " + blow + "\n" + rest;
 }
 
 void CardInfo::OnPointerClick(const engine::PointerEventData&) {

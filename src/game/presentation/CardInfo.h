@@ -7,6 +7,7 @@
 #include "game/data/SOCard.h"
 
 #include <string>
+#include <utility>
 
 namespace talom::game {
 
@@ -19,16 +20,26 @@ class CardInfo : public engine::Component, public engine::IPointerClickHandler {
     // amount; right: uses or rounds); either may be left out.
     engine::Text* textUIPlateLeft = nullptr;
     engine::Text* textUIPlateRight = nullptr;
+    // The words under the plates, saying what each number is ("DAMAGE", "USES LEFT").
+    engine::Text* textUIPlateLeftCaption = nullptr;
+    engine::Text* textUIPlateRightCaption = nullptr;
 
     // Fills the popup from a card; nothing for none.
     void SetInfo(const CardPtr& card);
+    // As SetInfo, for a zombie on the board: its rolled hit points and damage as its labels
+    // read them (the wretched's hidden blow reads "??").
+    void SetLiveZombie(const std::string& hp, const std::string& damage);
     void OnPointerClick(const engine::PointerEventData& e) override;
 
     // The description as the popup shows it: the kind's numbers, the sell price, the text.
     static std::string Description(const SOCard& card);
 
+    // The words that name a card's two numbers, left and right; empty where it has none.
+    static std::pair<std::string, std::string> PlateCaptions(const SOCard& card);
+
   private:
     void SetPlates(const SOCard& card);
+    void SetCaptions(const std::string& left, const std::string& right);
 };
 
 } // namespace talom::game

@@ -12,6 +12,11 @@ std::vector<PanelStack::Entry>& PanelStack::Entries() {
     return entries;
 }
 
+std::vector<PanelStack::Entry>& PanelStack::Closing() {
+    static std::vector<Entry> closing;
+    return closing;
+}
+
 void PanelStack::Prune() {
     auto& entries = Entries();
     std::erase_if(entries, [](const Entry& e) { return !e.panel || !e.panel->activeSelf(); });
@@ -35,6 +40,10 @@ bool PanelStack::Open(GameObject* panel, Kind kind, std::function<void()> back,
 
 void PanelStack::Close(const GameObject* panel) {
     auto& entries = Entries();
+    auto& closing = Closing();
+    std::erase_if(closing, [](const Entry& e) { return !e.panel || !e.panel->activeSelf(); });
+    for (const Entry& e : entries)
+        if (e.panel.get() == panel) closing.push_back(e);
     std::erase_if(entries, [panel](const Entry& e) { return !e.panel || e.panel.get() == panel; });
 }
 
@@ -65,6 +74,8 @@ GameObject* PanelStack::Top() {
 }
 
 bool PanelStack::Back() {
+    // Mid-fade the screen is changing: the key waits for the far side (and asks nothing).
+    if (IsFading && IsFading()) return true;
     Prune();
     auto& entries = Entries();
     if (entries.empty()) return false;
@@ -78,7 +89,11 @@ bool PanelStack::Back() {
 
 void PanelStack::DismissAll() {
     // Each dismissal may close others or open nothing; take the list as it stands.
-    std::vector<Entry> open = std::move(Entries());
+    std::vector<Entry> open = std::move(Closing());
+    Closing().clear();
+    std::erase_if(open, [](const Entry& e) { return !e.panel || !e.panel->activeSelf(); });
+    for (Entry& e : Entries())
+        open.push_back(std::move(e));
     Entries().clear();
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         if (!it->panel) continue;

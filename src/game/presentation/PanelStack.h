@@ -37,6 +37,19 @@ class PanelStack {
     // already open keeps its place.
     static bool Open(engine::GameObject* panel, Kind kind, std::function<void()> back,
                      std::function<void()> dismiss);
+    // Opens the panel of `owner`'s object with two of its own operations as the back key's
+    // and the dismissal's (an empty `back` leaves the key to it alone).
+    template <class T> static bool OpenFor(T* owner, Kind kind, void (T::*back)(), void (T::*dismiss)()) {
+        engine::Handle<T> self(owner);
+        return Open(
+            owner->gameObject(), kind,
+            [self, back] {
+                if (self && back) (self.get()->*back)();
+            },
+            [self, dismiss] {
+                if (self) (self.get()->*dismiss)();
+            });
+    }
     // The panel is closing: it leaves the stack (its lock is free from now on).
     static void Close(const engine::GameObject* panel);
     static bool IsOpen(const engine::GameObject* panel);
@@ -62,8 +75,11 @@ class PanelStack {
     // Forgets panels that went away without closing (destroyed or switched off).
     static void Prune();
     static std::vector<Entry>& Entries();
+    // Panels closed but still sliding away: put away at once too when everything is.
+    static std::vector<Entry>& Closing();
     static inline const bool registered = (engine::StaticRegistry::Register([] {
                                                Entries().clear();
+                                               Closing().clear();
                                                IsFading = nullptr;
                                            }),
                                            true);

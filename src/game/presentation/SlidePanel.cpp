@@ -12,15 +12,7 @@ void SlidePanel::Click() {
 void SlidePanel::OnEnable() {
     closing = false;
     // Over the screen without its lock: the back key closes it first.
-    engine::Handle<SlidePanel> self(this);
-    PanelStack::Open(
-        gameObject(), PanelStack::Kind::Over,
-        [self] {
-            if (self) self->Close();
-        },
-        [self] {
-            if (self) self->Disable();
-        });
+    PanelStack::OpenFor(this, PanelStack::Kind::Over, &SlidePanel::Close, &SlidePanel::Disable);
     Opened();
 }
 

@@ -15,5 +15,6 @@ list(APPEND TALOM_GAME_SOURCES
   presentation/CanvasInfo.cpp
   presentation/CardInfo.cpp
   presentation/ImageLoading.cpp
+  presentation/LongPress.cpp
   presentation/MagnifyingGlass.cpp
 )

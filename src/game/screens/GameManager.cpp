@@ -198,6 +198,9 @@ void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<
 bool GameManager::AtHome() const { return CanvasInGame::isHome; }
 
 bool GameManager::OpenCovering(GameObject* panel, std::function<void()> back, std::function<void()> dismiss) {
+    // A panel still sliding away opens again only once it is gone: its slide's end would
+    // switch it off under the new opening.
+    if (IsOpen(panel)) return false;
     return PanelStack::Open(panel, PanelStack::Kind::Covering, std::move(back), std::move(dismiss));
 }
 
@@ -206,10 +209,16 @@ void GameManager::ToggleUseCardPanel(bool val) {
     if (val) {
         if (PanelStack::IsOpen(useCardPanel)) return;
         Handle<GameManager> self(this);
-        auto close = [self] {
+        auto back = [self] {
             if (self) self->ToggleUseCardPanel(false);
         };
-        if (!OpenCovering(useCardPanel, close, close)) return;
+        auto dismiss = [self] {
+            if (!self) return;
+            SetActive(self->useCardTargeter, false);
+            SetActive(self->useCardPanel, false);
+            SetActive(self->boardCardTargeter, !self->AtHome());
+        };
+        if (!OpenCovering(useCardPanel, back, dismiss)) return;
         SetActive(useCardTargeter, true);
         SetActive(useCardPanel, true);
     } else {
@@ -284,26 +293,34 @@ Routine GameManager::ToggleSellPanelAtEndOfFrame() {
 
 void GameManager::ToggleBackpack() {
     if (!backpack) return;
+    // The backpack also opens over the trader's counter (which keeps the lock), so that a
+    // player who came with an empty hand can take out what they mean to sell.
+    const bool atCounter = Trader::IsActive && Trader::IsActive();
     if (!PanelStack::IsOpen(backpack)) {
         Handle<GameManager> self(this);
         auto back = [self] {
             if (self) self->ToggleBackpack();
         };
-        auto dismiss = [self] {
+        auto dismiss = [self, atCounter] {
             if (!self) return;
             SetActive(self->backpack, false);
-            SetActive(self->boardCardTargeter, !self->AtHome());
+            SetActive(self->boardCardTargeter, !self->AtHome() && !atCounter);
+            if (atCounter) SetActive(self->traderTargeter, true);
             if (Menu::EnableIcons) Menu::EnableIcons();
         };
-        if (!OpenCovering(backpack, back, dismiss)) return;
+        bool opened = atCounter ? PanelStack::Open(backpack, PanelStack::Kind::Over, back, dismiss)
+                                : OpenCovering(backpack, back, dismiss);
+        if (!opened) return;
         SetActive(backpack, true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
         SetActive(boardCardTargeter, false);
+        if (atCounter) SetActive(traderTargeter, false);
     } else {
         PanelStack::Close(backpack);
         if (Backpack* pack = Comp<Backpack>(backpack)) pack->SlideOut();
         else SetActive(backpack, false);
-        SetActive(boardCardTargeter, !AtHome());
+        SetActive(boardCardTargeter, !AtHome() && !atCounter);
+        if (atCounter) SetActive(traderTargeter, true);
     }
     if (Tutorial::ToggleBackpack) Tutorial::ToggleBackpack();
 }
@@ -344,9 +361,19 @@ void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
         SetActive(boardCardTargeter, false);
     } else {
         PanelStack::Close(trader);
+        // The sell area opened over the trader goes with it.
+        if (PanelStack::IsOpen(sellPanel)) {
+            PanelStack::Close(sellPanel);
+            SetActive(sellTargeter, false);
+            if (SellPanel::Hide) SellPanel::Hide();
+            else SetActive(sellPanel, false);
+        }
         SetActive(trader, false);
         SetActive(traderTargeter, false);
         SetActive(boardCardTargeter, !AtHome());
+        // The exit was not refreshed while the trader was open (a flip may have ended
+        // under it): it follows the board again now.
+        if (!runOver) CheckIfBoardIsSafe();
     }
 }
 

@@ -17,7 +17,8 @@ void GameManager::ShowDialogue(DialoguePtr dialogue, std::function<void()> onPre
 void GameManager::Update() {
     // The desktop's Escape is the phone's back key: released, it closes the quit question if
     // that is up, else the topmost open panel, and asks to quit only when nothing is open.
-    if (!Input::GetKeyUp(Key::Escape)) return;
+    // A card held under the finger keeps the screen as it is.
+    if (!Input::GetKeyUp(Key::Escape) || HandCards::cardDragging) return;
     auto* quit = canvasQuit ? canvasQuit->GetComponent<CanvasQuit>() : nullptr;
     if (quit && canvasQuit->activeSelf()) {
         quit->Toggle();

@@ -24,15 +24,7 @@ void PinInfo::Awake() {
 }
 
 void PinInfo::OnEnable() {
-    engine::Handle<PinInfo> self(this);
-    PanelStack::Open(
-        gameObject(), PanelStack::Kind::Over,
-        [self] {
-            if (self) self->Close();
-        },
-        [self] {
-            if (self) self->Disable();
-        });
+    PanelStack::OpenFor(this, PanelStack::Kind::Over, &PinInfo::Close, &PinInfo::Disable);
     if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
 }
 
@@ -67,6 +59,9 @@ void PinInfo::Disable() {
 }
 
 void PinInfo::Begin() {
+    // A preview sliding away has already let its location go (the board's level is cleared):
+    // its Begin, pressed on the way out, begins nothing.
+    if (!PanelStack::IsOpen(gameObject())) return;
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
     if (!levelData || !Database::Instance) return;
     SaveData& save = Database::Instance->GetSaveData();
@@ -84,6 +79,8 @@ void PinInfo::Begin() {
         RefuseForSupplies();
         return;
     }
+    // From here the preview belongs to the way in: nothing closes it under the fade.
+    PanelStack::Close(gameObject());
     if (GameManager::Instance)
         GameManager::Instance->FadeOutIn([this, cost] { return EnterLocation(cost); }, 0);
 }

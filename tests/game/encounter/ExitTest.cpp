@@ -12,7 +12,7 @@
 namespace talom::game::test {
 
 class ExitTest : public LocationFixture {
-protected:
+  protected:
     Exit& Sign() { return *d().Require("ExitSign")->GetComponent<Exit>(); }
     void Press() { d().Tap("ExitSign"); }
     engine::Json SavedFile() {
@@ -129,16 +129,17 @@ TEST_F(ExitTest, ALocationClearedBeforePaysHalfTheSuppliesAndKeepsTheMapLevel) {
     EXPECT_FALSE(Map::clearPrevious);
 }
 
-TEST_F(ExitTest, AtTheTraderTheRewardIsNothingTheStockIsEmptiedAndThereIsNoRest) {
+TEST_F(ExitTest, LeavingTheTraderShowsNoRewardsEmptiesTheStockAndGoesStraightToTheMapWithoutARest) {
     int cleared = 0;
     Trader::ClearStocks = [&cleared] { ++cleared; };
     Save().money = 100;
     ClearOneWaveLocation(TestLevel(1, "Trader", 1));
-    EXPECT_EQ(TextOf("CanvasInGame/LevelClearInfo/Window/Reward"), "+$0 cash reward");
+    d().Step(2);
+    EXPECT_FALSE(Showing("LevelClearInfo"));
     EXPECT_EQ(Save().money, 100);
     EXPECT_EQ(cleared, 1);
-    DismissRewards();
-    Press();
+    d().Advance(2.5f);
+    EXPECT_TRUE(scene.map->activeInHierarchy());
     engine::Json saved = SavedFile();
     EXPECT_EQ(saved["allowRest"], false);
     EXPECT_EQ(saved["showMapTrader"], false);
@@ -149,7 +150,8 @@ TEST_F(ExitTest, AHandThatWillNotFitTheBackpackIsWarnedAbout) {
     // Three cards in hand and eight in the backpack: one more than its ten slots.
     Backpack* pack = Gm().backpack->GetComponent<Backpack>();
     pack->SetCards(CardList(8, Card("HL-04")));
-    while (HandCards::Cards().size() > 3) HandCards::Discard(HandCards::Cards().back()->gameObject()->GetComponent<CardHand>());
+    while (HandCards::Cards().size() > 3)
+        HandCards::Discard(HandCards::Cards().back()->gameObject()->GetComponent<CardHand>());
     while (HandCards::Cards().size() < 3) {
         HandCards::AddToHand(Card("HL-01"), {540, 960});
         d().Advance(0.4f);

@@ -45,6 +45,8 @@ class HistoryTest : public LocationFixture {
         Settle();
         d().Tap("ExitSign");
         d().Advance(1.1f);
+        // A trader pays nothing and shows no rewards: the one press takes the player away.
+        if (level->IsTrader()) return d().Advance(1.8f);
         d().Tap("LevelClearInfo");
         d().Advance(0.4f);
         d().Tap("ExitSign");

@@ -36,7 +36,7 @@ TEST_F(SettlementTest, WithAvExhaustedAnActionCostsOneHpAndAvStaysAtTheExhausted
     EXPECT_EQ(TheStatus().hp, 16); // 1 for the missing AV, 3 from the zombie
     EXPECT_EQ(Find("Status")->FindDeep("TextSlideOut")->GetComponent<engine::Text>()->text, "-4");
     // The numbers show the exhausted AV as 0.
-    EXPECT_NE(TheStatus().textValues->text.find("<color=#19A8DB>0</color>"), std::string::npos);
+    EXPECT_NE(TheStatus().textValues->text.find("<color=#19A8DB>AV 0</color>"), std::string::npos);
     d().Advance(1);
     TapSlot(5);
     EXPECT_EQ(TheStatus().av, -1);

@@ -64,7 +64,12 @@ TEST_F(VitalsTest, TappingTheStatusTogglesTheNumbers) {
     d().Tap("Status");
     EXPECT_TRUE(Showing("CanvasInGame/Header/Status/Values"));
     EXPECT_EQ(TheStatus().textValues->text,
-              "<color=red>12</color>/<color=#19A8DB>7</color>/<color=yellow>0</color>");
+              "<color=#D94848>HP 12</color>  <color=#19A8DB>AV 7</color>  <color=yellow>ARMOUR 0</color>");
+    // The bars carry their numbers all the time.
+    EXPECT_EQ(TheStatus().hpNumbers->text, "12 / 20");
+    EXPECT_EQ(TheStatus().avNumbers->text, "7 / 20");
+    Status::AddAv(-8); // exhausted: shown as 0
+    EXPECT_EQ(TheStatus().avNumbers->text, "0 / 20");
     d().Tap("Status");
     EXPECT_FALSE(Showing("CanvasInGame/Header/Status/Values"));
 }

@@ -16,29 +16,11 @@ using namespace engine;
 
 class DayLoopTest : public CampaignFixture {
 protected:
-    std::string ExitSprite() const {
-        return driver->Require("CanvasInGame/MenuBar/ExitSign")->GetComponent<Image>()->sprite;
-    }
-    void ReadDialogue() {
-        for (int i = 0; i < 20 && Active("CanvasDialogue"); ++i) {
-            driver->Advance(0.55f);
-            driver->Tap("CanvasDialogue");
-        }
-    }
     void Begin(int pin) {
         driver->Tap(PinPath(pin));
         driver->Advance(0.4f);
         driver->Tap("CanvasMap/PinInfo/Window/Begin");
         driver->Advance(2.2f);
-    }
-    void ClearBoard() {
-        for (int round = 0; round < 4 && ExitSprite() != "exit/clear"; ++round) {
-            ReadDialogue();
-            for (int i = 0; i < 9; ++i) {
-                driver->Tap("CanvasInGame/BoardTargets/Target" + std::to_string(i));
-                driver->Advance(0.35f);
-            }
-        }
     }
     void TapObject(GameObject* o) { driver->Tap(talom::test::Driver::CentreOf(o)); }
 };
@@ -55,14 +37,7 @@ TEST_F(DayLoopTest, ClearGoHomeRestStoreLeaveAndEnterTheNextLocation) {
     Begin(0);
     ASSERT_TRUE(Active("CanvasInGame"));
     driver->Advance(1.0f);
-    ClearBoard();
-    ASSERT_EQ(ExitSprite(), "exit/clear");
-    driver->Tap("CanvasInGame/MenuBar/ExitSign");
-    driver->Advance(1.5f);
-    driver->Tap("LevelClearInfo");
-    driver->Advance(0.5f);
-    driver->Tap("CanvasInGame/MenuBar/ExitSign");
-    driver->Advance(2.2f);
+    ClearAndLeave();
     ASSERT_TRUE(Active("CanvasMap"));
     ASSERT_TRUE(Save().allowRest);
     float supplies = Save().supplies;

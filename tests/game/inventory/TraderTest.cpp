@@ -9,6 +9,7 @@
 #include "game/data/SOTrader.h"
 #include "game/data/SOWeaponMelee.h"
 #include "game/data/SOWeaponRange.h"
+#include "game/inventory/Backpack.h"
 #include "game/inventory/CardSlotTrader.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/inventory/Trader.h"
@@ -175,16 +176,12 @@ TEST_F(TraderTest, AFinishedTraderLocationThrowsTheStockAway) {
     Buy(7);
     ASSERT_EQ(CardIn(7), nullptr);
     Close();
-    d().Tap("ExitSign"); // the location's one wave is done
+    d().Tap("ExitSign"); // the location's one wave is done: no rewards, off to the map
     d().Advance(0.2f);
-    ASSERT_TRUE(Showing("LevelClearInfo"));
+    EXPECT_FALSE(Showing("LevelClearInfo"));
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(CardIn(i), nullptr) << "slot " << i;
     // Back on the map, the next visit draws a fresh stock: the syringe is back.
-    d().Advance(1.0f);
-    TapObject(d().Require("LevelClearInfo"));
-    d().Advance(0.5f);
-    d().Tap("ExitSign");
     d().Advance(2.5f);
     ASSERT_TRUE(scene.map->activeInHierarchy());
     OpenAtTraderLocation(5000);
@@ -210,6 +207,44 @@ TEST_F(TraderTest, AHandCardSellsAtTheTraderForHalfItsPrice) {
     EXPECT_FALSE(Showing("SellPanel"));
     EXPECT_TRUE(Showing("TraderTargets"));
     EXPECT_TRUE(Showing("Trader"));
+}
+
+} // namespace talom::game::test
+
+namespace talom::game::test {
+
+TEST_F(TraderTest, APlayerWhoArrivesWithAnEmptyHandSellsFromTheBackpack) {
+    OpenAtTraderLocation(100);
+    Backpack* pack = Gm().backpack->GetComponent<Backpack>();
+    pack->SetCards({Card("WM-02")}); // price 25
+    ASSERT_EQ(HandCount(), 0);
+    // The backpack button stays lit over the counter, and opens the backpack over it.
+    d().Step(2);
+    TapMenu("Backpack");
+    d().Advance(0.4f);
+    ASSERT_TRUE(Gm().backpack->activeInHierarchy());
+    EXPECT_TRUE(Showing("Trader"));
+    EXPECT_FALSE(Showing("TraderTargets")) << "the stock is not bought through the backpack";
+    d().Tap("BackpackSlot0");
+    d().Advance(0.6f);
+    ASSERT_EQ(HandCount(), 1);
+    TapMenu("Backpack");
+    d().Advance(0.5f);
+    EXPECT_FALSE(Gm().backpack->activeInHierarchy());
+    EXPECT_TRUE(Showing("TraderTargets"));
+    EXPECT_TRUE(GameManager::isBoardObstructed) << "the counter still covers the board";
+    // Sold from the hand as usual.
+    d().PointerDown(GrabPoint(0));
+    d().PointerMove(engine::Vec2(540, 800));
+    d().PointerMove(engine::Vec2(540, 1070));
+    d().Step();
+    d().PointerUp();
+    EXPECT_EQ(MoneyPanel::GetMoney(), 112);
+    EXPECT_EQ(HandCount(), 0);
+    // Closing the counter frees the board again.
+    d().Advance(0.6f);
+    Close();
+    EXPECT_FALSE(GameManager::isBoardObstructed);
 }
 
 } // namespace talom::game::test

@@ -56,7 +56,14 @@ TEST(CardInfoText, EachKindShowsItsNumbersThenTheSellPriceAndTheDescription) {
 
     EXPECT_EQ(CardInfo::Description(*Card<SOToolBox>("Toolbox", 11, "Opens locks.")),
               "Sell Price: $5\n\nOpens locks.");
-    EXPECT_EQ(CardInfo::Description(*Card<SOWeaponExplosive>("Pipe Bomb", 1, "")), "Sell Price: $0\n\n");
+    // An explosive names its blast, which hits every face-up zombie.
+    auto bomb = Card<SOWeaponExplosive>("Pipe Bomb", 1, "");
+    bomb->damage = 6;
+    EXPECT_EQ(CardInfo::Description(*bomb), "Damage to every zombie: 6\nSell Price: $0\n\n");
+    // A weapon never used yet keeps 0 in its count: it shows its full count.
+    melee->currentDurability = 0;
+    EXPECT_EQ(CardInfo::Description(*melee),
+              "Damage: 4\nDurability: (5/5)\nSell Price: $3\n\nPries and bashes.");
 }
 
 class CardInfoTest : public OnlineFixture {

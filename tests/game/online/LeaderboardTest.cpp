@@ -3,6 +3,7 @@
 #include "OnlineFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/online/LeaderboardEntry.h"
@@ -261,6 +262,49 @@ TEST_F(LeaderboardTest, ClosingDropsLateRepliesAndReopeningStartsAtPageOne) {
     ASSERT_EQ(Rows().size(), 10u);
     EXPECT_EQ(Rows().front(), "#1 P1");
     EXPECT_EQ(Buttons(), "-N-Y");
+}
+
+} // namespace
+} // namespace talom::game::test
+
+namespace talom::game::test {
+namespace {
+
+TEST_F(LeaderboardTest, OtherPlayersNamesShowExactlyAsTypedAndStayClearOfTheInfoIcon) {
+    const std::string red = "<color=red>red</color>";
+    const std::string hidden = "<color=#00000000>gone</color>";
+    const std::string longName = "WWWWWWWWWWWWWWWW";
+    CannedService canned(
+        R"({"1":{"rank":"1","user_name":"<color=red>red</color>"},)"
+        R"("2":{"rank":"2","user_name":"<color=#00000000>gone</color>"},)"
+        R"("3":{"rank":"3","user_name":"WWWWWWWWWWWWWWWW","map_name":"<color=red>M</color>"}})");
+    BuildScene(canned.Url(), Record(1));
+    Open();
+    std::vector<LeaderboardEntry*> rows;
+    for (auto& child : driver->Require("RowList")->children())
+        if (!child->IsDestroying()) rows.push_back(child->GetComponent<LeaderboardEntry>());
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string names[] = {red, hidden, longName};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        engine::Text* name = rows[i]->userName;
+        EXPECT_EQ(name->text, names[i]);
+        // Drawn as one run in the row's own colour: no markup paints or hides it.
+        auto runs = name->Runs();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].text, names[i]);
+        EXPECT_EQ(runs[0].colour, name->color);
+        // However long, the name is clipped short of the (i) icon.
+        engine::GameObject* clip = name->gameObject()->parent();
+        ASSERT_NE(clip->GetComponent<engine::RectMask>(), nullptr);
+        engine::GameObject* more = rows[i]->gameObject()->Find("More");
+        EXPECT_LT(clip->transform().localPosition.x + clip->transform().sizeDelta.x / 2,
+                  more->transform().localPosition.x - more->transform().sizeDelta.x / 2);
+    }
+    // The player's card shows the service's texts as they came, too.
+    driver->Tap(talom::test::Driver::CentreOf(rows[2]->gameObject()));
+    auto* map = driver->Require("MapName")->GetComponent<engine::Text>();
+    EXPECT_EQ(map->Runs().size(), 1u);
+    EXPECT_EQ(map->Runs()[0].text, "Map: <color=red>M</color>");
 }
 
 } // namespace

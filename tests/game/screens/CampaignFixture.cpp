@@ -83,4 +83,38 @@ bool CampaignFixture::SlidingTextShown(const std::string& text) const {
     return false;
 }
 
+std::string CampaignFixture::ExitSprite() const {
+    return driver->Require("CanvasInGame/MenuBar/ExitSign")->GetComponent<Image>()->sprite;
+}
+
+void CampaignFixture::ReadDialogue() {
+    for (int i = 0; i < 20 && Active("CanvasDialogue"); ++i) {
+        driver->Advance(0.55f);
+        driver->Tap("CanvasDialogue");
+    }
+}
+
+void CampaignFixture::ClearBoard() {
+    for (int round = 0; round < 4 && ExitSprite() != "exit/clear"; ++round) {
+        ReadDialogue();
+        for (int i = 0; i < 9; ++i) {
+            driver->Tap("CanvasInGame/BoardTargets/Target" + std::to_string(i));
+            driver->Advance(0.35f);
+        }
+    }
+}
+
+void CampaignFixture::ClearAndLeave() {
+    ClearBoard();
+    ASSERT_EQ(ExitSprite(), "exit/clear");
+    driver->Tap("CanvasInGame/MenuBar/ExitSign"); // the last wave is done
+    driver->Advance(1.5f);
+    ASSERT_TRUE(Active("LevelClearInfo"));
+    driver->Tap("LevelClearInfo");
+    driver->Advance(0.5f);
+    ASSERT_EQ(ExitSprite(), "exit/exit");
+    driver->Tap("CanvasInGame/MenuBar/ExitSign"); // home to the map with the loot
+    driver->Advance(2.2f);
+}
+
 } // namespace talom::game::test

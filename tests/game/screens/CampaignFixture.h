@@ -81,6 +81,14 @@ class CampaignFixture : public ::testing::Test {
     static std::string FirstLine(const std::string& id);
     // A floating text with exactly this text somewhere in the scene.
     bool SlidingTextShown(const std::string& text) const;
+    // The exit sign's picture.
+    std::string ExitSprite() const;
+    // Reads an open dialogue to its end.
+    void ReadDialogue();
+    // Turns over and loots the board until the exit opens.
+    void ClearBoard();
+    // Clears a one-wave location's board, takes the rewards and leaves for the map.
+    void ClearAndLeave();
 
     std::filesystem::path folder;
     std::unique_ptr<talom::test::Driver> driver;

@@ -151,11 +151,20 @@ TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) 
     EXPECT_FLOAT_EQ(held->transform().localScale.x, CardHand::HELD_SCALE);
     EXPECT_FALSE(held->canvas->receivesRaycasts);
     EXPECT_FLOAT_EQ(held->transform().localRotation, 0);
-    d().PointerMove(engine::Vec2(700, 900));
-    // The same frame the pointer moved, the card is there.
-    EXPECT_EQ(held->transform().position(), engine::Vec2(700, 900));
+    d().PointerMove(engine::Vec2(700, 300));
+    // Over the hand, the same frame the pointer moved, the card is under it.
+    EXPECT_EQ(held->transform().position(), engine::Vec2(700, 300));
+    // Over the board it rides beside the finger, towards the middle, clear of the card
+    // under the finger (a slot is 280 wide; the held card 308).
     d().PointerMove(engine::Vec2(710, 1300));
-    EXPECT_EQ(held->transform().position(), engine::Vec2(710, 1300));
+    d().Step(30);
+    engine::Vec2 at = held->transform().position();
+    EXPECT_NEAR(at.x, 710 - CardHand::AIM_SIDE, 1);
+    EXPECT_NEAR(at.y, 1300 + CardHand::AIM_UP, 1);
+    EXPECT_GE(std::abs(at.x - 710), 140 + 154);
+    d().PointerMove(engine::Vec2(300, 1300));
+    d().Step(30);
+    EXPECT_NEAR(held->transform().position().x, 300 + CardHand::AIM_SIDE, 1);
     d().PointerUp();
     // Released over nothing: it is let go at the end of the frame and flies home.
     EXPECT_EQ(HandCards::cardDragging.get(), nullptr);

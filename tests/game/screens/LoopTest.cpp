@@ -20,31 +20,11 @@ class LoopTest : public CampaignFixture {
         auto* pin = driver->Require(PinPath(i))->GetComponent<Pin>();
         return pin->image->color == Colour(1, 0, 0, 1);
     }
-    std::string ExitSprite() const {
-        return driver->Require("CanvasInGame/MenuBar/ExitSign")->GetComponent<Image>()->sprite;
-    }
-    // Reads an open dialogue to its end.
-    void ReadDialogue() {
-        for (int i = 0; i < 20 && Active("CanvasDialogue"); ++i) {
-            driver->Advance(0.55f);
-            driver->Tap("CanvasDialogue");
-        }
-    }
     // Taps the pin and its Begin button.
     void Begin(int pin) {
         driver->Tap(PinPath(pin));
         driver->Advance(0.4f);
         driver->Tap("CanvasMap/PinInfo/Window/Begin");
-    }
-    // Turns over and loots the board until the exit opens.
-    void ClearBoard() {
-        for (int round = 0; round < 4 && ExitSprite() != "exit/clear"; ++round) {
-            ReadDialogue();
-            for (int i = 0; i < 9; ++i) {
-                driver->Tap("CanvasInGame/BoardTargets/Target" + std::to_string(i));
-                driver->Advance(0.35f);
-            }
-        }
     }
 };
 
@@ -60,16 +40,7 @@ TEST_F(LoopTest, TitleMapLocationClearMapRefusalRestAndTheNextLocation) {
     ASSERT_TRUE(Active("CanvasInGame"));
     EXPECT_FLOAT_EQ(Save().supplies, 0.75f);
     driver->Advance(1.0f); // the first wave is dealt
-    ClearBoard();
-    ASSERT_EQ(ExitSprite(), "exit/clear");
-    driver->Tap("CanvasInGame/MenuBar/ExitSign"); // the last wave is done
-    driver->Advance(1.5f);
-    ASSERT_TRUE(Active("LevelClearInfo"));
-    driver->Tap("LevelClearInfo");
-    driver->Advance(0.5f);
-    ASSERT_EQ(ExitSprite(), "exit/exit");
-    driver->Tap("CanvasInGame/MenuBar/ExitSign"); // home to the map with the loot
-    driver->Advance(2.2f);
+    ClearAndLeave();
 
     ASSERT_TRUE(Active("CanvasMap"));
     EXPECT_FALSE(Active("CanvasInGame"));
@@ -120,14 +91,7 @@ TEST_F(LoopTest, ClearingTheLastPinMarksThatPin) {
     Begin(1);
     driver->Advance(3.2f);
     ASSERT_TRUE(Active("CanvasInGame"));
-    ClearBoard();
-    ASSERT_EQ(ExitSprite(), "exit/clear");
-    driver->Tap("CanvasInGame/MenuBar/ExitSign");
-    driver->Advance(1.5f);
-    driver->Tap("LevelClearInfo");
-    driver->Advance(0.5f);
-    driver->Tap("CanvasInGame/MenuBar/ExitSign");
-    driver->Advance(2.2f);
+    ClearAndLeave();
 
     ASSERT_TRUE(Active("CanvasMap"));
     EXPECT_EQ(FileRecord().mapLevel, 3);

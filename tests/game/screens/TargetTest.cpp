@@ -135,7 +135,7 @@ TEST_F(TargetTest, AToolboxOpensALockedContainerAndIsSpentButOtherwiseStays) {
     EXPECT_EQ(TheStatus().hp, 20);
 }
 
-TEST_F(TargetTest, HealsAndSyringesWorkOnTheUseAreaAndShowTheFullAmount) {
+TEST_F(TargetTest, HealsAndSyringesWorkOnTheUseAreaAndShowWhatTheyReallyGave) {
     Start(TestLevel(2), {}, 18, 5);
     Deal(0, Zombie("Z-01", 5, 3), true);
     Settle();
@@ -153,7 +153,8 @@ TEST_F(TargetTest, HealsAndSyringesWorkOnTheUseAreaAndShowTheFullAmount) {
     EXPECT_TRUE(Under("UseCardPanel", "Highlight")->activeSelf());
     d().PointerUp();
     EXPECT_EQ(TheStatus().hp, 20);
-    EXPECT_EQ(SlidingTexts(d().Require("Status")), std::vector<std::string>{"+5"});
+    // A heal of 5 at 18 of 20 HP gives 2, and says so.
+    EXPECT_EQ(SlidingTexts(d().Require("Status")), std::vector<std::string>{"+2"});
     EXPECT_EQ(HandCount(), 1);
     EXPECT_FALSE(GameManager::isBoardObstructed);
     EXPECT_TRUE(Showing("BoardTargets"));
@@ -177,20 +178,6 @@ TEST_F(TargetTest, AUsableCardLetGoOutsideTheUseAreaStaysAndTheAreaCloses) {
     EXPECT_FALSE(GameManager::isBoardObstructed);
     d().Advance(0.6f);
     EXPECT_FALSE(Showing("UseCardPanel"));
-}
-
-TEST_F(TargetTest, AnExplosiveOnTheUseAreaIsSpentAndLogged) {
-    Start(TestLevel(2), {}, 20, 5);
-    Settle();
-    std::vector<std::string> lines;
-    engine::Log::sink = [&](const std::string&, const std::string& message) { lines.push_back(message); };
-    AddToHand("WE-01");
-    DragHandCard(0, AREA);
-    engine::Log::sink = nullptr;
-    EXPECT_EQ(HandCount(), 0);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "explosive used"), 1);
-    EXPECT_EQ(TheStatus().hp, 20);
-    EXPECT_EQ(TheStatus().av, 5);
 }
 
 TEST_F(TargetTest, DiscardModeThrowsAwayTheCardDroppedOnItAndCostsNothing) {

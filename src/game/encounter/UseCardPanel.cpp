@@ -1,0 +1,18 @@
+#include "game/encounter/UseCardPanel.h"
+
+#include "game/encounter/CardHand.h"
+#include "game/encounter/HandCards.h"
+#include "game/encounter/TargetCardUse.h"
+
+namespace talom::game {
+
+void UseCardPanel::Update() {
+    const CardHand* held = HandCards::cardDragging.get();
+    if (!hint || !held) return;
+    TargetCardUse::Outcome outcome = TargetCardUse::Predict(held->data);
+    if (outcome.words.empty()) return;
+    hint->text = outcome.words;
+    hint->color = outcome.works ? engine::Colour::FromHex(0x4CC16B) : engine::Colour::FromHex(0xD94848);
+}
+
+} // namespace talom::game
