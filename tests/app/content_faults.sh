@@ -7,15 +7,7 @@
 set -u
 TALOM="$1"
 SOURCE_CONTENT="$2"
-tmp="$(mktemp -d)"
-game="" xvfb=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # A copy of the shipped content with one change made by a line of Python.
@@ -80,7 +72,6 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command 
     echo "PASS (the message box was not tried: no Xvfb, xdotool or xwininfo)"
     exit 0
 fi
-source "$(dirname "$0")/xvfb.sh"
 if ! start_xvfb "$tmp"; then
     echo "PASS (the message box was not tried: Xvfb cannot start here)"
     exit 0

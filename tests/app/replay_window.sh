@@ -4,31 +4,14 @@
 # the window and the game exits 0. Skipped (exit 77) where Xvfb cannot start.
 set -u
 TALOM="$1"
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIP: Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)"
-    exit 77
-fi
-tmp="$(mktemp -d)"
-game="" xvfb=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- game output"; cat "$tmp/out" "$tmp/err" 2>/dev/null | grep -v '^ALSA' | tail -20
-    exit 1
-}
+source "$(dirname "$0")/xvfb.sh"
+need_window_tools
 
 "$TALOM" --autoplay --headless --seed 4 --actions 30 --data-dir "$tmp/data" >"$tmp/bot" 2>&1 ||
     { cat "$tmp/bot"; fail "the bot's session failed"; }
 replay="$(sed -n 's/^replay: //p' "$tmp/bot")"
 [ -f "$replay" ] || fail "the bot left no replay (it said: $(cat "$tmp/bot"))"
 
-source "$(dirname "$0")/xvfb.sh"
 if ! start_xvfb "$tmp"; then
     echo "SKIP: Xvfb cannot start here"
     exit 77

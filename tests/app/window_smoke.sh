@@ -5,26 +5,9 @@
 # drawing. Skipped (exit 77) where Xvfb cannot start.
 set -u
 TALOM="$1"
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIP: Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)"
-    exit 77
-fi
-tmp="$(mktemp -d)"
-game="" xvfb=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- game output"; cat "$tmp/out" "$tmp/err" 2>/dev/null | grep -v '^ALSA' | tail -20
-    exit 1
-}
-
 source "$(dirname "$0")/xvfb.sh"
+need_window_tools
+
 if ! start_xvfb "$tmp"; then
     echo "SKIP: Xvfb cannot start here"
     exit 77

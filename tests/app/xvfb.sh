@@ -1,4 +1,31 @@
-# Sourced by the window tests. start_xvfb FOLDER: starts Xvfb on a display it picks itself
+# Sourced by the window tests, after `set -u` and TALOM are set.
+# A scratch folder $tmp, removed at exit with the game ($game) and Xvfb ($xvfb) it started.
+tmp="$(mktemp -d)"
+game="" xvfb=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# need_window_tools: skips the test (exit 77) unless Xvfb and xdotool are installed.
+need_window_tools() {
+    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+        echo "SKIP: Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)"
+        exit 77
+    fi
+}
+
+# fail WHY: the test fails, showing the end of what the game said.
+fail() {
+    echo "FAIL: $*"
+    echo "--- game output"; cat "$tmp/out" "$tmp/err" 2>/dev/null | grep -v '^ALSA' | tail -20
+    exit 1
+}
+
+# start_xvfb FOLDER: starts Xvfb on a display it picks itself
 # (it writes the number to fd 3), sets $xvfb to its process and exports DISPLAY; returns 1
 # when Xvfb cannot start here.
 start_xvfb() {
