@@ -14,16 +14,18 @@ const std::vector<Journal::Page>& Journal::Pages() {
          "no AV "
          "left it costs one <color=#D94848>HP</color> instead. After each of those, every zombie facing you "
          "strikes back."},
-        {"Your hand", "You hold up to seven cards. Press one, drag it onto its target and let go. Weapons go "
-                      "on zombies, heals "
-                      "and syringes on the use area that opens while you hold them. A card let go anywhere "
+        {"Your hand", "You hold up to seven cards. Press one, drag it onto its target and let go. Melee "
+                      "weapons and guns go on zombies; heals, syringes and explosives on the use area "
+                      "that opens while you hold them. A card let go anywhere "
                       "else flies back to "
-                      "your hand."},
+                      "your hand. A heal at full health or a syringe at full AV is refused and stays with "
+                      "you."},
         {"Weapons",
          "Melee weapons hit hard but wear out: the small number is the uses left. Guns cost no AV and give "
          "the "
-         "zombies no chance to strike, but bullets bounce off the Armoured. Explosives are thrown on the use "
-         "area."},
+         "zombies no chance to strike, but bullets bounce off the Armoured. An explosive dropped on the use "
+         "area hits every zombie showing its face, costs no AV and lets none of them strike back. With no "
+         "zombie in sight it stays in your hand."},
         {"Zombies", "The red number is a zombie's HP, the other its bite. The Clown calls in more walkers "
                     "after every move "
                     "you make. The Wretched gathers itself for one heavy blow. The Blobber bursts and melts "

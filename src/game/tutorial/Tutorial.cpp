@@ -51,6 +51,12 @@ bool HandHoldsSyringe() {
     return false;
 }
 
+// A heal would be refused now: the player has not been hurt yet.
+bool HealthIsFull() {
+    if (!Status::GetStats || !Status::GetLimits) return false;
+    return Status::GetStats()[0] >= Status::GetLimits()[0];
+}
+
 int BackpackCount() {
     return GameManager::Instance ? GameManager::Instance->GetBackpackCardsCount() : 0;
 }
@@ -371,7 +377,9 @@ void Tutorial::_OnCardAcquire() {
         break;
     case 5:
         Say(dlgUseCard);
-        DragCard(true);
+        // Unhurt, the bandage would be refused: it is kept for later and the way is open.
+        if (HealthIsFull()) Only(MenuButton::Exit);
+        else DragCard(true);
         break;
     case 6:
         Only(MenuButton::Exit);

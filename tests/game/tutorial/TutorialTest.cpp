@@ -4,6 +4,7 @@
 #include "game/tutorial/TutorialFixture.h"
 
 #include "game/data/Globals.h"
+#include "game/encounter/Status.h"
 #include "game/screens/Menu.h"
 
 namespace talom::game::test {
@@ -281,6 +282,23 @@ TEST_F(TutorialTest, AWalkerFelledAtTheFirstBlowInWaveFourStillOpensTheWay) {
     ReadDialogues();
     EXPECT_EQ(TimesSaid("D-T06"), 1);
     EXPECT_EQ(Pressable(), EXIT);
+}
+
+TEST_F(TutorialTest, AnUnhurtPlayerKeepsTheBandageInWaveFiveAndTheWayOpens) {
+    StartAtWave(5, {"WM-02"});
+    Status::AddHp(20);
+    ASSERT_EQ(Status::GetStats()[0], Status::GetLimits()[0]);
+    int slot = OnlyCard();
+    TapSlot(slot);
+    ReadDialogues();
+    TapSlot(slot);
+    d().Advance(0.6f);
+    ReadDialogues();
+    EXPECT_EQ(TimesSaid("D-T08"), 1);
+    EXPECT_TRUE(Pointers().empty()) << "no drag toward a use that would be refused";
+    EXPECT_EQ(Pressable(), EXIT);
+    ASSERT_EQ(Hand().size(), 2u);
+    EXPECT_EQ(HandCardId(1), "HL-01");
 }
 
 TEST_F(TutorialTest, InWaveEightClosingTheBackpackWithoutTheShotLeadsBackToIt) {
