@@ -25,15 +25,25 @@ class TitleTest : public CampaignFixture {
     }
 };
 
-TEST_F(TitleTest, ShowsTheReleaseNotesAndTheNameOfTheRecordAfterTheFirstFrame) {
+TEST_F(TitleTest, ShowsTheReleaseNotesAfterTheFirstFrame) {
     Build();
     EXPECT_TRUE(Active("ReleaseNotes"));
     EXPECT_TRUE(Active("CanvasTitle/ReleaseNotes/Window/Title"));
-    EXPECT_TRUE(Active("CanvasTitle/UserName"));
-    EXPECT_EQ(TextOf("CanvasTitle/UserName"), "User: _TEMP_");
     EXPECT_EQ(driver->PlayedCount("music/title"), 1);
     driver->Tap("ReleaseNotes");
     EXPECT_FALSE(Active("ReleaseNotes"));
+}
+
+TEST_F(TitleTest, BeforeANameIsEnteredNoUserLineShows) {
+    Build();
+    EXPECT_FALSE(Active("CanvasTitle/UserName"));
+    EXPECT_EQ(TextOf("CanvasTitle/UserName").find("_TEMP_"), std::string::npos);
+}
+
+TEST_F(TitleTest, ANamedPlayerSeesTheirNameAfterTheFirstFrame) {
+    Build(NamedPlayer());
+    EXPECT_TRUE(Active("CanvasTitle/UserName"));
+    EXPECT_EQ(TextOf("CanvasTitle/UserName"), "User: " + NamedPlayer().name);
 }
 
 struct PlayCase {
