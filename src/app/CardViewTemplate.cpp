@@ -102,6 +102,10 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     Text* damage =
         UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Reward());
     boardInfo->SetActive(false);
+    // 4b: a money card's amount, in its left plate.
+    Text* amount =
+        UiKit::Label(view, "Amount", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Colour::FromHex(0xFFCC9D));
+    amount->gameObject()->SetActive(false);
 
     // 5: a hand card's value (left plate) and uses left (right plate); a card that has no
     // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
@@ -164,6 +168,7 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     board->boardInfoPanel = boardInfo;
     board->hp = hp;
     board->damage = damage;
+    board->amount = amount;
     board->squib = squib;
     board->impact = impact;
     board->preview = preview->gameObject();

@@ -21,6 +21,8 @@
 #include "game/screens/Raid.h"
 #include "game/screens/ReleaseNotes.h"
 
+#include <memory>
+
 namespace talom::game {
 
 using namespace engine;
@@ -104,7 +106,7 @@ InputNamePanel* BuildNameEntry(GameObject* screen) {
     return panel;
 }
 
-void BuildReleaseNotes(GameObject* screen) {
+ReleaseNotes* BuildReleaseNotes(GameObject* screen) {
     GameObject* root = UiKit::Node(screen, "ReleaseNotes", CENTRE, SCREEN);
     auto* dim = root->AddComponent<Image>();
     dim->color = Colour(0, 0, 0, 0.55f);
@@ -125,6 +127,9 @@ void BuildReleaseNotes(GameObject* screen) {
         42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
     UiKit::Label(w, "Hint", {0, -480}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
                  UiKit::Muted());
+    notes->version = SceneBuilderCampaign::VERSION;
+    notes->ShowIfNew();
+    return notes;
 }
 
 } // namespace
@@ -151,7 +156,12 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
     if (Database::Instance)
         title->tutorialLevel = Database::Instance->GetContent().FindLevelByName("Tutorial");
     title->inputNamePanel = BuildNameEntry(screen);
-    BuildReleaseNotes(screen);
+    // The notes open by themselves once per version; this button opens them again.
+    auto notesSlot = std::make_shared<Handle<ReleaseNotes>>();
+    UiKit::SlabButton(screen, "WhatsNew", {540, 200}, {360, 100}, "WHAT'S NEW", "ui/button", [notesSlot] {
+        if (*notesSlot) (*notesSlot)->Open();
+    });
+    *notesSlot = Handle<ReleaseNotes>(BuildReleaseNotes(screen));
     return screen;
 }
 

@@ -196,6 +196,9 @@ void BuildSearchPanel(GameObject* screen, GameManager* gm) {
     auto* panel = root->AddComponent<SearchPanel>();
     panel->imageCard = UiKit::Picture(w, "Card", {0, 40}, {280, 392}, "");
     panel->imageCard->preserveAspect = true;
+    // The picture is a board card's size: its name sits where the board card's does.
+    panel->cardName = UiKit::Label(panel->imageCard->gameObject(), "Name", {0, -154}, {240, 56}, "", 30,
+                                   FontFace::BodyBold, UiKit::Body());
     GameObject* frame =
         UiKit::Picture(w, "ProgressFrame", {0, -270}, {600, 60}, "ui/progress_frame")->gameObject();
     panel->progress = UiKit::Picture(frame, "Progress", {0, 0}, {580, 40}, "ui/progress_fill");

@@ -95,6 +95,10 @@ void CardBoard::ShowData(bool faceUp) {
         if (toolInfo) toolInfo->SetActive(true);
     } else if (data->Is<SOMoney>()) {
         ShowBoardInfo(false);
+        if (amount) {
+            amount->text = std::to_string(std::static_pointer_cast<SOMoney>(data)->GetAmount());
+            amount->gameObject()->SetActive(true);
+        }
     }
 }
 

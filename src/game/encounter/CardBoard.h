@@ -18,6 +18,8 @@ class CardBoard : public Card {
     engine::GameObject* boardInfoPanel = nullptr;
     engine::Text* hp = nullptr;
     engine::Text* damage = nullptr;
+    // A money card's amount, on its left plate.
+    engine::Text* amount = nullptr;
     // The blobber's fuse marker.
     engine::Image* squib = nullptr;
     Impact* impact = nullptr;

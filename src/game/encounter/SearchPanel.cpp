@@ -42,6 +42,7 @@ void SearchPanel::Show(bool val, CardSlot* slot, std::shared_ptr<SOSearchable> c
     searching = true;
     gameObject()->SetActive(true);
     if (imageCard) imageCard->sprite = data->Face();
+    if (cardName) cardName->text = data->name;
     TweenProgress();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Static.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ class SearchPanel : public engine::Component {
     static inline engine::Port<bool()> IsSearching;
 
     engine::Image* imageCard = nullptr;
+    // The container's name, on the name plate of its picture.
+    engine::Text* cardName = nullptr;
     engine::Image* progress = nullptr;
     std::shared_ptr<SOSearchable> data;
     engine::Handle<CardSlot> cardSlot;

@@ -50,8 +50,11 @@ void CanvasTitleScreen::_UpdateUserName() {
 Routine CanvasTitleScreen::NameRoutine() {
     co_await EndOfFrame{};
     if (!userName || !Database::Instance) co_return;
-    userName->gameObject()->SetActive(true);
-    userName->text = "User: " + Database::Instance->GetSaveData().name;
+    // Until a name is entered the record holds a placeholder, which is no name to show.
+    const std::string& name = Database::Instance->GetSaveData().name;
+    const bool named = !name.empty() && name != "_TEMP_";
+    userName->gameObject()->SetActive(named);
+    userName->text = named ? "User: " + name : std::string{};
 }
 
 Routine CanvasTitleScreen::BannerRoutine() {

@@ -2,7 +2,9 @@
 // tutorial's face-down deals and the trader card.
 #include "game/encounter/LocationFixture.h"
 
+#include "game/data/SOMoney.h"
 #include "game/data/SOTrader.h"
+#include "game/inventory/MoneyPanel.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace talom::game::test {
@@ -92,6 +94,24 @@ TEST_F(DealTest, TheTraderCardIsDealtFaceDown) {
         }
         ClearBoard();
     }
+}
+
+TEST_F(DealTest, AMoneyCardShowsItsAmountInItsPlateAndATapPaysJustThat) {
+    Start(TestLevel(3));
+    auto cash = std::static_pointer_cast<SOMoney>(Card("MNY-01")->Clone());
+    cash->minAmount = cash->maxAmount = 37;
+    CardBoard* card = Deal(4, cash, true);
+    Settle();
+    engine::GameObject* amount = card->gameObject()->Find("Amount");
+    ASSERT_TRUE(amount);
+    EXPECT_TRUE(amount->activeInHierarchy());
+    EXPECT_EQ(amount->GetComponent<engine::Text>()->text, "37");
+    EXPECT_EQ(amount->GetComponent<engine::Text>()->color, engine::Colour::FromHex(0xFFCC9D));
+    ASSERT_TRUE(MoneyPanel::GetMoney);
+    const int before = MoneyPanel::GetMoney();
+    TapSlot(4);
+    d().Advance(1.0f);
+    EXPECT_EQ(MoneyPanel::GetMoney(), before + 37);
 }
 
 } // namespace talom::game::test

@@ -155,7 +155,6 @@ TEST_F(HistoryTest, TheStatisticsPanelShowsTheBestRunTheTotalsAndTheLastTenNewes
     }
     std::ofstream(HistoryFile(), std::ios::trunc) << engine::Json{{"runs", runs}}.dump();
     Restart();
-    d().Tap("CanvasTitle/ReleaseNotes");
     d().Tap("CanvasTitle/StatsButton");
     d().Advance(0.4f);
     const std::string w = "CanvasTitle/StatsPanel/Window/";
@@ -176,7 +175,6 @@ TEST_F(HistoryTest, TheStatisticsPanelShowsTheBestRunTheTotalsAndTheLastTenNewes
 }
 
 TEST_F(HistoryTest, WithNoRunYetThePanelSaysSo) {
-    d().Tap("CanvasTitle/ReleaseNotes");
     d().Tap("CanvasTitle/StatsButton");
     d().Advance(0.4f);
     const std::string w = "CanvasTitle/StatsPanel/Window/";

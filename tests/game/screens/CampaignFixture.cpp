@@ -50,7 +50,7 @@ SaveData CampaignFixture::NamedPlayer(int mapLevel) {
 }
 
 void CampaignFixture::PlayToMap() {
-    driver->Tap("ReleaseNotes");
+    if (driver->IsShown("ReleaseNotes")) driver->Tap("ReleaseNotes");
     driver->Tap("CanvasTitle/Play");
     driver->Advance(2.2f);
 }

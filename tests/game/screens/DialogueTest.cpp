@@ -15,7 +15,6 @@ class DialogueTest : public CampaignFixture {
     void SetUp() override {
         CampaignFixture::SetUp();
         Build();
-        driver->Tap("ReleaseNotes");
     }
     static DialoguePtr Lines(std::vector<std::string> lines, std::vector<DialogueImage> images = {}) {
         auto d = std::make_shared<SODialogue>();

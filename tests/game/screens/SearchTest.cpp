@@ -56,6 +56,20 @@ TEST_F(SearchTest, ASearchTakesTwoSecondsAndDealsItsFindFaceUpIntoTheSameSlot) {
     EXPECT_EQ(TheStatus().av, 5); // searching is free
 }
 
+TEST_F(SearchTest, ThePanelShowsTheContainersNameOnItsPlate) {
+    Start(TestLevel(2), {}, 20, 5);
+    auto container = Container(100, 5, false);
+    ASSERT_FALSE(container->name.empty());
+    Deal(6, container, true);
+    Settle();
+    TapSlot(6);
+    ASSERT_TRUE(Showing("SearchPanel"));
+    engine::GameObject* plate = InRun("SearchPanel")->Find("Window/Card/Name");
+    ASSERT_TRUE(plate);
+    EXPECT_TRUE(plate->activeInHierarchy());
+    EXPECT_EQ(plate->GetComponent<engine::Text>()->text, container->name);
+}
+
 TEST_F(SearchTest, ASearchAboveTheChanceFindsNothingAndLeavesTheSlotEmpty) {
     Start(TestLevel(2), {}, 20, 5);
     Deal(2, Container(0, 0, false), true);

@@ -1,9 +1,12 @@
 // The title screen: where play leads, the name entry, the quit panel.
 #include "CampaignFixture.h"
 
+#include "app/SceneBuilderCampaign.h"
+#include "engine/platform/Files.h"
 #include "game/data/Globals.h"
 #include "game/encounter/Board.h"
 #include "game/screens/Application.h"
+#include "game/screens/ReleaseNotes.h"
 
 #include <fstream>
 
@@ -16,7 +19,6 @@ class TitleTest : public CampaignFixture {
   protected:
     // Opens the name entry and submits `name` typed on the keyboard.
     void SubmitName(const std::string& name) {
-        driver->Tap("ReleaseNotes");
         driver->Tap("CanvasTitle/Play");
         ASSERT_TRUE(Active("InputNamePanel"));
         driver->Advance(0.4f);
@@ -25,15 +27,57 @@ class TitleTest : public CampaignFixture {
     }
 };
 
-TEST_F(TitleTest, ShowsTheReleaseNotesAndTheNameOfTheRecordAfterTheFirstFrame) {
-    Build();
+TEST_F(TitleTest, ShowsTheReleaseNotesAfterTheFirstFrame) {
+    Build(NamedPlayer());
     EXPECT_TRUE(Active("ReleaseNotes"));
     EXPECT_TRUE(Active("CanvasTitle/ReleaseNotes/Window/Title"));
-    EXPECT_TRUE(Active("CanvasTitle/UserName"));
-    EXPECT_EQ(TextOf("CanvasTitle/UserName"), "User: _TEMP_");
     EXPECT_EQ(driver->PlayedCount("music/title"), 1);
     driver->Tap("ReleaseNotes");
     EXPECT_FALSE(Active("ReleaseNotes"));
+}
+
+TEST_F(TitleTest, BeforeANameIsEnteredNoUserLineShows) {
+    Build();
+    EXPECT_FALSE(Active("CanvasTitle/UserName"));
+    EXPECT_EQ(TextOf("CanvasTitle/UserName").find("_TEMP_"), std::string::npos);
+}
+
+TEST_F(TitleTest, ANewPlayerMeetsTheReleaseNotesOnlyOnTheLaunchAfterTheName) {
+    Build();
+    EXPECT_FALSE(Active("ReleaseNotes"));
+    SubmitName("Wren");
+    driver.reset();
+    BuildOverTheFile();
+    EXPECT_TRUE(Active("ReleaseNotes"));
+}
+
+TEST_F(TitleTest, TheReleaseNotesShowOncePerVersionAndTheButtonOpensThemAgain) {
+    Build(NamedPlayer());
+    ASSERT_TRUE(Active("ReleaseNotes"));
+    driver->Tap("ReleaseNotes");
+    driver.reset();
+    BuildOverTheFile();
+    EXPECT_FALSE(Active("ReleaseNotes"));
+    driver->Tap("CanvasTitle/WhatsNew");
+    EXPECT_TRUE(Active("ReleaseNotes"));
+    driver->Step(); // the heading shows from the end of the frame
+    EXPECT_TRUE(Active("CanvasTitle/ReleaseNotes/Window/Title"));
+    driver->Tap("ReleaseNotes");
+    EXPECT_FALSE(Active("ReleaseNotes"));
+}
+
+TEST_F(TitleTest, NotesSeenForAnOlderVersionShowAgain) {
+    ASSERT_TRUE(Persistence::Save(NamedPlayer()));
+    std::ofstream(ReleaseNotes::SeenFilePath()) << "0.0.1";
+    BuildOverTheFile();
+    EXPECT_TRUE(Active("ReleaseNotes"));
+    EXPECT_EQ(engine::Files::ReadAllText(ReleaseNotes::SeenFilePath()), SceneBuilderCampaign::VERSION);
+}
+
+TEST_F(TitleTest, ANamedPlayerSeesTheirNameAfterTheFirstFrame) {
+    Build(NamedPlayer());
+    EXPECT_TRUE(Active("CanvasTitle/UserName"));
+    EXPECT_EQ(TextOf("CanvasTitle/UserName"), "User: " + NamedPlayer().name);
 }
 
 struct PlayCase {
@@ -50,7 +94,7 @@ TEST_P(PlayDestination, LeadsToNameEntryTutorialOrMap) {
     if (c.named) record.name = "Rook";
     record.isTutorialDone = c.tutorialDone;
     Build(record);
-    driver->Tap("ReleaseNotes");
+    if (c.named) driver->Tap("ReleaseNotes");
     driver->Tap("CanvasTitle/Play");
     EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 1);
     driver->Advance(2.2f); // a whole fade out and in
@@ -160,7 +204,6 @@ TEST_F(TitleTest, EscapeTogglesTheQuitPanelAndNoClosesIt) {
 
 TEST_F(TitleTest, TheQuitButtonAsksFirstAndYesQuits) {
     Build();
-    driver->Tap("ReleaseNotes");
     driver->Tap("CanvasTitle/Quit");
     EXPECT_TRUE(Active("CanvasQuit"));
     EXPECT_FALSE(Application::quitRequested);

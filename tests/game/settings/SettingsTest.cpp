@@ -68,7 +68,7 @@ class SettingsTest : public InRunFixture {
         scene = SceneBuilder::Build({});
     }
     void OpenTitlePanel() {
-        d().Tap("CanvasTitle/ReleaseNotes");
+        if (d().IsShown("CanvasTitle/ReleaseNotes")) d().Tap("CanvasTitle/ReleaseNotes");
         d().Tap("CanvasTitle/SettingsButton");
         d().Advance(0.4f);
     }

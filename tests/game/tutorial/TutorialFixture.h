@@ -31,7 +31,6 @@ class TutorialFixture : public SceneFixture {
 
     // From the title: the name entry, then play, then the first wave on the board.
     void EnterAsNewPlayer(const std::string& name) {
-        d().Tap("ReleaseNotes");
         d().Tap("CanvasTitle/Play");
         d().Advance(0.4f);
         d().Type(name);
