@@ -47,7 +47,8 @@ struct BoardScene {
             slot->RemoveCard();
             game::Board::Spawn(slot, cards.GetCard(ids[i]), i % 4 != 3);
         }
-        for (int i = 0; i < 40; ++i) engine->Tick(1.f / 60); // cards land
+        for (int i = 0; i < 40; ++i)
+            engine->Tick(1.f / 60); // cards land
     }
     // Keeps a shake and three floating texts running.
     void Stir(int frame) {
@@ -94,4 +95,7 @@ static void BM_BoardFrame_UpdateAndDraw(benchmark::State& state) {
         platform->DrawFrame(board.engine->root());
     }
 }
-BENCHMARK(BM_BoardFrame_UpdateAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardFrame_UpdateAndDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -204,7 +204,9 @@ void Autoplay::Frames(int n) {
         Frame();
 }
 
-int Autoplay::Roll(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+int Autoplay::Roll(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
 
 void Autoplay::Flick(Vec2 from, Vec2 to) {
     Input::QueuePointerDown(from);
@@ -262,19 +264,24 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
                 containers.push_back(&t);
         }
     }
-    auto pick = [this](const std::vector<const Target*>& from) { return from[static_cast<std::size_t>(Roll(0, static_cast<int>(from.size()) - 1))]; };
-    static const char* const hot[] = {"ExitSign", "Backpack", "Journal", "Discard", "Package", "LevelClearInfo", "DeathPanel"};
+    auto pick = [this](const std::vector<const Target*>& from) {
+        return from[static_cast<std::size_t>(Roll(0, static_cast<int>(from.size()) - 1))];
+    };
+    static const char* const hot[] = {"ExitSign", "Backpack",       "Journal",   "Discard",
+                                      "Package",  "LevelClearInfo", "DeathPanel"};
     // Each tap is named by what it lands on at that moment (a panel may have gone meanwhile).
     auto tapOne = [&](const Target& t) {
         const GameObject* hit = Answering(engine.root(), t.at);
         Tap(t.at);
-        what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " + Where(t.at);
+        what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " +
+                Where(t.at);
     };
     // The worst moments first when they come: the exit while a container is face up (to be
     // searched) or while zombies are (they strike once more, perhaps for the last time).
     std::vector<game::Exit*> signs;
     Shown(engine.root(), signs);
-    const bool strike = !signs.empty() && signs.front()->allowExit && !ReadBoard(engine.root()).zombies.empty();
+    const bool strike =
+        !signs.empty() && signs.front()->allowExit && !ReadBoard(engine.root()).zombies.empty();
     if (strike && Roll(0, 1)) {
         TapNamed("ExitSign", what);
         return true;
@@ -314,8 +321,12 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
         const Target& card = *pick(cards);
         Vec2 to{static_cast<float>(Roll(0, 1079)), static_cast<float>(Roll(0, 1919))};
         switch (Roll(0, 2)) {
-        case 0: to.x = Roll(0, 1) ? 1 : kCanvasWidth - 1; break;
-        case 1: to.y = Roll(0, 1) ? 1 : kCanvasHeight - 1; break;
+        case 0:
+            to.x = Roll(0, 1) ? 1 : kCanvasWidth - 1;
+            break;
+        case 1:
+            to.y = Roll(0, 1) ? 1 : kCanvasHeight - 1;
+            break;
         default:
             if (!taps.empty()) {
                 const GameObject* o = pick(taps)->object;
@@ -344,7 +355,8 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
             const Vec2 at{static_cast<float>(Roll(20, 1060)), static_cast<float>(Roll(20, 1900))};
             const GameObject* hit = Answering(engine.root(), at);
             Tap(at);
-            what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") + " at " + Where(at);
+            what += (what.empty() ? "" : ", ") + std::string("tap ") + (hit ? hit->name : "nothing") +
+                    " at " + Where(at);
             Frames(Roll(0, 6));
         }
         return true;
@@ -669,8 +681,8 @@ bool Autoplay::Act() {
         Shown(engine.root(), signs);
         if (!signs.empty()) sign = signs.front();
     }
-    const bool shut = sign && !sign->allowExit && last.boardShown && last.board.empty() && last.panels.empty() &&
-                      !NameShownIn(engine.root(), "CanvasFader");
+    const bool shut = sign && !sign->allowExit && last.boardShown && last.board.empty() &&
+                      last.panels.empty() && !NameShownIn(engine.root(), "CanvasFader");
     shutTurns = shut ? shutTurns + 1 : 0;
     if (shutTurns >= kStuckTurns) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
@@ -692,7 +704,8 @@ void Autoplay::Check(const std::string& after) {
     CampaignView now = invariants.Look(settings.saveFile, engine.root());
     // A blobber met in this wave may still burst after it is gone: the board may be wiped
     // until the next wave.
-    if (looked && last.blobber && last.boardShown && now.boardShown && last.wave == now.wave) now.blobber = true;
+    if (looked && last.blobber && last.boardShown && now.boardShown && last.wave == now.wave)
+        now.blobber = true;
     // Mid-fade a screen is being changed (a hand stored but not yet gone): the census waits
     // for the far side and compares it with the view from before the change.
     const bool changing = NameShownIn(engine.root(), "CanvasFader");

@@ -107,9 +107,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             uint64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 100000000)
                 return fail(a + " needs a whole number from 1, got \"" + v + "\"");
-            if (a == "--days") o.days = static_cast<int>(std::min<uint64_t>(n, 1000000));
-            else if (a == "--locations") o.locations = static_cast<int>(std::min<uint64_t>(n, 1000000));
-            else o.actions = static_cast<long>(n);
+            if (a == "--days")
+                o.days = static_cast<int>(std::min<uint64_t>(n, 1000000));
+            else if (a == "--locations")
+                o.locations = static_cast<int>(std::min<uint64_t>(n, 1000000));
+            else
+                o.actions = static_cast<long>(n);
         } else if (a == "--speed") {
             char* end = nullptr;
             const float x = value(v) ? std::strtof(v.c_str(), &end) : 0.f;
@@ -142,7 +145,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(o.leaderboardUrl)) return fail("--leaderboard needs a URL");
         } else if (a == "--seed") {
             uint64_t n = 0;
-            if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, got \"" + v + "\"");
+            if (!value(v) || !ParseNumber(v, n))
+                return fail("--seed needs a whole number, got \"" + v + "\"");
             o.seed = n;
         } else if (a == "--frames" || a == "--exit-after-frames") {
             uint64_t n = 0;

@@ -26,11 +26,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <optional>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -99,8 +99,10 @@ bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window =
     const SceneRegistry::Entry* entry = SceneRegistry::Find(name);
     if (!entry) {
         std::string known;
-        for (auto& n : SceneRegistry::Names()) known += " " + n;
-        std::fprintf(stderr, "talom: no scene named \"%s\"; the scenes are:%s\n", name.c_str(), known.c_str());
+        for (auto& n : SceneRegistry::Names())
+            known += " " + n;
+        std::fprintf(stderr, "talom: no scene named \"%s\"; the scenes are:%s\n", name.c_str(),
+                     known.c_str());
         return false;
     }
     try {
@@ -114,7 +116,7 @@ bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window =
 // The window's frame loop: sleep while nothing moves, otherwise tick and present, held to the
 // display's refresh.
 class WindowRun {
-public:
+  public:
     WindowRun(const AppOptions& o, SdlPlatform& p, Engine& e, Uint64 started)
         : options(o), platform(p), engine(e), startCounter(started),
           freq(static_cast<double>(SDL_GetPerformanceFrequency())), last(SDL_GetPerformanceCounter()) {}
@@ -125,7 +127,7 @@ public:
         }
     }
 
-private:
+  private:
     // One turn of the loop; false once the game should end.
     bool Turn() {
         const bool asked = platform.HasPendingInput() || platform.TakeRedrawRequest();
@@ -172,7 +174,8 @@ private:
         if (game::Application::quitRequested) return false; // the quit panel's yes
         platform.SyncTextInput(InputField::AnyFocused());
         ReportFirstFrame();
-        if (options.exitAfterFrames > 0 && platform.framesPresented() >= options.exitAfterFrames) return false;
+        if (options.exitAfterFrames > 0 && platform.framesPresented() >= options.exitAfterFrames)
+            return false;
         Pace(now);
         return true;
     }
@@ -263,7 +266,8 @@ int GameLoop::RunWindow(const AppOptions& options) {
         // The sessions of one run play as one: each goes on from the save the one before left.
         std::vector<std::string> problems;
         const game::ReplayFile run = game::Replays::SessionsOfRun(*watch, &problems);
-        for (const std::string& why : problems) std::fprintf(stderr, "talom: cannot play the replay: %s\n", why.c_str());
+        for (const std::string& why : problems)
+            std::fprintf(stderr, "talom: cannot play the replay: %s\n", why.c_str());
         if (!run.segments.empty() && !ShowReplay(*platform, run)) break;
         game::Replays::SeedSession(Random::FreshSeed());
     }
@@ -318,7 +322,8 @@ int GameLoop::RunFrameTimes(const AppOptions& options) {
                 std::fprintf(stderr, "talom: cannot write %s\n", options.frameTimes.c_str());
                 code = 1;
             } else {
-                for (double ms : costs) std::fprintf(out, "%.4f\n", ms);
+                for (double ms : costs)
+                    std::fprintf(out, "%.4f\n", ms);
                 if (std::fclose(out) != 0) code = 1;
             }
         }
@@ -333,12 +338,12 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
     std::unique_ptr<SdlPlatform> platform;
     if (options.headless) {
         // Drawn only when screenshots are wanted: the bot itself needs no pixels.
-        if (!options.shots.empty())
-            platform = OpenCanvas();
+        if (!options.shots.empty()) platform = OpenCanvas();
     } else {
         if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) platform = SdlPlatform::OpenWindow({}, error);
         if (!platform) {
-            std::fprintf(stderr, "talom: cannot open a window (%s); without a display add --headless\n", error.c_str());
+            std::fprintf(stderr, "talom: cannot open a window (%s); without a display add --headless\n",
+                         error.c_str());
             SDL_Quit();
             return 1;
         }
@@ -381,10 +386,12 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
             char number[16];
             std::snprintf(number, sizeof number, "%03d", ++shots);
             std::string name;
-            for (char c : moment) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+            for (char c : moment)
+                name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
             const std::string file = options.shots + "/" + number + "-" + name.substr(0, 80) + ".png";
             if (draw) draw();
-            if (!platform->SavePng(file, error)) std::fprintf(stderr, "talom: cannot write %s: %s\n", file.c_str(), error.c_str());
+            if (!platform->SavePng(file, error))
+                std::fprintf(stderr, "talom: cannot write %s: %s\n", file.c_str(), error.c_str());
         };
         if (options.debug)
             bot.onAction = [&bot](const std::string& action) {
@@ -405,7 +412,8 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
             } catch (const WindowClosed&) {
                 std::cout << "the window was closed after " << bot.actionsDone() << " actions\n";
             }
-            if (!options.shots.empty()) std::fprintf(stderr, "talom: screenshots in %s\n", options.shots.c_str());
+            if (!options.shots.empty())
+                std::fprintf(stderr, "talom: screenshots in %s\n", options.shots.c_str());
         }
         if (recording) {
             recording->Flush();

@@ -5,7 +5,7 @@
 namespace talom::app {
 
 class GameLoop {
-public:
+  public:
     // Opens the window at the options' scene and plays until it closes. Returns the exit code.
     static int RunWindow(const AppOptions& options);
     // Builds the scene offscreen, runs `options.frames` frames of 1/60 s and writes the PNG.

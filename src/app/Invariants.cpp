@@ -23,8 +23,8 @@
 #include "game/presentation/PanelStack.h"
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 #include "game/screens/Map.h"
+#include "game/tutorial/Tutorial.h"
 
 #include <algorithm>
 
@@ -113,7 +113,9 @@ std::optional<int> PackageCount(engine::GameObject*) {
     return static_cast<int>(game::HomeManager::Instance->package->Cards().size());
 }
 
-bool ShownObject(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+bool ShownObject(const engine::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 // The panels of the run that cover the board, by what the player sees.
 std::vector<std::string> CoveringShown(engine::GameObject* root) {
@@ -165,7 +167,8 @@ void ScreenRules(engine::GameObject* root, const CampaignView& view, std::vector
     if (auto* map = FindShown<game::Map>(root); map && map->levels && record) {
         int i = 0;
         for (const auto& pin : map->levels->children()) {
-            if (engine::GameObject* mark = pin->Find("CheckMark"); ShownObject(mark) && i != record->mapLevel - 2)
+            if (engine::GameObject* mark = pin->Find("CheckMark");
+                ShownObject(mark) && i != record->mapLevel - 2)
                 broken.push_back("the check mark plays on pin " + std::to_string(i) + " at map level " +
                                  std::to_string(record->mapLevel));
             ++i;
@@ -183,8 +186,12 @@ void ReadBoard(engine::GameObject* root, CampaignView& view) {
         game::CardBoard* card = slot && !slot->isTrader ? slot->GetCard() : nullptr;
         if (!card || !card->GetData()) continue;
         const game::CardPtr& data = card->GetData();
-        BoardCard seen{static_cast<int>(i), engine::Handle<game::CardBoard>(card), data->id,
-                       data->Is<game::SOSearchable>(), data->Is<game::SOZombie>(), card->IsFadingOut()};
+        BoardCard seen{static_cast<int>(i),
+                       engine::Handle<game::CardBoard>(card),
+                       data->id,
+                       data->Is<game::SOSearchable>(),
+                       data->Is<game::SOZombie>(),
+                       card->IsFadingOut()};
         // A blobber, face up or about to be, may burst and wipe the board.
         if (seen.zombie && data->id == "Z-06") view.blobber = true;
         view.board.push_back(std::move(seen));
@@ -359,13 +366,14 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
         if (before->panels.empty() && now.panels.empty() && was->isTutorialDone &&
             -lost > GainsAllowed(action) + sent)
             broken.push_back(std::to_string(-lost) + " card(s) more than before (held " +
-                             std::to_string(before->CardsHeld()) + ", now " + std::to_string(now.CardsHeld()) +
-                             "; before " + before->Census() + "; now " + now.Census() + ")");
-        if (lost > allowed)
-            broken.push_back(std::to_string(lost) + " card(s) lost (held " +
                              std::to_string(before->CardsHeld()) + ", now " +
-                             std::to_string(now.CardsHeld()) + "; the rules allow " +
-                             std::to_string(allowed) + "; before " + before->Census() + "; now " + now.Census() + ")");
+                             std::to_string(now.CardsHeld()) + "; before " + before->Census() + "; now " +
+                             now.Census() + ")");
+        if (lost > allowed)
+            broken.push_back(
+                std::to_string(lost) + " card(s) lost (held " + std::to_string(before->CardsHeld()) +
+                ", now " + std::to_string(now.CardsHeld()) + "; the rules allow " + std::to_string(allowed) +
+                "; before " + before->Census() + "; now " + now.Census() + ")");
     }
     return broken;
 }

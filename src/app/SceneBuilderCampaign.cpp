@@ -332,7 +332,8 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
     screen->SetActive(false);
     UiKit::Picture(screen, "Ground", CENTRE, SCREEN, "", Colour::FromHex(0x111417));
     auto* canvas = screen->AddComponent<CanvasMap>();
-    UiKit::Picture(screen, "Frame", frameCentre, {SCREEN.x * scale + 48, SCREEN.y * scale + 48}, "ui/panel_dark");
+    UiKit::Picture(screen, "Frame", frameCentre, {SCREEN.x * scale + 48, SCREEN.y * scale + 48},
+                   "ui/panel_dark");
     canvas->borderPanel = UiKit::Node(screen, "BorderPanel", frameCentre, SCREEN * scale);
     canvas->mapTemplate = [scale](GameObject* parent, const MapPtr& map) {
         return BuildMapTemplate(parent, map, scale);
