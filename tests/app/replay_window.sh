@@ -19,14 +19,7 @@ fi
 
 SDL_AUDIODRIVER=dummy "$TALOM" --replay "$replay" >"$tmp/out" 2>"$tmp/err" &
 game=$!
-wid=""
-for _ in $(seq 100); do
-    wid="$(xdotool search --name '^Talom \(replay\)' 2>/dev/null | head -n1)"
-    [ -n "$wid" ] && break
-    kill -0 "$game" 2>/dev/null || fail "the replay exited before opening its window"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no replay window appeared"
+wait_for_window '^Talom \(replay\)' replay
 sleep 0.5
 # Without a window manager the keyboard goes where the focus is put.
 xdotool windowfocus --sync "$wid" 2>/dev/null

@@ -15,14 +15,7 @@ fi
 
 SDL_AUDIODRIVER=dummy "$TALOM" --scene engine-demo --debug --data-dir "$tmp/data" >"$tmp/out" 2>"$tmp/err" &
 game=$!
-wid=""
-for _ in $(seq 100); do
-    wid="$(xdotool search --name '^Talom' 2>/dev/null | head -n1)"
-    [ -n "$wid" ] && break
-    kill -0 "$game" 2>/dev/null || fail "the game exited before opening its window"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no game window appeared"
+wait_for_window '^Talom' game
 
 wait_for() { # wait_for PATTERN: the game printed it within 10 s
     for _ in $(seq 100); do grep -q "$1" "$tmp/out" && return 0; sleep 0.1; done

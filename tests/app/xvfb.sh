@@ -35,3 +35,16 @@ start_xvfb() {
     [ -s "$1/display" ] || return 1
     export DISPLAY=":$(head -n1 "$1/display")"
 }
+
+# wait_for_window PATTERN WHAT: waits up to 10 s for the game ($game) to open a window whose
+# name matches PATTERN and sets $wid to it; fails if the game ends first or none appears.
+wait_for_window() {
+    wid=""
+    for _ in $(seq 100); do
+        wid="$(xdotool search --name "$1" 2>/dev/null | head -n1)"
+        [ -n "$wid" ] && return 0
+        kill -0 "$game" 2>/dev/null || fail "the $2 exited before opening its window"
+        sleep 0.1
+    done
+    fail "no $2 window appeared"
+}
