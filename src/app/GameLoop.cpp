@@ -113,6 +113,16 @@ bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window =
     }
     return true;
 }
+// Holds the frame rate to the display's: without vsync, with a driver whose vsync does not
+// wait (some virtual displays) or with the window minimised, a frame that ends well before the
+// refresh sleeps out the rest of it.
+void PaceFrame(SdlPlatform& platform, Uint64 frameStart, double freq) {
+    const double period = 1.0 / platform.RefreshRate();
+    const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
+    const bool presentWaited = platform.hasVsync() && !platform.minimised() && spent >= period * 0.5;
+    if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+}
+
 // The window's frame loop: sleep while nothing moves, otherwise tick and present, held to the
 // display's refresh.
 class WindowRun {
@@ -176,18 +186,8 @@ class WindowRun {
         ReportFirstFrame();
         if (options.exitAfterFrames > 0 && platform.framesPresented() >= options.exitAfterFrames)
             return false;
-        Pace(now);
+        PaceFrame(platform, now, freq);
         return true;
-    }
-
-    // Holds the frame rate to the display's: without vsync, with a driver whose vsync does not
-    // wait (some virtual displays) or with the window minimised, a frame that ends well before
-    // the refresh sleeps out the rest of it.
-    void Pace(Uint64 frameStart) {
-        double period = 1.0 / platform.RefreshRate();
-        double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
-        bool presentWaited = platform.hasVsync() && !platform.minimised() && spent >= period * 0.5;
-        if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
     }
 
     void ReportFirstFrame() {
@@ -456,14 +456,6 @@ struct ReplayControls {
                             : std::string("16\u00d7");
     }
 };
-
-// Sleeps out the rest of a display refresh when the driver did not wait for it.
-void PaceFrame(SdlPlatform& platform, Uint64 frameStart, double freq) {
-    const double period = 1.0 / platform.RefreshRate();
-    const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
-    const bool presentWaited = platform.hasVsync() && !platform.minimised() && spent >= period * 0.5;
-    if (!presentWaited && spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
-}
 
 // Says how a session played (on the terminal): as recorded to its end, or its first difference.
 bool Tell(const game::ReplayPlayer& player, std::size_t i, std::size_t sessions) {
