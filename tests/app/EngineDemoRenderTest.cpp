@@ -1,5 +1,5 @@
 // The engine demo drawn offscreen: what the player sees lands where the UI model puts it.
-#include "RenderFixture.h"
+#include "engine/sdl/RenderFixture.h"
 #include "app/EngineDemoScene.h"
 #include "engine/ui/Text.h"
 

@@ -1,6 +1,6 @@
 // Drawing only what changed: the regions found between two frames, and a scene drawn frame by
 // frame in regions looking exactly as it does drawn whole.
-#include "RenderFixture.h"
+#include "engine/sdl/RenderFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/sdl/FrameDamage.h"

@@ -1,5 +1,5 @@
 // The renderer on small scenes: transforms, sprites, masks, outlines, sorting and the letterbox.
-#include "RenderFixture.h"
+#include "engine/sdl/RenderFixture.h"
 
 #include <SDL_image.h>
 #include "engine/platform/Log.h"
