@@ -2,6 +2,7 @@
 // What the house advert service shows: its pages (tips, credits, invitations), the sprites
 // and colours it draws them with, and its timings. Read from a JSON file of the game's.
 #include "engine/core/Math.h"
+#include "engine/ui/Theme.h"
 
 #include <optional>
 #include <string>
@@ -26,13 +27,13 @@ struct HouseAdStyle {
     std::string primaryButton = "ui/button_primary";
     std::string closeIcon = "icons/close";
     std::string plate = "ui/panel_plate";
-    Colour backdrop = Colour::FromHex(0x111417, 0.96f);
-    Colour strip = Colour::FromHex(0x1D2227, 0.97f);
-    Colour border = Colour::FromHex(0x3A434C);
-    Colour body = Colour::FromHex(0xE8E4DC);
-    Colour muted = Colour::FromHex(0x9AA1A8);
-    Colour reward = Colour::FromHex(0xF2C94C);
-    Colour success = Colour::FromHex(0x4CC16B);
+    Colour backdrop = Theme::DEEPEST.WithAlpha(0.96f);
+    Colour strip = Theme::PANEL.WithAlpha(0.97f);
+    Colour border = Theme::BORDER;
+    Colour body = Theme::BODY;
+    Colour muted = Theme::MUTED;
+    Colour reward = Theme::REWARD;
+    Colour success = Theme::SUCCESS;
 };
 
 struct HouseAdContent {

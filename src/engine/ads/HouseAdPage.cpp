@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Theme.h"
 
 #include <cmath>
 
@@ -54,7 +55,7 @@ int pagesShown = 0;
 HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& content, const HouseCreative& creative,
                                bool rewarded, std::function<void()> onEarned, std::function<void()> onClosed) {
     const HouseAdStyle& look = content.style;
-    GameObject* root = Node(overlay, "HouseAdPage", {540, 960}, {1080, 1920});
+    GameObject* root = Node(overlay, "HouseAdPage", Theme::CANVAS_CENTRE, Theme::CANVAS);
     auto* backdrop = root->AddComponent<Image>();
     backdrop->color = look.backdrop;
     backdrop->raycastTarget = true; // nothing under the page can be touched

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <random>
@@ -26,7 +27,7 @@ struct HouseAdService::State {
         if (!Engine::Current()) return nullptr;
         GameObject* o = GameObject::Create("HouseAds", Engine::Current()->root());
         o->transform().pivot = {0, 0};
-        o->transform().sizeDelta = {1080, 1920};
+        o->transform().sizeDelta = Theme::CANVAS;
         auto* canvas = o->AddComponent<Canvas>();
         canvas->overrideSorting = true;
         canvas->sortingOrder = content.sortingOrder;
@@ -98,9 +99,9 @@ private:
         const HouseAdStyle& look = content.style;
         float h = content.bannerHeight;
         // The strip ends short of the right edge: the corner stays the screen's own.
-        const float width = 1080 - CORNER;
+        const float width = Theme::CANVAS.x - CORNER;
         GameObject* o = GameObject::Create("HouseBanner", overlay);
-        o->transform().localPosition = {width / 2, 1920 - h / 2, 0};
+        o->transform().localPosition = {width / 2, Theme::CANVAS.y - h / 2, 0};
         o->transform().sizeDelta = {width, h};
         auto* back = o->AddComponent<Image>();
         back->color = look.strip;

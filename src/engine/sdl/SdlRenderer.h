@@ -9,6 +9,7 @@
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Theme.h"
 
 #include <SDL_rect.h>
 
@@ -30,10 +31,10 @@ struct DrawItem;
 
 // Where the 1080 x 1920 canvas lands in the output: a uniform scale and the letterbox offset.
 struct CanvasView {
-    static constexpr float kWidth = 1080, kHeight = 1920;
+    static constexpr float kWidth = Theme::CANVAS.x, kHeight = Theme::CANVAS.y;
     float scale = 1;
     float offsetX = 0, offsetY = 0;
-    int outputW = 1080, outputH = 1920;
+    int outputW = static_cast<int>(kWidth), outputH = static_cast<int>(kHeight);
 
     // The largest canvas that fits an output of w x h pixels, centred.
     static CanvasView Letterbox(int w, int h);
@@ -70,7 +71,7 @@ public:
     SoftwareDrawCache& drawCache() { return softwareCache; }
     FontLibrary& fonts() { return fontLibrary; }
     // The background behind every screen (the deepest colour of the palette).
-    Colour background = Colour::FromHex(0x111417);
+    Colour background = Theme::DEEPEST;
 
 private:
     // Where a graphic lands this frame: its clip (masks) and the box of pixels it may touch.

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/Theme.h"
+
 #include <cctype>
 #include <cstdint>
 
@@ -60,18 +62,18 @@ struct OpenTag {
 bool Text::NamedColour(const std::string& name, Colour& out) {
     struct Named {
         const char* name;
-        uint32_t rgb;
+        Colour colour;
     };
     // The game's own shades: red for danger, blue for AV, yellow for rewards.
     static const Named table[] = {
-        {"red", 0xD94848},   {"green", 0x4CC16B}, {"blue", 0x19A8DB},  {"yellow", 0xF2C94C},
-        {"white", 0xFFFFFF}, {"black", 0x000000}, {"grey", 0x9AA1A8},  {"gray", 0x9AA1A8},
-        {"orange", 0xF0803C},
+        {"red", Theme::RED},     {"green", Theme::SUCCESS}, {"blue", Theme::AV},   {"yellow", Theme::REWARD},
+        {"white", Theme::WHITE}, {"black", Theme::BLACK},   {"grey", Theme::MUTED}, {"gray", Theme::MUTED},
+        {"orange", Theme::ORANGE},
     };
     std::string key = Lower(name);
     for (const auto& n : table)
         if (key == n.name) {
-            out = Colour::FromHex(n.rgb);
+            out = n.colour;
             return true;
         }
     return false;

@@ -12,6 +12,7 @@
 #include "game/presentation/CardAudio.h"
 #include "game/presentation/CardEffects.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -114,7 +115,7 @@ void Card::FadeOut() {
     Handle<GameObject> view(go);
     int key = image ? image->gameObject()->GetInstanceID() : go->GetInstanceID();
     Tween::Start(
-        std::to_string(key) + "_fadeout", Colour(1, 1, 1, 1), Colour(0, 0, 0, 0), FADE_OUT_DUR, Ease::CubicOut,
+        std::to_string(key) + "_fadeout", Theme::WHITE, Colour::Clear(), FADE_OUT_DUR, Ease::CubicOut,
         [parts](Colour c) {
             for (auto& [part, own] : parts)
                 if (part) part->color = own * c;

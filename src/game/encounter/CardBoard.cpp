@@ -19,6 +19,7 @@
 #include "game/presentation/Impact.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <charconv>
@@ -163,7 +164,7 @@ void CardBoard::InflictDamage(int amount) {
     if (cardEffects) cardEffects->Hit();
     if (GameManager::Instance)
         GameManager::Instance->SpawnSlidingText(gameObject(), "-" + std::to_string(amount),
-                                                Colour(1, 0.92f, 0.016f, 1), 80, -50);
+                                                Theme::YELLOW, 80, -50);
 }
 
 void CardBoard::Unlock() {
@@ -184,11 +185,11 @@ void CardBoard::ShowPreview(const DropOutcome* outcome) {
     previewText->transform().localPosition = {kills ? 40.f : 0.f, 0, 0};
     // Damage in its yellow, a kill or an unlock in green, a refusal or bouncing bullets in red.
     if (!outcome->Works() || outcome->bounces)
-        previewText->color = Colour::FromHex(0xD94848);
+        previewText->color = Theme::RED;
     else if (kills || outcome->kind == DropOutcome::Kind::Unlock)
-        previewText->color = Colour::FromHex(0x4CC16B);
+        previewText->color = Theme::SUCCESS;
     else
-        previewText->color = Colour::FromHex(0xF2C94C);
+        previewText->color = Theme::REWARD;
 }
 
 void CardBoard::SetDamageText(const std::string& text) {

@@ -12,6 +12,7 @@
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -30,7 +31,7 @@ CardBoard* CardSlot::GetCard() const {
 
 void CardSlot::Highlight(bool val) {
     if (!highlight) return;
-    highlight->color = val && GetCard() ? Colour::FromBytes(171, 57, 52, 255) : Colour::FromBytes(255, 255, 255, 0);
+    highlight->color = val && GetCard() ? Theme::TARGETED : Theme::INVISIBLE;
 }
 
 void CardSlot::RemoveCard() {
@@ -128,7 +129,7 @@ void CardSlot::TapMoney(CardBoard* card) {
     if (MoneyPanel::AddMoney) MoneyPanel::AddMoney(amount);
     if (GameManager::Instance)
         GameManager::Instance->SpawnSlidingText(gameObject(), "+$" + std::to_string(amount),
-                                                Colour::FromBytes(255, 204, 157, 255), 60, 50);
+                                                Theme::MONEY, 60, 50);
     card->FadeOut();
     // The coins are in the pocket: a second tap during the fade must not pay again.
     cardBoard = nullptr;

@@ -16,6 +16,7 @@
 #include "game/screens/GameManager.h"
 #include "game/screens/Map.h"
 #include "game/tutorial/Tutorial.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -45,7 +46,7 @@ void Exit::SetEnable(bool val) {
     allowExit = val;
     if (!image) return;
     image->sprite = val ? clear : unclear;
-    image->color = val ? Colour(0, 1, 0, 1) : Colour(1, 0.92f, 0.016f, 1);
+    image->color = val ? Theme::GREEN : Theme::YELLOW;
 }
 
 void Exit::EnableExit() {

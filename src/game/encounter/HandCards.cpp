@@ -10,6 +10,7 @@
 #include "game/presentation/CardAudio.h"
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ using namespace engine;
 
 namespace {
 // The width of the canvas the hand is laid out on.
-constexpr int ScreenWidth = 1080;
+constexpr int ScreenWidth = static_cast<int>(Theme::CANVAS.x);
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);

@@ -3,15 +3,16 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 #include "game/data/SOCard.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
 // Colours the value label: heals, syringes and weapons each in their own colour.
 class HandInfo : public engine::Component {
   public:
-    engine::Colour healValue = engine::Colour::FromHex(0xF06A6A);
-    engine::Colour syringeValue = engine::Colour::FromHex(0x5CCFF0);
-    engine::Colour damageValue = engine::Colour::FromHex(0xF2C94C);
+    engine::Colour healValue = engine::Theme::HEAL;
+    engine::Colour syringeValue = engine::Theme::SYRINGE;
+    engine::Colour damageValue = engine::Theme::REWARD;
     engine::Text* value = nullptr;
 
     void SetValueColor(const CardPtr& data);

@@ -7,6 +7,7 @@
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ using namespace engine;
 
 namespace {
 // The yellow of a search that came up empty.
-constexpr Colour FoundNothingColour = Colour::FromHex(0xF2C94C);
+constexpr Colour FoundNothingColour = Theme::REWARD;
 } // namespace
 
 void SearchPanel::Awake() {

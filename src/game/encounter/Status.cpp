@@ -6,6 +6,7 @@
 #include "game/encounter/EKG.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 
@@ -99,8 +100,8 @@ void Status::UpdateStatValues() {
 }
 
 void Status::SpawnSlidingValue(int value, bool isHP) {
-    Colour colour = value < 0 ? Colour(1, 0, 0, 1) : Colour(0, 1, 0, 1);
-    if (!isHP) colour = Colour::FromBytes(27, 167, 217, 255);
+    Colour colour = value < 0 ? Theme::PURE_RED : Theme::GREEN;
+    if (!isHP) colour = Theme::AV_CHANGE;
     std::string text = value < 0 ? std::to_string(value) : "+" + std::to_string(value);
     if (GameManager::Instance) GameManager::Instance->SpawnSlidingText(gameObject(), text, colour, 60, 50);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -13,8 +14,8 @@ class TargetBackpack : public engine::Component,
                        public engine::IPointerExitHandler {
   public:
     engine::Image* backpackBG = nullptr;
-    engine::Colour backpackBGActive = engine::Colour::FromHex(0x3A434C);
-    engine::Colour backpackBGIdle = engine::Colour::FromHex(0x1D2227, 0.92f);
+    engine::Colour backpackBGActive = engine::Theme::BORDER;
+    engine::Colour backpackBGIdle = engine::Theme::PANEL.WithAlpha(engine::Theme::PANEL_ALPHA);
     bool isTargeted = false;
 
     void OnPointerEnter(const engine::PointerEventData& e) override;

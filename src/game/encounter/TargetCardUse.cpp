@@ -17,6 +17,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 
@@ -90,7 +91,7 @@ void TargetCardUse::UseCard() {
         // Nothing spent: the card flies back to the hand and the reason floats up.
         if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
         if (GameManager* gm = GameManager::Instance.get(); gm && useCardArea)
-            gm->SpawnSlidingText(useCardArea->gameObject(), outcome.words, Colour::FromHex(0xD94848), 64, 80);
+            gm->SpawnSlidingText(useCardArea->gameObject(), outcome.words, Theme::RED, 64, 80);
         if (Tutorial::OnCardUse) Tutorial::OnCardUse();
         return;
     }

@@ -16,6 +16,7 @@
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -97,7 +98,7 @@ void TargetSlot::Refuse(CardBoard* board, const std::string& reason) {
     if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
     if (GameManager* gm = GameManager::Instance.get()) {
         gm->Shake(board->gameObject(), 100, 2, 0.3f);
-        gm->SpawnSlidingText(board->gameObject(), reason, Colour::FromHex(0xD94848), 48, 60);
+        gm->SpawnSlidingText(board->gameObject(), reason, Theme::RED, 48, 60);
     }
 }
 

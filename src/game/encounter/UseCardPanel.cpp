@@ -3,6 +3,7 @@
 #include "game/encounter/CardHand.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/TargetCardUse.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -12,7 +13,7 @@ void UseCardPanel::Update() {
     TargetCardUse::Outcome outcome = TargetCardUse::Predict(held->data);
     if (outcome.words.empty()) return;
     hint->text = outcome.words;
-    hint->color = outcome.works ? engine::Colour::FromHex(0x4CC16B) : engine::Colour::FromHex(0xD94848);
+    hint->color = outcome.works ? engine::Theme::SUCCESS : engine::Theme::RED;
 }
 
 } // namespace talom::game

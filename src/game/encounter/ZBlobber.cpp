@@ -5,6 +5,7 @@
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -28,9 +29,9 @@ void ZBlobber::OnAction() {
     ++actionCount;
     if (!cardBoard) return;
     if (actionCount == 1) {
-        cardBoard->SetSquibColor(Colour(1, 0.92f, 0.016f, 1));
+        cardBoard->SetSquibColor(Theme::YELLOW);
     } else if (actionCount == 2) {
-        cardBoard->SetSquibColor(Colour(1, 0, 0, 1));
+        cardBoard->SetSquibColor(Theme::PURE_RED);
         cardBoard->SetDamage(FUSE_DAMAGE);
     } else if (actionCount == 3) {
         StopListening();

@@ -6,6 +6,7 @@
 #include "game/home/RestInfo.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -18,7 +19,7 @@ void Home::RequestRewardAd() {
 void Home::OnEnable() {
     if (background) {
         background->sprite = bgSprite;
-        background->color = Colour(1, 1, 1, 0.6f);
+        background->color = Theme::WHITE.WithAlpha(0.6f);
     }
     if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayBGMCustom(audio->home, 1, 1);
     RequestRewardAd();

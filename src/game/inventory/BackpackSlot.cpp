@@ -6,6 +6,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasInfo.h"
 #include "game/tutorial/Tutorial.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -18,7 +19,7 @@ void BackpackSlot::SetColor() {
     if (textUI) textUI->color = filled ? textContent : textEmpty;
     if (image) image->color = filled ? panelContent : panelEmpty;
     // The empty picture is only a faint outline.
-    if (icon) icon->color = filled ? engine::Colour::White() : engine::Colour(1, 1, 1, 0.2f);
+    if (icon) icon->color = filled ? engine::Colour::White() : engine::Theme::WHITE.WithAlpha(0.2f);
 }
 
 void BackpackSlot::SetCard(const CardPtr& newCard) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/SOCard.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 
@@ -16,10 +17,10 @@ class BackpackSlot : public engine::Component {
     engine::Image* image = nullptr;
     // The icon of an empty slot.
     std::string empty;
-    engine::Colour panelEmpty = engine::Colour::FromBytes(128, 128, 128, 50);
-    engine::Colour panelContent = engine::Colour::FromBytes(180, 180, 180, 100);
-    engine::Colour textEmpty = engine::Colour::FromBytes(180, 180, 180, 255);
-    engine::Colour textContent = engine::Colour::FromBytes(255, 255, 255, 255);
+    engine::Colour panelEmpty = engine::Theme::SLOT_EMPTY;
+    engine::Colour panelContent = engine::Theme::SLOT_FILLED;
+    engine::Colour textEmpty = engine::Theme::SLOT_TEXT_EMPTY;
+    engine::Colour textContent = engine::Theme::WHITE;
 
     const CardPtr& Card() const { return card; }
 

@@ -8,6 +8,7 @@
 #include "game/data/SOZombie.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasInfo.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -65,7 +66,7 @@ void CardInfo::SetInfo(const CardPtr& card) {
 void CardInfo::SetPlates(const SOCard& card) {
     std::string left;
     std::string right;
-    engine::Colour leftColour = engine::Colour::FromHex(0xF2C94C); // damage
+    engine::Colour leftColour = engine::Theme::REWARD; // damage
     if (card.Is<SOWeaponMelee>()) {
         const auto& w = static_cast<const SOWeaponMelee&>(card);
         left = std::to_string(w.damage);
@@ -78,10 +79,10 @@ void CardInfo::SetPlates(const SOCard& card) {
         left = std::to_string(static_cast<const SOWeaponExplosive&>(card).damage);
     } else if (card.Is<SOHeal>()) {
         left = std::to_string(static_cast<const SOHeal&>(card).amount);
-        leftColour = engine::Colour::FromHex(0xD94848);
+        leftColour = engine::Theme::RED;
     } else if (card.Is<SOSyringe>()) {
         left = std::to_string(static_cast<const SOSyringe&>(card).amount);
-        leftColour = engine::Colour::FromHex(0x19A8DB);
+        leftColour = engine::Theme::AV;
     }
     if (textUIPlateLeft) {
         textUIPlateLeft->text = left;
@@ -89,7 +90,7 @@ void CardInfo::SetPlates(const SOCard& card) {
     }
     if (textUIPlateRight) {
         textUIPlateRight->text = right;
-        textUIPlateRight->color = engine::Colour::FromHex(0xE8E4DC);
+        textUIPlateRight->color = engine::Theme::BODY;
     }
     auto [leftWord, rightWord] = PlateCaptions(card);
     SetCaptions(left.empty() ? "" : leftWord, right.empty() ? "" : rightWord);
@@ -113,11 +114,11 @@ void CardInfo::SetCaptions(const std::string& left, const std::string& right) {
 void CardInfo::SetLiveZombie(const std::string& hp, const std::string& damage) {
     if (textUIPlateLeft) {
         textUIPlateLeft->text = hp;
-        textUIPlateLeft->color = engine::Colour::FromHex(0xD94848);
+        textUIPlateLeft->color = engine::Theme::RED;
     }
     if (textUIPlateRight) {
         textUIPlateRight->text = damage;
-        textUIPlateRight->color = engine::Colour::FromHex(0xF2C94C);
+        textUIPlateRight->color = engine::Theme::REWARD;
     }
     SetCaptions("HIT POINTS", "DAMAGE");
     if (!textUIDesc) return;

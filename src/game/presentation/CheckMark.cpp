@@ -1,6 +1,7 @@
 #include "game/presentation/CheckMark.h"
 
 #include "engine/core/Tween.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 
@@ -30,14 +31,14 @@ void CheckMark::OnEnable() {
         [self] {
             if (self && self->gameObject()->activeInHierarchy()) self->StartCoroutine(self->Linger());
         });
-    Tween::Start(key + "_appear", Colour::Clear(), Colour(0, 1, 0, 1), 0.5f, Ease::Linear, [self](Colour c) {
+    Tween::Start(key + "_appear", Colour::Clear(), Theme::GREEN, 0.5f, Ease::Linear, [self](Colour c) {
         if (self && self->image) self->image->color = c;
     });
 }
 
 Routine CheckMark::Linger() {
     co_await WaitSeconds(2);
-    Colour from = image ? image->color : Colour(0, 1, 0, 1);
+    Colour from = image ? image->color : Theme::GREEN;
     Handle<CheckMark> self(this);
     Tween::Start(
         std::to_string(instanceId) + "_disappear", from, Colour::Clear(), 0.5f, Ease::Linear,

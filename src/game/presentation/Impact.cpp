@@ -2,6 +2,7 @@
 
 #include "engine/core/Tween.h"
 #include "game/presentation/Shaker.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 
@@ -42,7 +43,7 @@ Routine Impact::HideLater() {
 void Impact::SetAlpha(float a) {
     if (melee) melee->color = primaryColor.WithAlpha(a);
     if (range) range->color = primaryColor.WithAlpha(a);
-    if (bg) bg->color = Colour(0, 0, 0, a);
+    if (bg) bg->color = Theme::BLACK.WithAlpha(a);
     if (meleeOutline) meleeOutline->effectColor = outlineColor.WithAlpha(a);
     if (rangeOutline) rangeOutline->effectColor = outlineColor.WithAlpha(a);
 }

@@ -1,6 +1,7 @@
 #include "game/screens/CanvasFader.h"
 
 #include "engine/core/Tween.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ void CanvasFader::StartFadeOut() {
     gameObject()->SetActive(true);
     Handle<CanvasFader> self(this);
     Tween::Start(
-        Key(), Colour(0, 0, 0, 0), Colour(0, 0, 0, 1), dur, Ease::Linear,
+        Key(), Colour::Clear(), Theme::BLACK, dur, Ease::Linear,
         [self](Colour c) {
             if (self) self->Fade(c);
         },
@@ -42,7 +43,7 @@ void CanvasFader::FadeIn(float duration) {
     isFadingIn = true;
     Handle<CanvasFader> self(this);
     Tween::Start(
-        Key(), Colour(0, 0, 0, 1), Colour(0, 0, 0, 0), dur, Ease::Linear,
+        Key(), Theme::BLACK, Colour::Clear(), dur, Ease::Linear,
         [self](Colour c) {
             if (self) self->Fade(c);
         },

@@ -11,6 +11,7 @@
 #include "game/inventory/Backpack.h"
 #include "game/narrative/SODialogue.h"
 #include "game/presentation/PanelStack.h"
+#include "engine/ui/Theme.h"
 
 #include <functional>
 #include <string>
@@ -134,7 +135,7 @@ public:
     void FadeOutIn(std::function<engine::Routine()> onFadeOut, float dur);
 
     // The game's red for refusals and damage.
-    static engine::Colour Red() { return engine::Colour(1, 0, 0, 1); }
+    static engine::Colour Red() { return engine::Theme::PURE_RED; }
 
     // --- The campaign screens: the back key and the dialogue player (GameManagerCampaign.cpp).
     // The back key (Escape on the desktop) opens and closes the quit confirmation.
