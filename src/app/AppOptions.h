@@ -1,6 +1,8 @@
 #pragma once
-// What the command line asked for, kept for the whole run (the game reads --debug,
-// --leaderboard and --no-ads from here).
+// What the command line asked for, kept for the whole run. The part the game reads (--debug,
+// --no-ads, --leaderboard, --level, --screenshot) is its LaunchOptions, handed over once.
+#include "game/scene/LaunchOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,21 +10,16 @@
 
 namespace talom::app {
 
-struct AppOptions {
+struct AppOptions : game::LaunchOptions {
     std::string dataDir;          // --data-dir: where the save file lives
     bool fullscreen = false;      // --fullscreen (F11 toggles at run time)
     bool windowModeGiven = false; // --windowed or --fullscreen: wins over the saved setting
     // Whether the game opens full screen: the command line wins over the saved setting.
     bool StartsFullscreen(bool savedSetting) const { return windowModeGiven ? fullscreen : savedSetting; }
     std::optional<uint64_t> seed; // --seed: the engine's random source
-    std::string screenshot;       // --screenshot FILE: render headless and exit
     std::string scene;            // --scene NAME ("" for the default scene)
-    std::string level;            // --level NAME: the location the "location" scene starts
     int frames = 60;              // --frames N before the screenshot is taken
     bool listScenes = false;      // --list-scenes
-    bool debug = false;           // --debug
-    std::string leaderboardUrl;   // --leaderboard URL
-    bool noAds = false;           // --no-ads
     int exitAfterFrames = 0;
     bool autoplay = false;  // --autoplay: the bot plays whole campaigns
     int days = 0;           // --days N: a campaign ends on day N (0: at death)
@@ -40,11 +37,13 @@ struct AppOptions {
     bool verify = false; // --verify: with --replay, play it again headless and check every save
     bool record = true;  // --no-record: keep no replay of this session
 
-    // The options of this run.
+    // The options of this run (the game's part is handed over with Publish).
     static AppOptions& Current() {
         static AppOptions options;
         return options;
     }
+    // Hands the game its part of this run's options.
+    static void Publish() { game::LaunchOptions::Current() = Current(); }
 };
 
 } // namespace talom::app

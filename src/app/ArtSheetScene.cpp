@@ -1,6 +1,6 @@
 // The `art` scene: a contact sheet of every card face and every interface picture the
 // build made, read from the asset manifest, so the whole look can be checked at a glance.
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -86,7 +86,7 @@ void BuildArtSheet(Engine& engine) {
     Grid(root, others, y - 84, 12, {82, 82}, 5, true);
 }
 
-SceneRegistrar registrar("art", "a contact sheet of every card face and interface picture", &BuildArtSheet);
+game::SceneRegistrar registrar("art", "a contact sheet of every card face and interface picture", &BuildArtSheet);
 
 } // namespace
 } // namespace talom::app

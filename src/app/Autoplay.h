@@ -4,6 +4,8 @@
 // campaign's rules after every settled action (see Invariants).
 #include "app/Invariants.h"
 #include "engine/core/Engine.h"
+#include "game/encounter/CardHand.h"
+#include "game/encounter/TargetSlot.h"
 
 #include <cstdint>
 #include <deque>
@@ -13,11 +15,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace talom::game {
-class CardHand;
-class TargetSlot;
-} // namespace talom::game
 
 namespace talom::app {
 

@@ -1,6 +1,6 @@
 #include "app/EngineDemoScene.h"
 
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -226,6 +226,6 @@ void BuildEngineDemo(Engine& engine) {
     });
 }
 
-static SceneRegistrar registrar("engine-demo", "one of every widget kind", &BuildEngineDemo);
+static game::SceneRegistrar registrar("engine-demo", "one of every widget kind", &BuildEngineDemo);
 
 } // namespace talom::app

@@ -3,7 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/ContentFolders.h"
 #include "game/scene/ReplayApp.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -88,18 +88,18 @@ std::unique_ptr<SdlPlatform> OpenGameWindow(const AppOptions& options, const cha
 
 // The game itself (not a staged screen) is recorded, unless --no-record says otherwise.
 bool PlaysTheGame(const AppOptions& options) {
-    const std::string name = options.scene.empty() ? SceneRegistry::DefaultScene() : options.scene;
+    const std::string name = options.scene.empty() ? game::SceneRegistry::DefaultScene() : options.scene;
     return options.record && name == "title";
 }
 
 // Builds the scene asked for; false (the run ends with status 2) when there is none of that
 // name or the content is faulty, which is said on stderr and, in `window`, in a message box.
 bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window = nullptr) {
-    std::string name = options.scene.empty() ? SceneRegistry::DefaultScene() : options.scene;
-    const SceneRegistry::Entry* entry = SceneRegistry::Find(name);
+    std::string name = options.scene.empty() ? game::SceneRegistry::DefaultScene() : options.scene;
+    const game::SceneRegistry::Entry* entry = game::SceneRegistry::Find(name);
     if (!entry) {
         std::string known;
-        for (auto& n : SceneRegistry::Names())
+        for (auto& n : game::SceneRegistry::Names())
             known += " " + n;
         std::fprintf(stderr, "talom: no scene named \"%s\"; the scenes are:%s\n", name.c_str(),
                      known.c_str());
@@ -251,7 +251,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
             BindFullscreenSetting(*platform, options);
             std::unique_ptr<game::ReplayRecorder> recording;
             if (PlaysTheGame(options)) {
-                recording = ReplayApp::Record(engine);
+                recording = game::ReplayApp::Record(engine);
                 game::StatsPanel::ReplayOf = [](const game::RunRecord& run) {
                     return game::Replays::FilesForRun(run);
                 };
@@ -375,7 +375,7 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
         settings.frameSeconds = options.frameSeconds;
         // The bot's campaigns are recorded as a player's are (the soak plays them again).
         std::unique_ptr<game::ReplayRecorder> recording;
-        if (code == 0 && PlaysTheGame(options)) recording = ReplayApp::Record(engine);
+        if (code == 0 && PlaysTheGame(options)) recording = game::ReplayApp::Record(engine);
         Autoplay bot(engine, settings, Invariants::ForTheGame());
         int shots = 0;
         std::set<std::string> pictured;
@@ -471,7 +471,7 @@ bool Tell(const game::ReplayPlayer& player, std::size_t i, std::size_t sessions)
 // Shows a replay in the window, session after session; false when the window was closed.
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
     // The recorded sessions' switches are theirs: the player's come back afterwards.
-    const AppOptions kept = AppOptions::Current();
+    const game::LaunchOptions kept = game::LaunchOptions::Current();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     long total = 0, before = 0;
     for (const auto& s : file.segments)
@@ -484,8 +484,8 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
         game::ReplaySandbox sandbox(segment);
         Engine engine;
         platform.Attach(engine);
-        ReplayApp::BuildGame(engine, segment);
-        ReplayOverlay overlay = ReplayApp::BuildOverlay(engine);
+        game::ReplayApp::BuildGame(engine, segment);
+        game::ReplayOverlay overlay = game::ReplayApp::BuildOverlay(engine);
         game::ReplayPlayer player(engine, segment);
         Uint64 last = SDL_GetPerformanceCounter();
         bool over = false, told = false;
@@ -518,13 +518,13 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
         before += std::max(1L, segment.steps);
         if (!told) Tell(player, i, sessions);
     }
-    AppOptions::Current() = kept;
+    game::LaunchOptions::Current() = kept;
     return !closed;
 }
 } // namespace
 
 int GameLoop::RunReplay(const AppOptions& options) {
-    std::unique_ptr<game::ReplayFile> file = ReplayApp::Load(options.replay, std::cerr);
+    std::unique_ptr<game::ReplayFile> file = game::ReplayApp::Load(options.replay, std::cerr);
     if (!file) return 2;
     auto platform = OpenGameWindow(options, "--verify --headless");
     if (!platform) return 1;

@@ -6,15 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "game/data/SaveData.h"
+#include "game/encounter/CardBoard.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace talom::game {
-class CardBoard;
-}
 
 namespace talom::app {
 

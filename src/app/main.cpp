@@ -3,7 +3,7 @@
 #include "app/ContentFolders.h"
 #include "app/GameLoop.h"
 #include "game/scene/ReplayApp.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/Assets.h"
@@ -28,12 +28,13 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Help: std::cout << CommandLine::Usage(); return 0;
     case CommandLine::Action::Version: std::cout << "talom " << TALOM_VERSION << "\n"; return 0;
     case CommandLine::Action::ListScenes:
-        for (auto& name : talom::app::SceneRegistry::Names()) std::cout << name << "\n";
+        for (auto& name : talom::game::SceneRegistry::Names()) std::cout << name << "\n";
         return 0;
     case CommandLine::Action::Run: break;
     }
     talom::app::AppOptions& options = talom::app::AppOptions::Current();
     options = r.options;
+    talom::app::AppOptions::Publish();
     if (!options.dataDir.empty()) talom::engine::Files::SetPersistentDataPath(options.dataDir);
     // Every session has a seed, kept in its replay: --seed's, else a fresh one.
     talom::game::Replays::SeedSession(options.seed.value_or(talom::engine::Random::FreshSeed()));
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talom: content from %s\n", talom::game::Database::contentRoot.c_str());
     }
     if (!options.replay.empty() && options.verify)
-        return talom::app::ReplayApp::Verify(options.replay, std::cout, std::cerr);
+        return talom::game::ReplayApp::Verify(options.replay, std::cout, std::cerr);
     if (!options.replay.empty()) return talom::app::GameLoop::RunReplay(options);
     if (options.autoplay) return talom::app::GameLoop::RunAutoplay(options);
     if (!options.frameTimes.empty()) return talom::app::GameLoop::RunFrameTimes(options);

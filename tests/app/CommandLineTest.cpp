@@ -1,6 +1,6 @@
 // The talom command line: every option, and clear refusals of bad ones.
 #include "app/CommandLine.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -93,13 +93,13 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
 TEST(SceneRegistry, RegistersByNameAndRefusesADuplicate) {
     int built = 0;
     EXPECT_TRUE(
-        app::SceneRegistry::Register("test-scene", "for the test", [&](engine::Engine&) { ++built; }));
-    EXPECT_FALSE(app::SceneRegistry::Register("test-scene", "again", [](engine::Engine&) {}));
-    const auto* entry = app::SceneRegistry::Find("test-scene");
+        game::SceneRegistry::Register("test-scene", "for the test", [&](engine::Engine&) { ++built; }));
+    EXPECT_FALSE(game::SceneRegistry::Register("test-scene", "again", [](engine::Engine&) {}));
+    const auto* entry = game::SceneRegistry::Find("test-scene");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->description, "for the test");
-    EXPECT_EQ(app::SceneRegistry::Find("no-such-scene"), nullptr);
-    auto names = app::SceneRegistry::Names();
+    EXPECT_EQ(game::SceneRegistry::Find("no-such-scene"), nullptr);
+    auto names = game::SceneRegistry::Names();
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 

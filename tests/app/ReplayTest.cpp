@@ -49,8 +49,8 @@ class ReplayTest : public SaveFolderTest {
         Driver d;
         game::Replays::SeedSession(seed);
         ReplaySegment none;
-        app::ReplayApp::BuildGame(d.engine(), none);
-        auto recording = app::ReplayApp::Record(d.engine());
+        game::ReplayApp::BuildGame(d.engine(), none);
+        auto recording = game::ReplayApp::Record(d.engine());
         path = recording->path();
         app::AutoplaySettings s;
         s.seed = seed;
@@ -74,7 +74,7 @@ class ReplayTest : public SaveFolderTest {
     static game::ReplayReport Verify(const ReplayFile& file, float frameSeconds = 0) {
         game::ReplayVerifyOptions options;
         options.frameSeconds = frameSeconds;
-        return game::ReplayVerifier::Verify(file, &app::ReplayApp::BuildGame, options);
+        return game::ReplayVerifier::Verify(file, &game::ReplayApp::BuildGame, options);
     }
 
     static std::string Lines(const game::ReplayReport& report) {

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     talom::app::ContentFolders::Locate();
 
     const talom::game::ReplayReport report =
-        talom::game::ReplayVerifier::Verify(*replay, &talom::app::ReplayApp::BuildGame);
+        talom::game::ReplayVerifier::Verify(*replay, &talom::game::ReplayApp::BuildGame);
     nlohmann::json line = {{"verified", report.ok},
                            {"sessions", report.sessions.size()},
                            {"steps", report.steps},

@@ -1,10 +1,10 @@
 // The adverts on screen, for screenshots and checks: "map-banner" (the map with its banner),
 // "ad-interstitial" (a full-screen house advert over the map) and "ad-rewarded" (a rewarded
 // advert counting down to its reward).
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/HouseAdverts.h"
 #include "game/scene/SceneBuilder.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/scene/StagedPlayer.h"
 #include "engine/ads/HouseAdService.h"
 #include "game/ads/AdManager.h"
@@ -57,10 +57,10 @@ void Build(Staged staged) {
     GameObject::Create("AdDirector")->AddComponent<AdDirector>()->staged = staged;
 }
 
-app::SceneRegistrar mapBanner("map-banner", "the map with its banner advert", [](Engine&) { Build(Staged::Banner); });
-app::SceneRegistrar interstitial("ad-interstitial", "a full-screen house advert over the map",
+game::SceneRegistrar mapBanner("map-banner", "the map with its banner advert", [](Engine&) { Build(Staged::Banner); });
+game::SceneRegistrar interstitial("ad-interstitial", "a full-screen house advert over the map",
                                  [](Engine&) { Build(Staged::Interstitial); });
-app::SceneRegistrar rewarded("ad-rewarded", "a rewarded house advert counting down over the map",
+game::SceneRegistrar rewarded("ad-rewarded", "a rewarded house advert counting down over the map",
                              [](Engine&) { Build(Staged::Rewarded); });
 
 } // namespace

@@ -1,9 +1,9 @@
 // The campaign's scenes by name: "title" (the game from its first screen), and for
 // screenshots and checks "name-entry" (the name panel over the title), "map", "pin-info"
 // (the preview of the current pin) and "dialogue" (a dialogue over the map).
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/scene/StagedPlayer.h"
 #include "game/data/Database.h"
 #include "game/screens/GameManager.h"
@@ -66,12 +66,12 @@ void BuildPinInfoScene(engine::Engine&) {
     scene.gameManager->ShowPinInfo(true, std::make_shared<SOLevel>(*map->pins[index].levelData));
 }
 
-app::SceneRegistrar titleScene("title", "the game from its title screen", &BuildTitleScene);
-app::SceneRegistrar mapScene("map", "the map screen of a named player", &BuildMapScene);
-app::SceneRegistrar nameEntryScene("name-entry", "the name entry over the title screen",
+game::SceneRegistrar titleScene("title", "the game from its title screen", &BuildTitleScene);
+game::SceneRegistrar mapScene("map", "the map screen of a named player", &BuildMapScene);
+game::SceneRegistrar nameEntryScene("name-entry", "the name entry over the title screen",
                                    &BuildNameEntryScene);
-app::SceneRegistrar pinInfoScene("pin-info", "the preview of the current pin on the map", &BuildPinInfoScene);
-app::SceneRegistrar dialogueScene("dialogue", "a dialogue over the map", &BuildDialogueScene);
+game::SceneRegistrar pinInfoScene("pin-info", "the preview of the current pin on the map", &BuildPinInfoScene);
+game::SceneRegistrar dialogueScene("dialogue", "a dialogue over the map", &BuildDialogueScene);
 
 } // namespace
 } // namespace talom::game

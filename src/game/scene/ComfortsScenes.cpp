@@ -1,17 +1,17 @@
 // Staged screens of the player's comforts, for looking at them (`talom --scene NAME
 // --screenshot FILE`): "settings" (the settings panel over the title) and "stats" (the record
 // of runs, with a sample record when the data folder holds none).
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/history/RunHistory.h"
 
-namespace talom::app {
+namespace talom::game {
 namespace {
 
 // The title screen with the release notes put away and one of its panels open.
 void TitleWithPanel(const std::string& panel) {
-    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({AppOptions::Current().debug});
+    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({LaunchOptions::Current().debug});
     if (!scene.title) return;
     if (engine::GameObject* notes = scene.title->Find("ReleaseNotes")) notes->SetActive(false);
     if (engine::GameObject* p = scene.title->Find(panel)) p->SetActive(true);
@@ -46,7 +46,7 @@ std::vector<game::RunRecord> SampleRuns() {
 }
 
 void BuildStatsScene(engine::Engine&) {
-    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({AppOptions::Current().debug});
+    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({LaunchOptions::Current().debug});
     if (game::RunHistory* history = game::RunHistory::Instance.get(); history && history->Runs().empty())
         history->Stage(SampleRuns());
     if (!scene.title) return;
@@ -59,4 +59,4 @@ const SceneRegistrar settings("settings", "the settings panel over the title scr
 const SceneRegistrar stats("stats", "the statistics of past runs over the title screen", &BuildStatsScene);
 
 } // namespace
-} // namespace talom::app
+} // namespace talom::game

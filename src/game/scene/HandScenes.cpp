@@ -1,9 +1,9 @@
 // Staged moments of the hand for looking at them (`talom --scene NAME --screenshot FILE`):
 // a fanned hand of seven over a full board, a card held over a zombie, a weapon lifted by a
 // tap, the open backpack and a container being searched.
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace talom::app {
+namespace talom::game {
 
 namespace {
 
@@ -137,8 +137,8 @@ class HandMomentDirector : public engine::Component {
 };
 
 void Build(Moment moment) {
-    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({AppOptions::Current().debug});
-    game::LevelPtr found = game::SceneBuilder::FindLocation(AppOptions::Current().level);
+    game::SceneBuilder::Scene scene = game::SceneBuilder::Build({LaunchOptions::Current().debug});
+    game::LevelPtr found = game::SceneBuilder::FindLocation(LaunchOptions::Current().level);
     if (!found) return;
     if (game::Database::Instance)
         game::Database::Instance->GetSaveData().deck = {"WM-01:4", "WM-08:3", "HL-02:1", "WM-05:5",
@@ -172,4 +172,4 @@ const SceneRegistrar search("hand-search", "a container being searched",
 
 } // namespace
 
-} // namespace talom::app
+} // namespace talom::game

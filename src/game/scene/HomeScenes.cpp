@@ -1,10 +1,10 @@
 // Home for play and for looking at it (`talom --scene NAME --screenshot FILE`): the home view
 // after a cleared location, the bed panel, the supply package waiting, the radio list, the storage panel
 // and the day-passed overlay.
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneBuilderHome.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "game/data/Database.h"
 #include "game/encounter/HandCards.h"
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace talom::app {
+namespace talom::game {
 
 namespace {
 
@@ -50,7 +50,7 @@ private:
 };
 
 void Build(Moment moment) {
-    const AppOptions& options = AppOptions::Current();
+    const LaunchOptions& options = LaunchOptions::Current();
     game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
     if (game::Database::Instance) {
         game::SaveData& save = game::Database::Instance->GetSaveData();
@@ -77,4 +77,4 @@ const SceneRegistrar day("home-day", "home while a day passes (about 2 s in: --f
 
 } // namespace
 
-} // namespace talom::app
+} // namespace talom::game

@@ -2,9 +2,9 @@
 // screenshots until the map leads there (`talom --scene location [--level NAME]`). More
 // scenes stage moments of a location for looking at them: a later wave with zombies on the
 // board, the explanation of an unclear exit, the rewards of a cleared location, the death panel.
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
@@ -13,7 +13,7 @@
 #include "game/encounter/Status.h"
 #include "game/screens/GameManager.h"
 
-namespace talom::app {
+namespace talom::game {
 
 namespace {
 
@@ -38,7 +38,7 @@ private:
 };
 
 void Build(Moment moment) {
-    const AppOptions& options = AppOptions::Current();
+    const LaunchOptions& options = LaunchOptions::Current();
     game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
     game::LevelPtr found = game::SceneBuilder::FindLocation(options.level);
     if (!found) {
@@ -75,4 +75,4 @@ const SceneRegistrar death("location-death", "the death panel over a location",
 
 } // namespace
 
-} // namespace talom::app
+} // namespace talom::game

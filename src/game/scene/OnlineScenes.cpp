@@ -1,9 +1,9 @@
 // The leaderboard's own scenes: the browser, a player's card, the upload indicator on a map
 // backdrop and the card popup, each over a full-screen picture.
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/PreviewFirstRow.h"
 #include "game/scene/SceneBuilderOnline.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/scene/SettleNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,7 +13,7 @@
 #include "game/online/UploadData.h"
 #include "game/presentation/CanvasInfo.h"
 
-namespace talom::app {
+namespace talom::game {
 
 using namespace talom::engine;
 using namespace talom::game;
@@ -27,8 +27,8 @@ GameObject* Backdrop(const std::string& picture) {
     root->transform().sizeDelta = {1080, 1920};
     root->AddComponent<Canvas>();
     GameObject::Create("Database", root)->AddComponent<Database>();
-    OnlineUi::BuildWebService(root, AppOptions::Current().leaderboardUrl);
-    if (!AppOptions::Current().screenshot.empty())
+    OnlineUi::BuildWebService(root, LaunchOptions::Current().leaderboardUrl);
+    if (!LaunchOptions::Current().screenshot.empty())
         GameObject::Create("SettleNetwork", root)->AddComponent<SettleNetwork>();
     GameObject* screen = GameObject::Create("Screen", root);
     screen->transform().pivot = {0, 0};
@@ -82,4 +82,4 @@ static SceneRegistrar uploadScene("upload-indicator", "the upload indicator with
                                   &BuildUploadScene);
 static SceneRegistrar cardInfoScene("card-info", "the card popup over home", &BuildCardInfoScene);
 
-} // namespace talom::app
+} // namespace talom::game

@@ -3,7 +3,7 @@
 #include "game/online/Leaderboard.h"
 #include "game/online/LeaderboardEntry.h"
 
-namespace talom::app {
+namespace talom::game {
 
 void PreviewFirstRow::Update() {
     if (done || !leaderboard || !leaderboard->leaderboardPanel) return;
@@ -13,4 +13,4 @@ void PreviewFirstRow::Update() {
     game::Leaderboard::ShowUserInfo(entry->jToken);
 }
 
-} // namespace talom::app
+} // namespace talom::game

@@ -7,7 +7,7 @@ namespace talom::game {
 class Leaderboard;
 }
 
-namespace talom::app {
+namespace talom::game {
 
 class PreviewFirstRow : public engine::Component {
   public:
@@ -19,4 +19,4 @@ class PreviewFirstRow : public engine::Component {
     bool done = false;
 };
 
-} // namespace talom::app
+} // namespace talom::game

@@ -1,6 +1,6 @@
 #include "game/scene/ReplayApp.h"
 
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/UiKit.h"
 #include "engine/platform/Random.h"
@@ -15,12 +15,12 @@
 #include <ostream>
 #include <sstream>
 
-namespace talom::app {
+namespace talom::game {
 
 using namespace talom::game;
 
 std::string ReplayApp::Flags() {
-    const AppOptions& o = AppOptions::Current();
+    const LaunchOptions& o = LaunchOptions::Current();
     std::string flags;
     if (o.noAds) flags += "--no-ads ";
     if (o.debug) flags += "--debug ";
@@ -29,7 +29,7 @@ std::string ReplayApp::Flags() {
 }
 
 void ReplayApp::BuildGame(engine::Engine&, const ReplaySegment& segment) {
-    AppOptions& o = AppOptions::Current();
+    LaunchOptions& o = LaunchOptions::Current();
     std::istringstream words(segment.flags);
     o.noAds = o.debug = false;
     for (std::string w; words >> w;) {
@@ -101,4 +101,4 @@ int ReplayApp::Verify(const std::string& path, std::ostream& out, std::ostream& 
     return report.ok ? 0 : 1;
 }
 
-} // namespace talom::app
+} // namespace talom::game

@@ -15,7 +15,7 @@ class Image;
 class Text;
 } // namespace talom::engine
 
-namespace talom::app {
+namespace talom::game {
 
 // The strip along the bottom of a replay shown in a window: how far it has played, at what
 // speed, which session. Drawn over the game and never touched by its pointer.
@@ -43,4 +43,4 @@ class ReplayApp {
     static std::unique_ptr<game::ReplayFile> Load(const std::string& path, std::ostream& err);
 };
 
-} // namespace talom::app
+} // namespace talom::game

@@ -1,6 +1,6 @@
 #include "game/scene/SceneBuilder.h"
 
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/CardViewTemplate.h"
 #include "game/scene/HouseAdverts.h"
 #include "game/scene/SceneBuilderCampaign.h"
@@ -134,7 +134,7 @@ void SceneBuilder::BuildAdManager(GameObject* singletons, const Options& options
 }
 
 SceneBuilder::Options SceneBuilder::GameOptions() {
-    const app::AppOptions& app = app::AppOptions::Current();
+    const LaunchOptions& app = LaunchOptions::Current();
     Options options;
     options.debug = app.debug;
     options.noAds = app.noAds;
@@ -410,7 +410,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     Status::debugKeys = options.debug;
     BuildSingletons(root, scene);
     BuildAdManager(root->Find("Singletons"), options);
-    app::OnlineUi::BuildWebService(root, app::AppOptions::Current().leaderboardUrl);
+    OnlineUi::BuildWebService(root, LaunchOptions::Current().leaderboardUrl);
     scene.title = SceneBuilderCampaign::BuildTitle(root);
     scene.map = SceneBuilderCampaign::BuildMap(root, options.BannerBand());
     scene.gameManager->canvasMap = scene.map;
@@ -418,12 +418,12 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     SceneBuilderTutorial::Build(scene);
     // The leaderboard: its button on the title and the map, the upload indicator on the map,
     // and the information layer (card popup, leaderboard) over every screen.
-    app::OnlineUi::AttachToTitle(scene.title);
-    app::OnlineUi::AttachToMap(scene.map);
+    OnlineUi::AttachToTitle(scene.title);
+    OnlineUi::AttachToMap(scene.map);
     SceneBuilderComforts::AttachToTitle(scene.title);
     SceneBuilderComforts::AttachToMap(scene.map);
     SceneBuilderCampaign::BuildOverlays(root);
-    app::OnlineUi::BuildCanvasInfo(root);
+    OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);
     BuildPausedOverlay(root);
     return scene;

@@ -1,7 +1,7 @@
 #include "game/scene/SceneBuilderOnline.h"
 
-#include "game/scene/DimWhenDisabled.h"
-#include "game/scene/RowStack.h"
+#include "engine/ui/DimWhenDisabled.h"
+#include "engine/ui/RowStack.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +21,7 @@
 
 #include <cmath>
 
-namespace talom::app::OnlineUi {
+namespace talom::game::OnlineUi {
 
 using namespace talom::engine;
 using namespace talom::game;
@@ -406,4 +406,4 @@ Button* AttachToTitle(GameObject* titleScreen) {
     return button;
 }
 
-} // namespace talom::app::OnlineUi
+} // namespace talom::game::OnlineUi

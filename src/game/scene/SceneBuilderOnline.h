@@ -15,7 +15,7 @@ class UploadData;
 class WebService;
 } // namespace talom::game
 
-namespace talom::app::OnlineUi {
+namespace talom::game::OnlineUi {
 
 // The web client. `overrideUrl` (the --leaderboard option) replaces the chosen endpoint;
 // without it the local service on loopback is used unless `isOnline`.
@@ -39,4 +39,4 @@ game::UploadData* AttachToMap(engine::GameObject* mapScreen);
 // The title screen's part: the leaderboard button in the top right corner.
 engine::Button* AttachToTitle(engine::GameObject* titleScreen);
 
-} // namespace talom::app::OnlineUi
+} // namespace talom::game::OnlineUi

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace talom::app {
+namespace talom::game {
 
 void SettleNetwork::Update() {
     auto* service = game::WebService::Instance.get();
@@ -17,4 +17,4 @@ void SettleNetwork::Update() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-} // namespace talom::app
+} // namespace talom::game

@@ -4,7 +4,7 @@
 // (at most a few seconds), and the picture shows the reply instead of the spinner.
 #include "engine/core/Component.h"
 
-namespace talom::app {
+namespace talom::game {
 
 class SettleNetwork : public engine::Component {
   public:
@@ -14,4 +14,4 @@ class SettleNetwork : public engine::Component {
     void Update() override;
 };
 
-} // namespace talom::app
+} // namespace talom::game

@@ -5,9 +5,9 @@
 //   event           an event panel showing its options, over a location
 //   event-greyed    an event whose unavailable options have been tried and greyed out
 //   event-outcome   the same event after a choice, its outcome and the tap marker shown
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 #include "game/data/Database.h"
@@ -20,7 +20,7 @@
 #include "game/narrative/EventPanel.h"
 #include "game/screens/GameManager.h"
 
-namespace talom::app {
+namespace talom::game {
 
 namespace {
 
@@ -96,7 +96,7 @@ class StageDirector : public engine::Component {
 };
 
 void Build(Moment moment) {
-    const AppOptions& options = AppOptions::Current();
+    const LaunchOptions& options = LaunchOptions::Current();
     game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
     bool atTrader =
         moment == Moment::Trader || moment == Moment::TraderSoldOut || moment == Moment::TraderBackpack;
@@ -134,4 +134,4 @@ const SceneRegistrar eventOutcome("event-outcome", "an event panel after a choic
 
 } // namespace
 
-} // namespace talom::app
+} // namespace talom::game

@@ -4,9 +4,9 @@
 // lesson said, then the hand showing the drag) and "tutorial-backpack" (the eighth wave:
 // the backpack open, the hand on the shot in its first slot) and "tutorial-store" (the ninth
 // wave: four weapons taken, the hand showing the drag into the open backpack).
-#include "app/AppOptions.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "app/SceneRegistry.h"
+#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
@@ -87,7 +87,7 @@ class TutorialDirector : public engine::Component {
 };
 
 void Build(Moment moment, int wave) {
-    SceneBuilder::Scene scene = SceneBuilder::Build({app::AppOptions::Current().debug});
+    SceneBuilder::Scene scene = SceneBuilder::Build({LaunchOptions::Current().debug});
     LevelPtr tutorial = SceneBuilder::FindLocation("Tutorial");
     if (!tutorial || !Database::Instance) {
         engine::Log::Error("there is no location named \"Tutorial\"");
@@ -109,17 +109,17 @@ void Build(Moment moment, int wave) {
     engine::GameObject::Create("TutorialDirector")->AddComponent<TutorialDirector>()->moment = moment;
 }
 
-const app::SceneRegistrar first("tutorial", "the guided first run from its first wave",
+const game::SceneRegistrar first("tutorial", "the guided first run from its first wave",
                                 [](engine::Engine&) { Build(Moment::FirstWave, 1); });
-const app::SceneRegistrar toExit("tutorial-exit", "the tutorial's first wave done: the way on is shown",
+const game::SceneRegistrar toExit("tutorial-exit", "the tutorial's first wave done: the way on is shown",
                                  [](engine::Engine&) { Build(Moment::ToExit, 1); });
-const app::SceneRegistrar drag("tutorial-drag",
+const game::SceneRegistrar drag("tutorial-drag",
                                "the tutorial's second wave: a zombie and the drag to fight it",
                                [](engine::Engine&) { Build(Moment::Drag, 2); });
-const app::SceneRegistrar store("tutorial-store",
+const game::SceneRegistrar store("tutorial-store",
                                 "the tutorial's storing lesson: cards dragged into the backpack",
                                 [](engine::Engine&) { Build(Moment::Store, 9); });
-const app::SceneRegistrar backpack("tutorial-backpack", "the tutorial's backpack lesson, the backpack open",
+const game::SceneRegistrar backpack("tutorial-backpack", "the tutorial's backpack lesson, the backpack open",
                                    [](engine::Engine&) { Build(Moment::Backpack, 8); });
 
 } // namespace

@@ -29,10 +29,8 @@ target_compile_definitions(talom_scene PUBLIC TALOM_VERSION="${PROJECT_VERSION}"
 # talom_scene_online: the leaderboard's pieces of the scene (web client, information layer,
 # upload indicator) and its own scenes; no SDL, so tests link it.
 add_library(talom_scene_online STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/DimWhenDisabled.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlineScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewFirstRow.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RowStack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettleNetwork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderOnline.cpp
 )

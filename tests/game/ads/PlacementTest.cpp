@@ -115,10 +115,10 @@ TEST_F(PlacementTest, TheGameShipsTheHouseAdvertsAndNoAdsSwitchesEveryKindOff) {
     for (const Case& c : {Case{{}, false}, Case{{"--no-ads"}, true}}) {
         app::CommandLine::Result parsed = app::CommandLine::Parse(c.args);
         ASSERT_EQ(parsed.action, app::CommandLine::Action::Run);
-        app::AppOptions saved = app::AppOptions::Current();
-        app::AppOptions::Current() = parsed.options;
+        LaunchOptions saved = LaunchOptions::Current();
+        LaunchOptions::Current() = parsed.options;
         SceneBuilder::Options options = SceneBuilder::GameOptions();
-        app::AppOptions::Current() = saved;
+        LaunchOptions::Current() = saved;
         EXPECT_TRUE(dynamic_cast<engine::HouseAdService*>(options.adService.get()));
         EXPECT_EQ(options.noAds, c.off);
         EXPECT_EQ(options.BannerBand(), !c.off);

@@ -174,7 +174,7 @@ void OnlineFixture::BuildScene(const std::string& url, const SaveData& record) {
     root->AddComponent<engine::Canvas>();
     auto* database = engine::GameObject::Create("Database", root)->AddComponent<Database>();
     database->SetSaveData(record);
-    app::OnlineUi::BuildWebService(root, url);
+    game::OnlineUi::BuildWebService(root, url);
     engine::GameObject::Instantiate(
         [](engine::GameObject* parent) {
             auto* o = engine::GameObject::Create("Audio", parent);
@@ -190,12 +190,12 @@ void OnlineFixture::BuildScene(const std::string& url, const SaveData& record) {
     map->transform().pivot = {0, 0};
     map->transform().sizeDelta = {1080, 1920};
     map->SetActive(false);
-    app::OnlineUi::AttachToMap(map);
+    game::OnlineUi::AttachToMap(map);
     auto* title = engine::GameObject::Create("Title", root);
     title->transform().pivot = {0, 0};
     title->transform().sizeDelta = {1080, 1920};
-    app::OnlineUi::AttachToTitle(title);
-    app::OnlineUi::BuildCanvasInfo(root);
+    game::OnlineUi::AttachToTitle(title);
+    game::OnlineUi::BuildCanvasInfo(root);
 }
 
 bool OnlineFixture::StepUntil(const std::function<bool()>& done, float seconds) {

@@ -47,7 +47,7 @@ TEST_F(WebServiceTest, EndpointFollowsTheSettingUnlessTheCommandLineOverridesIt)
         {false, "http://10.0.0.5:9000/index.php", "http://10.0.0.5:9000/index.php"},
     };
     for (const auto& c : cases) {
-        WebService* service = app::OnlineUi::BuildWebService(driver->root(), c.overrideUrl, c.isOnline);
+        WebService* service = game::OnlineUi::BuildWebService(driver->root(), c.overrideUrl, c.isOnline);
         EXPECT_EQ(service->uri, c.uri);
     }
     EXPECT_EQ(WebService::ProductionUri("lb.talom.test", 8443), "http://lb.talom.test:8443/talom/index.php");

@@ -1,9 +1,9 @@
 #pragma once
 // Every scene the game can open by name (`talom --scene NAME`, screenshots, checks).
 //
-// Adding a scene is one line in a new .cpp of the app (or of the scene library):
+// Adding a scene is one line in a new .cpp of the scene library (or of the app):
 //
-//     static talom::app::SceneRegistrar registrar("map", "the map screen", &BuildMapScene);
+//     static talom::game::SceneRegistrar registrar("map", "the map screen", &BuildMapScene);
 //
 // where BuildMapScene(talom::engine::Engine&) builds the scene's objects under the engine's
 // root. The registrar runs before main; the app links the scene library whole, so a
@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-namespace talom::app {
+namespace talom::game {
 
 // Builds a scene's objects into a fresh engine.
-using SceneBuilder = std::function<void(engine::Engine&)>;
+using BuildScene = std::function<void(engine::Engine&)>;
 
 class SceneRegistry {
 public:
     struct Entry {
         std::string description;
-        SceneBuilder build;
+        BuildScene build;
     };
 
     // Registers a scene; a second scene under the same name replaces nothing and is refused.
-    static bool Register(const std::string& name, const std::string& description, SceneBuilder build) {
+    static bool Register(const std::string& name, const std::string& description, BuildScene build) {
         return Scenes().emplace(name, Entry{description, std::move(build)}).second;
     }
     // The scene of that name, or null.
@@ -54,9 +54,9 @@ private:
 
 // Registers a scene when the program starts (a static object in the scene's .cpp).
 struct SceneRegistrar {
-    SceneRegistrar(const std::string& name, const std::string& description, SceneBuilder build) {
+    SceneRegistrar(const std::string& name, const std::string& description, BuildScene build) {
         SceneRegistry::Register(name, description, std::move(build));
     }
 };
 
-} // namespace talom::app
+} // namespace talom::game

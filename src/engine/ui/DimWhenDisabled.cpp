@@ -1,15 +1,15 @@
-#include "game/scene/DimWhenDisabled.h"
+#include "engine/ui/DimWhenDisabled.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
-namespace talom::app {
+namespace talom::engine {
 
 void DimWhenDisabled::Update() {
-    auto* button = GetComponent<engine::Button>();
-    auto* group = GetComponent<engine::CanvasGroup>();
+    auto* button = GetComponent<Button>();
+    auto* group = GetComponent<CanvasGroup>();
     if (!button || !group) return;
     group->alpha = button->interactable() ? 1.f : disabledAlpha;
 }
 
-} // namespace talom::app
+} // namespace talom::engine

@@ -3,9 +3,9 @@
 // unusable leaderboard button reads as such at a glance.
 #include "engine/core/Component.h"
 
-namespace talom::app {
+namespace talom::engine {
 
-class DimWhenDisabled : public engine::Component {
+class DimWhenDisabled : public Component {
   public:
     // The alpha of the whole button while it is unusable.
     float disabledAlpha = 0.3f;
@@ -13,4 +13,4 @@ class DimWhenDisabled : public engine::Component {
     void Update() override;
 };
 
-} // namespace talom::app
+} // namespace talom::engine

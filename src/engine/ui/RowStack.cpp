@@ -1,6 +1,6 @@
-#include "game/scene/RowStack.h"
+#include "engine/ui/RowStack.h"
 
-namespace talom::app {
+namespace talom::engine {
 
 void RowStack::Update() {
     Arrange();
@@ -12,7 +12,7 @@ void RowStack::Arrange() {
     for (auto& child : gameObject()->children()) {
         if (child->IsDestroying() || !child->activeSelf()) continue;
         const float top = t.RectMax().y - n * (rowHeight + spacing);
-        child->transform().localPosition = engine::Vec3(engine::Vec2{0, top - rowHeight / 2});
+        child->transform().localPosition = Vec3(Vec2{0, top - rowHeight / 2});
         ++n;
     }
     const float height = n == 0 ? 0 : n * rowHeight + (n - 1) * spacing;
@@ -22,4 +22,4 @@ void RowStack::Arrange() {
     t.localPosition.y = oldTop - t.RectMax().y;
 }
 
-} // namespace talom::app
+} // namespace talom::engine

@@ -3,9 +3,9 @@
 // to hold them (the leaderboard's rows arrive from a reply).
 #include "engine/core/Component.h"
 
-namespace talom::app {
+namespace talom::engine {
 
-class RowStack : public engine::Component {
+class RowStack : public Component {
   public:
     float rowHeight = 100;
     float spacing = 8;
@@ -15,4 +15,4 @@ class RowStack : public engine::Component {
     void Arrange();
 };
 
-} // namespace talom::app
+} // namespace talom::engine
