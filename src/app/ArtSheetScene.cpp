@@ -8,6 +8,7 @@
 #include "engine/sdl/Assets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ void Label(GameObject* parent, const std::string& text, Vec2 topLeft, float size
     t->font = FontFace::Display;
     t->fontSize = size;
     t->alignment = TextAlign::MiddleLeft;
-    t->color = Colour::FromHex(0xE8E4DC);
+    t->color = Theme::BODY;
 }
 
 // Lays `names` out in rows of `columns` tiles of `tile` size from `top`; returns the next free y.
@@ -47,7 +48,7 @@ float Grid(GameObject* parent, const std::vector<std::string>& names, float top,
         GameObject* cell = Place(names[i], parent, at, tile);
         if (backing) {
             auto* back = cell->AddComponent<Image>();
-            back->color = Colour::FromHex(0x1D2227);
+            back->color = Theme::PANEL;
             back->cornerRadius = 8;
             cell = Place("Sprite", cell, {4, -4}, {tile.x - 8, tile.y - 8});
         }
@@ -63,7 +64,7 @@ void BuildArtSheet(Engine& engine) {
     GameObject* root = GameObject::Create("ArtSheet", engine.root());
     root->transform().pivot = {0, 0};
     root->transform().sizeDelta = {1080, 1920};
-    root->AddComponent<Image>()->color = Colour::FromHex(0x111417);
+    root->AddComponent<Image>()->color = Theme::DEEPEST;
 
     std::vector<std::string> cards, others;
     auto path = Assets::Find("manifest.json");

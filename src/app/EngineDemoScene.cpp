@@ -13,6 +13,8 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
+#include "engine/ui/Theme.h"
 
 #include <cstdio>
 #include <string>
@@ -22,101 +24,58 @@ namespace talom::app {
 using namespace talom::engine;
 
 namespace {
-const Colour kBody = Colour::FromHex(0xE8E4DC);
-const Colour kMuted = Colour::FromHex(0x9AA1A8);
-const Colour kPanel = Colour::FromHex(0x1D2227, 0.92f);
-const Colour kBorder = Colour::FromHex(0x3A434C);
-const Colour kRed = Colour::FromHex(0xD94848);
-const Colour kBlue = Colour::FromHex(0x19A8DB);
-const Colour kYellow = Colour::FromHex(0xF2C94C);
-
-GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = Vec3(pos);
-    o->transform().sizeDelta = size;
-    o->transform().pivot = pivot;
-    return o;
-}
-
-Image* Rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Colour colour, float radius = 0) {
-    auto* img = Box(name, parent, pos, size)->AddComponent<Image>();
-    img->color = colour;
-    img->cornerRadius = radius;
-    return img;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& s, float fontSize,
-            FontFace face = FontFace::Body, TextAlign align = TextAlign::MiddleCenter, Colour colour = kBody) {
-    auto* t = Box(name, parent, pos, size)->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = fontSize;
-    t->font = face;
-    t->alignment = align;
-    t->color = colour;
-    return t;
-}
-
-// A panel with the palette's border: the border slab with the panel inset by 4.
-GameObject* Panel(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
-    Image* border = Rect(name, parent, pos, size, kBorder, 24);
-    Rect(name + "Inner", border->gameObject(), {0, 0}, size - Vec2{8, 8}, kPanel, 20);
-    return border->gameObject();
-}
+// The demo's panels let the screen show through a little.
+constexpr Colour PANEL = Theme::PANEL.WithAlpha(Theme::PANEL_ALPHA);
 
 void Header(GameObject* root) {
-    Text* title = Label("Title", root, {540, 1800}, {1000, 140}, "ENGINE DEMO", 140, FontFace::Display);
+    Text* title = UiKit::PlainLabel(root, "Title", {540, 1800}, {1000, 140}, "ENGINE DEMO", 140, FontFace::Display);
     auto* outline = title->gameObject()->AddComponent<Outline>();
-    outline->effectColor = Colour(0, 0, 0, 0.8f);
+    outline->effectColor = Theme::BLACK.WithAlpha(0.8f);
     outline->effectDistance = {4, -4};
-    Label("Subtitle", root, {540, 1690}, {1000, 60},
-          "Every widget of the <color=#19A8DB>engine</color>, drawn by <color=#F2C94C>SDL2</color>", 40);
+    UiKit::PlainLabel(root, "Subtitle", {540, 1690}, {1000, 60}, "Every widget of the <color=#19A8DB>engine</color>, drawn by <color=#F2C94C>SDL2</color>", 40);
 }
 
 void Images(GameObject* root) {
-    Rect("RedBox", root, {150, 1500}, {160, 160}, kRed);
-    Panel("RoundPanel", root, {370, 1500}, {160, 160});
-    Image* star = Box("Star", root, {590, 1500}, {150, 150})->AddComponent<Image>();
+    UiKit::Rect(root, "RedBox", {150, 1500}, {160, 160}, Theme::RED);
+    UiKit::BorderedPanel(root, "RoundPanel", {370, 1500}, {160, 160}, PANEL);
+    Image* star = UiKit::Node(root, "Star", {590, 1500}, {150, 150})->AddComponent<Image>();
     star->sprite = "demo/star";
-    star->color = kYellow;
+    star->color = Theme::REWARD;
     star->transform().localRotation = 30;
-    Image* big = Box("StarScaled", root, {830, 1500}, {120, 120})->AddComponent<Image>();
+    Image* big = UiKit::Node(root, "StarScaled", {830, 1500}, {120, 120})->AddComponent<Image>();
     big->sprite = "demo/star";
-    big->color = kBlue;
+    big->color = Theme::AV;
     big->transform().localScale = {1.4f, 1.4f, 1};
-    Image* wide = Box("WideCard", root, {1000, 1500}, {120, 160})->AddComponent<Image>();
+    Image* wide = UiKit::Node(root, "WideCard", {1000, 1500}, {120, 160})->AddComponent<Image>();
     wide->sprite = "demo/card";
     wide->preserveAspect = true;
 }
 
 void Bar(GameObject* root, const std::string& name, float y, Colour colour, float fill, Image::FillOrigin origin,
          const std::string& label) {
-    Label(name + "Label", root, {110, y}, {120, 60}, name, 56, FontFace::Display, TextAlign::MiddleLeft, colour);
-    Image* back = Rect(name + "Back", root, {600, y}, {800, 56}, Colour::FromHex(0x2A2F35));
-    Image* f = Rect(name + "Fill", back->gameObject(), {0, 0}, {800, 56}, colour);
+    UiKit::PlainLabel(root, name + "Label", {110, y}, {120, 60}, name, 56, FontFace::Display, colour, TextAlign::MiddleLeft);
+    Image* back = UiKit::Rect(root, name + "Back", {600, y}, {800, 56}, Theme::FIELD);
+    Image* f = UiKit::Rect(back->gameObject(), name + "Fill", {0, 0}, {800, 56}, colour);
     f->fillAmount = fill;
     f->fillOrigin = origin;
-    Label(name + "Value", back->gameObject(), {0, 0}, {800, 56}, label, 44, FontFace::Display);
+    UiKit::PlainLabel(back->gameObject(), name + "Value", {0, 0}, {800, 56}, label, 44, FontFace::Display);
 }
 
 void Paragraph(GameObject* root) {
-    GameObject* panel = Panel("TextPanel", root, {540, 1010}, {960, 260});
-    Text* p = Label("Paragraph", panel, {0, 20}, {900, 200},
-                    "The clown deals <color=red>5</color> damage and calls in a zombie after every action. "
-                    "Sell the crowbar for <color=#FFCC9D>$3</color> at the trader.",
-                    44, FontFace::Body, TextAlign::UpperLeft);
+    GameObject* panel = UiKit::BorderedPanel(root, "TextPanel", {540, 1010}, {960, 260}, PANEL)->gameObject();
+    Text* p = UiKit::PlainLabel(panel, "Paragraph", {0, 20}, {900, 200}, "The clown deals <color=red>5</color> damage and calls in a zombie after every action. "
+                    "Sell the crowbar for <color=#FFCC9D>$3</color> at the trader.", 44, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
     p->wordWrap = true;
-    Label("Small", panel, {0, -100}, {900, 40}, "small print, right aligned", 36, FontFace::BodyBold,
-          TextAlign::MiddleRight, kMuted);
+    UiKit::PlainLabel(panel, "Small", {0, -100}, {900, 40}, "small print, right aligned", 36, FontFace::BodyBold, Theme::MUTED, TextAlign::MiddleRight);
 }
 
 void ButtonRow(GameObject* root) {
-    Image* slab = Rect("Button", root, {300, 760}, {420, 130}, kBorder, 12);
+    Image* slab = UiKit::Rect(root, "Button", {300, 760}, {420, 130}, Theme::BORDER, 12);
     auto* button = slab->gameObject()->AddComponent<Button>();
     auto* click = slab->gameObject()->AddComponent<AudioSource>();
     click->clip = {"sfx/ui_button"};
-    Label("ButtonLabel", slab->gameObject(), {0, 0}, {420, 130}, "PRESS ME", 64, FontFace::Display);
-    Text* clicks = Label("Clicks", root, {780, 760}, {480, 80}, "Clicks: 0", 48, FontFace::Body,
-                         TextAlign::MiddleLeft);
+    UiKit::PlainLabel(slab->gameObject(), "ButtonLabel", {0, 0}, {420, 130}, "PRESS ME", 64, FontFace::Display);
+    Text* clicks = UiKit::PlainLabel(root, "Clicks", {780, 760}, {480, 80}, "Clicks: 0", 48, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
     Handle<Text> clicksHandle(clicks);
     auto count = std::make_shared<int>(0);
     Handle<AudioSource> clickSound(click);
@@ -130,13 +89,11 @@ void ButtonRow(GameObject* root) {
 }
 
 void NameField(GameObject* root) {
-    Image* back = Rect("NameField", root, {540, 600}, {700, 110}, Colour::FromHex(0x1D2227), 12);
+    Image* back = UiKit::Rect(root, "NameField", {540, 600}, {700, 110}, Theme::PANEL, 12);
     auto* field = back->gameObject()->AddComponent<InputField>();
     field->characterLimit = 16;
-    Text* hint = Label("Placeholder", back->gameObject(), {0, 0}, {640, 90}, "Type your name", 44, FontFace::Body,
-                       TextAlign::MiddleLeft, kMuted);
-    Text* typed = Label("Typed", back->gameObject(), {0, 0}, {640, 90}, "", 44, FontFace::Body,
-                        TextAlign::MiddleLeft);
+    Text* hint = UiKit::PlainLabel(back->gameObject(), "Placeholder", {0, 0}, {640, 90}, "Type your name", 44, FontFace::Body, Theme::MUTED, TextAlign::MiddleLeft);
+    Text* typed = UiKit::PlainLabel(back->gameObject(), "Typed", {0, 0}, {640, 90}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
     field->placeholder = hint;
     field->textComponent = typed;
     field->onSubmit.AddListener([](const std::string& name) {
@@ -156,17 +113,15 @@ public:
 };
 
 void ScrollList(GameObject* root) {
-    Panel("ScrollPanel", root, {290, 270}, {480, 400});
-    GameObject* view = Box("ScrollView", root, {290, 270}, {440, 360});
+    UiKit::BorderedPanel(root, "ScrollPanel", {290, 270}, {480, 400}, PANEL);
+    GameObject* view = UiKit::Node(root, "ScrollView", {290, 270}, {440, 360});
     Image* hit = view->AddComponent<Image>();
-    hit->color = Colour(0, 0, 0, 0.01f); // catches the drag over the gaps between rows
+    hit->color = Theme::BLACK.WithAlpha(0.01f); // catches the drag over the gaps between rows
     view->AddComponent<RectMask>();
-    GameObject* content = Box("Content", view, {0, 180}, {440, 12 * 90}, {0.5f, 1});
+    GameObject* content = UiKit::Node(view, "Content", {0, 180}, {440, 12 * 90}, {0.5f, 1});
     for (int i = 0; i < 12; ++i) {
-        Image* row = Rect("Row" + std::to_string(i), content, {0, -45.f - i * 90}, {440, 80},
-                          i % 2 ? Colour::FromHex(0x2A2F35) : Colour::FromHex(0x33261B), 8);
-        Label("RowLabel", row->gameObject(), {0, 0}, {400, 80}, "Row " + std::to_string(i + 1), 40,
-              FontFace::Body, TextAlign::MiddleLeft);
+        Image* row = UiKit::Rect(content, "Row" + std::to_string(i), {0, -45.f - i * 90}, {440, 80}, i % 2 ? Theme::FIELD : Theme::RUST, 8);
+        UiKit::PlainLabel(row->gameObject(), "RowLabel", {0, 0}, {400, 80}, "Row " + std::to_string(i + 1), 40, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
     }
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = content;
@@ -182,14 +137,13 @@ void Effects(GameObject* root) {
     };
     for (Fx fx : {Fx{"Fisheye", "FISHEYE_ON", "FISHEYE", 650}, Fx{"Ripple", "ROUNDWAVEUV_ON", "RIPPLE", 810},
                    Fx{"Flash", "HITEFFECT_ON", "HIT FLASH", 970}}) {
-        Image* card = Box(fx.name, root, {fx.x, 300}, {150, 210})->AddComponent<Image>();
+        Image* card = UiKit::Node(root, fx.name, {fx.x, 300}, {150, 210})->AddComponent<Image>();
         card->sprite = "demo/card";
         card->material().EnableKeyword(fx.keyword);
         card->material().SetFloat("_FishEyeUvAmount", 0.35f);
         card->material().SetFloat("_HitEffectBlend", 0.7f);
         card->raycastTarget = false;
-        Label(std::string(fx.name) + "Label", root, {fx.x, 160}, {160, 50}, fx.caption, 40, FontFace::Display,
-              TextAlign::MiddleCenter, kMuted);
+        UiKit::PlainLabel(root, std::string(fx.name) + "Label", {fx.x, 160}, {160, 50}, fx.caption, 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleCenter);
     }
 }
 } // namespace
@@ -212,8 +166,8 @@ void BuildEngineDemo(Engine& engine) {
     root->AddComponent<BackKeyEcho>();
     Header(root);
     Images(root);
-    Bar(root, "HP", 1300, kRed, 0.5f, Image::FillOrigin::Left, "5 / 10");
-    Bar(root, "AV", 1200, kBlue, 0.75f, Image::FillOrigin::Right, "3 / 4");
+    Bar(root, "HP", 1300, Theme::RED, 0.5f, Image::FillOrigin::Left, "5 / 10");
+    Bar(root, "AV", 1200, Theme::AV, 0.75f, Image::FillOrigin::Right, "3 / 4");
     Paragraph(root);
     ButtonRow(root);
     NameField(root);

@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 
 #include <cmath>
 
@@ -11,38 +12,17 @@ namespace talom::engine {
 
 namespace {
 
-GameObject* Node(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = {pos.x, pos.y, 0};
-    o->transform().sizeDelta = size;
-    return o;
-}
-
-Image* Picture(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-               Colour colour = Colour::White(), bool raycast = false) {
-    auto* img = Node(parent, name, pos, size)->AddComponent<Image>();
-    img->sprite = sprite;
-    img->color = colour;
-    img->raycastTarget = raycast;
-    return img;
-}
-
+// A label of the page: the kit's, shrinking no smaller than the page's small print.
 Text* Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
             FontFace face, Colour colour, TextAlign align = TextAlign::MiddleCenter) {
-    auto* t = Node(parent, name, pos, size)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->font = face;
-    t->color = colour;
-    t->alignment = align;
-    t->bestFit = true;
+    Text* t = UiKit::Label(parent, name, pos, size, text, fontSize, face, colour, align);
     t->minFontSize = 28;
     return t;
 }
 
 Button* PageButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
                    std::function<void()> onClick) {
-    Image* img = Picture(parent, name, pos, size, sprite, Colour::White(), true);
+    Image* img = UiKit::Picture(parent, name, pos, size, sprite, Colour::White(), true);
     auto* b = img->gameObject()->AddComponent<Button>();
     b->onClick.AddListener(std::move(onClick));
     return b;
@@ -55,7 +35,7 @@ int pagesShown = 0;
 HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& content, const HouseCreative& creative,
                                bool rewarded, std::function<void()> onEarned, std::function<void()> onClosed) {
     const HouseAdStyle& look = content.style;
-    GameObject* root = Node(overlay, "HouseAdPage", Theme::CANVAS_CENTRE, Theme::CANVAS);
+    GameObject* root = UiKit::Node(overlay, "HouseAdPage", Theme::CANVAS_CENTRE, Theme::CANVAS);
     auto* backdrop = root->AddComponent<Image>();
     backdrop->color = look.backdrop;
     backdrop->raycastTarget = true; // nothing under the page can be touched
@@ -75,17 +55,17 @@ HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& conten
           look.muted, TextAlign::MiddleLeft);
     PageButton(root, "CloseCorner", {440, 860}, {120, 120}, look.closeIcon, close);
 
-    GameObject* w = Picture(root, "Window", {0, 60}, {960, 1300}, look.panel)->gameObject();
+    GameObject* w = UiKit::Picture(root, "Window", {0, 60}, {960, 1300}, look.panel)->gameObject();
     Label(w, "Kicker", {0, 565}, {860, 80}, creative.kicker, 56, FontFace::Display, creative.accent);
-    Picture(w, "Icon", {0, 390}, {240, 240}, creative.icon)->preserveAspect = true;
+    UiKit::Picture(w, "Icon", {0, 390}, {240, 240}, creative.icon)->preserveAspect = true;
     Label(w, "Title", {0, 195}, {860, 150}, creative.title, 84, FontFace::Display, look.body);
     Label(w, "Body", {0, -120}, {840, 460}, creative.body, 44, FontFace::Body, look.body);
 
     if (rewarded) {
         page->countdown = Label(w, "Countdown", {0, -440}, {860, 80}, "", 60, FontFace::Display, look.reward);
-        Image* track = Picture(w, "CountdownTrack", {0, -520}, {780, 30}, "", look.border);
+        Image* track = UiKit::Picture(w, "CountdownTrack", {0, -520}, {780, 30}, "", look.border);
         track->cornerRadius = 15;
-        page->progress = Picture(track->gameObject(), "Fill", {0, 0}, {780, 30}, "", look.reward);
+        page->progress = UiKit::Picture(track->gameObject(), "Fill", {0, 0}, {780, 30}, "", look.reward);
         page->progress->cornerRadius = 15;
         page->progress->fillOrigin = Image::FillOrigin::Left;
         page->progress->fillAmount = 0;

@@ -18,6 +18,10 @@ struct Theme {
     static constexpr float PANEL_ALPHA = 0.92f;
     static constexpr Colour WINDOW = Colour::FromHex(0x15191D);      // a window's inner ground
     static constexpr Colour BORDER = Colour::FromHex(0x3A434C);      // panel borders, slabs
+    static constexpr Colour SLAB = Colour::FromHex(0x2E363E);        // a flat button
+    static constexpr Colour ROW = Colour::FromHex(0x262C32);         // a row of a list
+    static constexpr Colour FIELD = Colour::FromHex(0x2A2F35);       // a slider's track, a list row
+    static constexpr Colour RUST = Colour::FromHex(0x33261B);        // the containers' ground
     static constexpr Colour BODY = Colour::FromHex(0xE8E4DC);        // body text
     static constexpr Colour MUTED = Colour::FromHex(0x9AA1A8);       // muted text
     static constexpr Colour RED = Colour::FromHex(0xD94848);         // HP, damage, danger, refusals
@@ -30,6 +34,7 @@ struct Theme {
     static constexpr Colour SYRINGE = Colour::FromHex(0x5CCFF0);     // the syringes' icon and value
     static constexpr Colour EMBER = Colour::FromHex(0x3D2518);       // the explosives' ground
     static constexpr Colour TARGETED = Colour::FromBytes(171, 57, 52); // a targeted slot
+    static constexpr Colour BACKPACK_LIT = Colour::FromBytes(255, 214, 150); // the backpack while a card is over it
     static constexpr Colour AV_CHANGE = Colour::FromBytes(27, 167, 217); // a change of AV, sliding
     // The backpack's slots: the panel and the caption, empty and holding a card.
     static constexpr Colour SLOT_EMPTY = Colour::FromBytes(128, 128, 128, 50);
@@ -46,11 +51,13 @@ struct Theme {
     static constexpr Colour INVISIBLE{1, 1, 1, 0};
     // The dimmed backdrop behind every modal panel.
     static constexpr Colour BACKDROP{0, 0, 0, 0.55f};
-    // The text outlines: over art, over cards, and the darkest for the numbers on cards.
-    static constexpr Colour OUTLINE{0, 0, 0, 0.85f};
-    static constexpr Colour OUTLINE_SOFT{0, 0, 0, 0.6f};
-    static constexpr Colour OUTLINE_STRONG{0, 0, 0, 0.9f};
+    // The darkest text outline, for the numbers on cards (the others are black at some alpha).
     static constexpr Colour OUTLINE_INK{0.03f, 0.03f, 0.04f, 1};
+    // The red-black backdrop of the death panel; the shade under the trader's picture; the
+    // replay viewer's strip.
+    static constexpr Colour DEATH_BACKDROP{0.05f, 0, 0, 0.8f};
+    static constexpr Colour SHADE{0.07f, 0.08f, 0.09f, 0.55f};
+    static constexpr Colour STRIP{0.04f, 0.05f, 0.06f, 0.82f};
     // A button's tint while pressed.
     static constexpr Colour PRESSED{0.85f, 0.85f, 0.85f, 1};
 

@@ -8,4 +8,5 @@ list(APPEND TALOM_ENGINE_SOURCES
   ui/RowStack.cpp
   ui/ScrollRect.cpp
   ui/Text.cpp
+  ui/UiKit.cpp
 )

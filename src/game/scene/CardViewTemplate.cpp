@@ -1,6 +1,6 @@
 #include "game/scene/CardViewTemplate.h"
 
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
@@ -12,6 +12,7 @@
 #include "game/presentation/CardEffects.h"
 #include "game/presentation/Impact.h"
 #include "game/presentation/Shaker.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -48,7 +49,7 @@ void BuildSounds(GameObject* view, CardAudio* cardAudio) {
 }
 
 Impact* BuildImpact(GameObject* view) {
-    Image* bg = UiKit::Picture(view, "Impact", {0, 10}, {250, 250}, "fx/impact_bg", Colour(0, 0, 0, 1));
+    Image* bg = UiKit::Picture(view, "Impact", {0, 10}, {250, 250}, "fx/impact_bg", Theme::BLACK);
     GameObject* o = bg->gameObject();
     auto* shaker = o->AddComponent<Shaker>();
     shaker->speed = 60;
@@ -64,8 +65,8 @@ Impact* BuildImpact(GameObject* view) {
     auto* impact = o->AddComponent<Impact>();
     impact->melee = melee;
     impact->range = range;
-    impact->primaryColor = Colour::FromHex(0xF2C94C);
-    impact->outlineColor = Colour::FromHex(0x3D2518);
+    impact->primaryColor = Theme::REWARD;
+    impact->outlineColor = Theme::EMBER;
     o->SetActive(false);
     return impact;
 }
@@ -77,14 +78,14 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     auto* canvas = view->AddComponent<Canvas>();
     canvas->receivesRaycasts = true;
     auto* own = view->AddComponent<Image>();
-    own->color = Colour(1, 1, 1, 0);
+    own->color = Theme::INVISIBLE;
     own->raycastTarget = false;
 
     // 0..3: the picture layers and the name panel.
     Image* background = UiKit::Picture(view, "Background", {0, 0}, {W, H}, "cards/bg_melee");
     Image* face = UiKit::Picture(view, "Face", {0, 0}, {W, H}, "cards/back");
     auto* outline = face->gameObject()->AddComponent<Outline>();
-    outline->effectColor = Colour(0, 0, 0, 0.6f);
+    outline->effectColor = Theme::BLACK.WithAlpha(0.6f);
     outline->effectDistance = {3, -3};
     Image* border = UiKit::Picture(view, "Border", {0, 0}, {W, H}, "cards/border");
     // The card art is whole (its kind's background and its frame are drawn into every face
@@ -94,31 +95,31 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     background->SetEnabled(false);
     border->SetEnabled(false);
     GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
-    UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 30, FontFace::BodyBold, UiKit::Body());
+    UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 30, FontFace::BodyBold, Theme::BODY);
 
     // 4: a zombie's hit points (left plate) and damage (right plate).
     GameObject* boardInfo = UiKit::Node(view, "BoardInfo", {0, 0}, {W, H});
-    Text* hp = UiKit::Label(boardInfo, "HP", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Red());
+    Text* hp = UiKit::Label(boardInfo, "HP", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Theme::RED);
     Text* damage =
-        UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Reward());
+        UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, Theme::REWARD);
     boardInfo->SetActive(false);
     // 4b: a money card's amount, in its left plate.
     Text* amount =
-        UiKit::Label(view, "Amount", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Colour::FromHex(0xFFCC9D));
+        UiKit::Label(view, "Amount", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Theme::MONEY);
     amount->gameObject()->SetActive(false);
 
     // 5: a hand card's value (left plate) and uses left (right plate); a card that has no
     // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
     GameObject* handInfoObject = UiKit::Node(view, "HandInfo", {0, 0}, {W, H});
     Text* value =
-        UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
+        UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Theme::BODY);
     Text* uses =
-        UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
+        UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, Theme::BODY);
     auto* handInfo = handInfoObject->AddComponent<HandInfo>();
     handInfo->value = value;
-    handInfo->healValue = Colour::FromHex(0xF06A6A);
-    handInfo->syringeValue = UiKit::Av();
-    handInfo->damageValue = UiKit::Reward();
+    handInfo->healValue = Theme::HEAL;
+    handInfo->syringeValue = Theme::AV;
+    handInfo->damageValue = Theme::REWARD;
     handInfoObject->SetActive(false);
 
     // 6: the container badge.
@@ -131,7 +132,7 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     // 7: the toolbox marker.
     Image* toolPlate = UiKit::Picture(view, "ToolInfo", {0, 157}, {150, 50}, "ui/panel_plate");
     UiKit::Label(toolPlate->gameObject(), "Label", {0, 0}, {140, 44}, "OPENS LOCKS", 26, FontFace::Display,
-                 UiKit::Reward());
+                 Theme::REWARD);
     toolPlate->gameObject()->SetActive(false);
 
     // 8: the blobber's fuse, a round marker between the plates.
@@ -146,14 +147,14 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
 
     // 11: what a held card would do here, shown while it is aimed at this card.
     Image* preview =
-        UiKit::Picture(view, "Preview", {0, 20}, {268, 150}, "", Colour::FromHex(0x111417, 0.9f));
+        UiKit::Picture(view, "Preview", {0, 20}, {268, 150}, "", Theme::DEEPEST.WithAlpha(0.9f));
     preview->cornerRadius = 20;
     preview->raycastTarget = false;
     Image* kill = UiKit::Picture(preview->gameObject(), "PreviewKill", {-80, 0}, {84, 84},
-                                 "icons/zombies_killed", UiKit::Success());
+                                 "icons/zombies_killed", Theme::SUCCESS);
     kill->gameObject()->SetActive(false);
     Text* previewText = UiKit::Label(preview->gameObject(), "PreviewText", {0, 0}, {248, 136}, "", 44,
-                                     FontFace::BodyBold, UiKit::Reward());
+                                     FontFace::BodyBold, Theme::REWARD);
     previewText->bestFit = true;
     previewText->minFontSize = 36;
     preview->gameObject()->SetActive(false);

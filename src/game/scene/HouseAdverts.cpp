@@ -1,10 +1,11 @@
 #include "game/scene/HouseAdverts.h"
 
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "game/data/Database.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -26,10 +27,10 @@ HouseAdContent HouseAdverts::LoadContent(const std::string& file) {
     look.primaryButton = "ui/button_primary";
     look.closeIcon = "icons/close";
     look.plate = "ui/panel_plate";
-    look.body = UiKit::Body();
-    look.muted = UiKit::Muted();
-    look.reward = UiKit::Reward();
-    look.success = UiKit::Success();
+    look.body = Theme::BODY;
+    look.muted = Theme::MUTED;
+    look.reward = Theme::REWARD;
+    look.success = Theme::SUCCESS;
     return content;
 }
 

@@ -2,13 +2,14 @@
 
 #include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,13 +55,13 @@ ReplayOverlay ReplayApp::BuildOverlay(engine::Engine& engine) {
     GameObject* screen = UiKit::Screen(engine.root(), "ReplayOverlay", 30000);
     screen->GetComponent<Canvas>()->receivesRaycasts = false;
     ReplayOverlay overlay;
-    UiKit::Picture(screen, "ReplayStrip", {540, 46}, {1080, 92}, "", Colour(0.04f, 0.05f, 0.06f, 0.82f));
-    Image* track = UiKit::Picture(screen, "ReplayTrack", {540, 14}, {1040, 12}, "", Colour(1, 1, 1, 0.18f));
-    overlay.bar = UiKit::Picture(track->gameObject(), "ReplayBar", {0, 0}, {1040, 12}, "", UiKit::Reward());
+    UiKit::Picture(screen, "ReplayStrip", {540, 46}, {1080, 92}, "", Theme::STRIP);
+    Image* track = UiKit::Picture(screen, "ReplayTrack", {540, 14}, {1040, 12}, "", Theme::WHITE.WithAlpha(0.18f));
+    overlay.bar = UiKit::Picture(track->gameObject(), "ReplayBar", {0, 0}, {1040, 12}, "", Theme::REWARD);
     overlay.bar->fillOrigin = Image::FillOrigin::Left;
     overlay.bar->fillAmount = 0;
     overlay.caption = UiKit::Label(screen, "ReplayCaption", {540, 54}, {1040, 56}, "", 36, FontFace::BodyBold,
-                                   UiKit::Body(), TextAlign::MiddleLeft);
+                                   Theme::BODY, TextAlign::MiddleLeft);
     overlay.caption->raycastTarget = false;
     return overlay;
 }

@@ -10,7 +10,7 @@
 #include "game/scene/SceneBuilderOnline.h"
 #include "game/scene/SceneBuilderTrader.h"
 #include "game/scene/SceneBuilderTutorial.h"
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +35,7 @@
 #include "game/screens/GameManager.h"
 #include "game/settings/SettingsManager.h"
 #include "game/tutorial/Tutorial.h"
+#include "engine/ui/Theme.h"
 
 #include <array>
 
@@ -73,10 +74,10 @@ Image* Bar(GameObject* parent, const std::string& name, Vec2 pos, const std::str
     bar->fillAmount = 0;
     // "16 / 20" on the bar, white with a dark outline so it reads on the fill and the frame.
     Text* label = UiKit::Label(frame->gameObject(), name + "Numbers", {0, 0}, {400, 52}, "", 44,
-                               FontFace::Display, UiKit::Body());
+                               FontFace::Display, Theme::BODY);
     label->wordWrap = false;
     auto* outline = label->gameObject()->AddComponent<Outline>();
-    outline->effectColor = Colour(0, 0, 0, 0.9f);
+    outline->effectColor = Theme::BLACK.WithAlpha(0.9f);
     outline->effectDistance = {3, -3};
     *numbers = label;
     return bar;
@@ -93,7 +94,7 @@ GameObject* SceneBuilder::BuildTextSlideOut(GameObject* parent) {
     text->raycastTarget = false;
     // A full dark outline: a red "-3" must read on the red HP bar as well as on a card.
     auto* outline = o->AddComponent<Outline>();
-    outline->effectColor = Colour(0.03f, 0.03f, 0.04f, 1);
+    outline->effectColor = Theme::OUTLINE_INK;
     outline->effectDistance = {4, -4};
     o->AddComponent<TextSlideOut>();
     return o;
@@ -147,17 +148,17 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     GameObject* header =
         UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
     // The header's name, wave and money labels (the header and money panel keep them).
-    UiKit::Label(header, "AreaName", {-240, 60}, {520, 80}, "", 64, FontFace::Display, UiKit::Body(),
+    UiKit::Label(header, "AreaName", {-240, 60}, {520, 80}, "", 64, FontFace::Display, Theme::BODY,
                  TextAlign::MiddleLeft);
-    UiKit::Label(header, "AreaWave", {110, 60}, {200, 70}, "", 48, FontFace::Display, UiKit::Muted(),
+    UiKit::Label(header, "AreaWave", {110, 60}, {200, 70}, "", 48, FontFace::Display, Theme::MUTED,
                  TextAlign::MiddleLeft);
     UiKit::Picture(header, "MoneyIcon", {300, 60}, {64, 64}, "icons/money");
-    UiKit::Label(header, "Money", {420, 60}, {170, 80}, "", 64, FontFace::Display, UiKit::Money(),
+    UiKit::Label(header, "Money", {420, 60}, {170, 80}, "", 64, FontFace::Display, Theme::MONEY,
                  TextAlign::MiddleRight);
 
     // The vitals: tap them for the numbers.
     Image* statusArea =
-        UiKit::Picture(header, "Status", {-120, -55}, {800, 120}, "", Colour(1, 1, 1, 0), true);
+        UiKit::Picture(header, "Status", {-120, -55}, {800, 120}, "", Theme::INVISIBLE, true);
     GameObject* statusObject = statusArea->gameObject();
     auto* status = statusObject->AddComponent<Status>();
     status->hpBar = Bar(statusObject, "HPBar", {-70, 27}, "icons/hp", "ui/bar_hp", &status->hpNumbers);
@@ -177,7 +178,7 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     Image* values = UiKit::Picture(statusObject, "Values", {505, 0}, {310, 100}, "ui/panel_plate");
     status->valuesPanel = values->gameObject();
     status->textValues = UiKit::Label(values->gameObject(), "Text", {0, 0}, {290, 84}, "", 48,
-                                      FontFace::Display, UiKit::Body());
+                                      FontFace::Display, Theme::BODY);
     status->textValues->wordWrap = false;
     status->textValues->bestFit = true;
     status->textValues->minFontSize = 36;
@@ -200,10 +201,10 @@ void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
         // The tap target over the slot, with the highlight drawn above the card.
         Image* target =
             UiKit::Picture(targets, "Target" + std::to_string(i), at,
-                           {CardViewTemplate::WIDTH, CardViewTemplate::HEIGHT}, "", Colour(1, 1, 1, 0), true);
+                           {CardViewTemplate::WIDTH, CardViewTemplate::HEIGHT}, "", Theme::INVISIBLE, true);
         slot->highlight = UiKit::Picture(target->gameObject(), "Highlight", {0, 0},
                                          {CardViewTemplate::WIDTH + 16, CardViewTemplate::HEIGHT + 16},
-                                         "ui/slot_highlight", Colour::FromBytes(255, 255, 255, 0));
+                                         "ui/slot_highlight", Theme::INVISIBLE);
         SceneBuilderHand::BuildBoardTarget(target->gameObject(), slot);
     }
     scene.board = boardObject->AddComponent<Board>();
@@ -272,20 +273,20 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
     // Why the exit will not open.
     auto info = UiKit::ModalPanel(screen, "ExitInfo", {920, 560}, 1050,
                                   [](GameObject* p) { p->GetComponent<ExitInfo>()->Disable(); });
-    PanelText(info.window, "Title", 170, 110, "THE WAY IS NOT CLEAR", 84, FontFace::Display, UiKit::Reward());
+    PanelText(info.window, "Title", 170, 110, "THE WAY IS NOT CLEAR", 84, FontFace::Display, Theme::REWARD);
     PanelText(info.window, "Body", 0, 200, "Turn every card on the board face up to open the exit.", 44,
-              FontFace::Body, UiKit::Body());
-    PanelText(info.window, "Hint", -200, 60, "Tap to close", 36, FontFace::Body, UiKit::Muted());
+              FontFace::Body, Theme::BODY);
+    PanelText(info.window, "Hint", -200, 60, "Tap to close", 36, FontFace::Body, Theme::MUTED);
     exit->exitInfo = info.root->AddComponent<ExitInfo>();
 
     // The hand will not fit the backpack.
     auto warning = UiKit::ModalPanel(screen, "ExitWarning", {920, 720}, 1050,
                                      [](GameObject* p) { p->GetComponent<ExitWarning>()->Disable(); });
-    PanelText(warning.window, "Title", 250, 110, "BACKPACK FULL", 84, FontFace::Display, UiKit::Red());
+    PanelText(warning.window, "Title", 250, 110, "BACKPACK FULL", 84, FontFace::Display, Theme::RED);
     PanelText(
         warning.window, "Body", 60, 240,
         "Your backpack cannot take every card in your hand. The cards that do not fit will be left behind.",
-        44, FontFace::Body, UiKit::Body());
+        44, FontFace::Body, Theme::BODY);
     auto* exitWarning = warning.root->AddComponent<ExitWarning>();
     Handle<ExitWarning> w(exitWarning);
     UiKit::SlabButton(warning.window, "Cancel", {-215, -230}, {380, 140}, "STAY", "ui/button", [w] {
@@ -301,16 +302,16 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
         screen, "LevelClearInfo", {920, 860}, 1050,
         [](GameObject* p) { p->GetComponent<LevelClearInfo>()->Disable(); },
         [](GameObject* p) { p->GetComponent<LevelClearInfo>()->EnableDismiss(); }, 0.7f);
-    PanelText(clear.window, "Title", 320, 120, "LOCATION CLEARED", 84, FontFace::Display, UiKit::Success());
+    PanelText(clear.window, "Title", 320, 120, "LOCATION CLEARED", 84, FontFace::Display, Theme::SUCCESS);
     auto* levelClear = clear.root->AddComponent<LevelClearInfo>();
     levelClear->money =
-        PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, UiKit::Money());
+        PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, Theme::MONEY);
     UiKit::Picture(clear.window, "SuppliesIcon", {-90, 20}, {96, 96}, "icons/supplies");
     levelClear->supplies = UiKit::Label(clear.window, "Supplies", {60, 20}, {200, 100}, "", 84,
-                                        FontFace::Display, UiKit::Reward(), TextAlign::MiddleLeft);
+                                        FontFace::Display, Theme::REWARD, TextAlign::MiddleLeft);
     levelClear->message =
-        PanelText(clear.window, "Message", -110, 100, "", 44, FontFace::Body, UiKit::Body());
-    PanelText(clear.window, "Hint", -330, 60, "Tap to continue", 36, FontFace::Body, UiKit::Muted());
+        PanelText(clear.window, "Message", -110, 100, "", 44, FontFace::Body, Theme::BODY);
+    PanelText(clear.window, "Hint", -330, 60, "Tap to continue", 36, FontFace::Body, Theme::MUTED);
     levelClear->suppliesFound = "Supplies found: you will take them home.";
     levelClear->noSuppliesFound = "No supplies found here.";
     levelClear->levelCompleteBgm.name = "music/level_complete";
@@ -320,19 +321,19 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
     auto death = UiKit::ModalPanel(
         screen, "DeathPanel", {920, 900}, 1000, {},
         [](GameObject* p) { p->GetComponent<DeathPanel>()->EnableTap(); }, 1.0f);
-    death.root->GetComponent<Image>()->color = Colour(0.05f, 0, 0, 0.8f);
+    death.root->GetComponent<Image>()->color = Theme::DEATH_BACKDROP;
     // Above every panel of the run (an event included): the run is over under it.
     auto* deathCanvas = death.root->AddComponent<Canvas>();
     deathCanvas->overrideSorting = true;
     deathCanvas->sortingOrder = DEATH_LAYER;
-    PanelText(death.window, "Title", 300, 170, "YOU DIED", 140, FontFace::Display, UiKit::Red());
+    PanelText(death.window, "Title", 300, 170, "YOU DIED", 140, FontFace::Display, Theme::RED);
     auto* deathPanel = death.root->AddComponent<DeathPanel>();
-    deathPanel->days = PanelText(death.window, "Days", 130, 70, "", 44, FontFace::Body, UiKit::Body());
-    deathPanel->zombies = PanelText(death.window, "Zombies", 50, 70, "", 44, FontFace::Body, UiKit::Body());
-    deathPanel->mapName = PanelText(death.window, "MapName", -50, 70, "", 44, FontFace::Body, UiKit::Muted());
+    deathPanel->days = PanelText(death.window, "Days", 130, 70, "", 44, FontFace::Body, Theme::BODY);
+    deathPanel->zombies = PanelText(death.window, "Zombies", 50, 70, "", 44, FontFace::Body, Theme::BODY);
+    deathPanel->mapName = PanelText(death.window, "MapName", -50, 70, "", 44, FontFace::Body, Theme::MUTED);
     deathPanel->levelName =
-        PanelText(death.window, "LevelName", -130, 70, "", 44, FontFace::Body, UiKit::Muted());
-    PanelText(death.window, "Hint", -340, 60, "Tap to start again", 36, FontFace::Body, UiKit::Muted());
+        PanelText(death.window, "LevelName", -130, 70, "", 44, FontFace::Body, Theme::MUTED);
+    PanelText(death.window, "Hint", -340, 60, "Tap to start again", 36, FontFace::Body, Theme::MUTED);
     gm->deathPanel = deathPanel;
 }
 
@@ -393,10 +394,10 @@ void SceneBuilder::BuildPausedOverlay(GameObject* root) {
     // Over everything while the game stands still (the window was away): it says so, and
     // the first tap (or the window coming back) goes on.
     GameObject* screen = UiKit::Screen(root, "PausedOverlay", 2000);
-    UiKit::Picture(screen, "Dim", {540, 960}, SCREEN, "", Colour(0, 0, 0, 0.6f), true);
-    UiKit::Label(screen, "Paused", {540, 1010}, {900, 160}, "PAUSED", 140, FontFace::Display, UiKit::Body());
+    UiKit::Picture(screen, "Dim", {540, 960}, SCREEN, "", Theme::BLACK.WithAlpha(0.6f), true);
+    UiKit::Label(screen, "Paused", {540, 1010}, {900, 160}, "PAUSED", 140, FontFace::Display, Theme::BODY);
     UiKit::Label(screen, "TapToGoOn", {540, 880}, {900, 60}, "Tap to go on", 44, FontFace::Body,
-                 UiKit::Muted());
+                 Theme::MUTED);
     screen->SetActive(false);
     Handle<GameObject> overlay(screen);
     Engine::Current()->pauseHooks.push_back([overlay](bool paused) {

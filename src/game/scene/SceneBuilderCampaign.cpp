@@ -1,6 +1,6 @@
 #include "game/scene/SceneBuilderCampaign.h"
 
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Outline.h"
@@ -20,6 +20,7 @@
 #include "game/screens/PinInfo.h"
 #include "game/screens/Raid.h"
 #include "game/screens/ReleaseNotes.h"
+#include "engine/ui/Theme.h"
 
 #include <memory>
 
@@ -51,7 +52,7 @@ Text* OutlinedLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 
                     float fontSize, FontFace face, Colour colour, TextAlign align = TextAlign::MiddleCenter) {
     Text* t = UiKit::Label(parent, name, pos, size, text, fontSize, face, colour, align);
     auto* outline = t->gameObject()->AddComponent<Outline>();
-    outline->effectColor = Colour(0, 0, 0, 0.85f);
+    outline->effectColor = Theme::BLACK.WithAlpha(0.85f);
     outline->effectDistance = {3, -3};
     return t;
 }
@@ -62,7 +63,7 @@ Button* IconButton(GameObject* parent, const std::string& name, Vec2 pos, const 
     Button* b = UiKit::SlabButton(parent, name, pos, {320, 150}, "", "ui/button", std::move(onClick));
     UiKit::Picture(b->gameObject(), "Icon", {-100, 0}, {90, 90}, icon);
     UiKit::Label(b->gameObject(), "Caption", {45, 0}, {190, 100}, caption, 56, FontFace::Display,
-                 UiKit::Body());
+                 Theme::BODY);
     return b;
 }
 
@@ -79,18 +80,18 @@ InputNamePanel* BuildNameEntry(GameObject* screen) {
         if (auto* panel = o->GetComponent<InputNamePanel>()) panel->Disable();
     });
     GameObject* w = p.window;
-    UiKit::Label(w, "Title", {0, 300}, {840, 110}, "WHO GOES THERE?", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 300}, {840, 110}, "WHO GOES THERE?", 84, FontFace::Display, Theme::BODY);
     UiKit::Label(w, "Body", {0, 175}, {820, 130},
                  "The radio net logs every survivor by name. Pick yours: at least 4 characters.", 40,
-                 FontFace::Body, UiKit::Muted());
+                 FontFace::Body, Theme::MUTED);
     Image* box = UiKit::Picture(w, "Field", {0, 30}, {800, 120}, "ui/text_field", Colour::White(), true);
     auto* field = box->gameObject()->AddComponent<InputField>();
     field->characterLimit = 16;
     field->textComponent = UiKit::Label(box->gameObject(), "Text", {0, 0}, {740, 100}, "", 52, FontFace::Body,
-                                        UiKit::Body(), TextAlign::MiddleLeft);
+                                        Theme::BODY, TextAlign::MiddleLeft);
     field->placeholder = UiKit::Label(box->gameObject(), "Placeholder", {0, 0}, {740, 100}, "Your name", 52,
-                                      FontFace::Body, UiKit::Muted(), TextAlign::MiddleLeft);
-    Text* error = UiKit::Label(w, "Error", {0, -100}, {820, 90}, "", 40, FontFace::Body, UiKit::Red());
+                                      FontFace::Body, Theme::MUTED, TextAlign::MiddleLeft);
+    Text* error = UiKit::Label(w, "Error", {0, -100}, {820, 90}, "", 40, FontFace::Body, Theme::RED);
     error->gameObject()->SetActive(false);
     auto* panel = p.root->AddComponent<InputNamePanel>();
     panel->inputField = field;
@@ -109,13 +110,13 @@ InputNamePanel* BuildNameEntry(GameObject* screen) {
 ReleaseNotes* BuildReleaseNotes(GameObject* screen) {
     GameObject* root = UiKit::Node(screen, "ReleaseNotes", CENTRE, SCREEN);
     auto* dim = root->AddComponent<Image>();
-    dim->color = Colour(0, 0, 0, 0.55f);
+    dim->color = Theme::BACKDROP;
     dim->raycastTarget = true;
     GameObject* w = UiKit::Picture(root, "Window", {0, -40}, {940, 1120}, "ui/panel")->gameObject();
     auto* notes = root->AddComponent<ReleaseNotes>();
     notes->title = UiKit::Label(w, "Title", {0, 470}, {840, 110},
                                 std::string("WHAT'S NEW IN ") + SceneBuilderCampaign::VERSION, 84,
-                                FontFace::Display, UiKit::Reward());
+                                FontFace::Display, Theme::REWARD);
     UiKit::Label(
         w, "Notes", {0, 20}, {820, 760},
         "- The road opens: ten places across Ashgrove County, from the Route 9 gas station to the radio "
@@ -124,9 +125,9 @@ ReleaseNotes* BuildReleaseNotes(GameObject* screen) {
         "- Clearing a place pays cash and supplies. Entering one costs supplies.\n"
         "- After every raid you must sleep at home before heading out again.\n"
         "- Die, and a new day one begins where your map left off.",
-        42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
+        42, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
     UiKit::Label(w, "Hint", {0, -480}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
-                 UiKit::Muted());
+                 Theme::MUTED);
     notes->version = SceneBuilderCampaign::VERSION;
     notes->ShowIfNew();
     return notes;
@@ -139,10 +140,10 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
     UiKit::Picture(screen, "Art", CENTRE, SCREEN, "bg/title");
     UiKit::Picture(screen, "Logo", {540, 1430}, {900, 300}, "ui/logo");
     OutlinedLabel(screen, "Tagline", {540, 1245}, {900, 70}, "HOW MANY DAYS CAN YOU LAST?", 48,
-                  FontFace::Display, UiKit::Muted());
+                  FontFace::Display, Theme::MUTED);
     auto* title = screen->AddComponent<CanvasTitleScreen>();
     title->userName =
-        OutlinedLabel(screen, "UserName", {540, 760}, {900, 80}, "User: ", 48, FontFace::Body, UiKit::Body());
+        OutlinedLabel(screen, "UserName", {540, 760}, {900, 80}, "User: ", 48, FontFace::Body, Theme::BODY);
     title->userName->gameObject()->SetActive(false);
     Handle<CanvasTitleScreen> h(title);
     UiKit::SlabButton(screen, "Play", {540, 560}, {600, 170}, "PLAY", "ui/button_primary", [h] {
@@ -152,7 +153,7 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
         if (h) h->Quit();
     });
     OutlinedLabel(screen, "Version", {540, 60}, {600, 50}, std::string("v") + VERSION, 36, FontFace::Body,
-                  UiKit::Muted());
+                  Theme::MUTED);
     if (Database::Instance)
         title->tutorialLevel = Database::Instance->GetContent().FindLevelByName("Tutorial");
     title->inputNamePanel = BuildNameEntry(screen);
@@ -174,12 +175,12 @@ void BuildMapHeader(GameObject* screen, CanvasMap* canvas, float top) {
         UiKit::Picture(screen, "Header", {540, top - 70}, {1080, 140}, "ui/header")->gameObject();
     UiKit::Picture(header, "DayIcon", {-470, 0}, {80, 80}, "icons/day");
     canvas->day = UiKit::Label(header, "Day", {-300, 0}, {240, 100}, "DAY 1", 72, FontFace::Display,
-                               UiKit::Body(), TextAlign::MiddleLeft);
+                               Theme::BODY, TextAlign::MiddleLeft);
     UiKit::Picture(header, "SuppliesIcon", {-110, 0}, {80, 80}, "icons/supplies");
     canvas->supplies = UiKit::Label(header, "Supplies", {10, 0}, {150, 100}, "1", 72, FontFace::Display,
-                                    UiKit::Reward(), TextAlign::MiddleLeft);
+                                    Theme::REWARD, TextAlign::MiddleLeft);
     canvas->mapName = UiKit::Label(header, "MapName", {320, 0}, {400, 100}, "", 56, FontFace::Display,
-                                   UiKit::Muted(), TextAlign::MiddleRight);
+                                   Theme::MUTED, TextAlign::MiddleRight);
 }
 
 PinInfo* BuildPinInfo(GameObject* screen) {
@@ -190,22 +191,22 @@ PinInfo* BuildPinInfo(GameObject* screen) {
     auto* info = p.root->AddComponent<PinInfo>();
     info->anim = p.anim;
     info->levelName = UiKit::Label(w, "LevelName", {-40, 545}, {760, 110}, "", 84, FontFace::Display,
-                                   UiKit::Body(), TextAlign::MiddleLeft);
+                                   Theme::BODY, TextAlign::MiddleLeft);
     // The location's portrait picture, seen through a wide window around its skyline.
     GameObject* frame = UiKit::Node(w, "ThumbnailFrame", {0, 200}, {880, 500});
     frame->AddComponent<RectMask>();
     info->thumbnail = UiKit::Picture(frame, "Thumbnail", {0, -170}, {880, 880 * SCREEN.y / SCREEN.x}, "");
-    info->levelWaves = UiKit::Label(w, "Waves", {0, -110}, {860, 80}, "", 52, FontFace::Body, UiKit::Body(),
+    info->levelWaves = UiKit::Label(w, "Waves", {0, -110}, {860, 80}, "", 52, FontFace::Body, Theme::BODY,
                                     TextAlign::MiddleLeft);
-    UiKit::Label(w, "CostCaption", {-250, -200}, {360, 80}, "Entry cost:", 52, FontFace::Body, UiKit::Body(),
+    UiKit::Label(w, "CostCaption", {-250, -200}, {360, 80}, "Entry cost:", 52, FontFace::Body, Theme::BODY,
                  TextAlign::MiddleLeft);
     UiKit::Picture(w, "CostIcon", {-100, -200}, {80, 80}, "icons/supplies");
     info->suppliesReq = UiKit::Label(w, "Cost", {30, -200}, {180, 90}, "", 72, FontFace::Display,
-                                     UiKit::Reward(), TextAlign::MiddleLeft);
+                                     Theme::REWARD, TextAlign::MiddleLeft);
     info->suppliesReward = UiKit::Label(w, "SuppliesReward", {0, -290}, {860, 80}, "", 48, FontFace::Body,
-                                        UiKit::Body(), TextAlign::MiddleLeft);
+                                        Theme::BODY, TextAlign::MiddleLeft);
     info->moneyReward = UiKit::Label(w, "MoneyReward", {0, -370}, {860, 80}, "", 48, FontFace::Body,
-                                     UiKit::Body(), TextAlign::MiddleLeft);
+                                     Theme::BODY, TextAlign::MiddleLeft);
     Handle<PinInfo> h(info);
     UiKit::SlabButton(w, "Begin", {0, -520}, {600, 170}, "BEGIN", "ui/button_primary", [h] {
         if (h) h->Begin();
@@ -222,17 +223,17 @@ Loadout* BuildLoadout(GameObject* screen) {
     // Built switched off: its components wake when the player first opens it.
     root->SetActive(false);
     auto* dim = root->AddComponent<Image>();
-    dim->color = Colour(0, 0, 0, 0.55f);
+    dim->color = Theme::BACKDROP;
     dim->raycastTarget = true;
     GameObject* w = UiKit::Picture(root, "Window", {0, 20}, {1000, 1400}, "ui/panel")->gameObject();
-    UiKit::Label(w, "Title", {-180, 620}, {560, 100}, "LOADOUT", 84, FontFace::Display, UiKit::Body(),
+    UiKit::Label(w, "Title", {-180, 620}, {560, 100}, "LOADOUT", 84, FontFace::Display, Theme::BODY,
                  TextAlign::MiddleLeft);
     UiKit::Picture(w, "MoneyIcon", {-400, 510}, {80, 80}, "icons/money");
     auto* loadout = root->AddComponent<Loadout>();
     loadout->money = UiKit::Label(w, "Money", {-200, 510}, {300, 90}, "$0", 72, FontFace::Display,
-                                  UiKit::Money(), TextAlign::MiddleLeft);
+                                  Theme::MONEY, TextAlign::MiddleLeft);
     loadout->textItems = UiKit::Label(w, "Items", {260, 510}, {340, 90}, "Items: 0/10", 52, FontFace::Display,
-                                      UiKit::Muted(), TextAlign::MiddleRight);
+                                      Theme::MUTED, TextAlign::MiddleRight);
     GameObject* pack = UiKit::Node(w, "Backpack", {0, -60}, {960, 940});
     GameObject* slots = UiKit::Node(pack, "Slots", {0, 0}, {960, 940});
     for (int i = 0; i < Backpack::MAX_SLOT; ++i) {
@@ -244,7 +245,7 @@ Loadout* BuildLoadout(GameObject* screen) {
         slot->empty = "icons/menu_backpack";
         slot->icon = UiKit::Picture(panel->gameObject(), "Icon", {-165, 0}, {110, 110}, "");
         slot->textUI = UiKit::Label(panel->gameObject(), "Name", {50, 0}, {320, 130}, "Empty", 38,
-                                    FontFace::BodyBold, UiKit::Body(), TextAlign::MiddleLeft);
+                                    FontFace::BodyBold, Theme::BODY, TextAlign::MiddleLeft);
         slot->RemoveCard();
     }
     auto* backpack = pack->AddComponent<Backpack>();
@@ -262,10 +263,10 @@ Raid* BuildRaid(GameObject* screen) {
     GameObject* root = UiKit::Node(screen, "Raid", CENTRE, SCREEN);
     root->SetActive(false);
     auto* dim = root->AddComponent<Image>();
-    dim->color = Colour(0, 0, 0, 0.55f);
+    dim->color = Theme::BACKDROP;
     dim->raycastTarget = true;
     GameObject* w = UiKit::Picture(root, "Window", {0, 40}, {960, 1260}, "ui/panel")->gameObject();
-    UiKit::Label(w, "Title", {0, 540}, {860, 110}, "HOW A RAID WORKS", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 540}, {860, 110}, "HOW A RAID WORKS", 84, FontFace::Display, Theme::BODY);
     UiKit::Label(
         w, "Body", {0, 20}, {840, 900},
         "Tap the red pin to look at the next place on the road. Entering costs "
@@ -277,9 +278,9 @@ Raid* BuildRaid(GameObject* screen) {
         "After a raid you must go home and sleep before you head out again. A night costs "
         "<color=#F2C94C>0.5 supplies</color> and heals you.\n\n"
         "Places you cleared before can be raided again for half the supplies.",
-        42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
+        42, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
     UiKit::Label(w, "Hint", {0, -570}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
-                 UiKit::Muted());
+                 Theme::MUTED);
     return root->AddComponent<Raid>();
 }
 
@@ -297,7 +298,7 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
     pin->levelData = data.levelData;
     pin->image = marker;
     pin->locationName =
-        UiKit::Label(plate, "Name", {0, 0}, {320, 70}, "", 46, FontFace::Display, UiKit::Body());
+        UiKit::Label(plate, "Name", {0, 0}, {320, 70}, "", 46, FontFace::Display, Theme::BODY);
     Image* mark = UiKit::Picture(o, "CheckMark", {0, 110}, {150, 150}, "map/pin_cleared", Colour::Clear());
     mark->gameObject()->AddComponent<CheckMark>();
     mark->gameObject()->SetActive(false);
@@ -330,7 +331,7 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
     GameObject* screen = UiKit::Screen(root, "CanvasMap", 0);
     // Built switched off: the map is laid out when the screen is first shown.
     screen->SetActive(false);
-    UiKit::Picture(screen, "Ground", CENTRE, SCREEN, "", Colour::FromHex(0x111417));
+    UiKit::Picture(screen, "Ground", CENTRE, SCREEN, "", Theme::DEEPEST);
     auto* canvas = screen->AddComponent<CanvasMap>();
     UiKit::Picture(screen, "Frame", frameCentre, {SCREEN.x * scale + 48, SCREEN.y * scale + 48},
                    "ui/panel_dark");
@@ -366,21 +367,21 @@ namespace {
 void BuildDialogue(GameObject* root) {
     GameObject* screen = UiKit::Screen(root, "CanvasDialogue", DIALOGUE_LAYER);
     auto* area = screen->AddComponent<Image>();
-    area->color = Colour(0, 0, 0, 0.55f);
+    area->color = Theme::BACKDROP;
     area->raycastTarget = true;
     auto* panel = screen->AddComponent<CanvasDialogue>();
     panel->image = UiKit::Picture(screen, "Picture", {540, 1130}, {640, 560}, "");
     panel->image->preserveAspect = true;
     panel->image->gameObject()->SetActive(false);
     // A solid back under the panel picture: the line must not be read over the map's pins.
-    UiKit::Picture(screen, "WindowBack", {540, 560}, {992, 552}, "", Colour::FromHex(0x15191D))
+    UiKit::Picture(screen, "WindowBack", {540, 560}, {992, 552}, "", Theme::WINDOW)
         ->cornerRadius = 24;
     GameObject* w = UiKit::Picture(screen, "Window", {540, 560}, {1000, 560}, "ui/panel_dark")->gameObject();
-    panel->dialogue = UiKit::Label(w, "Line", {0, 30}, {880, 420}, "", 46, FontFace::Body, UiKit::Body(),
+    panel->dialogue = UiKit::Label(w, "Line", {0, 30}, {880, 420}, "", 46, FontFace::Body, Theme::BODY,
                                    TextAlign::MiddleLeft);
     panel->dialogue->bestFit = true;
     Text* marker = UiKit::Label(w, "Proceed", {300, -225}, {340, 70}, "TAP TO GO ON", 40, FontFace::Display,
-                                UiKit::Reward(), TextAlign::MiddleRight);
+                                Theme::REWARD, TextAlign::MiddleRight);
     panel->proceed = marker->gameObject();
     panel->proceed->SetActive(false);
     screen->SetActive(false);
@@ -390,13 +391,13 @@ void BuildDialogue(GameObject* root) {
 void BuildQuit(GameObject* root) {
     GameObject* screen = UiKit::Screen(root, "CanvasQuit", QUIT_LAYER);
     auto* dim = screen->AddComponent<Image>();
-    dim->color = Colour(0, 0, 0, 0.7f);
+    dim->color = Theme::BLACK.WithAlpha(0.7f);
     dim->raycastTarget = true;
     auto* quit = screen->AddComponent<CanvasQuit>();
     GameObject* w = UiKit::Picture(screen, "Window", CENTRE, {900, 560}, "ui/panel")->gameObject();
-    UiKit::Label(w, "Title", {0, 170}, {800, 110}, "LEAVE FOR NOW?", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 170}, {800, 110}, "LEAVE FOR NOW?", 84, FontFace::Display, Theme::BODY);
     UiKit::Label(w, "Body", {0, 50}, {800, 100}, "Your map and your stash stay as you last saved them.", 40,
-                 FontFace::Body, UiKit::Muted());
+                 FontFace::Body, Theme::MUTED);
     Handle<CanvasQuit> h(quit);
     UiKit::SlabButton(w, "Yes", {-200, -150}, {340, 140}, "QUIT", "ui/button_danger", [h] {
         if (h) h->Yes();

@@ -1,8 +1,9 @@
 #include "game/scene/SceneBuilderComforts.h"
 
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "game/history/StatsPanel.h"
 #include "game/settings/SettingsPanel.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -10,8 +11,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Colour kBorder = Colour::FromHex(0x3A434C);
-constexpr Colour kPanel = Colour::FromHex(0x1D2227);
 // Where the round buttons stand: below the advert strip at the top of the title screen, and
 // below the header at the top left of the map frame.
 constexpr Vec2 TITLE_GEAR{110, 1700};
@@ -21,9 +20,9 @@ constexpr Vec2 MAP_GEAR{110, 1580};
 // A round button with an icon, as the leaderboard's.
 Button* RoundButton(GameObject* screen, const std::string& name, Vec2 at, const std::string& icon,
                     std::function<void()> onClick) {
-    Image* disc = UiKit::Picture(screen, name, at, {120, 120}, "", kBorder, true);
+    Image* disc = UiKit::Picture(screen, name, at, {120, 120}, "", Theme::BORDER, true);
     disc->cornerRadius = 60;
-    Image* inner = UiKit::Picture(disc->gameObject(), "Inner", {0, 0}, {108, 108}, "", kPanel);
+    Image* inner = UiKit::Picture(disc->gameObject(), "Inner", {0, 0}, {108, 108}, "", Theme::PANEL);
     inner->cornerRadius = 54;
     Image* glyph = UiKit::Picture(disc->gameObject(), "Icon", {0, 0}, {72, 72}, icon);
     glyph->preserveAspect = true;
@@ -48,7 +47,7 @@ Text* CaptionOf(Button* b) {
 
 // A setting's name at the left of its row.
 void RowName(GameObject* w, const std::string& name, float y, const std::string& text) {
-    UiKit::Label(w, name, {-225, y}, {390, 100}, text, 48, FontFace::Display, UiKit::Body(),
+    UiKit::Label(w, name, {-225, y}, {390, 100}, text, 48, FontFace::Display, Theme::BODY,
                  TextAlign::MiddleLeft);
 }
 
@@ -60,7 +59,7 @@ Text* VolumeRow(GameObject* w, const std::string& name, float y, const std::stri
         if (h) (h.get()->*step)(-SettingsPanel::VOLUME_STEP);
     });
     Text* value = UiKit::Label(w, name + "Value", {235, y}, {170, 100}, "100 %", 56, FontFace::Display,
-                               UiKit::Reward());
+                               Theme::REWARD);
     UiKit::SlabButton(w, name + "Up", {380, y}, {110, 110}, "+", "ui/button", [h, step] {
         if (h) (h.get()->*step)(SettingsPanel::VOLUME_STEP);
     });
@@ -94,7 +93,7 @@ SettingsPanel* SceneBuilderComforts::BuildSettingsPanel(GameObject* screen) {
     Handle<SettingsPanel> h(panel);
     GameObject* w = p.window;
     UiKit::Picture(w, "Gear", {-330, 580}, {96, 96}, "icons/settings")->preserveAspect = true;
-    UiKit::Label(w, "Title", {0, 580}, {520, 110}, "SETTINGS", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 580}, {520, 110}, "SETTINGS", 84, FontFace::Display, Theme::BODY);
     CloseButton(w, {390, 580}, [h] {
         if (h) h->Close();
     });
@@ -103,7 +102,7 @@ SettingsPanel* SceneBuilderComforts::BuildSettingsPanel(GameObject* screen) {
     panel->muteValue = SwitchRow(w, "Mute", 130, "MUTE ALL", h, &SettingsPanel::ToggleMute);
     panel->shakeValue = SwitchRow(w, "Shake", -10, "SCREEN SHAKE", h, &SettingsPanel::ToggleShake);
     UiKit::Label(w, "SpeedName", {0, -150}, {860, 90}, "ANIMATION SPEED", 48, FontFace::Display,
-                 UiKit::Body(), TextAlign::MiddleLeft);
+                 Theme::BODY, TextAlign::MiddleLeft);
     const char* speeds[] = {"1x", "1.5x", "2x"};
     for (int i = 0; i < 3; ++i) {
         Button* b =
@@ -116,7 +115,7 @@ SettingsPanel* SceneBuilderComforts::BuildSettingsPanel(GameObject* screen) {
     panel->fullscreenValue =
         SwitchRow(w, "Fullscreen", -410, "FULL SCREEN", h, &SettingsPanel::ToggleFullscreen);
     UiKit::Label(w, "Hint", {0, -560}, {860, 80}, "Changes take effect at once and are kept.", 36,
-                 FontFace::Body, UiKit::Muted());
+                 FontFace::Body, Theme::MUTED);
     return panel;
 }
 
@@ -129,35 +128,35 @@ StatsPanel* SceneBuilderComforts::BuildStatsPanel(GameObject* screen) {
     Handle<StatsPanel> h(panel);
     GameObject* w = p.window;
     UiKit::Picture(w, "Icon", {-340, 670}, {96, 96}, "icons/stats")->preserveAspect = true;
-    UiKit::Label(w, "Title", {0, 670}, {520, 110}, "YOUR RUNS", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 670}, {520, 110}, "YOUR RUNS", 84, FontFace::Display, Theme::BODY);
     CloseButton(w, {400, 670}, [h] {
         if (h) h->Close();
     });
-    UiKit::Label(w, "BestHead", {0, 555}, {880, 60}, "BEST RUN", 40, FontFace::Display, UiKit::Muted());
-    panel->best = UiKit::Label(w, "Best", {0, 475}, {880, 110}, "", 96, FontFace::Display, UiKit::Reward());
+    UiKit::Label(w, "BestHead", {0, 555}, {880, 60}, "BEST RUN", 40, FontFace::Display, Theme::MUTED);
+    panel->best = UiKit::Label(w, "Best", {0, 475}, {880, 110}, "", 96, FontFace::Display, Theme::REWARD);
     panel->bestDetail =
-        UiKit::Label(w, "BestDetail", {0, 370}, {860, 110}, "", 38, FontFace::Body, UiKit::Body());
+        UiKit::Label(w, "BestDetail", {0, 370}, {860, 110}, "", 38, FontFace::Body, Theme::BODY);
     struct Total {
         const char* name;
         const char* caption;
         Colour colour;
         Text** field;
     } totals[] = {
-        {"TotalRuns", "RUNS", UiKit::Body(), &panel->totalRuns},
-        {"TotalDays", "DAYS", UiKit::Reward(), &panel->totalDays},
-        {"TotalZombies", "ZOMBIES", UiKit::Red(), &panel->totalZombies},
-        {"TotalLocations", "CLEARED", UiKit::Success(), &panel->totalLocations},
+        {"TotalRuns", "RUNS", Theme::BODY, &panel->totalRuns},
+        {"TotalDays", "DAYS", Theme::REWARD, &panel->totalDays},
+        {"TotalZombies", "ZOMBIES", Theme::RED, &panel->totalZombies},
+        {"TotalLocations", "CLEARED", Theme::SUCCESS, &panel->totalLocations},
     };
-    UiKit::Label(w, "TotalsHead", {0, 270}, {880, 60}, "ALL RUNS", 40, FontFace::Display, UiKit::Muted());
+    UiKit::Label(w, "TotalsHead", {0, 270}, {880, 60}, "ALL RUNS", 40, FontFace::Display, Theme::MUTED);
     for (int i = 0; i < 4; ++i) {
         float x = -345.0f + 230.0f * i;
         *totals[i].field = UiKit::Label(w, totals[i].name, {x, 195}, {220, 90}, "0", 72, FontFace::Display,
                                         totals[i].colour);
         UiKit::Label(w, std::string(totals[i].name) + "Caption", {x, 130}, {220, 50}, totals[i].caption, 36,
-                     FontFace::Body, UiKit::Muted());
+                     FontFace::Body, Theme::MUTED);
     }
-    UiKit::Picture(w, "Rule", {0, 75}, {880, 4}, "", kBorder);
-    UiKit::Label(w, "LastHead", {0, 30}, {880, 60}, "LAST TEN RUNS", 40, FontFace::Display, UiKit::Muted());
+    UiKit::Picture(w, "Rule", {0, 75}, {880, 4}, "", Theme::BORDER);
+    UiKit::Label(w, "LastHead", {0, 30}, {880, 60}, "LAST TEN RUNS", 40, FontFace::Display, Theme::MUTED);
     // Columns: date, days, zombies, locations cleared, how it ended.
     const float xs[] = {-370, -225, -105, 15, 200};
     const float ws[] = {170, 110, 130, 120, 260};
@@ -169,26 +168,26 @@ StatsPanel* SceneBuilderComforts::BuildStatsPanel(GameObject* screen) {
     panel->heads = UiKit::Node(w, "Heads", {0, -30}, {900, 56});
     const char* heads[] = {"DATE", "DAYS", "KILLS", "CLEARED", "HOW IT ENDED"};
     for (int c = 0; c < 5; ++c)
-        cell(panel->heads, heads[c], c, heads[c], 36, FontFace::Display, UiKit::Muted());
+        cell(panel->heads, heads[c], c, heads[c], 36, FontFace::Display, Theme::MUTED);
     for (int i = 0; i < 10; ++i) {
         StatsPanel::Row row;
         row.root = UiKit::Node(w, "Run" + std::to_string(i), {0, -92.0f - 58.0f * i}, {900, 56});
-        row.date = cell(row.root, "Date", 0, "", 36, FontFace::Body, UiKit::Muted());
-        row.days = cell(row.root, "Days", 1, "", 44, FontFace::Display, UiKit::Reward());
-        row.zombies = cell(row.root, "Zombies", 2, "", 44, FontFace::Display, UiKit::Red());
-        row.cleared = cell(row.root, "Cleared", 3, "", 44, FontFace::Display, UiKit::Success());
-        row.ending = cell(row.root, "Ending", 4, "", 36, FontFace::Body, UiKit::Body());
+        row.date = cell(row.root, "Date", 0, "", 36, FontFace::Body, Theme::MUTED);
+        row.days = cell(row.root, "Days", 1, "", 44, FontFace::Display, Theme::REWARD);
+        row.zombies = cell(row.root, "Zombies", 2, "", 44, FontFace::Display, Theme::RED);
+        row.cleared = cell(row.root, "Cleared", 3, "", 44, FontFace::Display, Theme::SUCCESS);
+        row.ending = cell(row.root, "Ending", 4, "", 36, FontFace::Body, Theme::BODY);
         row.watch = UiKit::SlabButton(row.root, "Watch", {412, 0}, {124, 54}, "", "ui/button", [h, i] {
             if (h) h->WatchRow(static_cast<std::size_t>(i));
         });
         UiKit::Label(row.watch->gameObject(), "Caption", {0, 0}, {124, 54}, "WATCH", 32, FontFace::Display,
-                     UiKit::Body());
+                     Theme::BODY);
         row.watch->gameObject()->SetActive(false);
         panel->rows.push_back(row);
     }
     panel->empty = UiKit::Label(w, "Empty", {0, -300}, {820, 200},
                                 "No run has ended yet. When one does, it is written here.", 44,
-                                FontFace::Body, UiKit::Muted());
+                                FontFace::Body, Theme::MUTED);
     return panel;
 }
 

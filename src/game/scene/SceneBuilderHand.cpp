@@ -1,6 +1,6 @@
 #include "game/scene/SceneBuilderHand.h"
 
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +26,7 @@
 #include "game/screens/GameManager.h"
 #include "game/screens/Journal.h"
 #include "game/screens/Menu.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 
@@ -51,7 +52,7 @@ Text* LabelOf(GameObject* parent, const std::string& name) {
 // A dimmed backdrop over the board band that catches taps meant for the board.
 void Backdrop(GameObject* root, Vec2 rootCentre) {
     Image* dim = UiKit::Picture(root, "Backdrop", BAND_CENTRE - rootCentre, BAND_SIZE, "",
-                                Colour(0, 0, 0, 0.55f), true);
+                                Theme::BACKDROP, true);
     (void)dim;
 }
 
@@ -84,18 +85,18 @@ DropArea BuildDropArea(GameObject* screen, const std::string& name, const std::s
     area.panel->SetActive(false);
     // A dark plate under the area's outline keeps the words readable over any card.
     Image* plate =
-        UiKit::Picture(area.panel, "Plate", {0, 0}, AREA_SIZE, "", Colour::FromHex(0x111417, 0.82f));
+        UiKit::Picture(area.panel, "Plate", {0, 0}, AREA_SIZE, "", Theme::DEEPEST.WithAlpha(0.82f));
     plate->cornerRadius = 24;
     UiKit::Picture(area.panel, "Background", {0, 0}, AREA_SIZE, sprite);
     Image* glow =
-        UiKit::Picture(area.panel, "Highlight", {0, 0}, AREA_SIZE, "", Colour::FromBytes(242, 201, 76, 70));
+        UiKit::Picture(area.panel, "Highlight", {0, 0}, AREA_SIZE, "", Theme::REWARD.WithAlpha(70 / 255.f));
     glow->cornerRadius = 24;
     area.highlight = glow->gameObject();
     area.caption = UiKit::Label(area.panel, "Caption", {0, 270}, {860, 130}, caption, 96, FontFace::Display,
                                 captionColour);
     area.caption->richText = true;
     area.hint =
-        UiKit::Label(area.panel, "Hint", {0, -285}, {860, 70}, hint, 44, FontFace::BodyBold, UiKit::Body());
+        UiKit::Label(area.panel, "Hint", {0, -285}, {860, 70}, hint, 44, FontFace::BodyBold, Theme::BODY);
     // Shown with a quick fade and scale; "Hide" fades it and ends the panel.
     auto* anim = area.panel->AddComponent<Animator>();
     AnimatorState show = Animator::Fade("Show", area.panel, 0, 1, 0.15f, Ease::CubicOut);
@@ -126,7 +127,7 @@ BackpackSlot* BuildSlot(GameObject* slots, const SceneBuilderHand::SlotPanelLook
     slot->empty = look.emptyIcon;
     slot->icon = UiKit::Picture(o, "Icon", {-165, 0}, {110, 110}, "");
     slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold,
-                                UiKit::Body(), TextAlign::MiddleLeft);
+                                Theme::BODY, TextAlign::MiddleLeft);
     Handle<BackpackSlot> handle(slot);
     o->AddComponent<Button>()->onClick.AddListener([handle] {
         if (handle) handle->AddToHand();
@@ -159,7 +160,7 @@ void BuildBackpack(GameObject* screen, GameManager* gm) {
 }
 
 void BuildDropAreas(GameObject* screen, GameManager* gm) {
-    DropArea use = BuildDropArea(screen, "UseCardPanel", "ui/drop_use", "USE", UiKit::Success(),
+    DropArea use = BuildDropArea(screen, "UseCardPanel", "ui/drop_use", "USE", Theme::SUCCESS,
                                  "Drop the card here to use it");
     auto* usePanel = use.panel->AddComponent<UseCardPanel>();
     usePanel->highlight = use.highlight;
@@ -168,7 +169,7 @@ void BuildDropAreas(GameObject* screen, GameManager* gm) {
     gm->useCardPanel = use.panel;
     gm->useCardTargeter = use.target;
 
-    DropArea discard = BuildDropArea(screen, "DiscardPanel", "ui/drop_discard", "DISCARD", UiKit::Red(),
+    DropArea discard = BuildDropArea(screen, "DiscardPanel", "ui/drop_discard", "DISCARD", Theme::RED,
                                      "Drop a card here to throw it away");
     auto* discardPanel = discard.panel->AddComponent<DiscardPanel>();
     discardPanel->highlight = discard.highlight;
@@ -176,7 +177,7 @@ void BuildDropAreas(GameObject* screen, GameManager* gm) {
     gm->discardPanel = discard.panel;
     gm->discardTargeter = discard.target;
 
-    DropArea sell = BuildDropArea(screen, "SellPanel", "ui/drop_sell", "SELL", UiKit::Body(),
+    DropArea sell = BuildDropArea(screen, "SellPanel", "ui/drop_sell", "SELL", Theme::BODY,
                                   "Drop the card here to sell it");
     auto* sellPanel = sell.panel->AddComponent<SellPanel>();
     sellPanel->highlight = sell.highlight;
@@ -192,13 +193,13 @@ void BuildSearchPanel(GameObject* screen, GameManager* gm) {
     root->SetActive(false);
     Backdrop(root, centre);
     GameObject* w = UiKit::Picture(root, "Window", {0, 0}, {760, 860}, "ui/panel_dark")->gameObject();
-    UiKit::Label(w, "Title", {0, 350}, {700, 100}, "SEARCHING...", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 350}, {700, 100}, "SEARCHING...", 84, FontFace::Display, Theme::BODY);
     auto* panel = root->AddComponent<SearchPanel>();
     panel->imageCard = UiKit::Picture(w, "Card", {0, 40}, {280, 392}, "");
     panel->imageCard->preserveAspect = true;
     // The picture is a board card's size: its name sits where the board card's does.
     panel->cardName = UiKit::Label(panel->imageCard->gameObject(), "Name", {0, -154}, {240, 56}, "", 30,
-                                   FontFace::BodyBold, UiKit::Body());
+                                   FontFace::BodyBold, Theme::BODY);
     GameObject* frame =
         UiKit::Picture(w, "ProgressFrame", {0, -270}, {600, 60}, "ui/progress_frame")->gameObject();
     panel->progress = UiKit::Picture(frame, "Progress", {0, 0}, {580, 40}, "ui/progress_fill");
@@ -214,15 +215,15 @@ void BuildJournal(GameObject* screen, GameManager* gm) {
     Backdrop(root, centre);
     GameObject* w = UiKit::Picture(root, "Window", {0, 0}, {960, 1200}, "ui/panel")->gameObject();
     auto* journal = root->AddComponent<Journal>();
-    UiKit::Label(w, "Heading", {0, 520}, {880, 90}, "JOURNAL", 84, FontFace::Display, UiKit::Reward());
+    UiKit::Label(w, "Heading", {0, 520}, {880, 90}, "JOURNAL", 84, FontFace::Display, Theme::REWARD);
     journal->pageTitle =
-        UiKit::Label(w, "PageTitle", {0, 410}, {880, 90}, "", 60, FontFace::Display, UiKit::Body());
+        UiKit::Label(w, "PageTitle", {0, 410}, {880, 90}, "", 60, FontFace::Display, Theme::BODY);
     journal->pageBody = UiKit::Label(w, "PageBody", {0, 20}, {860, 660}, "", 44, FontFace::Body,
-                                     UiKit::Body(), TextAlign::UpperLeft);
+                                     Theme::BODY, TextAlign::UpperLeft);
     journal->pageBody->bestFit = true;
     journal->pageBody->minFontSize = 36;
     journal->pageNumber =
-        UiKit::Label(w, "PageNumber", {0, -480}, {300, 80}, "", 52, FontFace::Display, UiKit::Muted());
+        UiKit::Label(w, "PageNumber", {0, -480}, {300, 80}, "", 52, FontFace::Display, Theme::MUTED);
     Handle<Journal> handle(journal);
     UiKit::SlabButton(w, "Previous", {-300, -480}, {220, 120}, "<", "ui/button", [handle] {
         if (handle) handle->PreviousPage();
@@ -316,11 +317,11 @@ SceneBuilderHand::BuildSlotPanel(GameObject* screen, const SlotPanelLook& look,
     Backdrop(root, centre);
     Image* window = UiKit::Picture(root, "Background", {0, 0}, {1000, 1180}, "ui/panel");
     GameObject* w = window->gameObject();
-    UiKit::Label(w, "Title", {-170, 520}, {560, 100}, look.title, 84, FontFace::Display, UiKit::Body(),
+    UiKit::Label(w, "Title", {-170, 520}, {560, 100}, look.title, 84, FontFace::Display, Theme::BODY,
                  TextAlign::MiddleLeft);
     Text* items = UiKit::Label(w, "Items", {190, 520}, {300, 90}, "Items: 0/10", 52, FontFace::Display,
-                               UiKit::Muted(), TextAlign::MiddleRight);
-    UiKit::Label(w, "Hint", {0, 440}, {900, 60}, look.hint, 36, FontFace::Body, UiKit::Muted());
+                               Theme::MUTED, TextAlign::MiddleRight);
+    UiKit::Label(w, "Hint", {0, 440}, {900, 60}, look.hint, 36, FontFace::Body, Theme::MUTED);
     GameObject* viewport = UiKit::Node(w, "Viewport", {0, -75}, {960, 930});
     viewport->AddComponent<RectMask>();
     GameObject* slots = UiKit::Node(viewport, "Slots", {0, 0}, {960, 930});
@@ -354,7 +355,7 @@ SceneBuilderHand::BuildSlotPanel(GameObject* screen, const SlotPanelLook& look,
     auto* target = catcher->gameObject()->AddComponent<TargetBackpack>();
     target->backpackBG = window;
     target->backpackBGIdle = Colour::White();
-    target->backpackBGActive = Colour::FromBytes(255, 214, 150);
+    target->backpackBGActive = Theme::BACKPACK_LIT;
     catcher->gameObject()->SetActive(false);
     return {root, panel, catcher->gameObject()};
 }

@@ -1,7 +1,7 @@
 #include "game/scene/SceneBuilderHome.h"
 
 #include "game/scene/SceneBuilderHand.h"
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Animator.h"
@@ -18,6 +18,7 @@
 #include "game/inventory/Storage.h"
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 #include <cmath>
 #include <string>
@@ -35,14 +36,14 @@ constexpr Vec2 BAND_SIZE{1080, 1240};
 
 // A dark rounded plate, as the panels use.
 Image* Plate(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, float alpha = 0.86f) {
-    Image* plate = UiKit::Picture(parent, name, pos, size, "", Colour::FromHex(0x1D2227, alpha));
+    Image* plate = UiKit::Picture(parent, name, pos, size, "", Theme::PANEL.WithAlpha(alpha));
     plate->cornerRadius = 24;
     return plate;
 }
 
 Text* Shadowed(Text* text) {
     auto* outline = text->gameObject()->AddComponent<Outline>();
-    outline->effectColor = Colour(0, 0, 0, 0.85f);
+    outline->effectColor = Theme::BLACK.WithAlpha(0.85f);
     outline->effectDistance = {3, -3};
     return text;
 }
@@ -54,7 +55,7 @@ Button* HomeObject(GameObject* home, const std::string& name, Vec2 at, Vec2 size
     GameObject* o = b->gameObject();
     Plate(o, "CaptionPlate", {0, -size.y / 2 - 6}, {300, 76});
     Shadowed(UiKit::Label(o, "Caption", {0, -size.y / 2 - 6}, {300, 76}, caption, 56, FontFace::Display,
-                          UiKit::Body()));
+                          Theme::BODY));
     return b;
 }
 
@@ -62,13 +63,13 @@ RestInfo* BuildRestInfo(GameObject* screen, Home* home) {
     auto panel = UiKit::ModalPanel(screen, "RestInfo", {920, 820}, 1050,
                                    [](GameObject* p) { p->GetComponent<RestInfo>()->Disable(); });
     GameObject* w = panel.window;
-    UiKit::Label(w, "Title", {0, 320}, {820, 110}, "BED", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 320}, {820, 110}, "BED", 84, FontFace::Display, Theme::BODY);
     UiKit::Picture(w, "BedPicture", {0, 150}, {360, 230}, "home/bed");
     UiKit::Label(w, "Body", {0, -30}, {820, 130},
                  "Sleep through the night and a day passes. A night costs 0.5 supplies and heals 20 HP.", 44,
-                 FontFace::Body, UiKit::Body());
+                 FontFace::Body, Theme::BODY);
     UiKit::Label(w, "Hint", {0, -140}, {820, 90}, "You can rest once after each location you clear.", 36,
-                 FontFace::Body, UiKit::Muted());
+                 FontFace::Body, Theme::MUTED);
     auto* rest = panel.root->AddComponent<RestInfo>();
     rest->anim = panel.anim;
     Handle<Home> h(home);
@@ -90,10 +91,10 @@ GameObject* BuildComEntry(GameObject* parent) {
     GameObject* o = slab->gameObject();
     UiKit::Picture(o, "Icon", {-330, 0}, {110, 110}, "icons/radio");
     auto* request = o->AddComponent<ComRequest>();
-    request->reqText = UiKit::Label(o, "Name", {15, 0}, {510, 150}, "", 38, FontFace::BodyBold, UiKit::Body(),
+    request->reqText = UiKit::Label(o, "Name", {15, 0}, {510, 150}, "", 38, FontFace::BodyBold, Theme::BODY,
                                     TextAlign::MiddleLeft);
     request->reqText->richText = true;
-    Image* badge = UiKit::Picture(o, "Advert", {340, 0}, {90, 90}, "icons/advert", UiKit::Reward());
+    Image* badge = UiKit::Picture(o, "Advert", {340, 0}, {90, 90}, "icons/advert", Theme::REWARD);
     badge->gameObject()->SetActive(false);
     request->adBadge = badge->gameObject();
     auto* sound = o->AddComponent<AudioSource>();
@@ -107,13 +108,13 @@ HomeComs* BuildHomeComs(GameObject* screen) {
                                    [](GameObject* p) { p->GetComponent<HomeComs>()->Disable(); });
     GameObject* w = panel.window;
     UiKit::Picture(w, "RadioPicture", {-330, 480}, {130, 130}, "home/radio");
-    UiKit::Label(w, "Title", {30, 505}, {560, 100}, "RADIO", 84, FontFace::Display, UiKit::Body(),
+    UiKit::Label(w, "Title", {30, 505}, {560, 100}, "RADIO", 84, FontFace::Display, Theme::BODY,
                  TextAlign::MiddleLeft);
     UiKit::Label(w, "Subtitle", {30, 440}, {560, 60}, "Who is calling in today", 36, FontFace::Body,
-                 UiKit::Muted(), TextAlign::MiddleLeft);
+                 Theme::MUTED, TextAlign::MiddleLeft);
     GameObject* list = UiKit::Node(w, "Requests", {0, -30}, {840, 820});
     UiKit::Label(w, "Hint", {0, -530}, {820, 60}, "Tap a call to answer it. Tap outside to close.", 36,
-                 FontFace::Body, UiKit::Muted());
+                 FontFace::Body, Theme::MUTED);
     auto* coms = panel.root->AddComponent<HomeComs>();
     coms->anim = panel.anim;
     coms->requestsPanel = list;
@@ -143,16 +144,16 @@ DayPassed* BuildDayPassed(GameObject* screen) {
     canvas->overrideSorting = true;
     canvas->sortingOrder = 900;
     auto* dark = root->AddComponent<Image>();
-    dark->color = Colour::FromHex(0x111417);
+    dark->color = Theme::DEEPEST;
     dark->raycastTarget = true;
-    UiKit::Picture(root, "Art", {0, 0}, {1080, 1920}, "bg/home", Colour(1, 1, 1, 0.18f));
-    UiKit::Picture(root, "Icon", {0, 330}, {160, 160}, "icons/day", UiKit::Reward());
+    UiKit::Picture(root, "Art", {0, 0}, {1080, 1920}, "bg/home", Theme::WHITE.WithAlpha(0.18f));
+    UiKit::Picture(root, "Icon", {0, 330}, {160, 160}, "icons/day", Theme::REWARD);
     Shadowed(
-        UiKit::Label(root, "Caption", {0, 190}, {900, 110}, "DAY", 110, FontFace::Display, UiKit::Muted()));
+        UiKit::Label(root, "Caption", {0, 190}, {900, 110}, "DAY", 110, FontFace::Display, Theme::MUTED));
     Text* day = Shadowed(
-        UiKit::Label(root, "DayVal", {0, 20}, {900, 260}, "1", 260, FontFace::Display, UiKit::Reward()));
+        UiKit::Label(root, "DayVal", {0, 20}, {900, 260}, "1", 260, FontFace::Display, Theme::REWARD));
     UiKit::Label(root, "Line", {0, -170}, {900, 70}, "You sleep through the night.", 44, FontFace::Body,
-                 UiKit::Body());
+                 Theme::BODY);
     auto* passed = root->AddComponent<DayPassed>();
     passed->dayVal = day;
     auto* tick = day->gameObject()->AddComponent<Animator>();
@@ -167,8 +168,8 @@ Package* BuildPackage(GameObject* home) {
     GameObject* o = b->gameObject();
     Plate(o, "CaptionPlate", {0, -170}, {400, 110});
     Shadowed(UiKit::Label(o, "Caption", {0, -150}, {340, 60}, "SUPPLY PACKAGE", 48, FontFace::Display,
-                          UiKit::Reward()));
-    Text* count = UiKit::Label(o, "Hint", {0, -195}, {396, 46}, "", 36, FontFace::Body, UiKit::Body());
+                          Theme::REWARD));
+    Text* count = UiKit::Label(o, "Hint", {0, -195}, {396, 46}, "", 36, FontFace::Body, Theme::BODY);
     auto* package = o->AddComponent<Package>();
     package->countText = count;
     Handle<Package> p(package);

@@ -1,6 +1,5 @@
 #include "game/scene/SceneBuilderOnline.h"
 
-#include "engine/ui/DimWhenDisabled.h"
 #include "engine/ui/RowStack.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -9,6 +8,8 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/online/Leaderboard.h"
 #include "game/online/LeaderboardEntry.h"
 #include "game/online/QueryMessage.h"
@@ -28,89 +29,15 @@ using namespace talom::game;
 
 namespace {
 
-const Colour kBody = Colour::FromHex(0xE8E4DC);
-const Colour kMuted = Colour::FromHex(0x9AA1A8);
-// Opaque: the layer sits over busy screens whose buttons must not show through.
-const Colour kPanel = Colour::FromHex(0x1D2227);
-const Colour kBorder = Colour::FromHex(0x3A434C);
-const Colour kRow = Colour::FromHex(0x262C32);
-const Colour kSlab = Colour::FromHex(0x2E363E);
-const Colour kYellow = Colour::FromHex(0xF2C94C);
-const Colour kRed = Colour::FromHex(0xD94848);
-const Colour kGreen = Colour::FromHex(0x4CC16B);
-const Colour kBlue = Colour::FromHex(0x19A8DB);
-
-GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = Vec3(pos);
-    o->transform().sizeDelta = size;
-    o->transform().pivot = pivot;
-    return o;
-}
-
-Image* Rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Colour colour,
-            float radius = 0) {
-    auto* img = Box(name, parent, pos, size)->AddComponent<Image>();
-    img->color = colour;
-    img->cornerRadius = radius;
-    return img;
-}
-
-Image* Sprite(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& sprite,
-              Colour colour = Colour::White()) {
-    Image* img = Rect(name, parent, pos, size, colour);
-    img->sprite = sprite;
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& s,
-            float fontSize, FontFace face = FontFace::Body, TextAlign align = TextAlign::MiddleCenter,
-            Colour colour = kBody) {
-    auto* t = Box(name, parent, pos, size)->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = fontSize;
-    t->font = face;
-    t->alignment = align;
-    t->color = colour;
-    return t;
-}
-
-// A panel with the palette's border: the border slab with the panel inset by 4.
-Image* Panel(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
-    Image* border = Rect(name, parent, pos, size, kBorder, 24);
-    Image* inner = Rect(name + "Inner", border->gameObject(), {0, 0}, size - Vec2{8, 8}, kPanel, 20);
-    inner->raycastTarget = false;
-    return border;
-}
-
-// A flat button slab with a caption in the display face (or an icon when `icon` is set).
-Button* SlabButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                   const std::string& caption, const std::string& icon = "") {
-    Image* slab = Rect(name, parent, pos, size, kSlab, 20);
-    auto* button = slab->gameObject()->AddComponent<Button>();
-    // The whole slab fades while unusable (the dimmer drives the group's alpha).
-    button->disabledColor = Colour::White();
-    slab->gameObject()->AddComponent<CanvasGroup>();
-    slab->gameObject()->AddComponent<DimWhenDisabled>();
-    if (!icon.empty())
-        Sprite(name + "Icon", slab->gameObject(), {0, 0}, {size.y * 0.6f, size.y * 0.6f}, icon, kBody);
-    else
-        Label(name + "Label", slab->gameObject(), {0, 4}, size, caption, 64, FontFace::Display);
-    return button;
-}
-
 // Eight dots on a ring that ImageLoading turns: the loading image.
 GameObject* Spinner(const std::string& name, GameObject* parent, Vec2 pos, float radius) {
-    GameObject* spin = Box(name, parent, pos, {radius * 2 + 30, radius * 2 + 30});
+    GameObject* spin = UiKit::Node(parent, name, pos, {radius * 2 + 30, radius * 2 + 30});
     spin->AddComponent<ImageLoading>();
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 3.14159265f / 4.f;
         const float dot = 14.f + static_cast<float>(i) * 1.5f;
         Image* d =
-            Rect("Dot" + std::to_string(i), spin, {radius * std::cos(a), radius * std::sin(a)}, {dot, dot},
-                 Colour(kBody.r, kBody.g, kBody.b, 0.25f + 0.09f * static_cast<float>(i)), dot / 2);
+            UiKit::Rect(spin, "Dot" + std::to_string(i), {radius * std::cos(a), radius * std::sin(a)}, {dot, dot}, Theme::BODY.WithAlpha(0.25f + 0.09f * static_cast<float>(i)), dot / 2);
         d->raycastTarget = false;
     }
     return spin;
@@ -130,90 +57,87 @@ void SlideAnimator(GameObject* owner, GameObject* panel, Vec2 shown, std::functi
 
 // One leaderboard row: the rank in the display face and the player's name.
 GameObject* LeaderboardRow(GameObject* parent) {
-    Image* slab = Rect("Entry", parent, {0, 0}, {900, 96}, kRow, 16);
+    Image* slab = UiKit::Rect(parent, "Entry", {0, 0}, {900, 96}, Theme::ROW, 16);
     auto* entry = slab->gameObject()->AddComponent<LeaderboardEntry>();
-    entry->rank = Label("Rank", slab->gameObject(), {-330, 2}, {180, 96}, "#", 60, FontFace::Display,
-                        TextAlign::MiddleLeft, kYellow);
+    entry->rank = UiKit::PlainLabel(slab->gameObject(), "Rank", {-330, 2}, {180, 96}, "#", 60, FontFace::Display, Theme::REWARD, TextAlign::MiddleLeft);
     // Another player's name is shown exactly as typed (no markup), shrunk to fit and, if
     // still too long, clipped short of the (i) icon.
     GameObject* clip =
-        Rect("UserNameClip", slab->gameObject(), {40, 0}, {560, 96}, Colour(0, 0, 0, 0))->gameObject();
+        UiKit::Rect(slab->gameObject(), "UserNameClip", {40, 0}, {560, 96}, Colour::Clear())->gameObject();
     clip->GetComponent<Image>()->raycastTarget = false;
     clip->AddComponent<RectMask>();
     entry->userName =
-        Label("UserName", clip, {0, 0}, {560, 96}, "", 44, FontFace::Body, TextAlign::MiddleLeft, kBody);
+        UiKit::PlainLabel(clip, "UserName", {0, 0}, {560, 96}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
     entry->userName->richText = false;
     entry->userName->wordWrap = false;
     entry->userName->bestFit = true;
     entry->userName->minFontSize = 36;
-    Sprite("More", slab->gameObject(), {410, 0}, {44, 44}, "icons/info", kMuted);
+    UiKit::Icon(slab->gameObject(), "More", {410, 0}, {44, 44}, "icons/info", Theme::MUTED);
     return slab->gameObject();
 }
 
 // A player's detail card over the list, with the list dimmed behind it; a tap anywhere
 // slides it away.
 UserInfo* BuildUserInfo(GameObject* panel) {
-    Image* dim = Rect("UserInfo", panel, {0, 0}, {992, 1632}, Colour(0, 0, 0, 0.55f), 20);
+    Image* dim = UiKit::Rect(panel, "UserInfo", {0, 0}, {992, 1632}, Theme::BACKDROP, 20);
     GameObject* holder = dim->gameObject();
     auto* info = holder->AddComponent<UserInfo>();
     holder->AddComponent<Button>()->onClick.AddListener([info] { info->Hide(); });
-    Image* card = Panel("UserInfoCard", holder, {0, 40}, {900, 900});
+    Image* card = UiKit::BorderedPanel(holder, "UserInfoCard", {0, 40}, {900, 900});
     card->raycastTarget = false;
     GameObject* o = card->gameObject();
-    Sprite("UserInfoClose", o, {390, 390}, {72, 72}, "icons/close", kMuted);
-    Sprite("UserInfoIcon", o, {0, 330}, {120, 120}, "icons/leaderboard", kYellow);
-    info->name = Label("Name", o, {0, 210}, {820, 110}, "", 76, FontFace::Display);
+    UiKit::Icon(o, "UserInfoClose", {390, 390}, {72, 72}, "icons/close", Theme::MUTED);
+    UiKit::Icon(o, "UserInfoIcon", {0, 330}, {120, 120}, "icons/leaderboard", Theme::REWARD);
+    info->name = UiKit::PlainLabel(o, "Name", {0, 210}, {820, 110}, "", 76, FontFace::Display);
     info->name->bestFit = true;
     info->name->minFontSize = 44;
     info->name->richText = false;
     info->name->wordWrap = false;
-    Rect("Rule", o, {0, 140}, {780, 4}, kBorder)->raycastTarget = false;
+    UiKit::Rect(o, "Rule", {0, 140}, {780, 4}, Theme::BORDER)->raycastTarget = false;
     const float left = -390;
     auto line = [&](const std::string& name, const std::string& icon, Colour tint, float y) {
-        Sprite(name + "Icon", o, {left + 36, y}, {60, 60}, icon, tint);
+        UiKit::Icon(o, name + "Icon", {left + 36, y}, {60, 60}, icon, tint);
         Text* t =
-            Label(name, o, {left + 90 + 350, y}, {700, 80}, "", 44, FontFace::Body, TextAlign::MiddleLeft);
+            UiKit::PlainLabel(o, name, {left + 90 + 350, y}, {700, 80}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
         t->bestFit = true;
         t->minFontSize = 36;
         t->wordWrap = false;
         t->richText = false; // the service's text, shown as it came
         return t;
     };
-    info->days = line("Days", "icons/day", kYellow, 60);
-    info->zombies = line("Zombies", "icons/zombies_killed", kRed, -40);
-    info->mapName = line("MapName", "map/pin", kBody, -140);
-    info->levelName = line("LevelName", "map/pin_cleared", kBody, -240);
+    info->days = line("Days", "icons/day", Theme::REWARD, 60);
+    info->zombies = line("Zombies", "icons/zombies_killed", Theme::RED, -40);
+    info->mapName = line("MapName", "map/pin", Theme::BODY, -140);
+    info->levelName = line("LevelName", "map/pin_cleared", Theme::BODY, -240);
     info->lastActive =
-        Label("LastActive", o, {0, -350}, {820, 60}, "", 36, FontFace::Body, TextAlign::MiddleCenter, kMuted);
+        UiKit::PlainLabel(o, "LastActive", {0, -350}, {820, 60}, "", 36, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
     SlideAnimator(holder, o, {0, 40}, [info] { info->Disable(); });
     holder->SetActive(false);
     return info;
 }
 
 Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
-    Image* frame = Panel("Leaderboard", layer, {540, 930}, {1000, 1640});
+    Image* frame = UiKit::BorderedPanel(layer, "Leaderboard", {540, 930}, {1000, 1640});
     GameObject* panel = frame->gameObject();
     auto* board = panel->AddComponent<Leaderboard>();
 
-    Sprite("TitleIcon", panel, {-300, 718}, {96, 96}, "icons/leaderboard", kYellow);
-    Text* title = Label("Title", panel, {30, 714}, {560, 110}, "LEADERBOARD", 84, FontFace::Display);
-    title->gameObject()->AddComponent<Outline>()->effectColor = Colour(0, 0, 0, 0.7f);
-    Image* closeDisc = Rect("Close", panel, {410, 718}, {112, 112}, kSlab, 56);
+    UiKit::Icon(panel, "TitleIcon", {-300, 718}, {96, 96}, "icons/leaderboard", Theme::REWARD);
+    Text* title = UiKit::PlainLabel(panel, "Title", {30, 714}, {560, 110}, "LEADERBOARD", 84, FontFace::Display);
+    title->gameObject()->AddComponent<Outline>()->effectColor = Theme::BLACK.WithAlpha(0.7f);
+    Image* closeDisc = UiKit::Rect(panel, "Close", {410, 718}, {112, 112}, Theme::SLAB, 56);
     closeDisc->gameObject()->AddComponent<Button>()->onClick.AddListener(
         [canvasInfo] { canvasInfo->ToggleLeaderboard(); });
-    Sprite("CloseIcon", closeDisc->gameObject(), {0, 0}, {64, 64}, "icons/close", kBody);
+    UiKit::Icon(closeDisc->gameObject(), "CloseIcon", {0, 0}, {64, 64}, "icons/close", Theme::BODY);
 
-    Label("RankHeading", panel, {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, TextAlign::MiddleLeft,
-          kMuted);
-    Label("NameHeading", panel, {90, 626}, {660, 50}, "SURVIVOR", 40, FontFace::Display,
-          TextAlign::MiddleLeft, kMuted);
+    UiKit::PlainLabel(panel, "RankHeading", {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleLeft);
+    UiKit::PlainLabel(panel, "NameHeading", {90, 626}, {660, 50}, "SURVIVOR", 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleLeft);
 
     // The rows, seen through a masked window that scrolls when a page is longer than it.
-    GameObject* view = Box("Rows", panel, {0, 60}, {920, 1040});
+    GameObject* view = UiKit::Node(panel, "Rows", {0, 60}, {920, 1040});
     Image* hit = view->AddComponent<Image>();
-    hit->color = Colour(0, 0, 0, 0.01f);
+    hit->color = Theme::BLACK.WithAlpha(0.01f);
     view->AddComponent<RectMask>();
-    GameObject* content = Box("RowList", view, {0, 520}, {920, 0}, {0.5f, 1});
+    GameObject* content = UiKit::Node(view, "RowList", {0, 520}, {920, 0}, {0.5f, 1});
     auto* stack = content->AddComponent<RowStack>();
     stack->rowHeight = 96;
     stack->spacing = 8;
@@ -226,8 +150,7 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     board->loadingIndicator = Spinner("Loading", panel, {0, 60}, 60);
     board->loadingIndicator->SetActive(false);
 
-    Text* message = Label("QueryMessage", panel, {0, 60}, {820, 300}, "", 48, FontFace::Body,
-                          TextAlign::MiddleCenter, kMuted);
+    Text* message = UiKit::PlainLabel(panel, "QueryMessage", {0, 60}, {820, 300}, "", 48, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
     auto* query = message->gameObject()->AddComponent<QueryMessage>();
     query->message = message;
     query->noRecords = "No survivors on this page.";
@@ -236,11 +159,11 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     message->gameObject()->SetActive(false);
     board->queryMessage = query;
 
-    board->textPage = Label("Page", panel, {0, -560}, {600, 80}, "Page 1", 64, FontFace::Display);
-    board->prev = SlabButton("Prev", panel, {-345, -700}, {210, 130}, "<");
-    board->home = SlabButton("Home", panel, {-115, -700}, {210, 130}, "", "icons/home");
-    board->you = SlabButton("You", panel, {115, -700}, {210, 130}, "YOU");
-    board->next = SlabButton("Next", panel, {345, -700}, {210, 130}, ">");
+    board->textPage = UiKit::PlainLabel(panel, "Page", {0, -560}, {600, 80}, "Page 1", 64, FontFace::Display);
+    board->prev = UiKit::FlatButton(panel, "Prev", {-345, -700}, {210, 130}, "<");
+    board->home = UiKit::FlatButton(panel, "Home", {-115, -700}, {210, 130}, "", "icons/home");
+    board->you = UiKit::FlatButton(panel, "You", {115, -700}, {210, 130}, "YOU");
+    board->next = UiKit::FlatButton(panel, "Next", {345, -700}, {210, 130}, ">");
     board->prev->onClick.AddListener([board] { board->PrevPage(); });
     board->next->onClick.AddListener([board] { board->NextPage(); });
     board->home->onClick.AddListener([board] { board->Reset(); });
@@ -254,43 +177,37 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
 
 // The card popup: picture, name and the description in a plate below.
 CardInfo* BuildCardInfo(GameObject* layer) {
-    GameObject* popup = Box("CardInfo", layer, {540, 960}, {1080, 1920});
+    GameObject* popup = UiKit::Node(layer, "CardInfo", {540, 960}, {1080, 1920});
     Image* hit = popup->AddComponent<Image>();
-    hit->color = Colour(0, 0, 0, 0.01f); // a tap anywhere closes it
+    hit->color = Theme::BLACK.WithAlpha(0.01f); // a tap anywhere closes it
     auto* info = popup->AddComponent<CardInfo>();
-    info->cardImage = Sprite("CardImage", popup, {0, 300}, {500, 700}, "cards/back");
+    info->cardImage = UiKit::Icon(popup, "CardImage", {0, 300}, {500, 700}, "cards/back");
     // The name sits on the face's own name panel (y 566..682 of the 700 high face).
     Text* name =
-        Label("CardName", info->cardImage->gameObject(), {0, -274}, {440, 100}, "", 44, FontFace::BodyBold);
+        UiKit::PlainLabel(info->cardImage->gameObject(), "CardName", {0, -274}, {440, 100}, "", 44, FontFace::BodyBold);
     name->bestFit = true;
     name->minFontSize = 30;
     name->wordWrap = false;
     info->textUIName = name;
     // The plates' numbers (128 x 104 plates, 18 in from the face's top corners).
-    info->textUIPlateLeft = Label("CardPlateLeft", info->cardImage->gameObject(), {-168, 278}, {128, 104}, "",
-                                  72, FontFace::Display);
-    info->textUIPlateRight = Label("CardPlateRight", info->cardImage->gameObject(), {168, 278}, {128, 104},
-                                   "", 72, FontFace::Display);
+    info->textUIPlateLeft = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateLeft", {-168, 278}, {128, 104}, "", 72, FontFace::Display);
+    info->textUIPlateRight = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateRight", {168, 278}, {128, 104}, "", 72, FontFace::Display);
     // What each number is, in words, just under its plate.
-    info->textUIPlateLeftCaption = Label("CardPlateLeftCaption", info->cardImage->gameObject(), {-168, 196},
-                                         {200, 44}, "", 36, FontFace::Display);
-    info->textUIPlateRightCaption = Label("CardPlateRightCaption", info->cardImage->gameObject(), {168, 196},
-                                          {200, 44}, "", 36, FontFace::Display);
+    info->textUIPlateLeftCaption = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateLeftCaption", {-168, 196}, {200, 44}, "", 36, FontFace::Display);
+    info->textUIPlateRightCaption = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateRightCaption", {168, 196}, {200, 44}, "", 36, FontFace::Display);
     for (Text* caption : {info->textUIPlateLeftCaption, info->textUIPlateRightCaption}) {
         caption->wordWrap = false;
         auto* outline = caption->gameObject()->AddComponent<Outline>();
-        outline->effectColor = Colour(0, 0, 0, 0.9f);
+        outline->effectColor = Theme::BLACK.WithAlpha(0.9f);
         outline->effectDistance = {3, -3};
     }
-    Image* plate = Panel("DescPanel", popup, {0, -390}, {940, 560});
+    Image* plate = UiKit::BorderedPanel(popup, "DescPanel", {0, -390}, {940, 560});
     plate->raycastTarget = false;
-    Text* desc = Label("CardDesc", plate->gameObject(), {0, 0}, {860, 500}, "", 44, FontFace::Body,
-                       TextAlign::UpperLeft, kBody);
+    Text* desc = UiKit::PlainLabel(plate->gameObject(), "CardDesc", {0, 0}, {860, 500}, "", 44, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
     desc->bestFit = true;
     desc->minFontSize = 36;
     info->textUIDesc = desc;
-    Label("TapToClose", popup, {0, -730}, {900, 50}, "Tap to close", 36, FontFace::Body,
-          TextAlign::MiddleCenter, kMuted);
+    UiKit::PlainLabel(popup, "TapToClose", {0, -730}, {900, 50}, "Tap to close", 36, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
     popup->SetActive(false);
     return info;
 }
@@ -327,12 +244,12 @@ CanvasInfo* BuildCanvasInfo(GameObject* parent) {
     CanvasInfo* result = nullptr;
     GameObject::Instantiate(
         [&](GameObject* p) {
-            GameObject* layer = Box("CanvasInfo", p, {0, 0}, {1080, 1920}, {0, 0});
+            GameObject* layer = UiKit::Node(p, "CanvasInfo", {0, 0}, {1080, 1920}, {0, 0});
             auto* canvas = layer->AddComponent<Canvas>();
             canvas->overrideSorting = true;
             canvas->sortingOrder = -1;
             result = layer->AddComponent<CanvasInfo>();
-            Image* backdrop = Rect("Backdrop", layer, {540, 960}, {1080, 1920}, Colour(0, 0, 0, 0.55f));
+            Image* backdrop = UiKit::Rect(layer, "Backdrop", {540, 960}, {1080, 1920}, Theme::BACKDROP);
             backdrop->gameObject()->SetActive(false);
             result->background = backdrop->gameObject();
             result->cardInfo = BuildCardInfo(layer);
@@ -347,26 +264,25 @@ UploadData* AttachUploadIndicator(GameObject* screen, Vec2 at) {
     UploadData* upload = nullptr;
     GameObject::Instantiate(
         [&](GameObject* p) {
-            Image* disc = Rect("UploadData", p, at, {120, 120}, Colour::FromHex(0x1D2227, 0.92f), 60);
+            Image* disc = UiKit::Rect(p, "UploadData", at, {120, 120}, Theme::PANEL.WithAlpha(0.92f), 60);
             GameObject* o = disc->gameObject();
-            Image* ring = Rect("UploadRing", o, {0, 0}, {120, 120}, kBorder, 60);
+            Image* ring = UiKit::Rect(o, "UploadRing", {0, 0}, {120, 120}, Theme::BORDER, 60);
             ring->raycastTarget = false;
-            Rect("UploadInner", o, {0, 0}, {108, 108}, Colour::FromHex(0x1D2227), 54)->raycastTarget = false;
+            UiKit::Rect(o, "UploadInner", {0, 0}, {108, 108}, Theme::PANEL, 54)->raycastTarget = false;
             upload = o->AddComponent<UploadData>();
             upload->uploadInProgress = "Sending your run to the leaderboard...";
             upload->uploadSuccess = "Your run is on the leaderboard.";
             upload->uploadFailed = "Couldn't reach the leaderboard. We'll try again next time.";
             upload->uploadHalted = "The leaderboard keeps your best run.";
             upload->uploading = Spinner("Uploading", o, {0, 0}, 34);
-            upload->success = Sprite("Success", o, {0, 0}, {76, 76}, "fx/check_mark", kGreen)->gameObject();
-            upload->failed = Sprite("Failed", o, {0, 0}, {64, 64}, "icons/close", kRed)->gameObject();
+            upload->success = UiKit::Icon(o, "Success", {0, 0}, {76, 76}, "fx/check_mark", Theme::SUCCESS)->gameObject();
+            upload->failed = UiKit::Icon(o, "Failed", {0, 0}, {64, 64}, "icons/close", Theme::RED)->gameObject();
             upload->halted =
-                Sprite("Halted", o, {0, 0}, {70, 70}, "icons/leaderboard", kYellow)->gameObject();
+                UiKit::Icon(o, "Halted", {0, 0}, {70, 70}, "icons/leaderboard", Theme::REWARD)->gameObject();
             // The bubble opens to the left of the indicator, under it.
-            Image* bubble = Panel("UploadInfo", o, {-300, -150}, {680, 190});
+            Image* bubble = UiKit::BorderedPanel(o, "UploadInfo", {-300, -150}, {680, 190});
             bubble->raycastTarget = false;
-            Text* text = Label("UploadInfoText", bubble->gameObject(), {0, 0}, {630, 160}, "", 38,
-                               FontFace::Body, TextAlign::MiddleLeft);
+            Text* text = UiKit::PlainLabel(bubble->gameObject(), "UploadInfoText", {0, 0}, {630, 160}, "", 38, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
             text->bestFit = true;
             text->minFontSize = 30;
             upload->uploadInfoText = text;
@@ -379,10 +295,10 @@ UploadData* AttachUploadIndicator(GameObject* screen, Vec2 at) {
 }
 
 Button* AttachLeaderboardButton(GameObject* screen, Vec2 at) {
-    Image* disc = Rect("LeaderboardButton", screen, at, {120, 120}, kBorder, 60);
-    Rect("LeaderboardButtonInner", disc->gameObject(), {0, 0}, {108, 108}, Colour::FromHex(0x1D2227), 54)
+    Image* disc = UiKit::Rect(screen, "LeaderboardButton", at, {120, 120}, Theme::BORDER, 60);
+    UiKit::Rect(disc->gameObject(), "LeaderboardButtonInner", {0, 0}, {108, 108}, Theme::PANEL, 54)
         ->raycastTarget = false;
-    Sprite("LeaderboardButtonIcon", disc->gameObject(), {0, 0}, {72, 72}, "icons/leaderboard", kYellow);
+    UiKit::Icon(disc->gameObject(), "LeaderboardButtonIcon", {0, 0}, {72, 72}, "icons/leaderboard", Theme::REWARD);
     auto* button = disc->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([] {
         if (CanvasInfo::Instance) CanvasInfo::Instance->ToggleLeaderboard();

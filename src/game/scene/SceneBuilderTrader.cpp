@@ -1,7 +1,7 @@
 #include "game/scene/SceneBuilderTrader.h"
 
 #include "game/scene/CardViewTemplate.h"
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
@@ -15,6 +15,7 @@
 #include "game/narrative/EventPanel.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
+#include "engine/ui/Theme.h"
 
 #include <array>
 #include <string>
@@ -53,12 +54,12 @@ GameObject* BuildStockSlot(GameObject* grid, int i) {
     GameObject* plate =
         UiKit::Picture(slotObject, "PricePlate", {0, -236}, {340, 96}, "ui/panel_plate")->gameObject();
     labels->price = UiKit::Label(plate, "Price", {-50, 0}, {210, 84}, "", 72, FontFace::Display,
-                                 UiKit::Money(), TextAlign::MiddleLeft);
-    labels->priceColour = UiKit::Money();
-    labels->soldOutColour = UiKit::Red();
+                                 Theme::MONEY, TextAlign::MiddleLeft);
+    labels->priceColour = Theme::MONEY;
+    labels->soldOutColour = Theme::RED;
     labels->stocks = UiKit::Label(plate, "Stocks", {72, 2}, {76, 80}, "", 64, FontFace::Display,
-                                  UiKit::Body(), TextAlign::MiddleRight);
-    UiKit::Label(plate, "Left", {142, 0}, {60, 70}, "LEFT", 52, FontFace::Display, UiKit::Muted(),
+                                  Theme::BODY, TextAlign::MiddleRight);
+    UiKit::Label(plate, "Left", {142, 0}, {60, 70}, "LEFT", 52, FontFace::Display, Theme::MUTED,
                  TextAlign::MiddleLeft);
     return slotObject;
 }
@@ -90,7 +91,7 @@ Button* OptionButton(GameObject* parent, int i, Text*& caption, std::function<vo
     Button* b = UiKit::SlabButton(parent, "Option" + std::to_string(i + 1), {0, 60 - i * 118.f}, {860, 104},
                                   "", "ui/button", std::move(onClick));
     caption =
-        UiKit::Label(b->gameObject(), "Caption", {0, 0}, {820, 90}, "", 50, FontFace::Display, UiKit::Body());
+        UiKit::Label(b->gameObject(), "Caption", {0, 0}, {820, 90}, "", 50, FontFace::Display, Theme::BODY);
     caption->minFontSize = 34;
     auto* look = b->gameObject()->AddComponent<OptionLook>();
     look->button = b;
@@ -114,10 +115,10 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
     component->anim = panel.anim;
     trader = component;
 
-    UiKit::Label(w, "Title", {0, 545}, {600, 110}, "TRADER", 84, FontFace::Display, UiKit::Body());
+    UiKit::Label(w, "Title", {0, 545}, {600, 110}, "TRADER", 84, FontFace::Display, Theme::BODY);
     Text* hint = UiKit::Label(w, "Hint", {0, 468}, {900, 50},
                               "Tap a card to buy it. Drag one from your hand (or backpack) to sell it.", 36,
-                              FontFace::Body, UiKit::Muted());
+                              FontFace::Body, Theme::MUTED);
     hint->bestFit = true;
     hint->minFontSize = 36;
     IconButton(w, "SellInfo", {-420, 545}, "icons/info", [trader] {
@@ -136,7 +137,7 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
         Image* target =
             UiKit::Picture(targets, "TraderTarget" + std::to_string(i), {COLUMNS[i % 3], ROWS[i / 3]},
                            {CardViewTemplate::WIDTH * SLOT_SCALE, CardViewTemplate::HEIGHT * SLOT_SCALE}, "",
-                           Colour(1, 1, 1, 0), true);
+                           Theme::INVISIBLE, true);
         Handle<CardSlot> slot(slotObject->GetComponent<CardSlot>());
         target->gameObject()->AddComponent<HoldToInspect>()->cardSlot = slot.get();
         target->gameObject()->AddComponent<Button>()->onClick.AddListener([slot] {
@@ -161,21 +162,21 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
     GameObject* w = built.window;
     // A solid back inside the frame: the story is not read over the board.
     UiKit::Picture(w, "WindowBack", {0, 0}, {EVENT_WINDOW.x - 36, EVENT_WINDOW.y - 36}, "",
-                   Colour::FromHex(0x15191D))
+                   Theme::WINDOW)
         ->cornerRadius = 40;
     auto* panel = built.root->AddComponent<EventPanel>();
     panel->anim = built.anim;
 
     // The picture, seen through a window of its own at the top of the panel.
     GameObject* frame =
-        UiKit::Picture(w, "PictureFrame", {0, 520}, {884, 464}, "", Colour::FromHex(0x3A434C))->gameObject();
+        UiKit::Picture(w, "PictureFrame", {0, 520}, {884, 464}, "", Theme::BORDER)->gameObject();
     GameObject* view = UiKit::Node(frame, "PictureView", {0, 0}, {876, 456});
     view->AddComponent<RectMask>();
     panel->image = UiKit::Picture(view, "Picture", {0, -60}, {876, 1557}, "");
-    UiKit::Picture(view, "Shade", {0, -168}, {876, 120}, "", Colour(0.07f, 0.08f, 0.09f, 0.55f));
+    UiKit::Picture(view, "Shade", {0, -168}, {876, 120}, "", Theme::SHADE);
 
-    panel->name = UiKit::Label(w, "Name", {0, 225}, {860, 100}, "", 84, FontFace::Display, UiKit::Reward());
-    panel->desc = UiKit::Label(w, "Desc", {0, 20}, {860, 300}, "", 44, FontFace::Body, UiKit::Body());
+    panel->name = UiKit::Label(w, "Name", {0, 225}, {860, 100}, "", 84, FontFace::Display, Theme::REWARD);
+    panel->desc = UiKit::Label(w, "Desc", {0, 20}, {860, 300}, "", 44, FontFace::Body, Theme::BODY);
     panel->desc->minFontSize = 36;
 
     panel->optionPanel = UiKit::Node(w, "Options", {0, -300}, {880, 480});
@@ -200,7 +201,7 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
     panel->textOption3 = captions[2];
     panel->textOption4 = captions[3];
     panel->textProceed = UiKit::Label(w, "Proceed", {0, -250}, {600, 70}, "TAP TO CONTINUE", 44,
-                                      FontFace::Display, UiKit::Reward());
+                                      FontFace::Display, Theme::REWARD);
     panel->textProceed->gameObject()->SetActive(false);
     return panel;
 }

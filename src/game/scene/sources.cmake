@@ -12,7 +12,6 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HandScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderTrader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TraderScenes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UiKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderHome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderTutorial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TutorialScenes.cpp

@@ -1,24 +1,74 @@
-#include "game/scene/UiKit.h"
+#include "engine/ui/UiKit.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DimWhenDisabled.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 
-namespace talom::game {
+namespace talom::engine {
 
-using namespace engine;
-
-GameObject* UiKit::Node(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+GameObject* UiKit::Node(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Vec2 pivot) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform().localPosition = {pos.x, pos.y, 0};
     o->transform().sizeDelta = size;
+    o->transform().pivot = pivot;
     return o;
+}
+
+Image* UiKit::Rect(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Colour colour, float radius) {
+    auto* img = Node(parent, name, pos, size)->AddComponent<Image>();
+    img->color = colour;
+    img->cornerRadius = radius;
+    return img;
+}
+
+Image* UiKit::Icon(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
+                   Colour colour) {
+    Image* img = Rect(parent, name, pos, size, colour);
+    img->sprite = sprite;
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* UiKit::PlainLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+                        float fontSize, FontFace face, Colour colour, TextAlign align) {
+    auto* t = Node(parent, name, pos, size)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->font = face;
+    t->alignment = align;
+    t->color = colour;
+    return t;
+}
+
+Image* UiKit::BorderedPanel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Colour inner) {
+    Image* border = Rect(parent, name, pos, size, Theme::BORDER, 24);
+    Image* inside = Rect(border->gameObject(), name + "Inner", {0, 0}, size - Vec2{8, 8}, inner, 20);
+    inside->raycastTarget = false;
+    return border;
+}
+
+Button* UiKit::FlatButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                          const std::string& caption, const std::string& icon) {
+    Image* slab = Rect(parent, name, pos, size, Theme::SLAB, 20);
+    auto* button = slab->gameObject()->AddComponent<Button>();
+    // The whole slab fades while unusable (the dimmer drives the group's alpha).
+    button->disabledColor = Colour::White();
+    slab->gameObject()->AddComponent<CanvasGroup>();
+    slab->gameObject()->AddComponent<DimWhenDisabled>();
+    if (!icon.empty())
+        Icon(slab->gameObject(), name + "Icon", {0, 0}, {size.y * 0.6f, size.y * 0.6f}, icon, Theme::BODY);
+    else
+        PlainLabel(slab->gameObject(), name + "Label", {0, 4}, size, caption, 64, FontFace::Display);
+    return button;
 }
 
 GameObject* UiKit::Screen(GameObject* parent, const std::string& name, int sortingOrder) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform().pivot = {0, 0};
-    o->transform().sizeDelta = {1080, 1920};
+    o->transform().sizeDelta = Theme::CANVAS;
     auto* canvas = o->AddComponent<Canvas>();
     canvas->sortingOrder = sortingOrder;
     canvas->overrideSorting = sortingOrder != 0;
@@ -45,7 +95,7 @@ Text* UiKit::Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 s
     t->color = colour;
     t->alignment = align;
     t->bestFit = true;
-    t->minFontSize = 24;
+    t->minFontSize = Theme::MIN_SIZE;
     return t;
 }
 
@@ -53,10 +103,10 @@ Button* UiKit::SlabButton(GameObject* parent, const std::string& name, Vec2 pos,
                           const std::string& sprite, std::function<void()> onClick) {
     Image* img = Picture(parent, name, pos, size, sprite, Colour::White(), true);
     auto* b = img->gameObject()->AddComponent<Button>();
-    b->pressedColor = Colour(0.85f, 0.85f, 0.85f, 1);
+    b->pressedColor = Theme::PRESSED;
     if (onClick) b->onClick.AddListener(std::move(onClick));
     if (!caption.empty())
-        Label(img->gameObject(), "Caption", {0, 0}, size, caption, 56, FontFace::Display, Body());
+        Label(img->gameObject(), "Caption", {0, 0}, size, caption, Theme::BUTTON_SIZE, FontFace::Display, Theme::BODY);
     return b;
 }
 
@@ -64,15 +114,15 @@ UiKit::Panel UiKit::ModalPanel(GameObject* parent, const std::string& name, Vec2
                                std::function<void(GameObject*)> onSlideOutEnd, std::function<void(GameObject*)> onSlideInEnd,
                                float extraDelay) {
     Panel p;
-    p.root = Node(parent, name, {540, 960}, {1080, 1920});
+    p.root = Node(parent, name, Theme::CANVAS_CENTRE, Theme::CANVAS);
     auto* backdrop = p.root->AddComponent<Image>();
-    backdrop->color = Colour(0, 0, 0, 0.55f);
+    backdrop->color = Theme::BACKDROP;
     backdrop->raycastTarget = true;
-    Image* window = Picture(p.root, "Window", {0, windowY - 960}, windowSize, "ui/panel");
+    Image* window = Picture(p.root, "Window", {0, windowY - Theme::CANVAS_CENTRE.y}, windowSize, "ui/panel");
     p.window = window->gameObject();
     p.anim = p.root->AddComponent<Animator>();
-    Vec2 rest{0, windowY - 960};
-    Vec2 below{0, -960 - windowSize.y};
+    Vec2 rest{0, windowY - Theme::CANVAS_CENTRE.y};
+    Vec2 below{0, -Theme::CANVAS_CENTRE.y - windowSize.y};
     // The slide takes 0.3 s; the state lasts `extraDelay` longer before its end event.
     AnimatorState in;
     in.name = "SlideIn";
@@ -103,4 +153,4 @@ UiKit::Panel UiKit::ModalPanel(GameObject* parent, const std::string& name, Vec2
     return p;
 }
 
-} // namespace talom::game
+} // namespace talom::engine
