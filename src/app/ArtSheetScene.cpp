@@ -63,7 +63,7 @@ float Grid(GameObject* parent, const std::vector<std::string>& names, float top,
 void BuildArtSheet(Engine& engine) {
     GameObject* root = GameObject::Create("ArtSheet", engine.root());
     root->transform().pivot = {0, 0};
-    root->transform().sizeDelta = {1080, 1920};
+    root->transform().sizeDelta = Theme::CANVAS;
     root->AddComponent<Image>()->color = Theme::DEEPEST;
 
     std::vector<std::string> cards, others;

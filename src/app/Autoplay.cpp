@@ -25,6 +25,7 @@
 #include "game/encounter/TargetCardUse.h"
 #include "game/encounter/TargetSlot.h"
 #include "game/screens/Pin.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ using namespace talom::engine;
 
 namespace {
 // The portrait canvas every screen is laid out on.
-constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
+constexpr float kCanvasWidth = Theme::CANVAS.x, kCanvasHeight = Theme::CANVAS.y;
 
 bool OnCanvas(Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < kCanvasWidth && p.y < kCanvasHeight;

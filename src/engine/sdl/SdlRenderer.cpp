@@ -329,7 +329,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
             if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
         }
         missing = tex == nullptr;
-        if (missing) colour = Colour(1, 0, 1, colour.a);
+        if (missing) colour = Theme::MISSING.WithAlpha(colour.a);
     }
     Vec2 uvLo{0, 0}, uvHi{1, 1};
     ApplyFill(fill, image.fillOrigin, lo, hi, uvLo, uvHi);
@@ -347,7 +347,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
     float flash = 0;
     if (MeshEffects::Flashes(mat, flash)) {
         SDL_Texture* silhouette = tex ? spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true) : nullptr;
-        if (silhouette || !tex) paint(silhouette, Colour(1, 1, 1, colour.a * flash));
+        if (silhouette || !tex) paint(silhouette, Theme::WHITE.WithAlpha(colour.a * flash));
     }
     if (MeshEffects::Animates(mat)) animating = true;
 }
@@ -355,7 +355,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
 void SdlRenderer::DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour) {
     Vec2 lo, hi;
     if (const TextTexture* tt = PlaceText(text, m, overrideColour, lo, hi))
-        Quad(tt->tex, m, lo, hi, {0, 0}, {1, 1}, Colour(1, 1, 1, alpha));
+        Quad(tt->tex, m, lo, hi, {0, 0}, {1, 1}, Theme::WHITE.WithAlpha(alpha));
 }
 
 const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, const Colour* overrideColour,

@@ -47,6 +47,8 @@ struct Theme {
     static constexpr Colour YELLOW{1, 0.92f, 0.016f, 1};
     static constexpr Colour WHITE{1, 1, 1, 1};
     static constexpr Colour BLACK{0, 0, 0, 1};
+    // A sprite that failed to load shows in magenta, so it is seen at once.
+    static constexpr Colour MISSING{1, 0, 1, 1};
     // A raycast target that draws nothing: white at no alpha.
     static constexpr Colour INVISIBLE{1, 1, 1, 0};
     // The dimmed backdrop behind every modal panel.

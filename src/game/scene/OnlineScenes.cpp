@@ -12,6 +12,7 @@
 #include "game/online/Leaderboard.h"
 #include "game/online/UploadData.h"
 #include "game/presentation/CanvasInfo.h"
+#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -24,7 +25,7 @@ namespace {
 GameObject* Backdrop(const std::string& picture) {
     GameObject* root = GameObject::Create("Online");
     root->transform().pivot = {0, 0};
-    root->transform().sizeDelta = {1080, 1920};
+    root->transform().sizeDelta = Theme::CANVAS;
     root->AddComponent<Canvas>();
     GameObject::Create("Database", root)->AddComponent<Database>();
     OnlineUi::BuildWebService(root, LaunchOptions::Current().leaderboardUrl);
@@ -32,10 +33,10 @@ GameObject* Backdrop(const std::string& picture) {
         GameObject::Create("SettleNetwork", root)->AddComponent<SettleNetwork>();
     GameObject* screen = GameObject::Create("Screen", root);
     screen->transform().pivot = {0, 0};
-    screen->transform().sizeDelta = {1080, 1920};
+    screen->transform().sizeDelta = Theme::CANVAS;
     Image* bg = GameObject::Create("Background", screen)->AddComponent<Image>();
-    bg->transform().localPosition = Vec3(Vec2{540, 960});
-    bg->transform().sizeDelta = {1080, 1920};
+    bg->transform().localPosition = Vec3(Theme::CANVAS_CENTRE);
+    bg->transform().sizeDelta = Theme::CANVAS;
     bg->sprite = picture;
     bg->raycastTarget = false;
     return root;

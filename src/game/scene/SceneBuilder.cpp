@@ -45,7 +45,7 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 SCREEN{1080, 1920};
+constexpr Vec2 SCREEN = Theme::CANVAS;
 // The death panel draws over the run screen's every layer (events 400, a held card 500).
 constexpr int DEATH_LAYER = 850;
 
@@ -187,8 +187,8 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
 }
 
 void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
-    GameObject* boardObject = UiKit::Node(screen, "Board", {540, 1050}, {904, 1240});
-    GameObject* targets = UiKit::Node(screen, "BoardTargets", {540, 1050}, {904, 1240});
+    GameObject* boardObject = UiKit::Node(screen, "Board", Theme::BOARD_BAND_CENTRE, {904, Theme::BOARD_BAND_SIZE.y});
+    GameObject* targets = UiKit::Node(screen, "BoardTargets", Theme::BOARD_BAND_CENTRE, {904, Theme::BOARD_BAND_SIZE.y});
     const std::array<float, 3> xs{-312, 0, 312};
     const std::array<float, 3> ys{424, 0, -424};
     std::vector<CardSlot*> slots;
@@ -341,7 +341,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     GameObject* screen = UiKit::Screen(root, "CanvasInGame", 0);
     GameManager* gm = scene.gameManager;
     gm->canvasInGame = screen;
-    Image* background = UiKit::Picture(screen, "Background", {540, 960}, SCREEN, "", Colour::Clear());
+    Image* background = UiKit::Picture(screen, "Background", Theme::CANVAS_CENTRE, SCREEN, "", Colour::Clear());
     BuildHeader(screen, gm);
     BuildBoard(screen, scene);
     scene.board->background = background;
@@ -353,7 +353,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     SceneBuilderHand::BuildHand(hand, gm);
 
     // The claw marks over everything when zombies strike.
-    Image* claws = UiKit::Picture(screen, "Clawed", {540, 960}, SCREEN, "fx/claw_marks");
+    Image* claws = UiKit::Picture(screen, "Clawed", Theme::CANVAS_CENTRE, SCREEN, "fx/claw_marks");
     GameObject* clawObject = claws->gameObject();
     // Switched off before the overlay gets its behaviour, so it neither shakes nor hurts
     // while the scene is being built.
@@ -383,7 +383,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
 
 void SceneBuilder::BuildFader(GameObject* root, GameManager* gm) {
     GameObject* screen = UiKit::Screen(root, "CanvasFader", 1000);
-    Image* panel = UiKit::Picture(screen, "Panel", {540, 960}, SCREEN, "", Colour::Clear(), true);
+    Image* panel = UiKit::Picture(screen, "Panel", Theme::CANVAS_CENTRE, SCREEN, "", Colour::Clear(), true);
     auto* fader = screen->AddComponent<CanvasFader>();
     fader->panel = panel;
     screen->SetActive(false);
@@ -394,7 +394,7 @@ void SceneBuilder::BuildPausedOverlay(GameObject* root) {
     // Over everything while the game stands still (the window was away): it says so, and
     // the first tap (or the window coming back) goes on.
     GameObject* screen = UiKit::Screen(root, "PausedOverlay", 2000);
-    UiKit::Picture(screen, "Dim", {540, 960}, SCREEN, "", Theme::BLACK.WithAlpha(0.6f), true);
+    UiKit::Picture(screen, "Dim", Theme::CANVAS_CENTRE, SCREEN, "", Theme::BLACK.WithAlpha(0.6f), true);
     UiKit::Label(screen, "Paused", {540, 1010}, {900, 160}, "PAUSED", 140, FontFace::Display, Theme::BODY);
     UiKit::Label(screen, "TapToGoOn", {540, 880}, {900, 60}, "Tap to go on", 44, FontFace::Body,
                  Theme::MUTED);

@@ -30,8 +30,8 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 SCREEN{1080, 1920};
-constexpr Vec2 CENTRE{540, 960};
+constexpr Vec2 SCREEN = Theme::CANVAS;
+constexpr Vec2 CENTRE = Theme::CANVAS_CENTRE;
 // Drawing layers over the screens: the dialogue, then the quit panel; the fader is above both.
 constexpr int DIALOGUE_LAYER = 900;
 constexpr int QUIT_LAYER = 950;

@@ -36,11 +36,11 @@ using namespace engine;
 
 namespace {
 
-// The drop areas and panels sit over the board band (y 430 to 1670).
+// The drop areas and panels sit over the board band and the gap above it (y 430 to 1690).
 constexpr Vec2 AREA_CENTRE{540, 1070};
 constexpr Vec2 AREA_SIZE{940, 760};
-constexpr Vec2 BAND_CENTRE{540, 1060};
-constexpr Vec2 BAND_SIZE{1080, 1260};
+constexpr Vec2 BAND_CENTRE = Theme::PANEL_BAND_CENTRE;
+constexpr Vec2 BAND_SIZE = Theme::PANEL_BAND_SIZE;
 // A panel's window rests at its root and waits this far below when hidden.
 constexpr float SLIDE_DROP = 1300;
 

@@ -31,8 +31,8 @@ using namespace engine;
 namespace {
 
 // The home sits in the board's band (y 430 to 1670).
-constexpr Vec2 BAND_CENTRE{540, 1050};
-constexpr Vec2 BAND_SIZE{1080, 1240};
+constexpr Vec2 BAND_CENTRE = Theme::BOARD_BAND_CENTRE;
+constexpr Vec2 BAND_SIZE = Theme::BOARD_BAND_SIZE;
 
 // A dark rounded plate, as the panels use.
 Image* Plate(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, float alpha = 0.86f) {
@@ -139,14 +139,14 @@ Storage* BuildStorage(GameObject* screen, HomeManager* manager) {
 
 DayPassed* BuildDayPassed(GameObject* screen) {
     // Over the header and the hand too; only the fader draws above it.
-    GameObject* root = UiKit::Node(screen, "DayPassed", {540, 960}, {1080, 1920});
+    GameObject* root = UiKit::Node(screen, "DayPassed", Theme::CANVAS_CENTRE, Theme::CANVAS);
     auto* canvas = root->AddComponent<Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = 900;
     auto* dark = root->AddComponent<Image>();
     dark->color = Theme::DEEPEST;
     dark->raycastTarget = true;
-    UiKit::Picture(root, "Art", {0, 0}, {1080, 1920}, "bg/home", Theme::WHITE.WithAlpha(0.18f));
+    UiKit::Picture(root, "Art", {0, 0}, Theme::CANVAS, "bg/home", Theme::WHITE.WithAlpha(0.18f));
     UiKit::Picture(root, "Icon", {0, 330}, {160, 160}, "icons/day", Theme::REWARD);
     Shadowed(
         UiKit::Label(root, "Caption", {0, 190}, {900, 110}, "DAY", 110, FontFace::Display, Theme::MUTED));

@@ -177,7 +177,7 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
 
 // The card popup: picture, name and the description in a plate below.
 CardInfo* BuildCardInfo(GameObject* layer) {
-    GameObject* popup = UiKit::Node(layer, "CardInfo", {540, 960}, {1080, 1920});
+    GameObject* popup = UiKit::Node(layer, "CardInfo", Theme::CANVAS_CENTRE, Theme::CANVAS);
     Image* hit = popup->AddComponent<Image>();
     hit->color = Theme::BLACK.WithAlpha(0.01f); // a tap anywhere closes it
     auto* info = popup->AddComponent<CardInfo>();
@@ -244,12 +244,12 @@ CanvasInfo* BuildCanvasInfo(GameObject* parent) {
     CanvasInfo* result = nullptr;
     GameObject::Instantiate(
         [&](GameObject* p) {
-            GameObject* layer = UiKit::Node(p, "CanvasInfo", {0, 0}, {1080, 1920}, {0, 0});
+            GameObject* layer = UiKit::Node(p, "CanvasInfo", {0, 0}, Theme::CANVAS, {0, 0});
             auto* canvas = layer->AddComponent<Canvas>();
             canvas->overrideSorting = true;
             canvas->sortingOrder = -1;
             result = layer->AddComponent<CanvasInfo>();
-            Image* backdrop = UiKit::Rect(layer, "Backdrop", {540, 960}, {1080, 1920}, Theme::BACKDROP);
+            Image* backdrop = UiKit::Rect(layer, "Backdrop", Theme::CANVAS_CENTRE, Theme::CANVAS, Theme::BACKDROP);
             backdrop->gameObject()->SetActive(false);
             result->background = backdrop->gameObject();
             result->cardInfo = BuildCardInfo(layer);

@@ -26,9 +26,10 @@ using namespace engine;
 
 namespace {
 
-// The trader covers the board band (y 430 to 1690); its window is a little narrower.
-constexpr Vec2 BAND_CENTRE{540, 1060};
-constexpr Vec2 BAND_SIZE{1080, 1260};
+// The trader covers the board band and the gap above it (y 430 to 1690); its window is a
+// little narrower.
+constexpr Vec2 BAND_CENTRE = Theme::PANEL_BAND_CENTRE;
+constexpr Vec2 BAND_SIZE = Theme::PANEL_BAND_SIZE;
 constexpr Vec2 TRADER_WINDOW{1010, 1250};
 // Stock cards are drawn smaller than on the board, with their price plate below.
 constexpr float SLOT_SCALE = 0.68f;
