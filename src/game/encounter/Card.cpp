@@ -27,17 +27,18 @@ void Card::Awake() {
     cardBoard = go->GetComponent<CardBoard>();
     cardHand = go->GetComponent<CardHand>();
     cardAudio = go->GetComponent<CardAudio>();
-    if (GameObject* c = go->GetChild(0)) background = c->GetComponent<Image>();
-    if (GameObject* c = go->GetChild(1)) {
+    // The card view's layers, by the names the card-view template gives them.
+    if (GameObject* c = go->Find("Background")) background = c->GetComponent<Image>();
+    if (GameObject* c = go->Find("Face")) {
         face = c->GetComponent<Image>();
         outline = c->GetComponent<Outline>();
     }
-    if (GameObject* c = go->GetChild(2)) border = c->GetComponent<Image>();
-    if (GameObject* c = go->GetChild(3)) {
+    if (GameObject* c = go->Find("Border")) border = c->GetComponent<Image>();
+    if (GameObject* c = go->Find("NamePanel")) {
         cardNamePanel = c;
-        if (GameObject* label = c->GetChild(0)) cardName = label->GetComponent<Text>();
+        if (GameObject* label = c->Find("Name")) cardName = label->GetComponent<Text>();
     }
-    toolInfo = go->GetChild(7);
+    toolInfo = go->Find("ToolInfo");
     if (GameManager::Instance) faceDownSprite = GameManager::Instance->GetFacedownCardSprite();
     instanceId = go->GetInstanceID();
 }

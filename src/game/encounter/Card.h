@@ -16,9 +16,9 @@ class CardHand;
 class CardAudio;
 class CardEffects;
 
-// The common base of the board and hand behaviours of a card view. The view's children,
-// by index: 0 background, 1 face (with the outline), 2 border, 3 name panel (its child 0
-// the name label), 7 the toolbox marker.
+// The common base of the board and hand behaviours of a card view. It finds the view's
+// layers by name: "Background", "Face" (with the outline), "Border", "NamePanel" (with its
+// "Name" label) and "ToolInfo", the toolbox marker.
 class Card : public engine::Component {
 public:
     // Which behaviour SetData switches on.

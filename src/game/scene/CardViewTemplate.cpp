@@ -81,7 +81,7 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     own->color = Theme::INVISIBLE;
     own->raycastTarget = false;
 
-    // 0..3: the picture layers and the name panel.
+    // The picture layers and the name panel (Card finds them by these names).
     Image* background = UiKit::Picture(view, "Background", {0, 0}, {W, H}, "cards/bg_melee");
     Image* face = UiKit::Picture(view, "Face", {0, 0}, {W, H}, "cards/back");
     auto* outline = face->gameObject()->AddComponent<Outline>();
@@ -97,18 +97,18 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
     UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 30, FontFace::BodyBold, Theme::BODY);
 
-    // 4: a zombie's hit points (left plate) and damage (right plate).
+    // A zombie's hit points (left plate) and damage (right plate).
     GameObject* boardInfo = UiKit::Node(view, "BoardInfo", {0, 0}, {W, H});
     Text* hp = UiKit::Label(boardInfo, "HP", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Theme::RED);
     Text* damage =
         UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, Theme::REWARD);
     boardInfo->SetActive(false);
-    // 4b: a money card's amount, in its left plate.
+    // A money card's amount, in its left plate.
     Text* amount =
         UiKit::Label(view, "Amount", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Theme::MONEY);
     amount->gameObject()->SetActive(false);
 
-    // 5: a hand card's value (left plate) and uses left (right plate); a card that has no
+    // A hand card's value (left plate) and uses left (right plate); a card that has no
     // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
     GameObject* handInfoObject = UiKit::Node(view, "HandInfo", {0, 0}, {W, H});
     Text* value =
@@ -122,30 +122,30 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     handInfo->damageValue = Theme::REWARD;
     handInfoObject->SetActive(false);
 
-    // 6: the container badge.
+    // The container badge.
     GameObject* searchObject = UiKit::Node(view, "SearchInfo", {86, 150}, {96, 96});
     auto* searchInfo = searchObject->AddComponent<SearchInfo>();
     searchInfo->iconSearch = UiKit::Picture(searchObject, "Search", {0, 0}, {96, 96}, "icons/magnifier");
     searchInfo->iconLock = UiKit::Picture(searchObject, "Lock", {0, 0}, {96, 96}, "icons/padlock");
     searchObject->SetActive(false);
 
-    // 7: the toolbox marker.
+    // The toolbox marker.
     Image* toolPlate = UiKit::Picture(view, "ToolInfo", {0, 157}, {150, 50}, "ui/panel_plate");
     UiKit::Label(toolPlate->gameObject(), "Label", {0, 0}, {140, 44}, "OPENS LOCKS", 26, FontFace::Display,
                  Theme::REWARD);
     toolPlate->gameObject()->SetActive(false);
 
-    // 8: the blobber's fuse, a round marker between the plates.
+    // The blobber's fuse, a round marker between the plates.
     Image* squib = UiKit::Picture(view, "Squib", {0, 157}, {48, 48}, "", Colour::White());
     squib->cornerRadius = 24;
     squib->gameObject()->SetActive(false);
 
-    // 9 and 10: the impact and the sounds.
+    // The impact and the sounds.
     Impact* impact = BuildImpact(view);
     auto* cardAudio = view->AddComponent<CardAudio>();
     BuildSounds(view, cardAudio);
 
-    // 11: what a held card would do here, shown while it is aimed at this card.
+    // What a held card would do here, shown while it is aimed at this card.
     Image* preview =
         UiKit::Picture(view, "Preview", {0, 20}, {268, 150}, "", Theme::DEEPEST.WithAlpha(0.9f));
     preview->cornerRadius = 20;

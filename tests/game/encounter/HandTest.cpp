@@ -230,4 +230,31 @@ TEST_F(HandTest, AMeleeWeaponNeverUsedShowsItsFullDurabilityAndTheCopyKeepsTheCo
     EXPECT_EQ(std::static_pointer_cast<SOWeaponMelee>(Card("WM-02"))->currentDurability, 5);
 }
 
+// The card view's layers are found by name: a toolbox wears its "OPENS LOCKS" marker, in the
+// hand and face up on the board, and never the container's search badge beside it.
+TEST_F(HandTest, AToolboxWearsItsOwnMarkerNotTheContainerBadge) {
+    Start(TestLevel(2), {});
+    Settle();
+    AddToHand("TOOL-01");
+    CardBoard* onBoard = Deal(4, Card("TOOL-01"), true);
+    Settle();
+    ASSERT_EQ(HandCount(), 1);
+    struct Case {
+        const char* where;
+        engine::GameObject* view;
+    };
+    for (const Case& c : {Case{"hand", Hand()[0]->gameObject()}, Case{"board", onBoard->gameObject()}}) {
+        engine::GameObject* marker = c.view->Find("ToolInfo");
+        engine::GameObject* badge = c.view->Find("SearchInfo");
+        ASSERT_TRUE(marker && badge) << c.where;
+        EXPECT_TRUE(marker->activeSelf()) << c.where;
+        EXPECT_FALSE(badge->activeSelf()) << c.where;
+    }
+    // A weapon in the hand wears neither.
+    AddToHand("WM-01");
+    engine::GameObject* weapon = Hand().back()->gameObject();
+    EXPECT_FALSE(weapon->Find("ToolInfo")->activeSelf());
+    EXPECT_FALSE(weapon->Find("SearchInfo")->activeSelf());
+}
+
 } // namespace talom::game::test
