@@ -7,6 +7,7 @@
 #include "game/scene/StagedPlayer.h"
 #include "game/data/Database.h"
 #include "game/screens/GameManager.h"
+#include "game/scene/SceneWiring.h"
 
 #include <algorithm>
 
@@ -52,8 +53,8 @@ void BuildDialogueScene(engine::Engine&) {
 void BuildNameEntryScene(engine::Engine&) {
     SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
     if (!scene.title) return;
-    if (engine::GameObject* notes = scene.title->Find("ReleaseNotes")) notes->SetActive(false);
-    if (engine::GameObject* panel = scene.title->Find("InputNamePanel")) panel->SetActive(true);
+    SceneWiring::Child(scene.title, "ReleaseNotes").SetActive(false);
+    SceneWiring::Child(scene.title, "InputNamePanel").SetActive(true);
 }
 
 void BuildPinInfoScene(engine::Engine&) {

@@ -5,6 +5,7 @@
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneRegistry.h"
 #include "game/history/RunHistory.h"
+#include "game/scene/SceneWiring.h"
 
 namespace talom::game {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 void TitleWithPanel(const std::string& panel) {
     game::SceneBuilder::Scene scene = game::SceneBuilder::Build({LaunchOptions::Current().debug});
     if (!scene.title) return;
-    if (engine::GameObject* notes = scene.title->Find("ReleaseNotes")) notes->SetActive(false);
-    if (engine::GameObject* p = scene.title->Find(panel)) p->SetActive(true);
+    game::SceneWiring::Child(scene.title, "ReleaseNotes").SetActive(false);
+    game::SceneWiring::Child(scene.title, panel).SetActive(true);
 }
 
 // A record of a few campaigns, as a player might have after a week of evenings.
@@ -50,8 +51,8 @@ void BuildStatsScene(engine::Engine&) {
     if (game::RunHistory* history = game::RunHistory::Instance.get(); history && history->Runs().empty())
         history->Stage(SampleRuns());
     if (!scene.title) return;
-    if (engine::GameObject* notes = scene.title->Find("ReleaseNotes")) notes->SetActive(false);
-    if (engine::GameObject* p = scene.title->Find("StatsPanel")) p->SetActive(true);
+    game::SceneWiring::Child(scene.title, "ReleaseNotes").SetActive(false);
+    game::SceneWiring::Child(scene.title, "StatsPanel").SetActive(true);
 }
 
 const SceneRegistrar settings("settings", "the settings panel over the title screen",

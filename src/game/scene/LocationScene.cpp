@@ -12,6 +12,7 @@
 #include "game/encounter/Exit.h"
 #include "game/encounter/Status.h"
 #include "game/screens/GameManager.h"
+#include "game/scene/SceneWiring.h"
 
 namespace talom::game {
 
@@ -54,9 +55,8 @@ void Build(Moment moment) {
         int wave = std::min(3, level->waves);
         if (wave == level->GetEventWave() && wave > 2) --wave;
         level->SetCurrentWave(wave);
-        if (engine::GameObject* wave = scene.inGame->FindDeep("AreaWave"))
-            wave->GetComponent<engine::Text>()->text =
-                std::to_string(level->GetCurrentWave()) + "/" + std::to_string(level->waves);
+        game::SceneWiring::Get<engine::Text>(scene.inGame, "AreaWave").text =
+            std::to_string(level->GetCurrentWave()) + "/" + std::to_string(level->waves);
     }
     if (moment != Moment::Start)
         engine::GameObject::Create("MomentDirector")->AddComponent<MomentDirector>()->moment = moment;

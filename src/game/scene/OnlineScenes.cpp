@@ -13,6 +13,7 @@
 #include "game/online/UploadData.h"
 #include "game/presentation/CanvasInfo.h"
 #include "engine/ui/Theme.h"
+#include "game/scene/SceneWiring.h"
 
 namespace talom::game {
 
@@ -44,7 +45,7 @@ GameObject* Backdrop(const std::string& picture) {
 
 void BuildLeaderboardScene(Engine&) {
     GameObject* root = Backdrop("bg/title");
-    OnlineUi::AttachToTitle(root->Find("Screen"));
+    OnlineUi::AttachToTitle(&SceneWiring::Child(root, "Screen"));
     OnlineUi::BuildCanvasInfo(root)->ToggleLeaderboard();
 }
 
@@ -58,7 +59,7 @@ void BuildLeaderboardPlayerScene(Engine&) {
 void BuildUploadScene(Engine&) {
     GameObject* root = Backdrop("bg/map");
     OnlineUi::BuildCanvasInfo(root);
-    UploadData* upload = OnlineUi::AttachToMap(root->Find("Screen"));
+    UploadData* upload = OnlineUi::AttachToMap(&SceneWiring::Child(root, "Screen"));
     upload->OnPointerClick({});
 }
 

@@ -36,6 +36,7 @@
 #include "game/settings/SettingsManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "engine/ui/Theme.h"
+#include "game/scene/SceneWiring.h"
 
 #include <array>
 
@@ -268,7 +269,7 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
 
 void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
     GameManager* gm = scene.gameManager;
-    Exit* exit = screen->FindDeep("ExitSign")->GetComponent<Exit>();
+    Exit* exit = &SceneWiring::Get<Exit>(screen, "ExitSign");
 
     // Why the exit will not open.
     auto info = UiKit::ModalPanel(screen, "ExitInfo", {920, 560}, 1050,
@@ -408,9 +409,15 @@ void SceneBuilder::BuildPausedOverlay(GameObject* root) {
 SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     GameObject* root = Engine::Current()->root();
     Scene scene;
+    SceneWiring wiring;
+    scene.wiring = &wiring;
     Status::debugKeys = options.debug;
+    // In this order: the singletons (the coordinator first), the services, the three screens
+    // (title, map, in-run with its panels and home), the tutorial on the board, the pieces
+    // hung on the title and the map, the overlays over every screen, the fader and the pause;
+    // then the references between screens, in one phase.
     BuildSingletons(root, scene);
-    BuildAdManager(root->Find("Singletons"), options);
+    BuildAdManager(&SceneWiring::Child(root, "Singletons"), options);
     OnlineUi::BuildWebService(root, LaunchOptions::Current().leaderboardUrl);
     scene.title = SceneBuilderCampaign::BuildTitle(root);
     scene.map = SceneBuilderCampaign::BuildMap(root, options.BannerBand());
@@ -427,6 +434,8 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);
     BuildPausedOverlay(root);
+    wiring.Resolve();
+    scene.wiring = nullptr;
     return scene;
 }
 

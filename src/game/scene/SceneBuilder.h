@@ -13,6 +13,7 @@ namespace talom::game {
 
 class Board;
 class GameManager;
+class SceneWiring;
 
 class SceneBuilder {
   public:
@@ -36,9 +37,13 @@ class SceneBuilder {
         engine::GameObject* inGame = nullptr;
         GameManager* gameManager = nullptr;
         Board* board = nullptr;
+        // While the scene is being built: the references between screens wait here for the
+        // one phase that sets them once every screen exists.
+        SceneWiring* wiring = nullptr;
     };
 
-    // Builds the scene under the engine's root; the title screen shows first.
+    // Builds the scene under the engine's root; the title screen shows first. An object the
+    // wiring names that is not there stops the build (SceneWiring::Missing, with the name).
     static Scene Build(const Options& options);
     // Starts a location on the in-run screen at once (a fresh copy of `level`). A staged
     // moment passes `withWaveDialogues` false, so no story line covers what it stages.

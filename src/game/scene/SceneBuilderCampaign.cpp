@@ -21,6 +21,7 @@
 #include "game/screens/Raid.h"
 #include "game/screens/ReleaseNotes.h"
 #include "engine/ui/Theme.h"
+#include "game/scene/SceneWiring.h"
 
 #include <memory>
 
@@ -416,9 +417,8 @@ void SceneBuilderCampaign::BuildOverlays(GameObject* root) {
     BuildQuit(root);
     // The title's quit button asks on the same panel.
     if (GameManager* gm = Coordinator(); gm && gm->canvasQuit)
-        if (GameObject* title = root->Find("CanvasTitle"))
-            if (auto* screen = title->GetComponent<CanvasTitleScreen>())
-                screen->canvasQuit = gm->canvasQuit->GetComponent<CanvasQuit>();
+        SceneWiring::Get<CanvasTitleScreen>(SceneWiring::Child(root, "CanvasTitle")).canvasQuit =
+            &SceneWiring::Get<CanvasQuit>(*gm->canvasQuit);
 }
 
 } // namespace talom::game

@@ -27,6 +27,7 @@
 #include "game/screens/Journal.h"
 #include "game/screens/Menu.h"
 #include "engine/ui/Theme.h"
+#include "game/scene/SceneWiring.h"
 
 #include <string>
 
@@ -45,8 +46,7 @@ constexpr Vec2 BAND_SIZE = Theme::PANEL_BAND_SIZE;
 constexpr float SLIDE_DROP = 1300;
 
 Text* LabelOf(GameObject* parent, const std::string& name) {
-    GameObject* o = parent ? parent->FindDeep(name) : nullptr;
-    return o ? o->GetComponent<Text>() : nullptr;
+    return &SceneWiring::Get<Text>(parent, name);
 }
 
 // A dimmed backdrop over the board band that catches taps meant for the board.
@@ -286,8 +286,8 @@ void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& bu
 
 void SceneBuilderHand::BuildHand(GameObject* hand, GameManager* gm) {
     auto* cards = hand->AddComponent<HandCards>();
-    if (GameObject* area = hand->Find("CardsArea")) cards->cardsArea = &area->transform();
-    if (GameObject* draw = hand->Find("DrawArea")) cards->drawArea = &draw->transform();
+    cards->cardsArea = &SceneWiring::Child(hand, "CardsArea").transform();
+    cards->drawArea = &SceneWiring::Child(hand, "DrawArea").transform();
     if (gm) gm->handCards = hand;
 }
 

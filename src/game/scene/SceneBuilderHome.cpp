@@ -19,6 +19,7 @@
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
 #include "engine/ui/Theme.h"
+#include "game/scene/SceneWiring.h"
 
 #include <cmath>
 #include <string>
@@ -212,13 +213,13 @@ void SceneBuilderHome::Build(GameObject* screen, const SceneBuilder::Scene& scen
     GameManager* gm = scene.gameManager;
     // The home view takes the board's place, under the hand and the panels.
     GameObject* view = UiKit::Node(screen, "HomeView", BAND_CENTRE, BAND_SIZE);
-    if (GameObject* board = screen->Find("Board")) view->SetSiblingIndex(board->GetSiblingIndex() + 1);
+    view->SetSiblingIndex(SceneWiring::Child(screen, "Board").GetSiblingIndex() + 1);
     view->SetActive(false);
 
     auto* manager = view->AddComponent<HomeManager>();
     auto* home = view->AddComponent<Home>();
     home->bgSprite = "bg/home";
-    if (GameObject* bg = screen->Find("Background")) home->background = bg->GetComponent<Image>();
+    home->background = &SceneWiring::Get<Image>(SceneWiring::Child(screen, "Background"));
 
     Handle<Home> h(home);
     Handle<HomeManager> m(manager);

@@ -16,6 +16,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
 #include "engine/ui/Theme.h"
+#include "game/scene/SceneWiring.h"
 
 #include <array>
 #include <string>
@@ -207,11 +208,10 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
     return panel;
 }
 
-void SceneBuilderTrader::BuildEventManager(GameObject* screen, EventPanel* panel) {
+void SceneBuilderTrader::BuildEventManager(EventPanel* panel) {
     // The manager lives as long as the program, so an event does not come back until every
     // other one has been shown.
-    GameObject* singletons = Engine::Current() ? Engine::Current()->root()->FindDeep("Singletons") : nullptr;
-    GameObject* o = GameObject::Create("EventManager", singletons ? singletons : screen);
+    GameObject* o = GameObject::Create("EventManager", &SceneWiring::Deep(Engine::Current()->root(), "Singletons"));
     auto* manager = o->AddComponent<EventManager>();
     manager->eventPanel = panel;
     if (Database::Instance)
@@ -220,7 +220,7 @@ void SceneBuilderTrader::BuildEventManager(GameObject* screen, EventPanel* panel
 
 void SceneBuilderTrader::BuildPanels(GameObject* screen, GameManager* gm) {
     BuildTrader(screen, gm);
-    BuildEventManager(screen, BuildEventPanel(screen));
+    BuildEventManager(BuildEventPanel(screen));
 }
 
 } // namespace talom::game

@@ -22,7 +22,7 @@ class SceneBuilderTrader {
   private:
     static Trader* BuildTrader(engine::GameObject* screen, GameManager* gm);
     static EventPanel* BuildEventPanel(engine::GameObject* screen);
-    static void BuildEventManager(engine::GameObject* screen, EventPanel* panel);
+    static void BuildEventManager(EventPanel* panel);
 };
 
 } // namespace talom::game

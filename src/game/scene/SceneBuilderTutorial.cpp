@@ -7,6 +7,7 @@
 #include "game/encounter/Board.h"
 #include "game/tutorial/HandPointer.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/scene/SceneWiring.h"
 
 namespace talom::game {
 
@@ -20,10 +21,6 @@ constexpr Vec2 FINGERTIP{0.07f, 0.27f};
 
 DialoguePtr Line(const std::string& id) {
     return Database::Instance ? Database::Instance->GetDialogue(id) : nullptr;
-}
-
-GameObject* Named(GameObject* under, const std::string& name) {
-    return under ? under->FindDeep(name) : nullptr;
 }
 
 } // namespace
@@ -40,19 +37,23 @@ GameObject* SceneBuilderTutorial::BuildHandPointer(GameObject* parent) {
 }
 
 void SceneBuilderTutorial::Build(const SceneBuilder::Scene& scene) {
-    if (!scene.board || !scene.inGame) return;
+    if (!scene.board || !scene.inGame || !scene.wiring)
+        throw SceneWiring::Missing("the tutorial is built after the board and the in-run screen");
     auto* tutorial = scene.board->gameObject()->AddComponent<Tutorial>();
     tutorial->goHandPointer = [](GameObject* parent) { return BuildHandPointer(parent); };
     tutorial->canvasInGame = scene.inGame;
-    GameObject* menuBar = Named(scene.inGame, "MenuBar");
-    // The exit is shown on its sign, which turns green when the way is open.
-    tutorial->btnExit = menuBar ? menuBar->Find("ExitSign") : nullptr;
-    tutorial->btnBackpack = menuBar ? menuBar->Find("Backpack") : nullptr;
-    // The hand lands on the first slot's picture (the slot takes the tap), so the card's
-    // name beside it stays readable.
-    GameObject* firstSlot = Named(scene.inGame, "BackpackSlot0");
-    GameObject* slotIcon = firstSlot ? firstSlot->Find("Icon") : nullptr;
-    tutorial->backpackFirstSlot = slotIcon ? slotIcon : firstSlot;
+    // What it points at on the in-run screen, once every screen exists.
+    scene.wiring->Later([tutorial, inGame = scene.inGame] {
+        GameObject& menuBar = SceneWiring::Deep(inGame, "MenuBar");
+        // The exit is shown on its sign, which turns green when the way is open.
+        tutorial->btnExit = &SceneWiring::Child(&menuBar, "ExitSign");
+        tutorial->btnBackpack = &SceneWiring::Child(&menuBar, "Backpack");
+        // The hand lands on the first slot's picture (the slot takes the tap), so the card's
+        // name beside it stays readable; a slot drawn without a picture takes it itself.
+        GameObject& firstSlot = SceneWiring::Deep(inGame, "BackpackSlot0");
+        GameObject* slotIcon = firstSlot.Find("Icon");
+        tutorial->backpackFirstSlot = slotIcon ? slotIcon : &firstSlot;
+    });
 
     const std::vector<std::string>& ids = Tutorial::DialogueIds();
     DialoguePtr* fields[] = {

@@ -31,6 +31,13 @@ class SceneWiring {
         return *c;
     }
 
+    // The component T on `o`.
+    template <class T> static T& Get(engine::GameObject& o) {
+        T* c = o.GetComponent<T>();
+        if (!c) throw Missing("the scene's \"" + o.name + "\" lacks the component it is wired by");
+        return *c;
+    }
+
     // A reference between screens, set once every screen exists, in the order queued.
     void Later(std::function<void()> step) { steps.push_back(std::move(step)); }
     // Sets every queued reference (a missing name stops here, with the name).

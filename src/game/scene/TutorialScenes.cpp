@@ -16,6 +16,7 @@
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
 #include "game/screens/GameManager.h"
+#include "game/scene/SceneWiring.h"
 
 namespace talom::game {
 namespace {
@@ -103,9 +104,8 @@ void Build(Moment moment, int wave) {
     save.deck.clear();
     SceneBuilder::StartLocation(scene, tutorial);
     scene.board->levelData->SetCurrentWave(wave);
-    if (engine::GameObject* label = scene.inGame->FindDeep("AreaWave"))
-        label->GetComponent<engine::Text>()->text =
-            std::to_string(wave) + "/" + std::to_string(tutorial->waves);
+    SceneWiring::Get<engine::Text>(scene.inGame, "AreaWave").text =
+        std::to_string(wave) + "/" + std::to_string(tutorial->waves);
     engine::GameObject::Create("TutorialDirector")->AddComponent<TutorialDirector>()->moment = moment;
 }
 

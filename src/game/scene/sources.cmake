@@ -14,7 +14,6 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TraderScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderHome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderTutorial.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SceneWiring.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TutorialScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomeScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HouseAdverts.cpp
@@ -31,6 +30,7 @@ target_compile_definitions(talom_scene PUBLIC TALOM_VERSION="${PROJECT_VERSION}"
 add_library(talom_scene_online STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OnlineScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewFirstRow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneWiring.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettleNetwork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderOnline.cpp
 )
