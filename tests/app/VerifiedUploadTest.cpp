@@ -1,0 +1,288 @@
+// Uploads proven by their replays: the bot plays campaigns of the real game, each one is
+// uploaded with its replay to a real leaderboard service on loopback, and the service's
+// verifiers (talom-verify as bounded child processes) mark every one verified. A replay
+// with one input moved a step, a claim raised by a day and another player's replay under a
+// new identity are each rejected with their reason. TALOM_VERIFY_CAMPAIGNS sets how many
+// campaigns (the soak runs 50).
+#include "SaveFolderTest.h"
+#include "app/Autoplay.h"
+#include "app/Invariants.h"
+#include "app/ReplayApp.h"
+#include "engine/core/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Http.h"
+#include "game/data/Globals.h"
+#include "game/data/Persistence.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/Replays.h"
+#include "server/core/HttpService.h"
+#include "server/core/Leaderboard.h"
+#include "server/core/PlayerKey.h"
+#include "server/core/Store.h"
+#include "server/core/VerifyPool.h"
+#include "support/Driver.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace talom::test {
+
+using namespace talom::engine;
+using game::Persistence;
+using game::ReplayEvent;
+using game::ReplayFile;
+
+namespace {
+
+struct Campaign {
+    std::string id;
+    std::int64_t days = 0;
+    std::int64_t kills = 0;
+    std::string replay; // the file's bytes
+};
+
+std::string FormValue(const std::string& text) {
+    return HttpClient::UrlEncode(text);
+}
+
+std::string UploadForm(const std::string& id, std::int64_t days, std::int64_t kills, const std::string& replay) {
+    std::string form = "user_id=" + FormValue(id) + "&user_name=Bot&device_model=Linux+PC&map_name=Outskirts" +
+                       "&level_name=N%2FA&days=" + std::to_string(days) +
+                       "&zombies_killed=" + std::to_string(kills);
+    if (!replay.empty()) form += "&replay=" + FormValue(HttpClient::Base64Encode(replay));
+    return form;
+}
+
+// Lets go of the tap that led to the first save one step later.
+bool MoveOneRelease(game::ReplaySegment& segment) {
+    std::vector<ReplayEvent>& events = segment.events;
+    auto save = std::find_if(events.begin(), events.end(),
+                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
+    auto up = std::find_if(std::make_reverse_iterator(save), events.rend(), [](const ReplayEvent& e) {
+        return e.kind == ReplayEvent::Kind::Input && e.input.kind == InputEvent::Kind::PointerUp;
+    });
+    if (save == events.end() || up == events.rend()) return false;
+    ReplayEvent moved = *up;
+    events.erase(std::next(up).base());
+    moved.step += 1;
+    events.insert(std::upper_bound(events.begin(), events.end(), moved,
+                                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
+                  moved);
+    return true;
+}
+
+class VerifiedUploadTest : public SaveFolderTest {
+  protected:
+    VerifiedUploadTest() : SaveFolderTest("talom-verified-upload-") {}
+
+    // One campaign of a new player, in a folder of its own: the bot plays `actions`.
+    Campaign Play(int n, long actions) {
+        const std::filesystem::path own = folder / ("campaign-" + std::to_string(n));
+        std::filesystem::create_directories(own);
+        Persistence::SetSaveFile((own / "talom_sav.json").string());
+        EXPECT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+        std::string path;
+        {
+            Driver d;
+            const uint64_t seed = 1000 + static_cast<uint64_t>(n);
+            game::Replays::SeedSession(seed);
+            game::ReplaySegment none;
+            app::ReplayApp::BuildGame(d.engine(), none);
+            auto recording = app::ReplayApp::Record(d.engine());
+            path = recording->path();
+            app::AutoplaySettings s;
+            s.seed = seed;
+            s.actions = actions;
+            s.frameSeconds = {0.016f, 0.033f};
+            s.saveFile = Persistence::SaveFile();
+            app::Autoplay bot(d.engine(), s, app::Invariants::ForTheGame());
+            std::ostringstream out;
+            EXPECT_EQ(bot.Run(out), 0) << out.str();
+        }
+        Campaign c;
+        const game::SaveData record = Persistence::GetSaveData();
+        c.id = record.id;
+        c.days = record.day;
+        c.kills = record.zombiesKilled;
+        c.replay = Files::ReadAllText(path).value_or("");
+        return c;
+    }
+
+    void StartService(int workers) {
+        store = server::Store::Open("sqlite:" + (folder / "lb.sqlite").string());
+        leaderboard = std::make_unique<server::Leaderboard>(*store, server::Leaderboard::Options{});
+        server::VerifyPool::Options v;
+        v.verifier = TALOM_VERIFY_BIN;
+        v.workers = workers;
+        v.pollMillis = 50;
+        pool = std::make_unique<server::VerifyPool>(*store, *leaderboard, v, [this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log += line + "\n";
+        });
+        server::ServiceOptions options;
+        options.port = 0;
+        options.quiet = true;
+        options.uploadRate = 0;
+        options.readRate = 0;
+        service = std::make_unique<server::HttpService>(*leaderboard, options, [](const std::string&) {});
+        const int port = service->Bind();
+        service->Start();
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    }
+    void TearDown() override {
+        client.reset();
+        if (service) service->Stop();
+        service.reset();
+        pool.reset();
+        leaderboard.reset();
+        store.reset();
+        SaveFolderTest::TearDown();
+    }
+
+    void Upload(const std::string& form) {
+        auto reply = client->Post("/index.php", form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200) << reply->body;
+    }
+    nlohmann::json Record(const std::string& id) {
+        auto reply = client->Get(("/index.php?user_id=" + FormValue(id)).c_str());
+        if (!reply || reply->status != 200) return nullptr;
+        nlohmann::json body = nlohmann::json::parse(reply->body, nullptr, false);
+        return body.is_object() ? body["user"] : nlohmann::json();
+    }
+    // The record once its check is over (or null after two minutes).
+    nlohmann::json Checked(const std::string& id) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < until) {
+            nlohmann::json r = Record(id);
+            if (r.is_object() && r.value("verify_state", "") != "pending") return r;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return nullptr;
+    }
+    std::string OperatorReason(const std::string& id) {
+        return store->VerifyDetail(server::PlayerKey::Digest(id));
+    }
+
+    std::unique_ptr<server::Store> store;
+    std::unique_ptr<server::Leaderboard> leaderboard;
+    std::unique_ptr<server::VerifyPool> pool;
+    std::unique_ptr<server::HttpService> service;
+    std::unique_ptr<httplib::Client> client;
+    std::mutex logMutex;
+    std::string log;
+};
+
+} // namespace
+
+TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWithItsReason) {
+    const char* env = std::getenv("TALOM_VERIFY_CAMPAIGNS");
+    const int count = std::max(3, env ? std::atoi(env) : 3);
+    std::vector<Campaign> campaigns;
+    for (int n = 0; n < count; ++n) {
+        campaigns.push_back(Play(n, 300));
+        ASSERT_FALSE(campaigns.back().replay.empty());
+        ASSERT_LE(campaigns.back().replay.size(), server::RequestParser::MaxReplayBytes);
+    }
+    StartService(4);
+    const auto began = std::chrono::steady_clock::now();
+    for (const Campaign& c : campaigns)
+        Upload(UploadForm(c.id, c.days, c.kills, c.replay));
+    for (const Campaign& c : campaigns) {
+        SCOPED_TRACE(c.id.substr(0, 6));
+        const nlohmann::json r = Checked(c.id);
+        ASSERT_TRUE(r.is_object()) << log;
+        EXPECT_EQ(r.value("verify_state", ""), "verified") << OperatorReason(c.id) << "\n" << log;
+        EXPECT_EQ(r.value("verified", ""), "true");
+        EXPECT_EQ(r.value("verify_reason", "?"), "");
+        EXPECT_EQ(r.value("watchable", ""), "true");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("%d campaigns verified in %.2f s by 4 verifiers\n", count, seconds);
+
+    // The watchable replay: served by the public handle, it reads back, and the secret
+    // identifier is in none of its saves.
+    {
+        const Campaign& c = campaigns[0];
+        const std::string handle = Record(c.id).value("user_id", "");
+        auto reply = client->Get(("/index.php?replay=" + handle).c_str());
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "application/octet-stream");
+        std::string why;
+        std::optional<ReplayFile> served = ReplayFile::Read(reply->body, &why);
+        ASSERT_TRUE(served) << why;
+        ASSERT_FALSE(served->segments.empty());
+        for (const game::ReplaySegment& s : served->segments) {
+            EXPECT_EQ(s.save.find(c.id), std::string::npos);
+            EXPECT_EQ(s.history.find(c.id), std::string::npos);
+            EXPECT_EQ(s.settings.find(c.id), std::string::npos);
+            for (const ReplayEvent& e : s.events)
+                EXPECT_EQ(e.text.find(c.id), std::string::npos);
+        }
+        EXPECT_EQ(client->Get("/index.php?replay=0000000000000000")->status, 404);
+    }
+
+    // Forgeries, each by a player whose honest run was verified first.
+    std::string moved;
+    {
+        std::string why;
+        std::optional<ReplayFile> file = ReplayFile::Read(campaigns[0].replay, &why);
+        ASSERT_TRUE(file) << why;
+        ASSERT_TRUE(MoveOneRelease(file->segments.front()));
+        moved = file->Write();
+    }
+    const std::string stranger = "Stranger_" + std::string(58, 'q');
+    struct Forgery {
+        const char* what;
+        std::string id;
+        std::string form;
+        const char* reason;
+        const char* detail; // a piece of the operator's reason
+    } forgeries[] = {
+        {"one input a step later", campaigns[0].id,
+         UploadForm(campaigns[0].id, campaigns[0].days, campaigns[0].kills, moved),
+         "The replay does not play again as recorded.", "was written at step"},
+        {"the claim raised by a day", campaigns[1].id,
+         UploadForm(campaigns[1].id, campaigns[1].days + 1, campaigns[1].kills, campaigns[1].replay),
+         "The replay does not reach the claimed days.", "claimed"},
+        {"another player's replay under a new identity", stranger,
+         UploadForm(stranger, campaigns[2].days, campaigns[2].kills, campaigns[2].replay),
+         "The replay is another player's run.", "another player's identifier"},
+    };
+    for (const Forgery& f : forgeries)
+        Upload(f.form);
+    for (const Forgery& f : forgeries) {
+        SCOPED_TRACE(f.what);
+        const nlohmann::json r = Checked(f.id);
+        ASSERT_TRUE(r.is_object());
+        EXPECT_EQ(r.value("verify_state", ""), "rejected");
+        EXPECT_EQ(r.value("verified", ""), "false");
+        EXPECT_EQ(r.value("verify_reason", ""), f.reason);
+        EXPECT_EQ(r.value("watchable", ""), "false");
+        EXPECT_NE(OperatorReason(f.id).find(f.detail), std::string::npos) << OperatorReason(f.id);
+        // A rejected run's replay is dropped: nothing to watch.
+        EXPECT_EQ(client->Get(("/index.php?replay=" + r.value("user_id", "")).c_str())->status, 404);
+    }
+
+    // The verified board holds the verified runs only, ranked among themselves.
+    auto page = client->Get("/index.php?leaderboard=1&verified=1");
+    ASSERT_TRUE(page);
+    nlohmann::json rows = nlohmann::json::parse(page->body);
+    std::size_t verified = 0;
+    for (const auto& [rank, row] : rows.items()) {
+        EXPECT_EQ(row.value("verified", ""), "true");
+        EXPECT_EQ(row.value("rank", ""), std::to_string(++verified));
+    }
+    EXPECT_EQ(verified, std::min<std::size_t>(10, campaigns.size() - 2));
+}
+
+} // namespace talom::test
