@@ -13,12 +13,14 @@
 #include "engine/platform/Http.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/online/WebService.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/Replays.h"
 #include "server/core/HttpService.h"
 #include "server/core/Leaderboard.h"
 #include "server/core/PlayerKey.h"
+#include "server/core/RequestParser.h"
 #include "server/core/Store.h"
 #include "server/core/VerifyPool.h"
 #include "support/Driver.h"
@@ -47,6 +49,7 @@ struct Campaign {
     std::int64_t days = 0;
     std::int64_t kills = 0;
     std::string replay; // the file's bytes
+    std::string sent;   // the game's "replay" field
 };
 
 std::string FormValue(const std::string& text) {
@@ -90,6 +93,7 @@ class VerifiedUploadTest : public SaveFolderTest {
         Persistence::SetSaveFile((own / "talom_sav.json").string());
         EXPECT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
         std::string path;
+        Campaign c;
         {
             Driver d;
             const uint64_t seed = 1000 + static_cast<uint64_t>(n);
@@ -106,13 +110,17 @@ class VerifiedUploadTest : public SaveFolderTest {
             app::Autoplay bot(d.engine(), s, app::Invariants::ForTheGame());
             std::ostringstream out;
             EXPECT_EQ(bot.Run(out), 0) << out.str();
+            // The upload as the game builds it, with the replay as it stands on disk then.
+            recording->Flush();
+            for (const auto& [name, value] : game::WebService::BuildUploadForm()) {
+                if (name == "user_id") c.id = value;
+                if (name == "days") c.days = std::stoll(value);
+                if (name == "zombies_killed") c.kills = std::stoll(value);
+                if (name == "replay") c.sent = value;
+            }
+            c.replay = Files::ReadAllText(path).value_or("");
         }
-        Campaign c;
-        const game::SaveData record = Persistence::GetSaveData();
-        c.id = record.id;
-        c.days = record.day;
-        c.kills = record.zombiesKilled;
-        c.replay = Files::ReadAllText(path).value_or("");
+        EXPECT_TRUE(c.sent == HttpClient::Base64Encode(c.replay)) << "the game sends its campaign's replay";
         return c;
     }
 

@@ -87,8 +87,12 @@ std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
 
 std::string WebService::CampaignReplayFile() {
     RunHistory* history = RunHistory::Instance.get();
-    if (!history || history->CampaignReplay().empty()) return {};
-    const std::string& name = history->CampaignReplay();
+    if (!history) return {};
+    // The file the campaign's latest session records into: after a death mid-session that
+    // is the session's file (the new campaign began in it), and its end is the claim.
+    const std::string name =
+        history->CampaignReplays().empty() ? history->CampaignReplay() : history->CampaignReplays().back();
+    if (name.empty()) return {};
     // A name only: a record of runs edited to point elsewhere sends nothing from outside.
     if (name.find('/') != std::string::npos || name == "." || name == "..") return {};
     return (std::filesystem::path(Replays::Folder()) / name).string();

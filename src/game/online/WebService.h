@@ -51,7 +51,7 @@ class WebService : public engine::Component {
     // campaign's replay ("replay", base64) when it has one within MOST_REPLAY_BYTES: the
     // service plays it again to check the run.
     static std::vector<std::pair<std::string, std::string>> BuildUploadForm();
-    // The replay file of the campaign under way; empty when it has none yet.
+    // The replay file holding the campaign's latest session; empty when it has none yet.
     static std::string CampaignReplayFile();
 
   private:
