@@ -229,7 +229,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void ReadRequest() {
         parser.emplace();
         parser->header_limit(MaxHeaderBytes);
-        parser->body_limit(ServiceOptions::MaxBodyBytes);
+        // The larger limit until the method is known (a declared length is checked against
+        // it with the headers); a request that is not an upload is held to the small one below.
+        parser->body_limit(ServiceOptions::MaxUploadBodyBytes);
         // One deadline for the request line, the headers and the body together.
         SetDeadline(service.options.requestTimeoutMillis);
         http::async_read_header(socket, buffer, *parser,
@@ -239,8 +241,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                         return;
                                     }
                                     // An upload may carry its replay; anything else keeps the small limit.
-                                    if (self->parser->get().method() == http::verb::post)
-                                        self->parser->body_limit(ServiceOptions::MaxUploadBodyBytes);
+                                    if (self->parser->get().method() != http::verb::post) {
+                                        auto declared = self->parser->content_length();
+                                        if (declared && *declared > ServiceOptions::MaxBodyBytes) {
+                                            self->OnRead(http::error::body_limit);
+                                            return;
+                                        }
+                                        self->parser->body_limit(ServiceOptions::MaxBodyBytes);
+                                    }
                                     http::async_read(self->socket, self->buffer, *self->parser,
                                                      [self](beast::error_code ec, std::size_t) { self->OnRead(ec); });
                                 });

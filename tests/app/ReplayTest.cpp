@@ -252,6 +252,26 @@ VerifyRun RunVerifier(const std::string& bytes, const std::string& folder) {
 }
 } // namespace
 
+// The file as it stands while the session goes on, written at a save point: it ends on the
+// step that saved, with no end noted. That is what the game uploads; it verifies.
+TEST_F(ReplayTest, ASessionWrittenAtASavePointVerifiesWhileItGoesOn) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    const ReplayFile whole = Read(PlaySession(23, 300, {0.016f, 0.033f}));
+    ASSERT_EQ(whole.segments.size(), 1u);
+    ReplayFile live = whole;
+    ReplaySegment& s = live.segments[0];
+    auto save = std::find_if(s.events.begin(), s.events.end(),
+                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
+    ASSERT_NE(save, s.events.end());
+    s.steps = save->step;
+    s.events.erase(std::next(save), s.events.end());
+    const game::ReplayReport report = Verify(live);
+    EXPECT_TRUE(report.ok) << Lines(report);
+    // Cut one step earlier, the save was never reached: that is still caught.
+    s.steps -= 1;
+    EXPECT_FALSE(Verify(live).ok);
+}
+
 // The verifier on its own, in its own process, as the service runs it: a bot campaign's
 // replay verifies and says the day and kills it reached; the same with one release moved a
 // step is not verified and says why; bytes that are no replay, or a replay cut short, are

@@ -7,7 +7,7 @@
 #include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
-#include "app/ReplayApp.h"
+#include "game/scene/ReplayApp.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
