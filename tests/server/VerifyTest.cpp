@@ -8,7 +8,11 @@
 #include "server/core/RequestParser.h"
 #include "server/core/Verdict.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -157,6 +161,40 @@ TEST_P(Verify, TwoProcessesClaimingSideBySideTakeEveryJobOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Verify, ::testing::Values("sqlite", "postgresql"), BackendName);
+
+// A file made by a service from before the checks: its runs read back unverified, and it
+// takes checks from then on.
+TEST(Verify, AStoreFromBeforeTheChecksIsBroughtUpToDate) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("talom-verify-migrate-" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const char* old = "CREATE TABLE records (id INTEGER PRIMARY KEY, digest TEXT NOT NULL UNIQUE, handle TEXT NOT "
+                          "NULL, user_name TEXT NOT NULL, device_model TEXT NOT NULL, map_name TEXT NOT NULL, "
+                          "level_name TEXT NOT NULL, days INTEGER NOT NULL, zombies_killed INTEGER NOT NULL, seq "
+                          "INTEGER NOT NULL, version INTEGER NOT NULL UNIQUE, modified INTEGER NOT NULL);"
+                          "INSERT INTO records VALUES (1, 'd', 'h', 'Old', 'PC', 'M', 'L', 4, 2, 1, 1, 0);";
+        ASSERT_EQ(sqlite3_exec(db, old, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        std::unique_ptr<Store> store = Store::Open("sqlite:" + file.string());
+        std::optional<StoredRecord> record = store->FindByDigest("d");
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->verifyState, VerifyState::None);
+        EXPECT_FALSE(record->watchable);
+        RunToStore run;
+        run.digest = "d";
+        run.handle = "h";
+        run.days = 5;
+        run.replay = "AAAA";
+        EXPECT_EQ(store->Save(run, 1), UploadOutcome::Replaced);
+        EXPECT_EQ(store->ClaimJobs(NowMillis(), 1000, 5).size(), 1u);
+    }
+    std::filesystem::remove(file);
+}
 
 ChildRun Answer(int exitCode, const std::string& line) {
     ChildRun run;
