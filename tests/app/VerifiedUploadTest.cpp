@@ -284,7 +284,7 @@ TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWith
     // The verified board holds the verified runs only, ranked among themselves.
     auto page = client->Get("/index.php?leaderboard=1&verified=1");
     ASSERT_TRUE(page);
-    nlohmann::json rows = nlohmann::json::parse(page->body);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::parse(page->body);
     std::size_t verified = 0;
     for (const auto& [rank, row] : rows.items()) {
         EXPECT_EQ(row.value("verified", ""), "true");
