@@ -16,6 +16,7 @@
 #include "game/online/WebService.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
 #include "server/core/HttpService.h"
 #include "server/core/Leaderboard.h"
@@ -236,6 +237,11 @@ TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWith
             for (const ReplayEvent& e : s.events)
                 EXPECT_EQ(e.text.find(c.id), std::string::npos);
         }
+        // Watched, it plays the same run to the same day and kills.
+        const game::ReplayReport watched = game::ReplayVerifier::Verify(*served, &app::ReplayApp::BuildGame);
+        ASSERT_FALSE(watched.sessions.empty());
+        EXPECT_EQ(watched.sessions.back().day, c.days);
+        EXPECT_EQ(watched.sessions.back().kills, c.kills);
         EXPECT_EQ(client->Get("/index.php?replay=0000000000000000")->status, 404);
     }
 
