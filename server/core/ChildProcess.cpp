@@ -155,10 +155,14 @@ ChildRun ChildProcess::Run(const std::vector<std::string>& args, const std::stri
             ::kill(-pid, SIGKILL);
             ::kill(pid, SIGKILL);
         }
-        pid_t done = ::waitpid(pid, &status, kill ? 0 : WNOHANG);
+        struct rusage usage {};
+        pid_t done = ::wait4(pid, &status, kill ? 0 : WNOHANG, &usage);
+        if (done == pid)
+            run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         if (done == pid) break;
         if (done < 0 && errno != EINTR) {
-            run.error = std::string("waitpid: ") + std::strerror(errno);
+            run.error = std::string("wait4: ") + std::strerror(errno);
             break;
         }
         if (!kill && Clock::now() >= deadline) {

@@ -27,7 +27,9 @@ struct ChildRun {
     bool timedOut = false;
     bool outputCut = false;
     std::string out;
+    // Wall-clock and CPU (user and system) seconds it took.
     double seconds = 0;
+    double cpuSeconds = 0;
 };
 
 class ChildProcess {

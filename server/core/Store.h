@@ -53,6 +53,8 @@ struct VerifyVerdict {
     // Verified: the watchable replay (base64, the player's identifier blanked) that takes
     // the uploaded one's place. Rejected: empty, and the uploaded one is dropped.
     std::string blanked;
+    // CPU seconds the check took (for the log).
+    double cpuSeconds = 0;
 };
 
 // A store failed (connection lost, disk full...). The message is for the log only.

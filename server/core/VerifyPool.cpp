@@ -85,6 +85,7 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
         return std::nullopt;
     }
     VerifyVerdict verdict = Verdict::Judge(job, run);
+    verdict.cpuSeconds = run.cpuSeconds;
     if (verdict.state != VerifyState::Verified) return verdict;
     // The uploaded replay holds the player's secret identifier: what is kept for watching
     // has it blanked (and the digests that depended on it dropped).
@@ -92,6 +93,7 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
     blankLimits.mostOutput = 2 * RequestParser::MaxReplayBytes + 65536;
     ChildRun blank = ChildProcess::Run({options.verifier, "--max-bytes", most, "--blank-out", "-", "-"}, *bytes,
                                        blankLimits);
+    verdict.cpuSeconds += blank.cpuSeconds;
     if (blank.started && blank.exitCode == 0 && blank.signal == 0 && !blank.timedOut && !blank.outputCut &&
         !blank.out.empty()) {
         verdict.blanked = RequestParser::EncodeBase64(blank.out);
@@ -142,12 +144,13 @@ void VerifyPool::Work() {
         }
         ++finished;
         if (applied) leaderboard.Changed();
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f",
-                      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        char seconds[64];
+        std::snprintf(seconds, sizeof seconds, "%.2f s (%.2f s CPU)",
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+                      verdict->cpuSeconds);
         log("verify: record " + std::to_string(job.id) + " " +
             (applied ? VerifyStateName(verdict->state) : "superseded by a newer upload, verdict dropped") +
-            " in " + seconds + " s: " + Printable(verdict->detail));
+            " in " + seconds + ": " + Printable(verdict->detail));
     }
 }
 

@@ -275,6 +275,7 @@ TEST(ChildProcess, IsKilledAtItsLimits) {
     ChildRun spinner = ChildProcess::Run({"/bin/sh", "-c", "while :; do :; done"}, "", limits);
     EXPECT_TRUE(spinner.signal == SIGXCPU || spinner.signal == SIGKILL) << spinner.signal;
     EXPECT_FALSE(spinner.timedOut);
+    EXPECT_GE(spinner.cpuSeconds, 0.9) << "its CPU time is counted";
 
     limits = {};
     limits.mostOutput = 1000;
