@@ -215,7 +215,15 @@ TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWith
         EXPECT_EQ(r.value("watchable", ""), "true");
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("%d campaigns verified in %.2f s by 4 verifiers\n", count, seconds);
+    // What the checks cost, from the pool's log: "... in 0.61 s (0.42 s CPU): ...".
+    double cpu = 0;
+    {
+        std::lock_guard lock(logMutex);
+        for (std::size_t at = log.find(" s ("); at != std::string::npos; at = log.find(" s (", at + 1))
+            cpu += std::atof(log.c_str() + at + 4);
+    }
+    std::printf("%d campaigns verified in %.2f s by 4 verifiers: %.3f s of CPU each\n", count, seconds,
+                cpu / count);
 
     // The watchable replay: served by the public handle, it reads back, and the secret
     // identifier is in none of its saves.
