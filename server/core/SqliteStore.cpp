@@ -240,16 +240,14 @@ void SqliteStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t now
     CommitBatch(pointers, nowSeconds);
 }
 
-std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunToStore*>& runs,
-                                                    std::int64_t nowSeconds) {
+template <typename F> auto SqliteStore::InWriteTransaction(F&& work) -> decltype(work()) {
     std::lock_guard lock(writeMutex);
+    // The writer's transaction: another process on the same file waits for it.
     writer->Exec("BEGIN IMMEDIATE");
     try {
-        std::vector<UploadOutcome> outcomes;
-        for (const RunToStore* run : runs)
-            outcomes.push_back(SaveLocked(*writer, *run, nowSeconds));
+        auto result = work();
         writer->Exec("COMMIT");
-        return outcomes;
+        return result;
     } catch (...) {
         try {
             writer->Exec("ROLLBACK");
@@ -257,6 +255,16 @@ std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunT
         }
         throw;
     }
+}
+
+std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunToStore*>& runs,
+                                                    std::int64_t nowSeconds) {
+    return InWriteTransaction([&] {
+        std::vector<UploadOutcome> outcomes;
+        for (const RunToStore* run : runs)
+            outcomes.push_back(SaveLocked(*writer, *run, nowSeconds));
+        return outcomes;
+    });
 }
 
 UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std::int64_t nowSeconds) {
@@ -363,11 +371,8 @@ ChangeFeed SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
 
 std::vector<VerifyJob> SqliteStore::ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
                                               std::size_t most) {
-    std::lock_guard lock(writeMutex);
-    // The writer's transaction: another process on the same file waits for it, so a job
-    // is claimed by one of them only.
-    writer->Exec("BEGIN IMMEDIATE");
-    try {
+    // In one write transaction, so a job goes to one claim only, of whichever process.
+    return InWriteTransaction([&] {
         std::vector<VerifyJob> jobs;
         {
             Statement& find = writer->Prepare(
@@ -387,21 +392,12 @@ std::vector<VerifyJob> SqliteStore::ClaimJobs(std::int64_t nowMillis, std::int64
             hold.Bind(3, job.ticket);
             hold.Step();
         }
-        writer->Exec("COMMIT");
         return jobs;
-    } catch (...) {
-        try {
-            writer->Exec("ROLLBACK");
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 bool SqliteStore::FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) {
-    std::lock_guard lock(writeMutex);
-    writer->Exec("BEGIN IMMEDIATE");
-    try {
+    return InWriteTransaction([&] {
         std::int64_t version = 1;
         {
             Statement& next = writer->Prepare("SELECT COALESCE(MAX(version), 0) + 1 FROM records");
@@ -411,32 +407,22 @@ bool SqliteStore::FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) 
         Statement& write = writer->Prepare(
             "UPDATE records SET verify_state = ?1, verify_reason = ?2, verify_detail = ?3, replay = ?4, "
             "lease_until = 0, version = ?5 WHERE id = ?6 AND ticket = ?7 AND verify_state = 'pending'");
-        bool applied = false;
-        {
-            ResetGuard guard{write};
-            write.Bind(1, std::string(VerifyStateName(verdict.state)));
-            write.Bind(2, verdict.reason);
-            write.Bind(3, verdict.detail);
-            if (verdict.state == VerifyState::Verified && !verdict.blanked.empty()) {
-                write.Bind(4, verdict.blanked);
-            } else {
-                write.BindNull(4);
-            }
-            write.Bind(5, version);
-            write.Bind(6, job.id);
-            write.Bind(7, job.ticket);
-            write.Step();
-            applied = writer->Changes() == 1;
+        ResetGuard guard{write};
+        write.Bind(1, std::string(VerifyStateName(verdict.state)));
+        write.Bind(2, verdict.reason);
+        write.Bind(3, verdict.detail);
+        // Rejected: the uploaded replay (with the player's identifier in it) is dropped.
+        if (verdict.state == VerifyState::Verified && !verdict.blanked.empty()) {
+            write.Bind(4, verdict.blanked);
+        } else {
+            write.BindNull(4);
         }
-        writer->Exec("COMMIT");
-        return applied;
-    } catch (...) {
-        try {
-            writer->Exec("ROLLBACK");
-        } catch (...) {
-        }
-        throw;
-    }
+        write.Bind(5, version);
+        write.Bind(6, job.id);
+        write.Bind(7, job.ticket);
+        write.Step();
+        return writer->Changes() == 1;
+    });
 }
 
 void SqliteStore::ReleaseJob(const VerifyJob& job) {

@@ -37,6 +37,8 @@ class SqliteStore : public Store {
     class Lease;
 
     std::unique_ptr<Connection> OpenConnection();
+    // Runs `work` in one write transaction (rolled back if it throws) and gives its result.
+    template <typename F> auto InWriteTransaction(F&& work) -> decltype(work());
     // Brings a file made by an older service up to the present schema.
     void Migrate();
     UploadOutcome SaveLocked(Connection& db, const RunToStore& run, std::int64_t nowSeconds);

@@ -4,6 +4,7 @@
 // with one input moved a step, a claim raised by a day and another player's replay under a
 // new identity are each rejected with their reason. TALOM_VERIFY_CAMPAIGNS sets how many
 // campaigns (the soak runs 50).
+#include "BotReplays.h"
 #include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
@@ -65,24 +66,6 @@ std::string UploadForm(const std::string& id, std::int64_t days, std::int64_t ki
     return form;
 }
 
-// Lets go of the tap that led to the first save one step later.
-bool MoveOneRelease(game::ReplaySegment& segment) {
-    std::vector<ReplayEvent>& events = segment.events;
-    auto save = std::find_if(events.begin(), events.end(),
-                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
-    auto up = std::find_if(std::make_reverse_iterator(save), events.rend(), [](const ReplayEvent& e) {
-        return e.kind == ReplayEvent::Kind::Input && e.input.kind == InputEvent::Kind::PointerUp;
-    });
-    if (save == events.end() || up == events.rend()) return false;
-    ReplayEvent moved = *up;
-    events.erase(std::next(up).base());
-    moved.step += 1;
-    events.insert(std::upper_bound(events.begin(), events.end(), moved,
-                                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
-                  moved);
-    return true;
-}
-
 class VerifiedUploadTest : public SaveFolderTest {
   protected:
     VerifiedUploadTest() : SaveFolderTest("talom-verified-upload-") {}
@@ -93,34 +76,20 @@ class VerifiedUploadTest : public SaveFolderTest {
         std::filesystem::create_directories(own);
         Persistence::SetSaveFile((own / "talom_sav.json").string());
         EXPECT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
-        std::string path;
         Campaign c;
-        {
-            Driver d;
-            const uint64_t seed = 1000 + static_cast<uint64_t>(n);
-            game::Replays::SeedSession(seed);
-            game::ReplaySegment none;
-            app::ReplayApp::BuildGame(d.engine(), none);
-            auto recording = app::ReplayApp::Record(d.engine());
-            path = recording->path();
-            app::AutoplaySettings s;
-            s.seed = seed;
-            s.actions = actions;
-            s.frameSeconds = {0.016f, 0.033f};
-            s.saveFile = Persistence::SaveFile();
-            app::Autoplay bot(d.engine(), s, app::Invariants::ForTheGame());
-            std::ostringstream out;
-            EXPECT_EQ(bot.Run(out), 0) << out.str();
-            // The upload as the game builds it, with the replay as it stands on disk then.
-            recording->Flush();
-            for (const auto& [name, value] : game::WebService::BuildUploadForm()) {
-                if (name == "user_id") c.id = value;
-                if (name == "days") c.days = std::stoll(value);
-                if (name == "zombies_killed") c.kills = std::stoll(value);
-                if (name == "replay") c.sent = value;
-            }
-            c.replay = Files::ReadAllText(path).value_or("");
-        }
+        PlayRecordedSession(1000 + static_cast<uint64_t>(n), actions, {0.016f, 0.033f}, 1,
+                                [&c](game::ReplayRecorder& recording) {
+                                    // The upload as the game builds it, with the replay as it
+                                    // stands on disk then.
+                                    recording.Flush();
+                                    for (const auto& [name, value] : game::WebService::BuildUploadForm()) {
+                                        if (name == "user_id") c.id = value;
+                                        if (name == "days") c.days = std::stoll(value);
+                                        if (name == "zombies_killed") c.kills = std::stoll(value);
+                                        if (name == "replay") c.sent = value;
+                                    }
+                                    c.replay = Files::ReadAllText(recording.path()).value_or("");
+                                });
         EXPECT_TRUE(c.sent == HttpClient::Base64Encode(c.replay)) << "the game sends its campaign's replay";
         return c;
     }
@@ -259,7 +228,7 @@ TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWith
         std::string why;
         std::optional<ReplayFile> file = ReplayFile::Read(campaigns[0].replay, &why);
         ASSERT_TRUE(file) << why;
-        ASSERT_TRUE(MoveOneRelease(file->segments.front()));
+        ASSERT_TRUE(MoveTheReleaseBeforeTheFirstSave(file->segments.front()));
         moved = file->Write();
     }
     const std::string stranger = "Stranger_" + std::string(58, 'q');
