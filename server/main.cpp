@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         Leaderboard leaderboard(*store, boardOptions);
         leaderboard.Sync();
         VerifyPool::Options verifyOptions;
-        verifyOptions.verifier = options->verifier.empty() ? VerifyPool::DefaultVerifier() : options->verifier;
+        verifyOptions.verifier =
+            options->verifier.empty() ? VerifyPool::DefaultVerifier() : options->verifier;
         verifyOptions.workers = options->verifyWorkers;
         verifyOptions.limits.cpuSeconds = options->verifyCpuSeconds;
         verifyOptions.limits.addressBytes = static_cast<std::size_t>(options->verifyMemoryMiB) << 20;

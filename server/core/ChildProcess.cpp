@@ -37,7 +37,7 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
     ::dup2(out, STDOUT_FILENO);
     int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, STDERR_FILENO);
-    // Nothing of the service's (sockets, database files) goes along.
+        // Nothing of the service's (sockets, database files) goes along.
 #ifdef SYS_close_range
     ::syscall(SYS_close_range, 3u, ~0u, 0u);
 #else
@@ -120,7 +120,8 @@ ChildRun ChildProcess::Run(const std::vector<std::string>& args, const std::stri
         int count = 0;
         fds[count++] = {readEnd, POLLIN, 0};
         if (writeEnd >= 0) fds[count++] = {writeEnd, POLLOUT, 0};
-        int ready = ::poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::min<long long>(left, 1000)));
+        int ready =
+            ::poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::min<long long>(left, 1000)));
         if (ready < 0 && errno != EINTR) {
             run.error = std::string("poll: ") + std::strerror(errno);
             kill = true;
@@ -130,7 +131,8 @@ ChildRun ChildProcess::Run(const std::vector<std::string>& args, const std::stri
             ssize_t n = ::write(writeEnd, input.data() + written, input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             // A child that stops reading (it refused the input) is no failure here.
-            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) CloseQuietly(writeEnd);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size())
+                CloseQuietly(writeEnd);
         }
         if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
             ssize_t n = ::read(readEnd, buffer, sizeof buffer);

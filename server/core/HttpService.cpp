@@ -234,24 +234,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
         parser->body_limit(ServiceOptions::MaxUploadBodyBytes);
         // One deadline for the request line, the headers and the body together.
         SetDeadline(service.options.requestTimeoutMillis);
-        http::async_read_header(socket, buffer, *parser,
-                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                    if (ec || self->closed) {
-                                        self->OnRead(ec);
-                                        return;
-                                    }
-                                    // An upload may carry its replay; anything else keeps the small limit.
-                                    if (self->parser->get().method() != http::verb::post) {
-                                        auto declared = self->parser->content_length();
-                                        if (declared && *declared > ServiceOptions::MaxBodyBytes) {
-                                            self->OnRead(http::error::body_limit);
-                                            return;
-                                        }
-                                        self->parser->body_limit(ServiceOptions::MaxBodyBytes);
-                                    }
-                                    http::async_read(self->socket, self->buffer, *self->parser,
-                                                     [self](beast::error_code ec, std::size_t) { self->OnRead(ec); });
-                                });
+        http::async_read_header(
+            socket, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec || self->closed) {
+                    self->OnRead(ec);
+                    return;
+                }
+                // An upload may carry its replay; anything else keeps the small limit.
+                if (self->parser->get().method() != http::verb::post) {
+                    auto declared = self->parser->content_length();
+                    if (declared && *declared > ServiceOptions::MaxBodyBytes) {
+                        self->OnRead(http::error::body_limit);
+                        return;
+                    }
+                    self->parser->body_limit(ServiceOptions::MaxBodyBytes);
+                }
+                http::async_read(self->socket, self->buffer, *self->parser,
+                                 [self](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+            });
     }
 
     void OnRead(beast::error_code ec) {

@@ -123,10 +123,14 @@ std::string Leaderboard::RecordJson(const StoredRecord& record, std::int64_t ran
 
 std::string Leaderboard::PublicReason(VerifyState state, const std::string& storedReason) {
     switch (state) {
-    case VerifyState::None: return "No replay was sent with this run.";
-    case VerifyState::Pending: return "Being checked.";
-    case VerifyState::Verified: return "";
-    case VerifyState::Rejected: break;
+    case VerifyState::None:
+        return "No replay was sent with this run.";
+    case VerifyState::Pending:
+        return "Being checked.";
+    case VerifyState::Verified:
+        return "";
+    case VerifyState::Rejected:
+        break;
     }
     return storedReason.empty() ? "The replay does not show this run." : storedReason;
 }

@@ -63,10 +63,11 @@ void PrepareAll(pqxx::connection& c) {
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
     // Pending checks, oldest upload first, that no verifier holds: each goes to one claim
     // only, whichever process makes it (rows another claim is taking are skipped).
-    c.prepare("claim", "UPDATE talom_records r SET lease_until = $1::bigint + $2::bigint FROM (SELECT id FROM "
-                       "talom_records WHERE verify_state = 'pending' AND lease_until <= $1::bigint ORDER BY ticket "
-                       "LIMIT $3 FOR UPDATE SKIP LOCKED) p WHERE r.id = p.id "
-                       "RETURNING r.id, r.ticket, r.digest, r.days, r.zombies_killed, r.replay");
+    c.prepare("claim",
+              "UPDATE talom_records r SET lease_until = $1::bigint + $2::bigint FROM (SELECT id FROM "
+              "talom_records WHERE verify_state = 'pending' AND lease_until <= $1::bigint ORDER BY ticket "
+              "LIMIT $3 FOR UPDATE SKIP LOCKED) p WHERE r.id = p.id "
+              "RETURNING r.id, r.ticket, r.digest, r.days, r.zombies_killed, r.replay");
     // A verdict counts only for the upload it checked, and only once.
     c.prepare("finish", "UPDATE talom_records SET verify_state = $1, verify_reason = $2, verify_detail = $3, "
                         "replay = NULLIF($4, ''), lease_until = 0, version = txid_current() * " +
@@ -74,8 +75,9 @@ void PrepareAll(pqxx::connection& c) {
                             " WHERE id = $5 AND ticket = $6 AND verify_state = 'pending'");
     c.prepare("release", "UPDATE talom_records SET lease_until = 0 WHERE id = $1 AND ticket = $2 AND "
                          "verify_state = 'pending'");
-    c.prepare("find_replay", "SELECT replay FROM talom_records WHERE handle = $1 AND verify_state = 'verified' "
-                             "AND replay IS NOT NULL");
+    c.prepare("find_replay",
+              "SELECT replay FROM talom_records WHERE handle = $1 AND verify_state = 'verified' "
+              "AND replay IS NOT NULL");
     c.prepare("detail", "SELECT verify_detail FROM talom_records WHERE digest = $1");
     // Many runs in one statement, under the best-run rule: a new player is inserted, a run
     // at least as long replaces the record (the tie-break moves only with the score), a
@@ -270,8 +272,10 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
         pqxx::work w(*lease);
         // A service role without DDL rights works on a schema made from deploy/schema.sql.
         // Made here when missing, or brought up to date when an older service made it.
-        if (w.exec("SELECT to_regclass('talom_records') IS NULL OR to_regclass('talom_records_handle') IS NULL")[0][0]
-                .as<bool>()) {
+        if (w.exec(
+                 "SELECT to_regclass('talom_records') IS NULL OR to_regclass('talom_records_handle') IS NULL")
+                [0][0]
+                    .as<bool>()) {
             w.exec_prepared("lock", SchemaLockKey);
             w.exec(SchemaSql());
         }
@@ -385,7 +389,8 @@ std::vector<VerifyJob> PostgresStore::ClaimJobs(std::int64_t nowMillis, std::int
         Lease lease(*primary);
         pqxx::work w(*lease);
         std::vector<VerifyJob> jobs;
-        for (const pqxx::row& row : w.exec_prepared("claim", nowMillis, leaseMillis, static_cast<std::int64_t>(most)))
+        for (const pqxx::row& row :
+             w.exec_prepared("claim", nowMillis, leaseMillis, static_cast<std::int64_t>(most)))
             jobs.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::string>(),
                             row[3].as<std::int64_t>(), row[4].as<std::int64_t>(),
                             row[5].is_null() ? std::string() : row[5].as<std::string>()});
@@ -400,8 +405,8 @@ bool PostgresStore::FinishJob(const VerifyJob& job, const VerifyVerdict& verdict
         pqxx::work w(*lease);
         // Rejected: the uploaded replay (with the player's identifier in it) is dropped.
         const std::string replay = verdict.state == VerifyState::Verified ? verdict.blanked : std::string();
-        pqxx::result r = w.exec_prepared("finish", std::string(VerifyStateName(verdict.state)), verdict.reason,
-                                         verdict.detail, replay, job.id, job.ticket);
+        pqxx::result r = w.exec_prepared("finish", std::string(VerifyStateName(verdict.state)),
+                                         verdict.reason, verdict.detail, replay, job.id, job.ticket);
         w.commit();
         return r.affected_rows() == 1;
     });

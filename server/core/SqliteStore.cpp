@@ -214,7 +214,8 @@ void SqliteStore::Migrate() {
             have.insert(columns.Text(0));
     }
     for (const auto& [name, type] : AddedColumns) {
-        if (!have.count(name)) writer->Exec(("ALTER TABLE records ADD COLUMN " + std::string(name) + " " + type).c_str());
+        if (!have.count(name))
+            writer->Exec(("ALTER TABLE records ADD COLUMN " + std::string(name) + " " + type).c_str());
     }
     writer->Exec(IndexSql);
 }
@@ -290,16 +291,16 @@ UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std
         if (next.Step()) version = next.Int(0);
     }
     bool scoreChanged = !exists || run.days != days || run.zombiesKilled != zombies;
-    Statement& write = exists
-                           ? db.Prepare("UPDATE records SET handle = ?1, user_name = ?2, device_model = ?3, "
-                                        "map_name = ?4, level_name = ?5, days = ?6, zombies_killed = ?7, "
-                                        "seq = ?8, version = ?9, modified = ?10, verify_state = ?12, "
-                                        "verify_reason = '', verify_detail = '', replay = ?13, ticket = ?9, "
-                                        "lease_until = 0 WHERE id = ?11")
-                           : db.Prepare("INSERT INTO records (handle, user_name, device_model, map_name, "
-                                        "level_name, days, zombies_killed, seq, version, modified, digest, "
-                                        "verify_state, replay, ticket) "
-                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?9)");
+    Statement& write =
+        exists ? db.Prepare("UPDATE records SET handle = ?1, user_name = ?2, device_model = ?3, "
+                            "map_name = ?4, level_name = ?5, days = ?6, zombies_killed = ?7, "
+                            "seq = ?8, version = ?9, modified = ?10, verify_state = ?12, "
+                            "verify_reason = '', verify_detail = '', replay = ?13, ticket = ?9, "
+                            "lease_until = 0 WHERE id = ?11")
+               : db.Prepare("INSERT INTO records (handle, user_name, device_model, map_name, "
+                            "level_name, days, zombies_killed, seq, version, modified, digest, "
+                            "verify_state, replay, ticket) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?9)");
     ResetGuard guard{write};
     write.Bind(1, run.handle);
     write.Bind(2, run.userName);
@@ -318,7 +319,8 @@ UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std
     }
     // A run with a replay waits for its check; one without stays unverified. Either way a
     // check still pending for the run it replaces is dropped with it.
-    write.Bind(12, std::string(VerifyStateName(run.replay.empty() ? VerifyState::None : VerifyState::Pending)));
+    write.Bind(12,
+               std::string(VerifyStateName(run.replay.empty() ? VerifyState::None : VerifyState::Pending)));
     if (run.replay.empty()) {
         write.BindNull(13);
     } else {
@@ -354,9 +356,9 @@ std::vector<StoredRecord> SqliteStore::FindByIds(const std::vector<std::int64_t>
 
 ChangeFeed SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
     Lease lease(*this);
-    Statement& changes =
-        (*lease).Prepare("SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16), "
-                         "verify_state = 'verified' FROM records WHERE version > ?1 ORDER BY version LIMIT ?2");
+    Statement& changes = (*lease).Prepare(
+        "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16), "
+        "verify_state = 'verified' FROM records WHERE version > ?1 ORDER BY version LIMIT ?2");
     ResetGuard guard{changes};
     changes.Bind(1, version);
     changes.Bind(2, static_cast<std::int64_t>(limit));
@@ -382,9 +384,11 @@ std::vector<VerifyJob> SqliteStore::ClaimJobs(std::int64_t nowMillis, std::int64
             find.Bind(1, nowMillis);
             find.Bind(2, static_cast<std::int64_t>(most));
             while (find.Step())
-                jobs.push_back({find.Int(0), find.Int(1), find.Text(2), find.Int(3), find.Int(4), find.Text(5)});
+                jobs.push_back(
+                    {find.Int(0), find.Int(1), find.Text(2), find.Int(3), find.Int(4), find.Text(5)});
         }
-        Statement& hold = writer->Prepare("UPDATE records SET lease_until = ?1 WHERE id = ?2 AND ticket = ?3");
+        Statement& hold =
+            writer->Prepare("UPDATE records SET lease_until = ?1 WHERE id = ?2 AND ticket = ?3");
         for (const VerifyJob& job : jobs) {
             ResetGuard guard{hold};
             hold.Bind(1, nowMillis + leaseMillis);

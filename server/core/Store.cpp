@@ -7,10 +7,14 @@ namespace talom::server {
 
 const char* VerifyStateName(VerifyState state) {
     switch (state) {
-    case VerifyState::Pending: return "pending";
-    case VerifyState::Verified: return "verified";
-    case VerifyState::Rejected: return "rejected";
-    case VerifyState::None: break;
+    case VerifyState::Pending:
+        return "pending";
+    case VerifyState::Verified:
+        return "verified";
+    case VerifyState::Rejected:
+        return "rejected";
+    case VerifyState::None:
+        break;
     }
     return "none";
 }

@@ -37,19 +37,20 @@ VerifyVerdict Verdict::Judge(const VerifyJob& job, const ChildRun& run) {
                                   std::to_string(run.exitCode) + ")");
     const std::string said = Text(line, "reason");
     if (!line["verified"].get<bool>()) {
-        if (run.exitCode == 1) return Reject(Mismatch, said.empty() ? "it does not play again as recorded" : said);
+        if (run.exitCode == 1)
+            return Reject(Mismatch, said.empty() ? "it does not play again as recorded" : said);
         return Reject(Unreadable, said.empty() ? "refused" : said);
     }
-    if (run.exitCode != 0)
-        return Reject(Failed, "verified, yet exit status " + std::to_string(run.exitCode));
+    if (run.exitCode != 0) return Reject(Failed, "verified, yet exit status " + std::to_string(run.exitCode));
     // The replay's saves carry the identifier of the player whose run it is: its digest
     // must be the uploader's. A run copied under another identity fails here.
     if (Text(line, "player") != job.digest)
-        return Reject(OtherPlayer, "the replay's saves carry another player's identifier than the uploader's");
+        return Reject(OtherPlayer,
+                      "the replay's saves carry another player's identifier than the uploader's");
     const auto days = line.value("days", static_cast<std::int64_t>(-1));
     const auto kills = line.value("kills", static_cast<std::int64_t>(-1));
-    const std::string shown = "; the replay reaches day " + std::to_string(days) + " with " +
-                              std::to_string(kills) + " kills";
+    const std::string shown =
+        "; the replay reaches day " + std::to_string(days) + " with " + std::to_string(kills) + " kills";
     if (days < job.days) return Reject(FewerDays, "claimed " + std::to_string(job.days) + " days" + shown);
     if (days != job.days) return Reject(OtherDays, "claimed " + std::to_string(job.days) + " days" + shown);
     if (kills < job.zombiesKilled)

@@ -66,7 +66,8 @@ void VerifyPool::Notify() {
     wake.notify_one();
 }
 
-std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Options& options, std::string* error) {
+std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Options& options,
+                                               std::string* error) {
     std::optional<std::string> bytes = RequestParser::DecodeBase64(job.replay);
     if (!bytes) {
         VerifyVerdict v;
@@ -91,8 +92,8 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
     // has it blanked (and the digests that depended on it dropped).
     ChildLimits blankLimits = options.limits;
     blankLimits.mostOutput = 2 * RequestParser::MaxReplayBytes + 65536;
-    ChildRun blank = ChildProcess::Run({options.verifier, "--max-bytes", most, "--blank-out", "-", "-"}, *bytes,
-                                       blankLimits);
+    ChildRun blank = ChildProcess::Run({options.verifier, "--max-bytes", most, "--blank-out", "-", "-"},
+                                       *bytes, blankLimits);
     verdict.cpuSeconds += blank.cpuSeconds;
     if (blank.started && blank.exitCode == 0 && blank.signal == 0 && !blank.timedOut && !blank.outputCut &&
         !blank.out.empty()) {

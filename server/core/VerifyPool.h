@@ -47,7 +47,8 @@ class VerifyPool {
     static std::string DefaultVerifier();
     // Runs one check of a claimed job start to end: the verdict, and for a verified run
     // the watchable replay. Nothing when the verifier could not be started.
-    static std::optional<VerifyVerdict> Check(const VerifyJob& job, const Options& options, std::string* error);
+    static std::optional<VerifyVerdict> Check(const VerifyJob& job, const Options& options,
+                                              std::string* error);
 
   private:
     void Work();

@@ -24,7 +24,8 @@ namespace talom::test {
 // One session of the real game played by the bot and recorded: `actions` settled actions
 // with frames of `frames` real seconds in turn. `atTheEnd` sees the recorder while the
 // session still goes on. Returns the replay's path.
-inline std::string PlayRecordedSession(uint64_t seed, long actions, std::vector<float> frames, float speed = 1,
+inline std::string PlayRecordedSession(uint64_t seed, long actions, std::vector<float> frames,
+                                       float speed = 1,
                                        const std::function<void(game::ReplayRecorder&)>& atTheEnd = {}) {
     Driver d;
     game::Replays::SeedSession(seed);

@@ -6,7 +6,6 @@
 #include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
-#include "game/scene/ReplayApp.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -17,6 +16,7 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,6 @@
 #include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
-#include "game/scene/ReplayApp.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
@@ -19,6 +18,7 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
 #include "server/core/HttpService.h"
 #include "server/core/Leaderboard.h"
 #include "server/core/PlayerKey.h"
@@ -58,10 +58,11 @@ std::string FormValue(const std::string& text) {
     return HttpClient::UrlEncode(text);
 }
 
-std::string UploadForm(const std::string& id, std::int64_t days, std::int64_t kills, const std::string& replay) {
-    std::string form = "user_id=" + FormValue(id) + "&user_name=Bot&device_model=Linux+PC&map_name=Outskirts" +
-                       "&level_name=N%2FA&days=" + std::to_string(days) +
-                       "&zombies_killed=" + std::to_string(kills);
+std::string UploadForm(const std::string& id, std::int64_t days, std::int64_t kills,
+                       const std::string& replay) {
+    std::string form =
+        "user_id=" + FormValue(id) + "&user_name=Bot&device_model=Linux+PC&map_name=Outskirts" +
+        "&level_name=N%2FA&days=" + std::to_string(days) + "&zombies_killed=" + std::to_string(kills);
     if (!replay.empty()) form += "&replay=" + FormValue(HttpClient::Base64Encode(replay));
     return form;
 }
@@ -78,18 +79,18 @@ class VerifiedUploadTest : public SaveFolderTest {
         EXPECT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
         Campaign c;
         PlayRecordedSession(1000 + static_cast<uint64_t>(n), actions, {0.016f, 0.033f}, 1,
-                                [&c](game::ReplayRecorder& recording) {
-                                    // The upload as the game builds it, with the replay as it
-                                    // stands on disk then.
-                                    recording.Flush();
-                                    for (const auto& [name, value] : game::WebService::BuildUploadForm()) {
-                                        if (name == "user_id") c.id = value;
-                                        if (name == "days") c.days = std::stoll(value);
-                                        if (name == "zombies_killed") c.kills = std::stoll(value);
-                                        if (name == "replay") c.sent = value;
-                                    }
-                                    c.replay = Files::ReadAllText(recording.path()).value_or("");
-                                });
+                            [&c](game::ReplayRecorder& recording) {
+                                // The upload as the game builds it, with the replay as it
+                                // stands on disk then.
+                                recording.Flush();
+                                for (const auto& [name, value] : game::WebService::BuildUploadForm()) {
+                                    if (name == "user_id") c.id = value;
+                                    if (name == "days") c.days = std::stoll(value);
+                                    if (name == "zombies_killed") c.kills = std::stoll(value);
+                                    if (name == "replay") c.sent = value;
+                                }
+                                c.replay = Files::ReadAllText(recording.path()).value_or("");
+                            });
         EXPECT_TRUE(c.sent == HttpClient::Base64Encode(c.replay)) << "the game sends its campaign's replay";
         return c;
     }

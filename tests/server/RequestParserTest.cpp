@@ -117,7 +117,8 @@ TEST(RequestParser, ReadsTheReplayAndVerifiedQueries) {
     EXPECT_EQ(replay.kind, QueryRequest::Kind::Replay);
     EXPECT_EQ(replay.handle, "0123456789abcdef");
     EXPECT_EQ(replay.daily, "2026-12-25");
-    for (const char* bad : {"replay=", "replay=0123456789ABCDEF", "replay=0123456789abcde", "replay=../../etc"})
+    for (const char* bad :
+         {"replay=", "replay=0123456789ABCDEF", "replay=0123456789abcde", "replay=../../etc"})
         EXPECT_EQ(RequestParser::ParseQuery(bad).kind, QueryRequest::Kind::Invalid) << bad;
     EXPECT_TRUE(RequestParser::ParseQuery("leaderboard=2&verified=1").verifiedOnly);
     EXPECT_FALSE(RequestParser::ParseQuery("leaderboard=2&verified=0").verifiedOnly);

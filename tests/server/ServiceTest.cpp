@@ -20,8 +20,8 @@ namespace {
 
 // The game's keys, then those of the check by replay (old clients ignore them).
 const std::vector<std::string> RecordKeys = {
-    "id",       "rank",       "user_id",  "user_name",    "device_model",  "map_name", "level_name",
-    "days",     "zombies_killed", "last_modified", "verified", "verify_state", "verify_reason", "watchable"};
+    "id",   "rank",           "user_id",       "user_name", "device_model", "map_name",      "level_name",
+    "days", "zombies_killed", "last_modified", "verified",  "verify_state", "verify_reason", "watchable"};
 
 Form Player(const std::string& id, const std::string& name, int days, int zombies) {
     Form form;

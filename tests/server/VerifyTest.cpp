@@ -165,17 +165,18 @@ INSTANTIATE_TEST_SUITE_P(Stores, Verify, ::testing::Values("sqlite", "postgresql
 // A file made by a service from before the checks: its runs read back unverified, and it
 // takes checks from then on.
 TEST(Verify, AStoreFromBeforeTheChecksIsBroughtUpToDate) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("talom-verify-migrate-" + std::to_string(::getpid()) + ".sqlite");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("talom-verify-migrate-" + std::to_string(::getpid()) + ".sqlite");
     std::filesystem::remove(file);
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        const char* old = "CREATE TABLE records (id INTEGER PRIMARY KEY, digest TEXT NOT NULL UNIQUE, handle TEXT NOT "
-                          "NULL, user_name TEXT NOT NULL, device_model TEXT NOT NULL, map_name TEXT NOT NULL, "
-                          "level_name TEXT NOT NULL, days INTEGER NOT NULL, zombies_killed INTEGER NOT NULL, seq "
-                          "INTEGER NOT NULL, version INTEGER NOT NULL UNIQUE, modified INTEGER NOT NULL);"
-                          "INSERT INTO records VALUES (1, 'd', 'h', 'Old', 'PC', 'M', 'L', 4, 2, 1, 1, 0);";
+        const char* old =
+            "CREATE TABLE records (id INTEGER PRIMARY KEY, digest TEXT NOT NULL UNIQUE, handle TEXT NOT "
+            "NULL, user_name TEXT NOT NULL, device_model TEXT NOT NULL, map_name TEXT NOT NULL, "
+            "level_name TEXT NOT NULL, days INTEGER NOT NULL, zombies_killed INTEGER NOT NULL, seq "
+            "INTEGER NOT NULL, version INTEGER NOT NULL UNIQUE, modified INTEGER NOT NULL);"
+            "INSERT INTO records VALUES (1, 'd', 'h', 'Old', 'PC', 'M', 'L', 4, 2, 1, 1, 0);";
         ASSERT_EQ(sqlite3_exec(db, old, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -228,14 +229,19 @@ TEST(Verdict, JudgesTheVerifiersAnswerAgainstTheClaimAndTheUploader) {
         const char* reason; // nullptr: verified
     } cases[] = {
         {"as claimed", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":11," + alice + "}"), nullptr},
-        {"a day short", Answer(0, "{\"verified\":true,\"days\":5,\"kills\":11," + alice + "}"), Verdict::FewerDays},
-        {"a day past", Answer(0, "{\"verified\":true,\"days\":7,\"kills\":11," + alice + "}"), Verdict::OtherDays},
-        {"kills short", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":10," + alice + "}"), Verdict::FewerKills},
-        {"kills past", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":12," + alice + "}"), Verdict::OtherKills},
+        {"a day short", Answer(0, "{\"verified\":true,\"days\":5,\"kills\":11," + alice + "}"),
+         Verdict::FewerDays},
+        {"a day past", Answer(0, "{\"verified\":true,\"days\":7,\"kills\":11," + alice + "}"),
+         Verdict::OtherDays},
+        {"kills short", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":10," + alice + "}"),
+         Verdict::FewerKills},
+        {"kills past", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":12," + alice + "}"),
+         Verdict::OtherKills},
         {"another player's", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":11," + mallory + "}"),
          Verdict::OtherPlayer},
         {"no player named", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":11}"), Verdict::OtherPlayer},
-        {"plays otherwise", Answer(1, "{\"verified\":false,\"reason\":\"session 1: save 1 ...\"}"), Verdict::Mismatch},
+        {"plays otherwise", Answer(1, "{\"verified\":false,\"reason\":\"session 1: save 1 ...\"}"),
+         Verdict::Mismatch},
         {"refused", Answer(2, "{\"verified\":false,\"reason\":\"not a replay\"}"), Verdict::Unreadable},
         {"verified, yet failed", Answer(1, "{\"verified\":true,\"days\":6,\"kills\":11," + alice + "}"),
          Verdict::Failed},

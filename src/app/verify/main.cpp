@@ -10,11 +10,11 @@
 // Exit status: 0 verified; 1 played again but not as recorded; 2 refused (unreadable,
 // damaged, too large, not a replay).
 #include "app/ContentFolders.h"
-#include "game/scene/ReplayApp.h"
 #include "engine/platform/Files.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,7 +99,8 @@ std::optional<ReplayFile> Blanked(ReplayFile replay, std::string& why) {
     for (talom::game::ReplaySegment& segment : replay.segments) {
         if (!blank(segment.save)) return std::nullopt;
         for (talom::game::ReplayEvent& e : segment.events) {
-            if (e.kind == talom::game::ReplayEvent::Kind::Save || e.kind == talom::game::ReplayEvent::Kind::End)
+            if (e.kind == talom::game::ReplayEvent::Kind::Save ||
+                e.kind == talom::game::ReplayEvent::Kind::End)
                 e.digest = {};
         }
     }

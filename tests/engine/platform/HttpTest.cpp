@@ -100,8 +100,13 @@ protected:
 // RFC 4648's own examples, and every byte value.
 TEST(HttpClientBase64, EncodesAsTheStandardWrites) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [bytes, text] : vectors)
         EXPECT_EQ(HttpClient::Base64Encode(bytes), text) << bytes;

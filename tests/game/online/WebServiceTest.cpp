@@ -2,13 +2,13 @@
 // turned into the error object.
 #include "OnlineFixture.h"
 
-#include "game/scene/SceneBuilderOnline.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
 #include "game/data/Database.h"
-#include "game/online/ReplyReader.h"
 #include "game/history/RunHistory.h"
+#include "game/online/ReplyReader.h"
 #include "game/online/WebService.h"
+#include "game/scene/SceneBuilderOnline.h"
 #include "game/screens/Map.h"
 
 #include <filesystem>
@@ -162,7 +162,8 @@ TEST_F(WebServiceTest, UploadCarriesTheCampaignsReplayWithinItsCap) {
     EXPECT_EQ(user["verify_state"], "pending");
     EXPECT_EQ(user["days"], "4");
 
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(WebService::MOST_REPLAY_BYTES + 1, 'r');
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << std::string(WebService::MOST_REPLAY_BYTES + 1, 'r');
     EXPECT_EQ(names(), seven) << "a replay over the cap is left out";
     EXPECT_EQ(Upload(), 0);
     EXPECT_EQ(service.UserRecord(PlayerId)["user"]["verify_state"], "none");
