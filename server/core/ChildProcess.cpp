@@ -116,12 +116,17 @@ ChildRun ChildProcess::Run(const std::vector<std::string>& args, const std::stri
             kill = true;
             break;
         }
+        if (limits.cancel && limits.cancel->load()) {
+            run.cancelled = true;
+            kill = true;
+            break;
+        }
         pollfd fds[2];
         int count = 0;
         fds[count++] = {readEnd, POLLIN, 0};
         if (writeEnd >= 0) fds[count++] = {writeEnd, POLLOUT, 0};
         int ready =
-            ::poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::min<long long>(left, 1000)));
+            ::poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::min<long long>(left, 100)));
         if (ready < 0 && errno != EINTR) {
             run.error = std::string("poll: ") + std::strerror(errno);
             kill = true;
@@ -166,6 +171,11 @@ ChildRun ChildProcess::Run(const std::vector<std::string>& args, const std::stri
         if (done < 0 && errno != EINTR) {
             run.error = std::string("wait4: ") + std::strerror(errno);
             break;
+        }
+        if (!kill && limits.cancel && limits.cancel->load()) {
+            run.cancelled = true;
+            kill = true;
+            continue;
         }
         if (!kill && Clock::now() >= deadline) {
             run.timedOut = true;

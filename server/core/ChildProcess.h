@@ -2,6 +2,7 @@
 // Runs a program as a child process with bounded cost: no shell, its own process group,
 // limits on CPU time and address space, a wall-clock deadline after which the whole group
 // is killed, and a cap on what it may write. Input goes on its standard input.
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct ChildLimits {
     int wallMillis = 60000;
     // Standard output past this is not read: the child is killed.
     std::size_t mostOutput = std::size_t(1) << 20;
+    // When set (and it becomes true), the child is killed at once: the service is stopping.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct ChildRun {
@@ -26,6 +29,8 @@ struct ChildRun {
     // Killed at the wall-clock deadline, or for writing more than allowed.
     bool timedOut = false;
     bool outputCut = false;
+    // Killed because `cancel` was set: it says nothing of its input.
+    bool cancelled = false;
     std::string out;
     // Wall-clock and CPU (user and system) seconds it took.
     double seconds = 0;

@@ -38,8 +38,8 @@ std::string VerifyPool::DefaultVerifier() {
     return (self.parent_path() / "talom-verify").string();
 }
 
-VerifyPool::VerifyPool(Store& store, Leaderboard& leaderboard, Options options, LogSink log)
-    : store(store), leaderboard(leaderboard), options(std::move(options)), log(std::move(log)) {
+VerifyPool::VerifyPool(Store& store, Leaderboard& leaderboard, Options settings, LogSink log)
+    : store(store), leaderboard(leaderboard), options(std::move(settings)), log(std::move(log)) {
     // A verifier that exits before taking all its input must not end the service.
     ::signal(SIGPIPE, SIG_IGN);
     for (int i = 0; i < this->options.workers; ++i)
@@ -53,6 +53,7 @@ VerifyPool::~VerifyPool() {
         std::lock_guard lock(mutex);
         stopping = true;
     }
+    cancel = true;
     wake.notify_all();
     for (std::thread& t : threads)
         t.join();
@@ -77,6 +78,10 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
     }
     const std::string most = std::to_string(RequestParser::MaxReplayBytes);
     ChildRun run = ChildProcess::Run({options.verifier, "--max-bytes", most, "-"}, *bytes, options.limits);
+    if (run.cancelled) {
+        if (error) *error = "stopped before the check ended";
+        return std::nullopt;
+    }
     if (!run.started) {
         if (error) *error = "cannot start " + options.verifier + ": " + run.error;
         return std::nullopt;
@@ -94,6 +99,10 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
     blankLimits.mostOutput = 2 * RequestParser::MaxReplayBytes + 65536;
     ChildRun blank = ChildProcess::Run({options.verifier, "--max-bytes", most, "--blank-out", "-", "-"},
                                        *bytes, blankLimits);
+    if (blank.cancelled) {
+        if (error) *error = "stopped before the check ended";
+        return std::nullopt;
+    }
     verdict.cpuSeconds += blank.cpuSeconds;
     if (blank.started && blank.exitCode == 0 && blank.signal == 0 && !blank.timedOut && !blank.outputCut &&
         !blank.out.empty()) {
@@ -127,7 +136,17 @@ void VerifyPool::Work() {
         const VerifyJob& job = jobs.front();
         const auto began = std::chrono::steady_clock::now();
         std::string error;
-        std::optional<VerifyVerdict> verdict = Check(job, options, &error);
+        Options bounded = options;
+        bounded.limits.cancel = &cancel;
+        std::optional<VerifyVerdict> verdict = Check(job, bounded, &error);
+        if (!verdict && cancel) {
+            // Stopping: the check goes back for the next claim (after a restart, at once).
+            try {
+                store.ReleaseJob(job);
+            } catch (const std::exception&) {
+            }
+            return;
+        }
         if (!verdict) {
             // Not the replay's fault: the claim runs out and the check is taken up again.
             log("verify: record " + std::to_string(job.id) + ": " + Printable(error));

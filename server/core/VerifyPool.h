@@ -33,7 +33,7 @@ class VerifyPool {
     using LogSink = std::function<void(const std::string& line)>;
 
     VerifyPool(Store& store, Leaderboard& leaderboard, Options options, LogSink log);
-    // Stops the workers: a check under way finishes first (it is bounded by its limits).
+    // Stops the workers: a check under way is killed and left for the next claim.
     ~VerifyPool();
     VerifyPool(const VerifyPool&) = delete;
     VerifyPool& operator=(const VerifyPool&) = delete;
@@ -61,6 +61,8 @@ class VerifyPool {
     std::condition_variable wake;
     std::uint64_t notes = 0;
     bool stopping = false;
+    // Kills the verifiers under way when the pool stops.
+    std::atomic<bool> cancel{false};
     std::atomic<std::int64_t> finished{0};
     std::vector<std::thread> threads;
 };

@@ -7,12 +7,14 @@
 #include "server/core/PlayerKey.h"
 #include "server/core/RequestParser.h"
 #include "server/core/Verdict.h"
+#include "server/core/VerifyPool.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -158,6 +160,38 @@ TEST_P(Verify, TwoProcessesClaimingSideBySideTakeEveryJobOnce) {
     b.join();
     EXPECT_EQ(claimed.size(), static_cast<std::size_t>(Jobs));
     EXPECT_EQ(std::set<std::int64_t>(claimed.begin(), claimed.end()).size(), static_cast<std::size_t>(Jobs));
+}
+
+// The service stops while a check runs: the verifier is killed at once, no verdict is
+// recorded, and the check is back for the next claim (the restarted service's) at once.
+TEST_P(Verify, StoppingMidCheckKillsTheVerifierAndLeavesTheCheckForTheNextClaim) {
+    const std::filesystem::path fake =
+        std::filesystem::temp_directory_path() / ("talom-slow-verifier-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(fake);
+        out << "#!/bin/sh\nexec sleep 30\n";
+    }
+    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+    ASSERT_EQ(Upload(WithReplay("carol", 4, "carol's replay"))->status, 200);
+    VerifyPool::Options options;
+    options.verifier = fake.string();
+    options.workers = 1;
+    options.pollMillis = 10;
+    auto pool = std::make_unique<VerifyPool>(*store, *leaderboard, options, [](const std::string&) {});
+    // Wait until the worker holds the check.
+    for (int i = 0; i < 200; ++i) {
+        std::vector<VerifyJob> peek = store->ClaimJobs(NowMillis(), 1, 1);
+        if (peek.empty()) break;
+        store->ReleaseJob(peek[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto began = std::chrono::steady_clock::now();
+    pool.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 5);
+    EXPECT_EQ(Record("carol")["verify_state"], "pending");
+    EXPECT_EQ(store->ClaimJobs(NowMillis(), 60000, 5).size(), 1u);
+    std::filesystem::remove(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Verify, ::testing::Values("sqlite", "postgresql"), BackendName);
