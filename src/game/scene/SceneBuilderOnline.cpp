@@ -199,11 +199,11 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     info->levelName = line("LevelName", "map/pin_cleared", kBody, -190);
     info->lastActive =
         Label("LastActive", o, {0, -290}, {820, 60}, "", 36, FontFace::Body, TextAlign::MiddleCenter, kMuted);
-    Image* watch = Rect("Watch", o, {0, -440}, {440, 140}, Colour::FromHex(0x2E5A3A), 24);
+    Image* watch = Rect("WatchRun", o, {0, -440}, {440, 140}, Colour::FromHex(0x2E5A3A), 24);
     info->watch = watch->gameObject()->AddComponent<Button>();
     info->watch->onClick.AddListener([info] { info->WatchRun(); });
-    Sprite("WatchIcon", watch->gameObject(), {-120, 0}, {84, 84}, "icons/watch", kBody);
-    Label("WatchLabel", watch->gameObject(), {40, 4}, {240, 140}, "WATCH", 64, FontFace::Display);
+    Sprite("WatchRunIcon", watch->gameObject(), {-120, 0}, {84, 84}, "icons/watch", kBody);
+    Label("WatchRunLabel", watch->gameObject(), {40, 4}, {240, 140}, "WATCH", 64, FontFace::Display);
     watch->gameObject()->SetActive(false);
     SlideAnimator(holder, o, {0, 40}, [info] { info->Disable(); });
     holder->SetActive(false);

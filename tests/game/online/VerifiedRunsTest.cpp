@@ -154,7 +154,7 @@ TEST_F(VerifiedRunsTest, TheCardSaysWhyARunIsNotVerified) {
         if (!cases[i].verified) {
             EXPECT_EQ(TextOf("VerifyReason"), cases[i].reason);
         }
-        EXPECT_EQ(Shown("Watch"), cases[i].watch);
+        EXPECT_EQ(Shown("WatchRun"), cases[i].watch);
         driver->Tap("UserInfo");
         driver->Advance(0.4f);
         ASSERT_FALSE(Shown("UserInfo"));
@@ -245,7 +245,7 @@ TEST_F(VerifiedRunsTest, WatchFetchesTheReplayByTheRowsHandle) {
     ReplayWatch::PlayReplay = [&](std::shared_ptr<const ReplayFile> f) { played.push_back(std::move(f)); };
     Open(web);
     TapRow(0);
-    driver->Tap("Watch");
+    driver->Tap("WatchRun");
     EXPECT_TRUE(Shown("ReplayWatchSpinner"));
     EXPECT_EQ(TextOf("ReplayWatchTitle"), "WATCH Marta");
     EXPECT_EQ(TextOf("ReplayWatchMessage"), "Fetching the replay...");
@@ -293,7 +293,7 @@ TEST_F(VerifiedRunsTest, AFailedFetchSaysWhyAndGoesBackToTheCard) {
     TapRow(0);
     for (current = 0; current < cases.size(); ++current) {
         SCOPED_TRACE(cases[current].what);
-        TapAndSettle("Watch");
+        TapAndSettle("WatchRun");
         EXPECT_EQ(TextOf("ReplayWatchMessage"), cases[current].says);
         EXPECT_TRUE(Shown("ReplayWatchFailed"));
         EXPECT_FALSE(Shown("ReplayWatchSpinner"));
@@ -306,7 +306,7 @@ TEST_F(VerifiedRunsTest, AFailedFetchSaysWhyAndGoesBackToTheCard) {
 
     // The network down: the service gone since the page came.
     web.Stop();
-    TapAndSettle("Watch");
+    TapAndSettle("WatchRun");
     EXPECT_EQ(TextOf("ReplayWatchMessage"),
               "The leaderboard can't be reached right now. Check your connection and try again.");
     EXPECT_EQ(played, 0);
@@ -325,7 +325,7 @@ TEST_F(VerifiedRunsTest, CancelMidDownloadAndASecondTapPlayNothingTwice) {
     ReplayWatch::PlayReplay = [&](std::shared_ptr<const ReplayFile>) { ++played; };
     Open(web);
     TapRow(0);
-    driver->Tap("Watch");
+    driver->Tap("WatchRun");
     driver->Tap("ReplayWatchBack");
     EXPECT_FALSE(Shown("ReplayWatchPanel"));
     ASSERT_TRUE(Settle());
@@ -333,10 +333,10 @@ TEST_F(VerifiedRunsTest, CancelMidDownloadAndASecondTapPlayNothingTwice) {
     EXPECT_EQ(played, 0);
     EXPECT_FALSE(Shown("ReplayWatchPanel"));
 
-    driver->Tap("Watch");
+    driver->Tap("WatchRun");
     // The panel covers the card: the finger lands on it, and a screen that asks again for the
     // same run while it comes changes nothing.
-    driver->Tap(driver->CentreOf("Watch"));
+    driver->Tap(driver->CentreOf("WatchRun"));
     ReplayWatch::Watch("5eed000000000001", "", "Marta");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(web.Asked("replay="), 2);
