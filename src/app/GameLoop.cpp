@@ -249,12 +249,12 @@ int GameLoop::RunWindow(const AppOptions& options) {
         {
             Engine engine;
             platform->Attach(engine);
+            std::exchange(back, WatchReturn{}).Restore();
             if (!BuildScene(options, engine, platform.get())) {
                 code = 2;
                 break;
             }
             BindFullscreenSetting(*platform, options);
-            std::exchange(back, WatchReturn{}).Restore();
             std::unique_ptr<game::ReplayRecorder> recording;
             if (PlaysTheGame(options)) {
                 recording = ReplayApp::Record(engine);
@@ -266,6 +266,8 @@ int GameLoop::RunWindow(const AppOptions& options) {
                     game::Application::Quit();
                 };
             }
+            // Noted in this session's switches (Record); the next session starts as usual.
+            AppOptions::Current().leaderboardOnStart = 0;
             game::ReplayWatch::PlayReplay = [&](std::shared_ptr<const game::ReplayFile> replay) {
                 fetched = std::move(replay);
                 back = WatchReturn::Now();

@@ -18,6 +18,7 @@
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
 #include "game/scene/ReplayApp.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/Application.h"
 #include "support/Driver.h"
 #include "support/FakeWeb.h"
@@ -458,14 +459,30 @@ TEST_F(ReplayTest, AVerifiedRunIsWatchedFromTheLeaderboardToItsRecordedDays) {
     EXPECT_EQ(FilesUnder(folder), filesBefore) << "watching touched the player's files";
     EXPECT_EQ(app::AppOptions::Current().leaderboardUrl, web.Url()) << "the player's switches come back";
 
-    // And the game comes back to the leaderboard.
+    // And the game comes back to the leaderboard with its filter, in a session that is
+    // recorded as opening there, so it plays again alike.
+    std::string returned;
     {
         Driver d;
-        app::ReplayApp::BuildGame(d.engine(), ReplaySegment{});
+        back.verifiedOnly = true;
         back.Restore();
-        d.Step();
+        game::Replays::SeedSession(6);
+        game::SceneBuilder::Build(game::SceneBuilder::GameOptions());
+        auto recording = app::ReplayApp::Record(d.engine());
+        app::AppOptions::Current().leaderboardOnStart = 0;
+        returned = recording->path();
         EXPECT_TRUE(d.IsShown("Leaderboard"));
+        EXPECT_TRUE(d.IsShown("VerifiedOnlyOn"));
+        ASSERT_TRUE(StepUntil(d, [&] { return d.Find("RowList")->childCount() > 0; }));
+        d.Tap(Driver::CentreOf(ShownNamed(d.Require("Leaderboard"), "Close")));
+        d.Advance(1);
+        EXPECT_FALSE(d.IsShown("Leaderboard"));
     }
+    EXPECT_EQ(web.Queries().back(), "leaderboard=1&verified=1");
+    const ReplayFile again = Read(returned);
+    ASSERT_EQ(again.segments.size(), 2u);
+    EXPECT_NE(again.segments[1].flags.find("--leaderboard-open-verified"), std::string::npos);
+    EXPECT_TRUE(Verify(again).ok) << Lines(Verify(again));
     app::AppOptions::Current() = options;
 }
 

@@ -30,6 +30,8 @@ std::string ReplayApp::Flags() {
     std::string flags;
     if (o.noAds) flags += "--no-ads ";
     if (o.debug) flags += "--debug ";
+    if (o.leaderboardOnStart == 1) flags += "--leaderboard-open ";
+    if (o.leaderboardOnStart == 2) flags += "--leaderboard-open-verified ";
     if (!flags.empty()) flags.pop_back();
     return flags;
 }
@@ -38,9 +40,12 @@ void ReplayApp::BuildGame(engine::Engine&, const ReplaySegment& segment) {
     AppOptions& o = AppOptions::Current();
     std::istringstream words(segment.flags);
     o.noAds = o.debug = false;
+    o.leaderboardOnStart = 0;
     for (std::string w; words >> w;) {
         if (w == "--no-ads") o.noAds = true;
         if (w == "--debug") o.debug = true;
+        if (w == "--leaderboard-open") o.leaderboardOnStart = 1;
+        if (w == "--leaderboard-open-verified") o.leaderboardOnStart = 2;
     }
     SceneBuilder::Build(SceneBuilder::GameOptions());
 }
@@ -123,11 +128,7 @@ WatchReturn WatchReturn::Now() {
 }
 
 void WatchReturn::Restore() const {
-    CanvasInfo* layer = CanvasInfo::Instance.get();
-    if (!leaderboard || !layer || !layer->leaderboard) return;
-    layer->leaderboard->SetVerifiedOnly(verifiedOnly);
-    // A staged leaderboard scene opens it itself.
-    if (!layer->leaderboard->gameObject()->activeSelf()) layer->ToggleLeaderboard();
+    AppOptions::Current().leaderboardOnStart = !leaderboard ? 0 : verifiedOnly ? 2 : 1;
 }
 
 namespace {

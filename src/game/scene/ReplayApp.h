@@ -48,7 +48,9 @@ struct WatchReturn {
     bool verifiedOnly = false;
     // As the screen stands now.
     static WatchReturn Now();
-    // Opens the leaderboard again on a fresh scene when it was open.
+    // Has the next game built open on the leaderboard when it was open (the session's
+    // replay notes it, so the session plays again alike); the game's scene opens it as the
+    // last step of its build.
     void Restore() const;
 };
 
