@@ -66,6 +66,7 @@ class StagedReplies : public Component {
     Leaderboard* leaderboard = nullptr;
 
     void Awake() override { HttpClient::scripted = true; }
+    void OnDestroy() override { HttpClient::scripted = false; }
     void Update() override {
         while (next <= replies.size()) {
             const Canned& c = replies[next - 1];
@@ -131,13 +132,14 @@ std::string VerifiedPage() {
 
 // The leaderboard open on a page of verified and unverified runs; `row` opens that row's
 // card, and `watch` presses its WATCH, whose fetch is answered with `fetch`.
-void StagedBoard(int row, bool watch = false, StagedReplies::Canned fetch = {}) {
+void StagedBoard(int row, bool watch = false, StagedReplies::Canned fetch = {}, bool verifiedOnly = false) {
     GameObject* root = Backdrop("bg/title", false);
     auto* staged = GameObject::Create("Staged", root)->AddComponent<StagedReplies>();
     staged->replies.push_back({HttpResult::Success, 200, VerifiedPage(), ""});
     // A fetch left unanswered stays on its way.
     if (watch && fetch.result != HttpResult::InProgress) staged->replies.push_back(fetch);
     CanvasInfo* info = OnlineUi::BuildCanvasInfo(root);
+    info->leaderboard->SetVerifiedOnly(verifiedOnly);
     info->ToggleLeaderboard();
     staged->leaderboard = info->leaderboard;
     staged->openRow = row;
@@ -180,6 +182,9 @@ void BuildCardInfoScene(Engine&) {
 static SceneRegistrar verifiedScene("leaderboard-verified",
                                     "the leaderboard with verified and unverified runs",
                                     [](Engine&) { StagedBoard(-1); });
+static SceneRegistrar verifiedOnlyScene("leaderboard-verified-only",
+                                        "the leaderboard switched to verified runs",
+                                        [](Engine&) { StagedBoard(-1, false, {}, true); });
 static SceneRegistrar reasonScene("leaderboard-unverified", "the card of a run still being checked",
                                   [](Engine&) { StagedBoard(2); });
 static SceneRegistrar watchableScene("leaderboard-watchable", "the card of a verified run, with WATCH",

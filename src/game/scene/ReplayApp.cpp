@@ -109,10 +109,10 @@ ReplayOverlay ReplayApp::BuildOverlay(engine::Engine& engine) {
     // The strip is not a raycast target (the game under it is only shown): the viewer reads
     // a tap on this corner itself.
     const float backWidth = 1080 - ReplayOverlay::kBackLeft - 16;
-    Image* back = UiKit::Picture(screen, "ReplayBack", {ReplayOverlay::kBackLeft + 8 + backWidth / 2, 50},
-                                 {backWidth, 64}, "", Colour::FromHex(0x2E363E));
+    Image* back = UiKit::Picture(screen, "ReplayBack", {ReplayOverlay::kBackLeft + 8 + backWidth / 2, 54},
+                                 {backWidth, 56}, "", Colour::FromHex(0x2E363E));
     back->cornerRadius = 16;
-    UiKit::Label(back->gameObject(), "ReplayBackLabel", {0, 3}, {backWidth, 64}, "BACK", 44,
+    UiKit::Label(back->gameObject(), "ReplayBackLabel", {0, 3}, {backWidth, 56}, "BACK", 44,
                  FontFace::Display, UiKit::Body(), TextAlign::MiddleCenter)
         ->raycastTarget = false;
     return overlay;

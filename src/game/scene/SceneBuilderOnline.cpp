@@ -229,16 +229,16 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
           TextAlign::MiddleLeft, kMuted);
 
     // "VERIFIED ONLY": a switch that lists only the runs the service played again.
-    Image* filter = Rect("VerifiedOnly", panel, {290, 626}, {360, 76}, kSlab, 38);
+    Image* filter = Rect("VerifiedOnly", panel, {285, 626}, {350, 72}, kSlab, 36);
     board->verifiedOnlyButton = filter->gameObject()->AddComponent<Button>();
     board->verifiedOnlyButton->onClick.AddListener([board] { board->ToggleVerifiedOnly(); });
     Rect("VerifiedOnlyBox", filter->gameObject(), {-140, 0}, {48, 48}, kBorder, 10)->raycastTarget = false;
     Label("VerifiedOnlyLabel", filter->gameObject(), {36, 2}, {280, 76}, "VERIFIED ONLY", 40,
           FontFace::Display, TextAlign::MiddleLeft, kBody);
-    board->verifiedOnlyOn = Box("VerifiedOnlyOn", filter->gameObject(), {0, 0}, {360, 76});
-    Image* ring = Rect("VerifiedOnlyRing", board->verifiedOnlyOn, {0, 0}, {360, 76}, kGreen, 38);
+    board->verifiedOnlyOn = Box("VerifiedOnlyOn", filter->gameObject(), {0, 0}, {350, 72});
+    Image* ring = Rect("VerifiedOnlyRing", board->verifiedOnlyOn, {0, 0}, {350, 72}, kGreen, 36);
     ring->raycastTarget = false;
-    Rect("VerifiedOnlyRingInner", board->verifiedOnlyOn, {0, 0}, {352, 68}, kSlab, 34)->raycastTarget = false;
+    Rect("VerifiedOnlyRingInner", board->verifiedOnlyOn, {0, 0}, {342, 64}, kSlab, 32)->raycastTarget = false;
     Rect("VerifiedOnlyTick", board->verifiedOnlyOn, {-140, 0}, {48, 48}, kGreen, 10)->raycastTarget = false;
     Sprite("VerifiedOnlyTickIcon", board->verifiedOnlyOn, {-140, 0}, {40, 40}, "fx/check_mark", kPanel);
     Label("VerifiedOnlyOnLabel", board->verifiedOnlyOn, {36, 2}, {280, 76}, "VERIFIED ONLY", 40,
