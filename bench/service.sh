@@ -208,7 +208,7 @@ cpu = [float(m.group(1)) for l in lines if (m := re.search(r"\(([\d.]+) s CPU\)"
 full = [c for c in cpu if c > 0.05]
 if lines:
     print(f"  {len(lines)} checks done; CPU per check: mean {sum(cpu) / len(cpu):.3f} s, "
-          f"a full replay {sum(full) / max(1, len(full)):.3f} s ({len(full)} of them), noise under 0.05 s")
+          f"a full replay {sum(full) / max(1, len(full)):.3f} s ({len(full)} of them, those over 0.05 s)")
 PY
     done
 }
