@@ -51,6 +51,8 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &standard, nullptr);
+    // The lowest CPU priority: the service's own threads (page reads) always come first.
+    ::setpriority(PRIO_PROCESS, 0, 19);
     const rlim_t cpu = static_cast<rlim_t>(limits.cpuSeconds);
     // SIGXCPU at the soft limit, SIGKILL a second later.
     Limit(RLIMIT_CPU, cpu, cpu + 1);

@@ -1,7 +1,8 @@
 #pragma once
-// Runs a program as a child process with bounded cost: no shell, its own process group,
-// limits on CPU time and address space, a wall-clock deadline after which the whole group
-// is killed, and a cap on what it may write. Input goes on its standard input.
+// Runs a program as a child process with bounded cost: no shell, its own process group, the
+// lowest CPU priority (nice 19), limits on CPU time and address space, a wall-clock deadline
+// after which the whole group is killed, and a cap on what it may write. Input goes on its
+// standard input.
 #include <atomic>
 #include <cstddef>
 #include <string>
