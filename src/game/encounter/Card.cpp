@@ -35,6 +35,7 @@ void Card::Awake() {
     if (GameObject* c = go->GetChild(3)) {
         cardNamePanel = c;
         if (GameObject* label = c->GetChild(0)) cardName = label->GetComponent<Text>();
+        if (GameObject* label = c->GetChild(1)) cardSpine = label->GetComponent<Text>();
     }
     toolInfo = go->GetChild(7);
     if (GameManager::Instance) faceDownSprite = GameManager::Instance->GetFacedownCardSprite();
@@ -54,7 +55,13 @@ void Card::SetData(CardPtr newData, Kind type, bool faceUp) {
     faceUpSprite = data->Face();
     if (background) background->color = data->bgColor;
     ShowNamePanel(isFaceUp, "");
-    if (cardName) cardName->text = data->name;
+    SetName(data->name);
+    // A card that can be held wears its name on its spine, which the fan leaves in sight.
+    if (cardSpine) {
+        bool spine = IsLootable(data);
+        cardSpine->gameObject()->SetActive(spine);
+        if (cardName) cardName->gameObject()->SetActive(!spine);
+    }
     if (background) {
         std::string bg = data->BG();
         if (!bg.empty()) background->sprite = bg;
@@ -77,6 +84,7 @@ void Card::SetFace(const std::string& sprite) {
 
 void Card::SetName(const std::string& name) {
     if (cardName) cardName->text = name;
+    if (cardSpine) cardSpine->text = name;
 }
 
 void Card::ShowNamePanel(bool val, const std::string& text) {

@@ -15,6 +15,8 @@ class Trader : public engine::Component {
   public:
     // Whether the panel is showing (the exit stays as it is and the hand sells while it does).
     static inline engine::Port<bool()> IsActive;
+    // Whether the panel has begun to slide out (its stock takes no more taps).
+    static inline engine::Port<bool()> IsClosing;
     // Throws the stock away.
     static inline engine::Port<void()> ClearStocks;
     // True once the panel holds its trader's definition.
@@ -50,6 +52,7 @@ class Trader : public engine::Component {
 
   private:
     bool HasStock() const { return cards && !cards->empty(); }
+    bool closing = false;
 };
 
 } // namespace talom::game
