@@ -30,9 +30,10 @@ constexpr Vec2 PLATE{72, 58};
 constexpr Vec2 VALUE_PLATE{-48, 157};
 constexpr Vec2 USES_PLATE{-48, 94};
 // The spine's label, from the name panel's centre: along the part of the spine the fan
-// leaves on screen, read from the bottom up.
-constexpr Vec2 SPINE{-110, 192};
-constexpr Vec2 SPINE_BOX{290, 60};
+// leaves on screen (the outer cards of a full fan lean their lower corners under the
+// screen's edge), read from the bottom up.
+constexpr Vec2 SPINE{-110, 219};
+constexpr Vec2 SPINE_BOX{240, 60};
 
 AudioSource* Source(GameObject* audio, const std::string& clip) {
     auto* s = audio->AddComponent<AudioSource>();
@@ -111,7 +112,7 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     spine->alignment = TextAlign::MiddleRight;
     spine->wordWrap = false;
     spine->bestFit = true;
-    spine->minFontSize = 46;
+    spine->minFontSize = 40;
     spine->transform().localRotation = 90;
     spine->gameObject()->SetActive(false);
 

@@ -38,10 +38,10 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     // the bars and their numbers stay in sight.
     static constexpr float AIM_BELOW_Y = 1690.0f;
     // How far a lifted card rises above its place in the fan, and how fast. It keeps the
-    // fan's scale and stays below the menu bar's lower edge (MENU_BAR_Y), so the Journal and
-    // Backpack buttons stay in sight and in reach.
-    static constexpr float LIFT_HEIGHT = 80.0f;
-    static constexpr float MENU_BAR_Y = 320.0f;
+    // fan's scale and stays below the menu buttons' lower edge (MENU_BAR_Y), so the Journal
+    // and Backpack buttons stay in sight and in reach.
+    static constexpr float LIFT_HEIGHT = 70.0f;
+    static constexpr float MENU_BAR_Y = 310.0f;
     static constexpr float LIFT_TIME = 0.12f;
 
     // The panel holding the value and usage labels.
