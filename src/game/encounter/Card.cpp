@@ -37,7 +37,9 @@ void Card::Awake() {
         if (GameObject* label = c->GetChild(0)) cardName = label->GetComponent<Text>();
         if (GameObject* label = c->GetChild(1)) cardSpine = label->GetComponent<Text>();
     }
-    toolInfo = go->GetChild(7);
+    // By name: the template's later children have moved as parts were added (a money
+    // card's amount), and by place this found the container badge instead.
+    toolInfo = go->Find("ToolInfo");
     if (GameManager::Instance) faceDownSprite = GameManager::Instance->GetFacedownCardSprite();
     instanceId = go->GetInstanceID();
 }

@@ -60,6 +60,7 @@ void Trader::SpawnCards() {
         auto* boardCard = view->GetComponent<CardBoard>();
         if (!boardCard) continue;
         boardCard->SetData(card->Clone(), Card::Kind::Board, true);
+        if (dressCard) dressCard(view);
         slot->SetCard(boardCard, true);
         view->SetAsFirstSibling();
     }

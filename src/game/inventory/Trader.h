@@ -7,6 +7,8 @@
 #include "engine/ui/Animator.h"
 #include "game/data/SOTrader.h"
 
+#include <functional>
+
 namespace talom::game {
 
 class CardSlotTrader;
@@ -32,6 +34,9 @@ class Trader : public engine::Component {
     SOTrader::Stock* cards = nullptr;
     // Plays "SlideOut", whose end calls Disable.
     engine::Animator* anim = nullptr;
+    // Lays out a stock card for the counter once it is made (the counter shows whole cards,
+    // smaller than on the board); may be empty.
+    std::function<void(engine::GameObject*)> dressCard;
 
     // Binds the ports the coordinator and the exit reach while the panel is closed
     // (the scene builder calls it once the panel is built).
