@@ -160,7 +160,8 @@ Vec2 CardHand::AimOffset(Vec2 pointer) const {
         for (CardSlot* slot : gm->board->cardSlots)
             if (slot) {
                 float x = slot->transform().position().x;
-                if (std::none_of(columns.begin(), columns.end(), [x](float c) { return std::abs(c - x) < 1; }))
+                if (std::none_of(columns.begin(), columns.end(),
+                                 [x](float c) { return std::abs(c - x) < 1; }))
                     columns.push_back(x);
             }
     std::sort(columns.begin(), columns.end());
@@ -242,8 +243,8 @@ void CardHand::Lift() {
     float lift = std::min(LIFT_HEIGHT, MENU_BAR_Y - top - position.y);
     Handle<CardHand> self(this);
     Tween::Start(
-        std::to_string(instanceId) + "_move_to", transform().position(),
-        Vec2(position.x, position.y + lift), LIFT_TIME, Ease::CubicOut,
+        std::to_string(instanceId) + "_move_to", transform().position(), Vec2(position.x, position.y + lift),
+        LIFT_TIME, Ease::CubicOut,
         [self](Vec2 p) {
             if (self) self->transform().SetPosition(p);
         },

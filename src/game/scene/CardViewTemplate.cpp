@@ -103,12 +103,14 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     background->SetEnabled(false);
     border->SetEnabled(false);
     GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
-    Text* name = UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 38, FontFace::BodyBold, UiKit::Body());
+    Text* name =
+        UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 38, FontFace::BodyBold, UiKit::Body());
     name->bestFit = true;
     name->minFontSize = 30;
     // The name on the spine of a card that can be held: it reads in the fan (at 0.8) and in
     // the trader's stock (at 0.68) at 36 canvas units or more; a long name shrinks a little.
-    Text* spine = UiKit::Label(namePanel, "Spine", SPINE, SPINE_BOX, "", 54, FontFace::Display, UiKit::Body());
+    Text* spine =
+        UiKit::Label(namePanel, "Spine", SPINE, SPINE_BOX, "", 54, FontFace::Display, UiKit::Body());
     spine->alignment = TextAlign::MiddleRight;
     spine->wordWrap = false;
     spine->bestFit = true;

@@ -255,7 +255,8 @@ TEST_F(TraderTest, TheStockTakesNoTapOnceTheCounterBeginsToClose) {
     TapObject(Under("Trader", "Window/Close"));
     d().Step(2);
     ASSERT_TRUE(Showing("Trader")) << "the counter is still sliding away";
-    for (int i : {0, 3, 8}) TapObject(Under("Trader", "Window/TraderTargets/TraderTarget" + std::to_string(i)));
+    for (int i : {0, 3, 8})
+        TapObject(Under("Trader", "Window/TraderTargets/TraderTarget" + std::to_string(i)));
     d().Advance(0.6f);
     EXPECT_FALSE(Showing("Trader"));
     EXPECT_EQ(MoneyPanel::GetMoney(), 1000);

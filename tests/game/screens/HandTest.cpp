@@ -13,7 +13,9 @@ class HandTest : public InRunFixture {
   protected:
     struct Box {
         engine::Vec2 lo, hi;
-        bool Overlaps(const Box& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+        bool Overlaps(const Box& o) const {
+            return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+        }
     };
     // The canvas box around an object's turned and scaled rectangle.
     static Box BoxOf(const engine::GameObject* o) {
@@ -51,8 +53,8 @@ class HandTest : public InRunFixture {
             for (engine::GameObject* o = top; o; o = o->parent())
                 own = own || o == card;
             if (!own)
-                return ::testing::AssertionFailure()
-                       << part->name << " covered at " << p.x << "," << p.y << " by " << (top ? top->name : "none");
+                return ::testing::AssertionFailure() << part->name << " covered at " << p.x << "," << p.y
+                                                     << " by " << (top ? top->name : "none");
         }
         return ::testing::AssertionSuccess();
     }
@@ -327,7 +329,8 @@ TEST_F(HandTest, TheHeldCardKeepsTheTargetsNumbersAndTheHeaderInSight) {
             d().PointerMove(SlotCentre(slot) + off);
             d().Step(40);
             Box card = BoxOf(held->gameObject());
-            engine::GameObject* target = TheBoard().cardSlots[static_cast<std::size_t>(slot)]->GetCard()->gameObject();
+            engine::GameObject* target =
+                TheBoard().cardSlots[static_cast<std::size_t>(slot)]->GetCard()->gameObject();
             for (const char* number : {"BoardInfo/HP", "BoardInfo/Damage"})
                 EXPECT_FALSE(card.Overlaps(BoxOf(target->Find(number)))) << "slot " << slot << " " << number;
             EXPECT_LE(card.hi.y, header.lo.y + 0.5f) << "slot " << slot;
