@@ -52,13 +52,13 @@ function Plates(kind) {
   if (HandKinds.has(kind)) {
     body += plate(Spine.x, Spine.y, Spine.w, Spine.h, 20, 0.8);
     for (let i = 0; i < plates; i++) body += plate(Column.x, Column.y[i], Column.w, Column.h, 20, 0.78);
-    body += Icon(k.glyph, 394, 26, 84, k.icon, { stroke: '#0B0D0F', strokeWidth: 40 });
+    body += Icon(k.glyph, 386, 22, 96, k.icon, { stroke: '#0B0D0F', strokeWidth: 36 });
     return body;
   }
   if (plates >= 1) body += plate(18, 18, 128, 104, 20, 0.72);
   if (plates >= 2) body += plate(CardW - 146, 18, 128, 104, 20, 0.72);
   body += plate(18, 566, CardW - 36, 116, 18, 0.78);
-  body += Icon(k.glyph, 208, 28, 84, k.icon, { stroke: '#0B0D0F', strokeWidth: 40 });
+  body += Icon(k.glyph, 202, 22, 96, k.icon, { stroke: '#0B0D0F', strokeWidth: 36 });
   return body;
 }
 

@@ -214,13 +214,17 @@ TEST_F(TargetTest, TheDiscardAreaIsLitOnlyWhileACardIsHeldOverIt) {
     TapMenu("Discard");
     d().Step();
     auto lit = [&] { return Under("DiscardPanel", "Highlight")->activeInHierarchy(); };
-    d().PointerDown(GrabPoint(0));
-    d().PointerMove(engine::Vec2(540, 700));
-    d().PointerMove(AREA);
-    d().Step();
-    EXPECT_TRUE(lit());
-    d().PointerUp();
-    d().Step(3);
+    // Picks up the first card, holds it over the area, and lets go there.
+    auto dropFirst = [&] {
+        d().PointerDown(GrabPoint(0));
+        d().PointerMove(engine::Vec2(540, 700));
+        d().PointerMove(AREA);
+        d().Step();
+        EXPECT_TRUE(lit());
+        d().PointerUp();
+        d().Step(3);
+    };
+    dropFirst();
     EXPECT_EQ(HandCount(), 1);
     EXPECT_FALSE(lit()) << "lit after the drop, with the mouse still over the area";
     d().Advance(0.6f);
@@ -230,13 +234,7 @@ TEST_F(TargetTest, TheDiscardAreaIsLitOnlyWhileACardIsHeldOverIt) {
     d().Step(3);
     EXPECT_FALSE(lit());
     // And the next card lights it again.
-    d().PointerDown(GrabPoint(0));
-    d().PointerMove(engine::Vec2(540, 700));
-    d().PointerMove(AREA);
-    d().Step();
-    EXPECT_TRUE(lit());
-    d().PointerUp();
-    d().Step(3);
+    dropFirst();
     EXPECT_EQ(HandCount(), 0);
     EXPECT_FALSE(lit());
 }
