@@ -11,6 +11,14 @@ namespace talom::game::test {
 
 class HandTest : public InRunFixture {
   protected:
+    // A location with an empty board and these cards in the hand, landed.
+    void FullFan(std::initializer_list<const char*> ids) {
+        Start(TestLevel(2), {});
+        Settle();
+        for (const char* id : ids)
+            AddToHand(id);
+        Settle(0.5f);
+    }
     struct Box {
         engine::Vec2 lo, hi;
         bool Overlaps(const Box& o) const {
@@ -285,11 +293,7 @@ TEST_F(HandTest, AMeleeWeaponNeverUsedShowsItsFullDurabilityAndTheCopyKeepsTheCo
 // A full fan: every card shows its name on its spine, and its damage and its uses, on
 // screen and uncovered by the card to its right, whatever its kind.
 TEST_F(HandTest, EveryCardOfAFullFanShowsItsNameAndBothNumbers) {
-    Start(TestLevel(2), {});
-    Settle();
-    for (const char* id : {"WR-03", "WM-01", "HL-05", "SYR-01", "WE-03", "WM-05", "WR-04"})
-        AddToHand(id);
-    Settle(0.5f);
+    FullFan({"WR-03", "WM-01", "HL-05", "SYR-01", "WE-03", "WM-05", "WR-04"});
     ASSERT_EQ(HandCount(), 7);
     for (CardHand* c : Hand()) {
         engine::GameObject* card = c->gameObject();
@@ -349,11 +353,7 @@ TEST_F(HandTest, TheHeldCardKeepsTheTargetsNumbersAndTheHeaderInSight) {
 // A tap lifts a card out of the fan; lifted, it stays below the menu bar, so the Journal
 // and the Backpack stay in sight and a tap on them still reaches them.
 TEST_F(HandTest, ALiftedCardStaysClearOfTheMenuBar) {
-    Start(TestLevel(2), {});
-    Settle();
-    for (const char* id : {"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "WR-01", "WM-05"})
-        AddToHand(id);
-    Settle(0.5f);
+    FullFan({"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "WR-01", "WM-05"});
     for (int i : {0, 3, 6}) {
         CardHand* c = Hand()[static_cast<std::size_t>(i)];
         d().Tap(GrabPoint(i));
