@@ -22,6 +22,9 @@ struct HttpRequest {
     std::string text;          // the reply body
     std::string error;         // the description of a failure
     long sequence = 0;         // the requests of a scene are numbered 1, 2, ... as they are made
+    // What a recording keeps of the reply instead of its body, when set: a downloaded replay
+    // is summed up in a line, so it never swells the player's own. Called on the main thread.
+    std::function<std::string(const HttpRequest&)> recordedText;
 };
 
 // An address split into what a request needs: scheme ("http" or "https"), host, port and
@@ -46,6 +49,8 @@ public:
     static void Poll();
     // Percent-encodes everything but letters, digits and "-_.~".
     static std::string UrlEncode(const std::string& s);
+    // Standard base64 (RFC 4648, with "=" padding), for bytes sent as a form field.
+    static std::string Base64Encode(const std::string& bytes);
     // Splits and checks an address; nothing (and `error` filled) when it is malformed.
     static std::optional<HttpUrl> ParseUrl(const std::string& url, std::string* error = nullptr);
     // How long one request may take, from sending to the last byte of the reply.

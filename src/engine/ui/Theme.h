@@ -22,6 +22,7 @@ struct Theme {
     static constexpr Colour ROW = Colour::FromHex(0x262C32);         // a row of a list
     static constexpr Colour FIELD = Colour::FromHex(0x2A2F35);       // a slider's track, a list row
     static constexpr Colour RUST = Colour::FromHex(0x33261B);        // the containers' ground
+    static constexpr Colour WATCH = Colour::FromHex(0x2E5A3A);       // the button that plays a run
     static constexpr Colour BODY = Colour::FromHex(0xE8E4DC);        // body text
     static constexpr Colour MUTED = Colour::FromHex(0x9AA1A8);       // muted text
     static constexpr Colour RED = Colour::FromHex(0xD94848);         // HP, damage, danger, refusals

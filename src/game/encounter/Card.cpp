@@ -37,6 +37,7 @@ void Card::Awake() {
     if (GameObject* c = go->Find("NamePanel")) {
         cardNamePanel = c;
         if (GameObject* label = c->Find("Name")) cardName = label->GetComponent<Text>();
+        if (GameObject* label = c->Find("Spine")) cardSpine = label->GetComponent<Text>();
     }
     toolInfo = go->Find("ToolInfo");
     if (GameManager::Instance) faceDownSprite = GameManager::Instance->GetFacedownCardSprite();
@@ -56,7 +57,13 @@ void Card::SetData(CardPtr newData, Kind type, bool faceUp) {
     faceUpSprite = data->Face();
     if (background) background->color = data->bgColor;
     ShowNamePanel(isFaceUp, "");
-    if (cardName) cardName->text = data->name;
+    SetName(data->name);
+    // A card that can be held wears its name on its spine, which the fan leaves in sight.
+    if (cardSpine) {
+        bool spine = IsLootable(data);
+        cardSpine->gameObject()->SetActive(spine);
+        if (cardName) cardName->gameObject()->SetActive(!spine);
+    }
     if (background) {
         std::string bg = data->BG();
         if (!bg.empty()) background->sprite = bg;
@@ -79,6 +86,7 @@ void Card::SetFace(const std::string& sprite) {
 
 void Card::SetName(const std::string& name) {
     if (cardName) cardName->text = name;
+    if (cardSpine) cardSpine->text = name;
 }
 
 void Card::ShowNamePanel(bool val, const std::string& text) {

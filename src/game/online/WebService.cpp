@@ -1,8 +1,14 @@
 #include "game/online/WebService.h"
 
 #include "engine/platform/Device.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "game/data/Database.h"
+#include "game/history/RunHistory.h"
+#include "game/replay/Replays.h"
 #include "game/screens/Map.h"
+
+#include <filesystem>
 
 namespace talom::game {
 
@@ -42,6 +48,22 @@ void WebService::GetLeaderboard(int page, std::function<void(std::string)> callb
     StartCoroutine(GetRequest(uri + "?leaderboard=" + std::to_string(page), std::move(callback)));
 }
 
+void WebService::GetLeaderboard(int page, bool verifiedOnly, std::function<void(std::string)> callback) {
+    if (!verifiedOnly) return GetLeaderboard(page, std::move(callback));
+    StartCoroutine(
+        GetRequest(uri + "?leaderboard=" + std::to_string(page) + "&verified=1", std::move(callback)));
+}
+
+void WebService::GetReplay(const std::string& handle, const std::string& dailyDate,
+                           std::function<void(const HttpRequest&)> callback,
+                           std::function<std::string(const HttpRequest&)> recordedAs) {
+    std::string url = uri + "?replay=" + HttpClient::UrlEncode(handle);
+    if (!dailyDate.empty()) url += "&daily=" + HttpClient::UrlEncode(dailyDate);
+    std::shared_ptr<HttpRequest> request = HttpClient::Get(url);
+    request->recordedText = std::move(recordedAs);
+    StartCoroutine(BytesRequest(std::move(request), std::move(callback)));
+}
+
 void WebService::GetUserData(const std::string& userId, std::function<void(std::string)> callback) {
     // The identifier carries the player's name: a space, "&" or "#" in it must not cut the query.
     StartCoroutine(GetRequest(uri + "?user_id=" + HttpClient::UrlEncode(userId), std::move(callback)));
@@ -56,7 +78,7 @@ std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
     if (Database::Instance) record = Database::Instance->GetSaveData();
     const std::string mapName = Map::GetName ? Map::GetName() : "";
     const std::string levelName = Map::GetLevelName ? Map::GetLevelName(record.mapLevel) : "N/A";
-    return {
+    std::vector<std::pair<std::string, std::string>> form = {
         {"user_id", record.id},
         {"user_name", record.name},
         {"device_model", engine::DeviceModel()},
@@ -65,6 +87,31 @@ std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
         {"days", std::to_string(record.day)},
         {"zombies_killed", std::to_string(record.zombiesKilled)},
     };
+    const std::string file = CampaignReplayFile();
+    if (!file.empty() && engine::Files::Exists(file)) {
+        std::string why;
+        // Read one byte past the cap: a longer replay is left out rather than cut.
+        std::optional<std::string> bytes = engine::Files::ReadAllText(file, &why, MOST_REPLAY_BYTES + 1);
+        if (bytes && !bytes->empty() && bytes->size() <= MOST_REPLAY_BYTES)
+            form.emplace_back("replay", HttpClient::Base64Encode(*bytes));
+        else
+            engine::Log::Info("upload: the campaign's replay is not sent (" +
+                              (bytes ? std::to_string(bytes->size()) + " bytes" : why) + ")");
+    }
+    return form;
+}
+
+std::string WebService::CampaignReplayFile() {
+    RunHistory* history = RunHistory::Instance.get();
+    if (!history) return {};
+    // The file the campaign's latest session records into: after a death mid-session that
+    // is the session's file (the new campaign began in it), and its end is the claim.
+    const std::string name =
+        history->CampaignReplays().empty() ? history->CampaignReplay() : history->CampaignReplays().back();
+    if (name.empty()) return {};
+    // A name only: a record of runs edited to point elsewhere sends nothing from outside.
+    if (name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    return (std::filesystem::path(Replays::Folder()) / name).string();
 }
 
 std::string WebService::GetErrorAsJson(const std::string& errorMessage) {
@@ -105,6 +152,16 @@ engine::Routine WebService::PostRequest(std::function<void(int)> callback) {
     const int outcome = request->result == HttpResult::Success ? 0 : 1;
     request.reset();
     if (callback) callback(outcome);
+}
+
+engine::Routine WebService::BytesRequest(std::shared_ptr<HttpRequest> request,
+                                         std::function<void(const HttpRequest&)> callback) {
+    sent.push_back(request);
+    // As GetRequest: a named wait holding a plain pointer.
+    const HttpRequest* pending = request.get();
+    engine::WaitUntil reply([pending] { return pending->isDone; });
+    co_await reply;
+    if (callback) callback(*request);
 }
 
 } // namespace talom::game

@@ -12,6 +12,9 @@ struct LaunchOptions {
     std::string leaderboardUrl; // --leaderboard URL
     std::string level;          // --level NAME: the location the "location" scene starts
     std::string screenshot;     // --screenshot FILE: render headless and exit
+    // The game opens on the leaderboard (coming back from a run watched there): 0 no, 1 with
+    // every run, 2 with verified runs only. A session's replay notes it among its switches.
+    int leaderboardOnStart = 0;
 
     // The options of this run.
     static LaunchOptions& Current() {

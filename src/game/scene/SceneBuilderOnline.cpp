@@ -13,6 +13,7 @@
 #include "game/online/Leaderboard.h"
 #include "game/online/LeaderboardEntry.h"
 #include "game/online/QueryMessage.h"
+#include "game/online/ReplayWatch.h"
 #include "game/online/UploadData.h"
 #include "game/online/UserInfo.h"
 #include "game/online/WebService.h"
@@ -63,15 +64,18 @@ GameObject* LeaderboardRow(GameObject* parent) {
     // Another player's name is shown exactly as typed (no markup), shrunk to fit and, if
     // still too long, clipped short of the (i) icon.
     GameObject* clip =
-        UiKit::Rect(slab->gameObject(), "UserNameClip", {40, 0}, {560, 96}, Colour::Clear())->gameObject();
+        UiKit::Rect(slab->gameObject(), "UserNameClip", {10, 0}, {500, 96}, Colour::Clear())->gameObject();
     clip->GetComponent<Image>()->raycastTarget = false;
     clip->AddComponent<RectMask>();
     entry->userName =
-        UiKit::PlainLabel(clip, "UserName", {0, 0}, {560, 96}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
+        UiKit::PlainLabel(clip, "UserName", {0, 0}, {500, 96}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
     entry->userName->richText = false;
     entry->userName->wordWrap = false;
     entry->userName->bestFit = true;
     entry->userName->minFontSize = 36;
+    entry->verifiedMark =
+        UiKit::Icon(slab->gameObject(), "Verified", {325, 0}, {72, 72}, "icons/verified")->gameObject();
+    entry->verifiedMark->SetActive(false);
     UiKit::Icon(slab->gameObject(), "More", {410, 0}, {44, 44}, "icons/info", Theme::MUTED);
     return slab->gameObject();
 }
@@ -83,17 +87,25 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     GameObject* holder = dim->gameObject();
     auto* info = holder->AddComponent<UserInfo>();
     holder->AddComponent<Button>()->onClick.AddListener([info] { info->Hide(); });
-    Image* card = UiKit::BorderedPanel(holder, "UserInfoCard", {0, 40}, {900, 900});
+    Image* card = UiKit::BorderedPanel(holder, "UserInfoCard", {0, 40}, {900, 1180});
     card->raycastTarget = false;
     GameObject* o = card->gameObject();
-    UiKit::Icon(o, "UserInfoClose", {390, 390}, {72, 72}, "icons/close", Theme::MUTED);
-    UiKit::Icon(o, "UserInfoIcon", {0, 330}, {120, 120}, "icons/leaderboard", Theme::REWARD);
-    info->name = UiKit::PlainLabel(o, "Name", {0, 210}, {820, 110}, "", 76, FontFace::Display);
+    UiKit::Icon(o, "UserInfoClose", {390, 530}, {72, 72}, "icons/close", Theme::MUTED);
+    UiKit::Icon(o, "UserInfoIcon", {0, 470}, {120, 120}, "icons/leaderboard", Theme::REWARD);
+    info->name = UiKit::PlainLabel(o, "Name", {0, 350}, {820, 110}, "", 76, FontFace::Display);
     info->name->bestFit = true;
     info->name->minFontSize = 44;
     info->name->richText = false;
     info->name->wordWrap = false;
-    UiKit::Rect(o, "Rule", {0, 140}, {780, 4}, Theme::BORDER)->raycastTarget = false;
+    // Verified: the mark and its words; otherwise why not, in the service's words.
+    info->verifiedMark = UiKit::Node(o, "VerifiedRun", {0, 258}, {820, 80});
+    UiKit::Icon(info->verifiedMark, "VerifiedRunIcon", {-150, 0}, {76, 76}, "icons/verified");
+    UiKit::PlainLabel(info->verifiedMark, "VerifiedRunLabel", {50, 2}, {300, 80}, "VERIFIED RUN", 52, FontFace::Display, Theme::SUCCESS, TextAlign::MiddleLeft);
+    info->verifyReason = UiKit::PlainLabel(o, "VerifyReason", {0, 258}, {820, 100}, "", 38, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
+    info->verifyReason->bestFit = true;
+    info->verifyReason->minFontSize = 30;
+    info->verifyReason->richText = false;
+    UiKit::Rect(o, "Rule", {0, 190}, {780, 4}, Theme::BORDER)->raycastTarget = false;
     const float left = -390;
     auto line = [&](const std::string& name, const std::string& icon, Colour tint, float y) {
         UiKit::Icon(o, name + "Icon", {left + 36, y}, {60, 60}, icon, tint);
@@ -105,12 +117,18 @@ UserInfo* BuildUserInfo(GameObject* panel) {
         t->richText = false; // the service's text, shown as it came
         return t;
     };
-    info->days = line("Days", "icons/day", Theme::REWARD, 60);
-    info->zombies = line("Zombies", "icons/zombies_killed", Theme::RED, -40);
-    info->mapName = line("MapName", "map/pin", Theme::BODY, -140);
-    info->levelName = line("LevelName", "map/pin_cleared", Theme::BODY, -240);
+    info->days = line("Days", "icons/day", Theme::REWARD, 110);
+    info->zombies = line("Zombies", "icons/zombies_killed", Theme::RED, 10);
+    info->mapName = line("MapName", "map/pin", Theme::BODY, -90);
+    info->levelName = line("LevelName", "map/pin_cleared", Theme::BODY, -190);
     info->lastActive =
-        UiKit::PlainLabel(o, "LastActive", {0, -350}, {820, 60}, "", 36, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
+        UiKit::PlainLabel(o, "LastActive", {0, -290}, {820, 60}, "", 36, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
+    Image* watch = UiKit::Rect(o, "WatchRun", {0, -440}, {440, 140}, Theme::WATCH, 24);
+    info->watch = watch->gameObject()->AddComponent<Button>();
+    info->watch->onClick.AddListener([info] { info->WatchRun(); });
+    UiKit::Icon(watch->gameObject(), "WatchRunIcon", {-120, 0}, {84, 84}, "icons/watch", Theme::BODY);
+    UiKit::PlainLabel(watch->gameObject(), "WatchRunLabel", {40, 4}, {240, 140}, "WATCH", 64, FontFace::Display);
+    watch->gameObject()->SetActive(false);
     SlideAnimator(holder, o, {0, 40}, [info] { info->Disable(); });
     holder->SetActive(false);
     return info;
@@ -130,7 +148,22 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     UiKit::Icon(closeDisc->gameObject(), "CloseIcon", {0, 0}, {64, 64}, "icons/close", Theme::BODY);
 
     UiKit::PlainLabel(panel, "RankHeading", {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleLeft);
-    UiKit::PlainLabel(panel, "NameHeading", {90, 626}, {660, 50}, "SURVIVOR", 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleLeft);
+    UiKit::PlainLabel(panel, "NameHeading", {-40, 626}, {400, 50}, "SURVIVOR", 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleLeft);
+
+    // "VERIFIED ONLY": a switch that lists only the runs the service played again.
+    Image* filter = UiKit::Rect(panel, "VerifiedOnly", {285, 626}, {350, 72}, Theme::SLAB, 36);
+    board->verifiedOnlyButton = filter->gameObject()->AddComponent<Button>();
+    board->verifiedOnlyButton->onClick.AddListener([board] { board->ToggleVerifiedOnly(); });
+    UiKit::Rect(filter->gameObject(), "VerifiedOnlyBox", {-140, 0}, {48, 48}, Theme::BORDER, 10)->raycastTarget = false;
+    UiKit::PlainLabel(filter->gameObject(), "VerifiedOnlyLabel", {36, 2}, {280, 76}, "VERIFIED ONLY", 40, FontFace::Display, Theme::BODY, TextAlign::MiddleLeft);
+    board->verifiedOnlyOn = UiKit::Node(filter->gameObject(), "VerifiedOnlyOn", {0, 0}, {350, 72});
+    Image* ring = UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyRing", {0, 0}, {350, 72}, Theme::SUCCESS, 36);
+    ring->raycastTarget = false;
+    UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyRingInner", {0, 0}, {342, 64}, Theme::SLAB, 32)->raycastTarget = false;
+    UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyTick", {-140, 0}, {48, 48}, Theme::SUCCESS, 10)->raycastTarget = false;
+    UiKit::Icon(board->verifiedOnlyOn, "VerifiedOnlyTickIcon", {-140, 0}, {40, 40}, "fx/check_mark", Theme::PANEL);
+    UiKit::PlainLabel(board->verifiedOnlyOn, "VerifiedOnlyOnLabel", {36, 2}, {280, 76}, "VERIFIED ONLY", 40, FontFace::Display, Theme::SUCCESS, TextAlign::MiddleLeft);
+    board->verifiedOnlyOn->SetActive(false);
 
     // The rows, seen through a masked window that scrolls when a page is longer than it.
     GameObject* view = UiKit::Node(panel, "Rows", {0, 60}, {920, 1040});
@@ -201,6 +234,18 @@ CardInfo* BuildCardInfo(GameObject* layer) {
         outline->effectColor = Theme::BLACK.WithAlpha(0.9f);
         outline->effectDistance = {3, -3};
     }
+    // A card that can be held has its numbers in one column by its spine, their words
+    // beside them, and its name on the spine (face units: the spine 12..96 across).
+    info->boardLayout = {{-168, 278}, {168, 278}, {-168, 196}, {168, 196}, {200, 44}};
+    info->handLayout = {{-86, 280}, {-86, 168}, {62, 280}, {62, 168}, {150, 44}, TextAlign::MiddleLeft};
+    info->hasLayouts = true;
+    Text* spine = UiKit::PlainLabel(info->cardImage->gameObject(), "CardSpine", {-196, 0}, {640, 80}, "", 72, FontFace::Display, Theme::BODY, TextAlign::MiddleRight);
+    spine->wordWrap = false;
+    spine->bestFit = true;
+    spine->minFontSize = 48;
+    spine->transform().localRotation = 90;
+    spine->gameObject()->SetActive(false);
+    info->textUISpine = spine;
     Image* plate = UiKit::BorderedPanel(popup, "DescPanel", {0, -390}, {940, 560});
     plate->raycastTarget = false;
     Text* desc = UiKit::PlainLabel(plate->gameObject(), "CardDesc", {0, 0}, {860, 500}, "", 44, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
@@ -210,6 +255,39 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     UiKit::PlainLabel(popup, "TapToClose", {0, -730}, {900, 50}, "Tap to close", 36, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
     popup->SetActive(false);
     return info;
+}
+
+// The panel of a replay being fetched, over every screen: the dimmed screen, the player's
+// name, a spinner or the failure's words, and one button that closes it.
+ReplayWatch* BuildReplayWatch(GameObject* parent) {
+    GameObject* layer = UiKit::Node(parent, "ReplayWatch", {0, 0}, Theme::CANVAS, {0, 0});
+    auto* canvas = layer->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = 40;
+    auto* watch = layer->AddComponent<ReplayWatch>();
+    Image* dim = UiKit::Rect(layer, "ReplayWatchPanel", Theme::CANVAS_CENTRE, Theme::CANVAS, Theme::BLACK.WithAlpha(0.7f));
+    GameObject* panel = dim->gameObject();
+    watch->panel = panel;
+    Image* plate = UiKit::BorderedPanel(panel, "ReplayWatchPlate", {0, 40}, {900, 700});
+    plate->raycastTarget = false;
+    GameObject* o = plate->gameObject();
+    UiKit::Icon(o, "ReplayWatchIcon", {0, 250}, {110, 110}, "icons/watch", Theme::REWARD);
+    watch->title = UiKit::PlainLabel(o, "ReplayWatchTitle", {0, 140}, {820, 100}, "WATCH THE RUN", 72, FontFace::Display);
+    watch->title->bestFit = true;
+    watch->title->minFontSize = 44;
+    watch->title->wordWrap = false;
+    watch->title->richText = false;
+    watch->spinner = Spinner("ReplayWatchSpinner", o, {0, 20}, 50);
+    watch->failedIcon = UiKit::Icon(o, "ReplayWatchFailed", {0, 20}, {96, 96}, "icons/close", Theme::RED)->gameObject();
+    watch->message = UiKit::PlainLabel(o, "ReplayWatchMessage", {0, -110}, {800, 130}, "", 42, FontFace::Body, Theme::BODY, TextAlign::MiddleCenter);
+    watch->message->bestFit = true;
+    watch->message->minFontSize = 32;
+    watch->message->richText = false;
+    watch->back = UiKit::FlatButton(o, "ReplayWatchBack", {0, -260}, {360, 120}, "BACK");
+    watch->backLabel = watch->back->gameObject()->GetComponentInChildren<Text>();
+    watch->back->onClick.AddListener([watch] { watch->Close(); });
+    panel->SetActive(false);
+    return watch;
 }
 
 // Moves `o` to just after its sibling `siblingName`, so that the screen's own panels, built
@@ -257,6 +335,7 @@ CanvasInfo* BuildCanvasInfo(GameObject* parent) {
             return layer;
         },
         parent);
+    GameObject::Instantiate([](GameObject* p) { return BuildReplayWatch(p)->gameObject(); }, parent);
     return result;
 }
 
