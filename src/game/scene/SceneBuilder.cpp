@@ -49,6 +49,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "engine/ui/Theme.h"
 #include "game/scene/SceneWiring.h"
+#include "game/scene/SceneContent.h"
 
 #include <array>
 
@@ -386,7 +387,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     gm->clawed = clawed;
 
     BuildPanels(screen, scene);
-    SceneBuilderTrader::BuildPanels(screen, gm);
+    SceneBuilderTrader::BuildPanels(screen, gm, scene.content ? scene.content->events : std::vector<EventPtr>{});
     SceneBuilderHand::BuildPanels(screen, gm);
     SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
     SceneBuilderHome::Build(screen, scene);
@@ -423,6 +424,9 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     Scene scene;
     SceneWiring wiring;
     scene.wiring = &wiring;
+    // The screens' own content first: a fault stops the game before anything is built.
+    const SceneContent content = SceneContent::Load();
+    scene.content = &content;
     Status::debugKeys = options.debug;
     // In this order: the singletons (the coordinator first), the services, the three screens
     // (title, map, in-run with its panels and home), the tutorial on the board, the pieces
@@ -448,6 +452,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     BuildPausedOverlay(root);
     wiring.Resolve();
     scene.wiring = nullptr;
+    scene.content = nullptr;
     // Back from a run watched on the leaderboard: the game opens on it, with its filter.
     if (const int board = LaunchOptions::Current().leaderboardOnStart;
         board && layer && layer->leaderboard) {

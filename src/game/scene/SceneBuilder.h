@@ -14,6 +14,7 @@ namespace talom::game {
 class Board;
 class GameManager;
 class SceneWiring;
+struct SceneContent;
 
 class SceneBuilder {
   public:
@@ -40,6 +41,8 @@ class SceneBuilder {
         // While the scene is being built: the references between screens wait here for the
         // one phase that sets them once every screen exists.
         SceneWiring* wiring = nullptr;
+        // While the scene is being built: the events and radio requests, read once.
+        const SceneContent* content = nullptr;
     };
 
     // Builds the scene under the engine's root; the title screen shows first. An object the

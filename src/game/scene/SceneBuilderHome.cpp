@@ -20,6 +20,7 @@
 #include "game/screens/GameManager.h"
 #include "engine/ui/Theme.h"
 #include "game/scene/SceneWiring.h"
+#include "game/scene/SceneContent.h"
 
 #include <cmath>
 #include <string>
@@ -194,19 +195,6 @@ Package* BuildPackage(GameObject* home) {
     return package;
 }
 
-std::vector<ComPtr> LoadComs() {
-    std::vector<ComPtr> coms;
-    if (!Database::Instance) return coms;
-    std::vector<std::string> errors;
-    coms = SOCom::Load(Database::contentRoot, Database::Instance->dialogues, errors);
-    if (errors.empty()) return coms;
-    // Faulty radio requests are faulty content: the game does not start on them.
-    std::string message = "the game content in " + Database::contentRoot + " has faults:";
-    for (const std::string& e : errors)
-        message += "\n  " + e;
-    throw ContentFault(message);
-}
-
 } // namespace
 
 void SceneBuilderHome::Build(GameObject* screen, const SceneBuilder::Scene& scene) {
@@ -239,7 +227,7 @@ void SceneBuilderHome::Build(GameObject* screen, const SceneBuilder::Scene& scen
     home->homeComs = BuildHomeComs(screen);
     manager->homeComs = home->homeComs;
     home->dayPassed = BuildDayPassed(screen);
-    manager->soComs = LoadComs();
+    if (scene.content) manager->soComs = scene.content->coms;
     (void)gm;
 
     if (auto* canvas = screen->GetComponent<CanvasInGame>()) canvas->home = home;

@@ -216,19 +216,18 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
     return panel;
 }
 
-void SceneBuilderTrader::BuildEventManager(EventPanel* panel) {
+void SceneBuilderTrader::BuildEventManager(EventPanel* panel, std::vector<EventPtr> events) {
     // The manager lives as long as the program, so an event does not come back until every
     // other one has been shown.
     GameObject* o = GameObject::Create("EventManager", &SceneWiring::Deep(Engine::Current()->root(), "Singletons"));
     auto* manager = o->AddComponent<EventManager>();
     manager->eventPanel = panel;
-    if (Database::Instance)
-        manager->events = EventContent::LoadOrThrow(Database::contentRoot, Database::Instance->GetContent());
+    manager->events = std::move(events);
 }
 
-void SceneBuilderTrader::BuildPanels(GameObject* screen, GameManager* gm) {
+void SceneBuilderTrader::BuildPanels(GameObject* screen, GameManager* gm, std::vector<EventPtr> events) {
     BuildTrader(screen, gm);
-    BuildEventManager(BuildEventPanel(screen));
+    BuildEventManager(BuildEventPanel(screen), std::move(events));
 }
 
 } // namespace talom::game

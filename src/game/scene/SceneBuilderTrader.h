@@ -2,6 +2,9 @@
 // The trader panel, the event manager and the event panel, built in code. The scene
 // builder calls this once the in-run screen's own panels are laid out.
 #include "engine/core/GameObject.h"
+#include "game/narrative/SOEvent.h"
+
+#include <vector>
 
 namespace talom::game {
 
@@ -14,7 +17,7 @@ class SceneBuilderTrader {
     // The trader panel over the board band and the event panel over the whole screen, on
     // the in-run screen; the event manager among the singletons (or on the screen when
     // there are none), with the content's events.
-    static void BuildPanels(engine::GameObject* screen, GameManager* gm);
+    static void BuildPanels(engine::GameObject* screen, GameManager* gm, std::vector<EventPtr> events);
 
     // The trader's stock grid: nine slots of three rows.
     static constexpr int SLOTS = 9;
@@ -22,7 +25,7 @@ class SceneBuilderTrader {
   private:
     static Trader* BuildTrader(engine::GameObject* screen, GameManager* gm);
     static EventPanel* BuildEventPanel(engine::GameObject* screen);
-    static void BuildEventManager(EventPanel* panel);
+    static void BuildEventManager(EventPanel* panel, std::vector<EventPtr> events);
 };
 
 } // namespace talom::game
