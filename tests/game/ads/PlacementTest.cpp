@@ -3,7 +3,7 @@
 // loadout is open and gone during a run, the begin-run interstitial, and the game's own
 // advert set-up from the command line.
 #include "app/CommandLine.h"
-#include "app/HouseAdverts.h"
+#include "game/scene/HouseAdverts.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/ads/TestAdService.h"
 #include "game/screens/CampaignFixture.h"
