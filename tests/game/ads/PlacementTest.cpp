@@ -3,9 +3,9 @@
 // loadout is open and gone during a run, the begin-run interstitial, and the game's own
 // advert set-up from the command line.
 #include "app/CommandLine.h"
-#include "game/scene/HouseAdverts.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/ads/TestAdService.h"
+#include "game/scene/HouseAdverts.h"
 #include "game/screens/CampaignFixture.h"
 
 namespace talom::game::test {
