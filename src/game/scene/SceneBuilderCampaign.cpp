@@ -156,12 +156,13 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
                   UiKit::Muted());
     if (Database::Instance)
         title->tutorialLevel = Database::Instance->GetContent().FindLevelByName("Tutorial");
-    title->inputNamePanel = BuildNameEntry(screen);
-    // The notes open by themselves once per version; this button opens them again.
+    // The notes open by themselves once per version; this button opens them again. It is
+    // built before the panels, so that their backdrops cover it and take its taps.
     auto notesSlot = std::make_shared<Handle<ReleaseNotes>>();
     UiKit::SlabButton(screen, "WhatsNew", {540, 200}, {360, 100}, "WHAT'S NEW", "ui/button", [notesSlot] {
         if (*notesSlot) (*notesSlot)->Open();
     });
+    title->inputNamePanel = BuildNameEntry(screen);
     *notesSlot = Handle<ReleaseNotes>(BuildReleaseNotes(screen));
     return screen;
 }
