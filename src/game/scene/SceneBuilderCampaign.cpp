@@ -373,9 +373,6 @@ void BuildDialogue(GameObject* root) {
     area->color = Colour(0, 0, 0, 0.55f);
     area->raycastTarget = true;
     auto* panel = screen->AddComponent<CanvasDialogue>();
-    panel->image = UiKit::Picture(screen, "Picture", {540, 1130}, {640, 560}, "");
-    panel->image->preserveAspect = true;
-    panel->image->gameObject()->SetActive(false);
     // A solid back under the panel picture: the line must not be read over the map's pins.
     Image* back = UiKit::Picture(screen, "WindowBack", {540, 570}, {992, 532}, "", Colour::FromHex(0x15191D));
     back->cornerRadius = 24;
@@ -393,6 +390,10 @@ void BuildDialogue(GameObject* root) {
                                 UiKit::Reward(), TextAlign::MiddleRight);
     panel->proceed = marker->gameObject();
     panel->proceed->SetActive(false);
+    // Above the box, or inside it at its left: built after it, so it is drawn over it.
+    panel->image = UiKit::Picture(screen, "Picture", {540, 1130}, {640, 560}, "");
+    panel->image->preserveAspect = true;
+    panel->image->gameObject()->SetActive(false);
     screen->SetActive(false);
     if (GameManager* gm = Coordinator()) gm->canvasDialogue = screen;
 }
