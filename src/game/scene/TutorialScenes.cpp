@@ -56,21 +56,18 @@ class TutorialDirector : public engine::Component {
             TapEveryCard();
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
-        } else if (moment == Moment::Drag) {
+        } else if (moment == Moment::Drag || moment == Moment::Line) {
             // The crowbar of the first wave in the hand, then the walker turned over.
             if (HandCards::AddToHand && Database::Instance)
                 HandCards::AddToHand(Database::Instance->GetCardsList().GetCard("WM-02"), {540, 1050});
             co_await engine::WaitSeconds(0.6f);
             TapEveryCard();
             co_await engine::WaitSeconds(READING);
-            CloseDialogue();
-        } else if (moment == Moment::Line) {
-            // The walker turned over; its first line read, the second (its numbers) written out.
-            if (HandCards::AddToHand && Database::Instance)
-                HandCards::AddToHand(Database::Instance->GetCardsList().GetCard("WM-02"), {540, 1050});
-            co_await engine::WaitSeconds(0.6f);
-            TapEveryCard();
-            co_await engine::WaitSeconds(READING);
+            if (moment == Moment::Drag) {
+                CloseDialogue();
+                co_return;
+            }
+            // Its first line read, the second (the walker's numbers) being written out.
             for (int tap = 0; tap < 2; ++tap) {
                 if (GameManager::Instance && GameManager::Instance->canvasDialogue)
                     if (auto* panel = GameManager::Instance->canvasDialogue->GetComponent<CanvasDialogue>())
