@@ -53,6 +53,7 @@ void SceneBuilderTutorial::Build(const SceneBuilder::Scene& scene) {
         GameObject& firstSlot = SceneWiring::Deep(inGame, "BackpackSlot0");
         GameObject* slotIcon = firstSlot.Find("Icon");
         tutorial->backpackFirstSlot = slotIcon ? slotIcon : &firstSlot;
+        tutorial->statusBars = &SceneWiring::Deep(inGame, "Status");
     });
 
     const std::vector<std::string>& ids = Tutorial::DialogueIds();
