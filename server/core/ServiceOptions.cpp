@@ -24,7 +24,7 @@ bool ParseInt(const std::string& text, int low, int high, int* out) {
 bool ParseSeconds(const std::string& text, int* millis) {
     double seconds = 0;
     if (!ParseNumber(text, &seconds) || seconds <= 0 || seconds > 3600) return false;
-    *millis = static_cast<int>(seconds * 1000 + 0.5);
+    *millis = static_cast<int>(seconds * 1000 + 0.5); // NOLINT(bugprone-incorrect-roundings): positive
     return *millis > 0;
 }
 

@@ -6,6 +6,7 @@
 namespace talom::tools {
 
 Buffer::Buffer(int sampleRate, double seconds)
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
     : rate(sampleRate), samples(std::size_t(std::max(0.0, seconds) * sampleRate + 0.5), 0.0f) {}
 
 void Buffer::Mix(const Buffer& other, double atSeconds, double gain, bool wrap) {

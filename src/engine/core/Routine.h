@@ -118,6 +118,7 @@ struct WaitUntil {
     std::function<bool()> predicate;
     template <class F>
         requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the requires clause keeps the copies
     explicit WaitUntil(F&& f) : predicate(std::forward<F>(f)) {
         static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
                       "WaitUntil: capture by reference or this only (a routine's locals live in its frame)");

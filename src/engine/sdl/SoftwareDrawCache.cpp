@@ -34,7 +34,7 @@ std::uint64_t SoftwareDrawCache::Serial(SDL_Texture* tex) {
     auto serial = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(tex));
     if (serial == 0) {
         serial = static_cast<std::uintptr_t>(nextSerial++);
-        SDL_SetTextureUserData(tex, reinterpret_cast<void*>(serial));
+        SDL_SetTextureUserData(tex, reinterpret_cast<void*>(serial)); // NOLINT(performance-no-int-to-ptr): a number, never a pointer
     }
     return serial;
 }

@@ -21,9 +21,12 @@ class SODialogue : public std::enable_shared_from_this<SODialogue> {
   public:
     SODialogue() = default;
     // A copy carries the same fields; Clone also tells the behaviour about the new copy.
+    // A copy is a new object, owned afresh: its enable_shared_from_this is not copied.
+    // NOLINTBEGIN(bugprone-copy-constructor-init)
     SODialogue(const SODialogue& other)
         : std::enable_shared_from_this<SODialogue>(), id(other.id), dialogueAction(other.dialogueAction),
           dialogueImages(other.dialogueImages), dialogues(other.dialogues), action(other.action) {}
+    // NOLINTEND(bugprone-copy-constructor-init)
     SODialogue& operator=(const SODialogue&) = delete;
 
     // Identifier by which Database::GetDialogue finds it ("D-03").

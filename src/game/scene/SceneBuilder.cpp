@@ -424,15 +424,16 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     Scene scene;
     SceneWiring wiring;
     scene.wiring = &wiring;
-    // The screens' own content first: a fault stops the game before anything is built.
-    const SceneContent content = SceneContent::Load();
-    scene.content = &content;
     Status::debugKeys = options.debug;
     // In this order: the singletons (the coordinator first), the services, the three screens
     // (title, map, in-run with its panels and home), the tutorial on the board, the pieces
     // hung on the title and the map, the overlays over every screen, the fader and the pause;
     // then the references between screens, in one phase.
     BuildSingletons(root, scene);
+    // The screens' own content, checked against the catalogue the database has loaded: a
+    // fault stops the game before any screen is built.
+    const SceneContent content = SceneContent::Load();
+    scene.content = &content;
     BuildAdManager(&SceneWiring::Child(root, "Singletons"), options);
     OnlineUi::BuildWebService(root, LaunchOptions::Current().leaderboardUrl);
     scene.title = SceneBuilderCampaign::BuildTitle(root);

@@ -241,7 +241,7 @@ Loadout* BuildLoadout(GameObject* screen) {
     GameObject* slots = UiKit::Node(pack, "Slots", {0, 0}, {960, 940});
     for (int i = 0; i < Backpack::MAX_SLOT; ++i) {
         float x = i % 2 == 0 ? -243.f : 243.f;
-        float y = 370.f - static_cast<float>(i / 2) * 185.f;
+        float y = 370.f - static_cast<float>(i / 2) * 185.f; // NOLINT(bugprone-integer-division): the row
         Image* panel = UiKit::Picture(slots, "Slot" + std::to_string(i), {x, y}, {470, 165}, "ui/slot");
         auto* slot = panel->gameObject()->AddComponent<BackpackSlot>();
         slot->image = panel;

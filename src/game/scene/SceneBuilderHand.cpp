@@ -327,7 +327,7 @@ SceneBuilderHand::BuildSlotPanel(GameObject* screen, const SlotPanelLook& look,
     GameObject* slots = UiKit::Node(viewport, "Slots", {0, 0}, {960, 930});
     for (int i = 0; i < look.slotCount; ++i) {
         float x = i % 2 == 0 ? -243.f : 243.f;
-        float y = 370.f - static_cast<float>(i / 2) * 185.f;
+        float y = 370.f - static_cast<float>(i / 2) * 185.f; // NOLINT(bugprone-integer-division): the row
         BuildSlot(slots, look, i, {x, y});
     }
     auto* scroll = viewport->AddComponent<ScrollRect>();
