@@ -87,13 +87,7 @@ Image* UiKit::Picture(GameObject* parent, const std::string& name, Vec2 pos, Vec
 
 Text* UiKit::Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
                    float fontSize, FontFace face, Colour colour, TextAlign align) {
-    GameObject* o = Node(parent, name, pos, size);
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->font = face;
-    t->color = colour;
-    t->alignment = align;
+    Text* t = PlainLabel(parent, name, pos, size, text, fontSize, face, colour, align);
     t->bestFit = true;
     t->minFontSize = Theme::MIN_SIZE;
     return t;
