@@ -9,7 +9,7 @@
 namespace talom::tools {
 
 class Clips {
-public:
+  public:
     // Throws std::invalid_argument (an unknown recipe or style) or nlohmann::json::exception
     // (a malformed entry).
     static Buffer Make(const nlohmann::json& clip);

@@ -81,8 +81,9 @@ bool IsWholeWav(const std::string& path) {
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size < kHeader) return false;
     return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVEfmt ", 8) == 0 && Get32(h + 16) == 16 &&
-           Get16(h + 20) == 1 && Get16(h + 22) == 1 && Get16(h + 34) == 16 && std::memcmp(h + 36, "data", 4) == 0 &&
-           Get32(h + 4) == size - 8 && Get32(h + 40) == size - kHeader && Get32(h + 24) > 0;
+           Get16(h + 20) == 1 && Get16(h + 22) == 1 && Get16(h + 34) == 16 &&
+           std::memcmp(h + 36, "data", 4) == 0 && Get32(h + 4) == size - 8 &&
+           Get32(h + 40) == size - kHeader && Get32(h + 24) > 0;
 }
 
 MadeSounds::MadeSounds(std::string folder, std::vector<Recipe> list)
@@ -103,8 +104,10 @@ MadeSounds::~MadeSounds() {
 }
 
 std::string MadeSounds::DefaultFolder() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/talom/sounds";
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.cache/talom/sounds";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/talom/sounds";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.cache/talom/sounds";
     return {};
 }
 
@@ -113,8 +116,10 @@ std::string MadeSounds::FileOf(const Recipe& r) const {
     for (char& c : stem)
         if (c == '/') c = '-';
     char hash[24];
-    std::snprintf(hash, sizeof hash, "-%016llx.wav", static_cast<unsigned long long>(Fnv(r.key + '\n' + r.name)));
-    const std::string folder = dir.empty() ? std::filesystem::temp_directory_path().string() + "/talom-sounds" : dir;
+    std::snprintf(hash, sizeof hash, "-%016llx.wav",
+                  static_cast<unsigned long long>(Fnv(r.key + '\n' + r.name)));
+    const std::string folder =
+        dir.empty() ? std::filesystem::temp_directory_path().string() + "/talom-sounds" : dir;
     return folder + "/" + stem + hash;
 }
 
@@ -149,8 +154,10 @@ void MadeSounds::Work() {
             } catch (const std::exception& e) {
                 Log::Warning("cannot make the sound \"" + r.name + "\": " + e.what());
             }
-            if (ok && WriteWav(file, samples, rate)) fresh = true;
-            else result = State::Failed;
+            if (ok && WriteWav(file, samples, rate))
+                fresh = true;
+            else
+                result = State::Failed;
             if (result == State::Failed) Log::Warning("cannot make the sound \"" + r.name + "\" in " + file);
         }
         {
@@ -171,7 +178,8 @@ std::optional<std::string> MadeSounds::Find(const std::string& name, State* stat
     if (it != byName.end()) {
         std::lock_guard<std::mutex> g(lock);
         s = states[it->second];
-        if (s == State::Ready) path = FileOf(recipes[it->second]);
+        if (s == State::Ready)
+            path = FileOf(recipes[it->second]);
         else if (s == State::Coming && (queue.empty() || queue.front() != it->second))
             queue.push_front(it->second); // wanted now: next
     }
