@@ -47,14 +47,32 @@ struct Stepper {
     }
 };
 
-inline unsigned Div255(unsigned v) {
-    return v / 255u;
+// A pixel's four channels in four 16-bit lanes (alpha highest), so that one multiply and one
+// division by 255 treat them all: a channel times a channel fits its lane, and
+// (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every such product.
+using Lanes = std::uint64_t;
+constexpr Lanes kLow = 0x00FF00FF00FF00FFull, kOnes = 0x0001000100010001ull, kRgb = 0x000000FF00FF00FFull;
+inline Lanes Spread(Uint32 p) {
+    Lanes v = p;
+    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+    return (v | v << 8) & kLow;
+}
+inline Uint32 Gather(Lanes v) {
+    v = (v | v >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<Uint32>(v | v >> 16);
+}
+inline Lanes Div255(Lanes x) {
+    return ((x + kOnes + ((x >> 8) & kLow)) >> 8) & kLow;
 }
 
-// One texel tinted by (mr, mg, mb, ma) and laid over (or copied onto) one target pixel, with
-// SDL's own arithmetic.
-template <bool Tinted, bool Blended>
-inline void Put(Uint32& dst, Uint32 src, unsigned mr, unsigned mg, unsigned mb, unsigned ma) {
+// How a picture is tinted: per channel, or (the usual fade) only its alpha.
+struct Tint {
+    unsigned r = 255, g = 255, b = 255, a = 255;
+    bool alphaOnly = true;
+};
+
+// One texel tinted and laid over (or copied onto) one target pixel, with SDL's own arithmetic.
+template <bool Tinted, bool Blended> inline void Put(Uint32& dst, Uint32 src, const Tint& t) {
     unsigned a = src >> 24;
     if constexpr (!Tinted && Blended) {
         if (a == 255) {
@@ -63,17 +81,21 @@ inline void Put(Uint32& dst, Uint32 src, unsigned mr, unsigned mg, unsigned mb, 
         }
         if (a == 0) return;
     }
-    unsigned r = (src >> 16) & 255, g = (src >> 8) & 255, b = src & 255;
+    Lanes s = Spread(src);
     if constexpr (Tinted) {
-        r = Div255(r * mr), g = Div255(g * mg), b = Div255(b * mb), a = Div255(a * ma);
+        if (t.alphaOnly) {
+            a = (a * t.a) / 255;
+        } else {
+            s = Div255(((s >> 32) & 255) * t.r << 32 | ((s >> 16) & 255) * t.g << 16 | (s & 255) * t.b);
+            a = (a * t.a) / 255;
+        }
+        s = (s & kRgb) | static_cast<Lanes>(a) << 48;
     }
     if constexpr (Blended) {
-        if (a < 255) r = Div255(r * a), g = Div255(g * a), b = Div255(b * a);
-        unsigned inv = 255 - a;
-        unsigned dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255, da = dst >> 24;
-        r += Div255(inv * dr), g += Div255(inv * dg), b += Div255(inv * db), a += Div255(inv * da);
+        if (a < 255) s = Div255((s & kRgb) * a) | static_cast<Lanes>(a) << 48;
+        s += Div255(Spread(dst) * (255 - a));
     }
-    dst = a << 24 | r << 16 | g << 8 | b;
+    dst = Gather(s);
 }
 
 template <bool Tinted, bool Blended>
@@ -133,7 +155,7 @@ void Triangle(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& c
     vStep.Start(0, vStepX, area);
 
     const int lastU = tex.w - 1, lastV = tex.h - 1;
-    const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+    Tint tint{c.r, c.g, c.b, c.a, c.r == 255 && c.g == 255 && c.b == 255};
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
     for (int y = 0; y < r.h; ++y, row += target.pitch) {
         std::int64_t w0 = w0Row, w1 = w1Row, w2 = w2Row;
@@ -145,8 +167,8 @@ void Triangle(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& c
                 entered = true;
                 int tu = static_cast<int>(std::clamp<std::int64_t>(u.q, 0, lastU));
                 int tv = static_cast<int>(std::clamp<std::int64_t>(v.q, 0, lastV));
-                Put<Tinted, Blended>(row[x], tex.pixels[static_cast<std::ptrdiff_t>(tv) * tex.pitch + tu], mr,
-                                     mg, mb, ma);
+                Put<Tinted, Blended>(row[x], tex.pixels[static_cast<std::ptrdiff_t>(tv) * tex.pitch + tu],
+                                     tint);
             } else if (entered) {
                 break; // a triangle's row is one run of pixels
             }
