@@ -2,6 +2,8 @@
 // tinted and see-through, the card face's ripple at any moment, within a clip, blended or
 // copied, and through the draw cache's ready-made pictures.
 #include "engine/sdl/SoftwareTriangles.h"
+
+#include "SoftwareCanvas.h"
 #include "engine/sdl/MeshEffects.h"
 #include "engine/sdl/SoftwareDrawCache.h"
 
@@ -17,28 +19,9 @@ namespace {
 
 constexpr int kW = 420, kH = 460;
 
-struct Canvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Canvas() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    Uint32 At(int x, int y) const {
-        return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
-    }
-    // Bands of colour, some of them half see-through, under every draw.
-    void Clear() {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        for (int y = 0; y < kH; y += 20) {
-            SDL_SetRenderDrawColor(renderer, 40 + y % 160, 90, 200 - y % 120, y % 40 ? 255 : 128);
-            SDL_Rect band{0, y, kW, 20};
-            SDL_RenderFillRect(renderer, &band);
-        }
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_RenderFlush(renderer);
-    }
+struct Canvas : talom::test::SoftwareCanvas {
+    Canvas() : SoftwareCanvas(kW, kH) {}
+    void Clear() { SoftwareCanvas::Clear(128); }
 };
 
 // A picture with a different colour in every texel, soft alpha on its left and a clear hole.
@@ -55,20 +38,7 @@ SDL_Surface* PatternSurface(int w, int h, Uint32 format = SDL_PIXELFORMAT_ARGB88
     return s;
 }
 
-int MaxDifference(const Canvas& a, const Canvas& b, long* differing = nullptr) {
-    int worst = 0;
-    long n = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            Uint32 p = a.At(x, y), q = b.At(x, y);
-            n += p != q;
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 255) -
-                                                 static_cast<int>((q >> shift) & 255)));
-        }
-    if (differing) *differing = n;
-    return worst;
-}
+using talom::test::MaxDifference;
 
 // A card of w x h pixels around (cx, cy), turned by `degrees`, as the grid of a material.
 struct Mesh {

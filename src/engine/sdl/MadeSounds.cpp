@@ -1,6 +1,7 @@
 #include "engine/sdl/MadeSounds.h"
 
 #include "engine/platform/Log.h"
+#include "engine/sdl/RasterCache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,11 +105,7 @@ MadeSounds::~MadeSounds() {
 }
 
 std::string MadeSounds::DefaultFolder() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/talom/sounds";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.cache/talom/sounds";
-    return {};
+    return UserCacheFolder("sounds");
 }
 
 std::string MadeSounds::FileOf(const Recipe& r) const {
