@@ -25,8 +25,8 @@ struct Canvas : talom::test::SoftwareCanvas {
 };
 
 // A picture with a different colour in every texel, soft alpha on its left and a clear hole.
-SDL_Surface* PatternSurface(int w, int h, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+SDL_Surface* PatternSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Uint8 a = static_cast<Uint8>(x < w / 4 ? 255 * x / (w / 4) : 255);
@@ -102,37 +102,33 @@ TEST(SoftwareTriangles, DrawTheSamePixelsAsSdlsSoftwareRenderer) {
         {"rippling, faded", 4.f, {255, 255, 255, 120}, true, 12.25f, SDL_BLENDMODE_BLEND, false},
         {"rippling within a clip", 9.f, {255, 255, 255, 255}, true, 3.1f, SDL_BLENDMODE_BLEND, true},
     };
-    // Pictures drawn from SVG come as ABGR, the rest as ARGB: both are read as they are.
-    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        Canvas sdl, ours;
-        SDL_Surface* picture = PatternSurface(148, 204, format);
-        SDL_Texture* sdlTex = SDL_CreateTextureFromSurface(sdl.renderer, picture);
-        SDL_Texture* ourTex = MakeReadableTexture(ours.renderer, picture);
-        SDL_FreeSurface(picture);
-        SoftwareDrawCache cache(ours.renderer);
-        cache.SetOutput(ours.surface);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            Mesh m = CardMesh(207.4f, 231.7f, 296, 408, c.degrees, c.colour, c.rippled ? &ripple : nullptr,
-                              c.time);
-            sdl.Clear();
-            ours.Clear();
-            SDL_Rect clip{60, 90, 230, 170};
-            for (SDL_Renderer* r : {sdl.renderer, ours.renderer})
-                SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
-            SDL_SetTextureBlendMode(sdlTex, c.blend);
-            SDL_SetTextureBlendMode(ourTex, c.blend);
-            SDL_RenderGeometry(sdl.renderer, sdlTex, m.vertices.data(), static_cast<int>(m.vertices.size()),
-                               m.indices.data(), static_cast<int>(m.indices.size()));
-            SDL_RenderFlush(sdl.renderer);
-            ASSERT_TRUE(cache.Triangles(ourTex, m.vertices, m.indices));
-            long differing = 0;
-            EXPECT_LE(MaxDifference(sdl, ours, &differing), 2) << differing << " pixels differ";
-        }
-        SDL_DestroyTexture(sdlTex);
-        SDL_DestroyTexture(ourTex);
+    Canvas sdl, ours;
+    SDL_Surface* picture = PatternSurface(148, 204);
+    SDL_Texture* sdlTex = SDL_CreateTextureFromSurface(sdl.renderer, picture);
+    SDL_Texture* ourTex = MakeReadableTexture(ours.renderer, picture);
+    SDL_FreeSurface(picture);
+    SoftwareDrawCache cache(ours.renderer);
+    cache.SetOutput(ours.surface);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh m =
+            CardMesh(207.4f, 231.7f, 296, 408, c.degrees, c.colour, c.rippled ? &ripple : nullptr, c.time);
+        sdl.Clear();
+        ours.Clear();
+        SDL_Rect clip{60, 90, 230, 170};
+        for (SDL_Renderer* r : {sdl.renderer, ours.renderer})
+            SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
+        SDL_SetTextureBlendMode(sdlTex, c.blend);
+        SDL_SetTextureBlendMode(ourTex, c.blend);
+        SDL_RenderGeometry(sdl.renderer, sdlTex, m.vertices.data(), static_cast<int>(m.vertices.size()),
+                           m.indices.data(), static_cast<int>(m.indices.size()));
+        SDL_RenderFlush(sdl.renderer);
+        ASSERT_TRUE(cache.Triangles(ourTex, m.vertices, m.indices));
+        long differing = 0;
+        EXPECT_LE(MaxDifference(sdl, ours, &differing), 2) << differing << " pixels differ";
     }
+    SDL_DestroyTexture(sdlTex);
+    SDL_DestroyTexture(ourTex);
 }
 
 TEST(SoftwareTriangles, TheDrawCacheMakesItsReadyPicturesWithTheSamePixels) {

@@ -98,7 +98,7 @@ template <bool Tinted, bool Blended> inline void Put(Uint32& dst, Uint32 src, co
     dst = Gather(s);
 }
 
-template <bool Tinted, bool Blended, bool Swapped>
+template <bool Tinted, bool Blended>
 void Triangle(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip, Point d0, Point d1,
               Point d2, Point s0, Point s1, Point s2, SDL_Color c) {
     std::int64_t area = Cross(d0, d1, d2.x, d2.y);
@@ -167,10 +167,8 @@ void Triangle(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& c
                 entered = true;
                 int tu = static_cast<int>(std::clamp<std::int64_t>(u.q, 0, lastU));
                 int tv = static_cast<int>(std::clamp<std::int64_t>(v.q, 0, lastV));
-                Uint32 texel = tex.pixels[static_cast<std::ptrdiff_t>(tv) * tex.pitch + tu];
-                if constexpr (Swapped)
-                    texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
-                Put<Tinted, Blended>(row[x], texel, tint);
+                Put<Tinted, Blended>(row[x], tex.pixels[static_cast<std::ptrdiff_t>(tv) * tex.pitch + tu],
+                                     tint);
             } else if (entered) {
                 break; // a triangle's row is one run of pixels
             }
@@ -205,14 +203,8 @@ bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& c
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const SDL_Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
                          &d = vertices[indices[i + 2]];
-        using Fn = decltype(&Triangle<true, true, true>);
-        static constexpr Fn kDraw[2][2][2] = {
-            {{Triangle<false, false, false>, Triangle<false, false, true>},
-             {Triangle<false, true, false>, Triangle<false, true, true>}},
-            {{Triangle<true, false, false>, Triangle<true, false, true>},
-             {Triangle<true, true, false>, Triangle<true, true, true>}},
-        };
-        Fn draw = kDraw[tinted][blend == Blend::Blend][texture.swapped];
+        auto draw = blend == Blend::Copy ? (tinted ? Triangle<true, false> : Triangle<false, false>)
+                                         : (tinted ? Triangle<true, true> : Triangle<false, true>);
         draw(texture, target, within, dst(a), dst(b), dst(d), src(a), src(b), src(d), c);
     }
     return true;
@@ -226,12 +218,12 @@ SDL_Texture* MakeReadableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_RendererInfo info;
     if (!surface || SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0)
         return surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    const Uint32 format = surface->format->format;
-    const bool kept = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
-    SDL_Surface* argb = kept ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return SDL_CreateTextureFromSurface(renderer, surface);
     SDL_Texture* tex =
-        SDL_CreateTexture(renderer, argb->format->format, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
     bool ok = tex && SDL_LockSurface(argb) == 0;
     if (ok) {
         ok = SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) == 0;
@@ -252,12 +244,11 @@ bool LockPixels(SDL_Texture* texture, ArgbPixels& out) {
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0) return false;
-    if (access != SDL_TEXTUREACCESS_STREAMING) return false;
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    out = {static_cast<Uint32*>(pixels), w, h, pitch / 4, format == SDL_PIXELFORMAT_ABGR8888};
+    out = {static_cast<Uint32*>(pixels), w, h, pitch / 4};
     return true;
 }
 

@@ -14,7 +14,6 @@ struct ArgbPixels {
     Uint32* pixels = nullptr;
     int w = 0, h = 0;
     int pitch = 0;
-    bool swapped = false; // red and blue trade places (ABGR, as pictures drawn from SVG come)
 };
 
 namespace SoftwareTriangles {
@@ -33,10 +32,9 @@ bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& c
 } // namespace talom::engine
 
 namespace talom::engine {
-// A texture of the surface's pixels. For the software renderer it is made streaming (ARGB, or
-// ABGR when the surface is, without a copy to convert it), so that its pixels can be read while
-// drawing by hand (LockPixels); any other renderer gets the texture SDL makes of the surface.
-// The surface stays the caller's.
+// A texture of the surface's pixels. For the software renderer it is made streaming and ARGB,
+// so that its pixels can be read while drawing by hand (LockPixels); any other renderer gets
+// the texture SDL makes of the surface. The surface stays the caller's.
 SDL_Texture* MakeReadableTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 // The pixels of a texture made readable (true), to be handed back with SDL_UnlockTexture.
 bool LockPixels(SDL_Texture* texture, ArgbPixels& pixels);
