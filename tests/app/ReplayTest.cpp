@@ -19,7 +19,9 @@
 #include "game/replay/Replays.h"
 #include "game/scene/ReplayApp.h"
 #include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneBuilderCampaign.h"
 #include "game/screens/Application.h"
+#include "game/screens/ReleaseNotes.h"
 #include "support/Driver.h"
 #include "support/FakeWeb.h"
 
@@ -484,6 +486,40 @@ TEST_F(ReplayTest, AVerifiedRunIsWatchedFromTheLeaderboardToItsRecordedDays) {
     EXPECT_NE(again.segments[1].flags.find("--leaderboard-open-verified"), std::string::npos);
     EXPECT_TRUE(Verify(again).ok) << Lines(Verify(again));
     app::AppOptions::Current() = options;
+}
+
+// A later launch of a named player: this version's notes were seen before, so the title
+// comes up without them and the first tap opens the leaderboard. The file that remembers the
+// notes lives beside the save, outside what a session records; the session's switches carry
+// it, so the session plays again the same way (the notes do not come up to take that tap).
+TEST_F(ReplayTest, ALaterLaunchPlaysAgainWithoutTheNotesSeenBefore) {
+    game::SaveData me = game::Globals::FreshSaveData();
+    me.name = "Watcher";
+    me.isTutorialDone = true;
+    ASSERT_TRUE(Persistence::Save(me));
+    ASSERT_TRUE(
+        Files::WriteAllTextAtomic(game::ReleaseNotes::SeenFilePath(), game::SceneBuilderCampaign::VERSION));
+    FakeWeb web([](const std::string&) { return FakeWeb::Answer{200, "{}"}; });
+    const app::AppOptions options = app::AppOptions::Current();
+    app::AppOptions::Current().leaderboardUrl = web.Url();
+    std::string path;
+    {
+        Driver d;
+        game::Replays::SeedSession(8);
+        app::ReplayApp::BuildGame(d.engine(), ReplaySegment{});
+        auto recording = app::ReplayApp::Record(d.engine());
+        path = recording->path();
+        d.Advance(1);
+        ASSERT_FALSE(ShownNamed(d.root(), "ReleaseNotes"));
+        d.Tap(Driver::CentreOf(ShownNamed(d.root(), "LeaderboardButton")));
+        ASSERT_TRUE(
+            StepUntil(d, [&] { return web.Asked("leaderboard=1") == 1 && d.IsShown("QueryMessage"); }));
+    }
+    app::AppOptions::Current() = options;
+    const ReplayFile file = Read(path);
+    ASSERT_EQ(file.segments.size(), 1u);
+    EXPECT_NE(file.segments[0].flags.find("--notes-seen"), std::string::npos) << file.segments[0].flags;
+    EXPECT_TRUE(Verify(file).ok) << Lines(Verify(file));
 }
 
 } // namespace talom::test
