@@ -304,6 +304,13 @@ TEST_F(VerifiedRunsTest, AFailedFetchSaysWhyAndGoesBackToTheCard) {
     }
     EXPECT_EQ(played, 0);
 
+    // Another screen (a daily board) asks for a day's run by its handle and date.
+    current = 0;
+    ReplayWatch::Watch("5eed000000000001", "2026-12-25", "Marta");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Last(web), "replay=5eed000000000001&daily=2026-12-25");
+    driver->Tap("ReplayWatchBack");
+
     // The network down: the service gone since the page came.
     web.Stop();
     TapAndSettle("WatchRun");
