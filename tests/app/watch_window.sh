@@ -82,13 +82,23 @@ tap() {
     sleep "${3:-1}"
 }
 asked() { grep -c "^$1\$" "$tmp/queries"; }
-tap 485 110 1.5 # the title's leaderboard button
-[ "$(asked 'leaderboard=1')" -ge 1 ] || fail "the leaderboard asked for no page"
-tap 410 180 1.5 # VERIFIED ONLY
-[ "$(asked 'leaderboard=1&verified=1')" = 1 ] || fail "the switch asked for no verified page"
-tap 270 230     # the row
-tap 270 695 2   # WATCH on its card
-[ "$(asked 'replay=5eed00000000a001')" = 1 ] || fail "WATCH did not fetch the row's replay"
+# waits up to 10 s for the query QUERY to have been asked N times, then half a second for
+# its answer to arrive.
+wait_asked() {
+    for _ in $(seq 100); do
+        [ "$(asked "$1")" -ge "$2" ] && { sleep 0.5; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+tap 485 110 0 # the title's leaderboard button
+wait_asked 'leaderboard=1' 1 || fail "the leaderboard asked for no page"
+tap 410 180 0 # VERIFIED ONLY
+wait_asked 'leaderboard=1&verified=1' 1 || fail "the switch asked for no verified page"
+tap 270 230   # the row, whose card slides in
+tap 270 695 0 # WATCH on its card
+wait_asked 'replay=5eed00000000a001' 1 || fail "WATCH did not fetch the row's replay"
+sleep 1
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key 6
 for _ in $(seq 600); do
@@ -100,11 +110,7 @@ grep -q "session 1 of 1: played to its end, every save as recorded" "$tmp/out" |
 grep -q "did not play as recorded" "$tmp/err" && fail "the watched session did not play as recorded"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key Escape
-for _ in $(seq 50); do
-    [ "$(asked 'leaderboard=1&verified=1')" = 2 ] && break
-    sleep 0.1
-done
-[ "$(asked 'leaderboard=1&verified=1')" = 2 ] || fail "the game did not come back to the verified leaderboard"
+wait_asked 'leaderboard=1&verified=1' 2 || fail "the game did not come back to the verified leaderboard"
 kill -0 "$game" 2>/dev/null || fail "the game exited after the replay"
 sleep 1
 kill -TERM "$game"
