@@ -99,14 +99,7 @@ tap 270 230   # the row, whose card slides in
 tap 270 695 0 # WATCH on its card
 wait_asked 'replay=5eed00000000a001' 1 || fail "WATCH did not fetch the row's replay"
 sleep 1
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key 6
-for _ in $(seq 600); do
-    grep -q "played to its end" "$tmp/out" && break
-    kill -0 "$game" 2>/dev/null || fail "the game exited while the replay played"
-    sleep 0.1
-done
-grep -q "session 1 of 1: played to its end, every save as recorded" "$tmp/out" || fail "the replay did not reach its end alike"
+play_to_the_end
 grep -q "did not play as recorded" "$tmp/err" && fail "the watched session did not play as recorded"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key Escape
