@@ -37,6 +37,10 @@ struct ServiceOptions {
     int syncMillis = 100;
     // No access log.
     bool quiet = false;
+    // The secret the days' seeds are made from: --daily-salt-file, else $TALOM_DAILY_SALT,
+    // else the credential "daily-salt" under systemd, else a development value. Every
+    // process of one service must have the same.
+    std::string dailySalt = "talom-daily-development-salt";
 
     // Largest request body accepted; longer ones get 413.
     static constexpr std::size_t MaxBodyBytes = 8192;

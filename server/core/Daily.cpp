@@ -1,0 +1,192 @@
+#include "server/core/Daily.h"
+
+#include "server/core/Leaderboard.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <ctime>
+
+namespace talom::server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+int Digits(std::string_view text, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+} // namespace
+
+std::string Daily::DateOf(std::int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+}
+
+bool Daily::IsDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    if (year < 2000 || month < 1 || month > 12 || day < 1) return false;
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    int length = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= length;
+}
+
+std::uint64_t Daily::SeedFor(const std::string& date, const std::string& salt) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), salt.data(), static_cast<int>(salt.size()),
+         reinterpret_cast<const unsigned char*>(date.data()), date.size(), mac, &length);
+    std::uint64_t seed = 0;
+    for (int i = 0; i < 8; ++i)
+        seed = (seed << 8) | mac[i];
+    return seed;
+}
+
+std::string Daily::SeedJson(std::int64_t nowSeconds, const std::string& salt) {
+    std::string date = DateOf(nowSeconds);
+    return "{\"date\":\"" + date + "\",\"seed\":\"" + std::to_string(SeedFor(date, salt)) + "\"}";
+}
+
+std::string Daily::PageJson(const std::vector<DailyRow>& rows) {
+    Json page = Json::object();
+    for (const DailyRow& row : rows) {
+        const StoredRecord& r = row.record;
+        Json json = Json::object();
+        json["id"] = std::to_string(r.id);
+        json["rank"] = std::to_string(row.rank);
+        json["user_id"] = r.handle;
+        json["user_name"] = r.userName;
+        json["device_model"] = r.deviceModel;
+        json["map_name"] = r.mapName;
+        json["level_name"] = r.levelName;
+        json["days"] = std::to_string(r.days);
+        json["zombies_killed"] = std::to_string(r.zombiesKilled);
+        json["last_modified"] = Leaderboard::FormatTime(r.modified);
+        page[std::to_string(row.rank)] = std::move(json);
+    }
+    return page.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<std::string> Daily::DecodeBase64(std::string_view text, std::size_t limit) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() / 4 * 3 > limit + 2) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        int v[4];
+        int pad = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = text[i + k];
+            if (c == '=') {
+                // Padding only at the very end, and only in the last two places.
+                if (i + 4 != text.size() || k < 2) return std::nullopt;
+                ++pad;
+                v[k] = 0;
+                continue;
+            }
+            if (pad) return std::nullopt;
+            v[k] = Base64Value(c);
+            if (v[k] < 0) return std::nullopt;
+        }
+        std::uint32_t bits = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
+        out += static_cast<char>((bits >> 16) & 0xff);
+        if (pad < 2) out += static_cast<char>((bits >> 8) & 0xff);
+        if (pad < 1) out += static_cast<char>(bits & 0xff);
+    }
+    if (out.size() > limit) return std::nullopt;
+    return out;
+}
+
+std::optional<DailyQuery> Daily::ParseQuery(std::string_view query, std::int64_t nowSeconds) {
+    std::string error;
+    auto params = RequestParser::DecodeForm(query, &error);
+    if (!params) return std::nullopt;
+    const std::string* seed = nullptr;
+    const std::string* board = nullptr;
+    const std::string* date = nullptr;
+    for (const auto& [name, value] : *params) {
+        // "?replay=HANDLE&daily=DATE" asks for a replay: not ours to answer.
+        if (name == "replay") return std::nullopt;
+        if (name == "daily") seed = &value;
+        if (name == "daily_leaderboard") board = &value;
+        if (name == "date") date = &value;
+    }
+    if (!seed && !board) return std::nullopt;
+    DailyQuery request;
+    if (board) {
+        request.kind = DailyQuery::Kind::Board;
+        request.page = RequestParser::ParsePage(*board);
+        request.date = date ? *date : DateOf(nowSeconds);
+        if (!IsDate(request.date)) {
+            request.kind = DailyQuery::Kind::Invalid;
+            request.error = "date must be written YYYY-MM-DD";
+        }
+        return request;
+    }
+    if (*seed != "1") {
+        request.error = "daily must be 1";
+        return request;
+    }
+    request.kind = DailyQuery::Kind::Seed;
+    return request;
+}
+
+DailyFields Daily::ParseFields(std::string_view body, std::int64_t nowSeconds) {
+    DailyFields fields;
+    auto params = RequestParser::DecodeForm(body, &fields.error);
+    if (!params) return fields;
+    const std::string* date = nullptr;
+    const std::string* replay = nullptr;
+    for (const auto& [name, value] : *params) {
+        if (name == "daily") date = &value;
+        if (name == "replay") replay = &value;
+    }
+    if (replay) {
+        auto bytes = DecodeBase64(*replay, MaxReplayBytes);
+        if (!bytes) {
+            fields.error = "replay must be base64 of at most 262144 bytes";
+            return fields;
+        }
+        fields.replay = std::move(*bytes);
+        fields.replayBase64 = *replay;
+    }
+    if (!date) return fields;
+    if (!IsDate(*date)) {
+        fields.error = "daily must be a date written YYYY-MM-DD";
+        return fields;
+    }
+    if (*date != DateOf(nowSeconds) && *date != DateOf(nowSeconds - 86400)) {
+        fields.error = "daily must be today's date or yesterday's";
+        return fields;
+    }
+    if (fields.replay.empty()) {
+        fields.error = "a daily run must carry its replay";
+        return fields;
+    }
+    fields.date = *date;
+    return fields;
+}
+
+} // namespace talom::server
