@@ -17,6 +17,7 @@
 #include "game/data/Persistence.h"
 #include "game/history/RunRecord.h"
 #include "game/history/StatsPanel.h"
+#include "game/online/DailyChallenge.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
@@ -238,9 +239,15 @@ int GameLoop::RunWindow(const AppOptions& options) {
 
     int code = 0;
     // A run's "WATCH" ends the session: its replay plays in this window, then the game
-    // comes back in a new session.
-    for (std::optional<game::RunRecord> watch = game::RunRecord{}; watch;) {
+    // comes back in a new session. So does going into the daily run and back.
+    for (std::optional<game::RunRecord> watch = game::RunRecord{};
+         watch || game::DailyChallenge::SwitchRequested();) {
         watch.reset();
+        if (game::DailyChallenge::SwitchRequested()) {
+            uint64_t seed = 0;
+            game::DailyChallenge::ApplyRequest(&seed);
+            game::Replays::SeedSession(seed ? seed : Random::FreshSeed());
+        }
         {
             Engine engine;
             platform->Attach(engine);
@@ -259,9 +266,11 @@ int GameLoop::RunWindow(const AppOptions& options) {
                     watch = run;
                     game::Application::Quit();
                 };
+                game::DailyChallenge::SwitchSession = [] { game::Application::Quit(); };
             }
             WindowRun(options, *platform, engine, startCounter).Run();
         }
+        if (game::DailyChallenge::SwitchRequested()) continue;
         if (!watch) break;
         // The sessions of one run play as one: each goes on from the save the one before left.
         std::vector<std::string> problems;

@@ -8,6 +8,7 @@
 #include "game/inventory/Backpack.h"
 #include "game/inventory/BackpackSlot.h"
 #include "game/narrative/CanvasDialogue.h"
+#include "game/online/DailyPin.h"
 #include "game/presentation/CheckMark.h"
 #include "game/screens/CanvasMap.h"
 #include "game/screens/CanvasQuit.h"
@@ -309,6 +310,37 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
     return pin;
 }
 
+// The daily challenge's pin in the map's upper right corner, under the header: the marker
+// (the tap target) with its name plate and a line that says how the day's run stands, and
+// the button to the day's board beside it.
+void BuildDailyPin(GameObject* screen, float top) {
+    GameObject* o = UiKit::Node(screen, "DailyPin", {890, top - 400}, {340, 250});
+    auto* daily = o->AddComponent<DailyPin>();
+    GameObject* pin = UiKit::Node(o, "Marker", {-60, 40}, {160, 200});
+    daily->marker = pin->AddComponent<Image>();
+    daily->marker->sprite = "map/pin_daily";
+    daily->marker->raycastTarget = true;
+    auto* tap = pin->AddComponent<Button>();
+    GameObject* plate = UiKit::Picture(o, "Plate", {-60, -95}, {260, 70}, "ui/panel_plate")->gameObject();
+    daily->title =
+        UiKit::Label(plate, "Name", {0, 0}, {250, 64}, "DAILY", 44, FontFace::Display, UiKit::Reward());
+    daily->title->bestFit = true;
+    daily->status = UiKit::Label(o, "Status", {-100, -165}, {340, 70}, "", 32, FontFace::Body, UiKit::Body(),
+                                 TextAlign::UpperCenter);
+    daily->status->bestFit = true;
+    Handle<DailyPin> h(daily);
+    tap->onClick.AddListener([h] {
+        if (h) h->Tap();
+    });
+    Button* board = UiKit::SlabButton(o, "Board", {100, 60}, {130, 130}, "", "ui/button", [h] {
+        if (h) h->ShowBoard();
+    });
+    UiKit::Picture(board->gameObject(), "Icon", {0, 10}, {80, 80}, "icons/stats");
+    UiKit::Label(board->gameObject(), "Caption", {0, -45}, {120, 40}, "BOARD", 30, FontFace::Display,
+                 UiKit::Body());
+    daily->boardButton = board->gameObject();
+}
+
 } // namespace
 
 GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const MapPtr& data, float scale) {
@@ -339,6 +371,7 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
         return BuildMapTemplate(parent, map, scale);
     };
     BuildMapHeader(screen, canvas, bannerBand ? SCREEN.y - BANNER_BAND : SCREEN.y);
+    BuildDailyPin(screen, bannerBand ? SCREEN.y - BANNER_BAND : SCREEN.y);
     Handle<CanvasMap> h(canvas);
     IconButton(screen, "Home", {185, 100}, "icons/home", "HOME", [h] {
         if (h) h->GoToHome();

@@ -34,6 +34,9 @@ class Leaderboard : public engine::Component {
     engine::Button* next = nullptr;
     engine::Button* home = nullptr;
     engine::Button* you = nullptr;
+    // When set, the panel shows the board of the daily challenge of this date ("You" has
+    // no meaning there); cleared when the panel closes.
+    static inline std::string dailyDate;
     // The page shown, 1 or more.
     int page = 1;
     // The list shows the answer to the player's own record query.

@@ -38,6 +38,14 @@ class WebService : public engine::Component {
     // Uploads the current run; the callback (which may be empty) gets 0 on success, 1 on failure.
     void UploadUserData(std::function<void(int)> callback);
 
+    // Today's daily challenge: {"date":"YYYY-MM-DD","seed":"..."}, or the error object.
+    void GetDaily(std::function<void(std::string)> callback);
+    // A page of the board of the daily challenge of `date`.
+    void GetDailyLeaderboard(int page, const std::string& date, std::function<void(std::string)> callback);
+    // Posts `form`; the callback gets the HTTP status (0 when no reply came) and the body.
+    void PostForm(std::vector<std::pair<std::string, std::string>> form,
+                  std::function<void(long status, std::string body)> callback);
+
     // Requests sent whose reply has not come in yet.
     int InFlightCount();
 
@@ -52,6 +60,8 @@ class WebService : public engine::Component {
     static std::string GetErrorAsJson(const std::string& errorMessage);
     engine::Routine GetRequest(std::string url, std::function<void(std::string)> callback);
     engine::Routine PostRequest(std::function<void(int)> callback);
+    engine::Routine PostFormRequest(std::vector<std::pair<std::string, std::string>> form,
+                                    std::function<void(long, std::string)> callback);
     std::vector<std::weak_ptr<engine::HttpRequest>> sent;
 };
 
