@@ -2,7 +2,7 @@
 // by the pointer, which sweeps across the board so the slots under it light up and go dark.
 // Update (one engine tick, input and targeting included) and update plus draw (the software
 // renderer, offscreen at 1080 x 1920) are measured apart.
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"

@@ -2,7 +2,7 @@
 // moving every step (the most a player sends), stepped without a recording, with the
 // recorder (events noted, the file rewritten every half minute of play), and played back
 // from that recording.
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Log.h"

@@ -2,7 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ContentFolders.h"
-#include "app/ReplayApp.h"
+#include "game/scene/ReplayApp.h"
 #include "app/SceneRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"

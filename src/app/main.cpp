@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentFolders.h"
 #include "app/GameLoop.h"
-#include "app/ReplayApp.h"
+#include "game/scene/ReplayApp.h"
 #include "app/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"

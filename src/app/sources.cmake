@@ -16,13 +16,7 @@ add_executable(talom
   ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
 )
 # Scenes register themselves from static objects: link their libraries whole so none is dropped.
-set(_talom_scene_libs talom_app_core)
-if(TARGET talom_scene)
-  list(APPEND _talom_scene_libs talom_scene)
-endif()
-# The leaderboard's pieces and scenes.
-include(${CMAKE_CURRENT_SOURCE_DIR}/online.cmake)
-list(APPEND _talom_scene_libs talom_scene_online)
+set(_talom_scene_libs talom_app_core talom_scene talom_scene_online)
 foreach(lib ${_talom_scene_libs})
   target_link_libraries(talom PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
 endforeach()

@@ -4,7 +4,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Invariants.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"

@@ -5,7 +5,7 @@
 #include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
-#include "app/ReplayApp.h"
+#include "game/scene/ReplayApp.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The real scene, headless, with its save file in a folder of its own and a seeded random
 // source: the base of the in-run scene fixtures.
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "game/data/Database.h"

@@ -8,7 +8,7 @@
 // Exit status: 0 verified; 1 played again but not as recorded; 2 refused (unreadable,
 // damaged, too large, not a replay).
 #include "app/ContentFolders.h"
-#include "app/ReplayApp.h"
+#include "game/scene/ReplayApp.h"
 #include "engine/platform/Files.h"
 #include "game/data/Persistence.h"
 #include "game/online/DailyChallenge.h"

@@ -2,7 +2,7 @@
 // the screen's top-right corner, full-screen pages that always close, a rewarded page that
 // pays only after its countdown, one page at a time, and the pages read from their file.
 #include "app/Autoplay.h"
-#include "app/HouseAdverts.h"
+#include "game/scene/HouseAdverts.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"

@@ -3,7 +3,7 @@
 // folder of its own and a seeded random source. Cards are put into chosen slots through
 // the board's deal port so each test sets up exactly the board it talks about.
 #include "game/SceneFixture.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The real scene at home: the in-run screen in home mode with a save record chosen by the
 // test, and the dialogues followed line by line.
-#include "app/SceneBuilderHome.h"
+#include "game/scene/SceneBuilderHome.h"
 #include "game/ads/AdManager.h"
 #include "game/home/HomeManager.h"
 #include "game/inventory/Package.h"

@@ -1,6 +1,6 @@
 #include "OnlineFixture.h"
 
-#include "app/SceneBuilderOnline.h"
+#include "game/scene/SceneBuilderOnline.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Canvas.h"

@@ -2,7 +2,7 @@
 // turned into the error object.
 #include "OnlineFixture.h"
 
-#include "app/SceneBuilderOnline.h"
+#include "game/scene/SceneBuilderOnline.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
 #include "game/data/Database.h"

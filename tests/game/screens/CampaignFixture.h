@@ -1,7 +1,7 @@
 #pragma once
 // The whole game scene, built headless over the shipped content with a save file in a
 // folder of its own, played through the test driver.
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Image.h"

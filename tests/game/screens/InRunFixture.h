@@ -2,7 +2,7 @@
 // The real scene, headless, with a location of our own on the in-run screen, a backpack
 // chosen by the test, a save file in a folder of its own and a seeded random source.
 #include "game/SceneFixture.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/EventSystem.h"

@@ -1,7 +1,7 @@
 // The title screen: where play leads, the name entry, the quit panel.
 #include "CampaignFixture.h"
 
-#include "app/SceneBuilderCampaign.h"
+#include "game/scene/SceneBuilderCampaign.h"
 #include "engine/platform/Files.h"
 #include "game/data/Globals.h"
 #include "game/encounter/Board.h"

@@ -2,7 +2,7 @@
 // a fanned hand of seven over a full board, a card held over a zombie, a weapon lifted by a
 // tap, the open backpack and a container being searched.
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"

@@ -1,6 +1,6 @@
-#include "app/SceneBuilderComforts.h"
+#include "game/scene/SceneBuilderComforts.h"
 
-#include "app/UiKit.h"
+#include "game/scene/UiKit.h"
 #include "game/history/StatsPanel.h"
 #include "game/settings/SettingsPanel.h"
 

@@ -1,6 +1,6 @@
-#include "app/HouseAdverts.h"
+#include "game/scene/HouseAdverts.h"
 
-#include "app/UiKit.h"
+#include "game/scene/UiKit.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"

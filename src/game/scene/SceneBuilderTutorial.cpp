@@ -1,6 +1,6 @@
-#include "app/SceneBuilderTutorial.h"
+#include "game/scene/SceneBuilderTutorial.h"
 
-#include "app/UiKit.h"
+#include "game/scene/UiKit.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
 #include "game/data/Database.h"

@@ -1,4 +1,4 @@
-#include "app/DimWhenDisabled.h"
+#include "game/scene/DimWhenDisabled.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

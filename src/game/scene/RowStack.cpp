@@ -1,4 +1,4 @@
-#include "app/RowStack.h"
+#include "game/scene/RowStack.h"
 
 namespace talom::app {
 

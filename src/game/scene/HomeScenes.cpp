@@ -2,8 +2,8 @@
 // after a cleared location, the bed panel, the supply package waiting, the radio list, the storage panel
 // and the day-passed overlay.
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
-#include "app/SceneBuilderHome.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneBuilderHome.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "game/data/Database.h"

@@ -2,9 +2,9 @@
 // screenshots and checks "name-entry" (the name panel over the title), "map", "pin-info"
 // (the preview of the current pin) and "dialogue" (a dialogue over the map).
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
-#include "app/StagedPlayer.h"
+#include "game/scene/StagedPlayer.h"
 #include "game/data/Database.h"
 #include "game/screens/GameManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player the staged scenes show: a few days into the campaign, for the scenes that skip
 // the title.
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 
 namespace talom::game {
 

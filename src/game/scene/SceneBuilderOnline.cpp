@@ -1,7 +1,7 @@
-#include "app/SceneBuilderOnline.h"
+#include "game/scene/SceneBuilderOnline.h"
 
-#include "app/DimWhenDisabled.h"
-#include "app/RowStack.h"
+#include "game/scene/DimWhenDisabled.h"
+#include "game/scene/RowStack.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,4 +1,4 @@
-#include "app/PreviewFirstRow.h"
+#include "game/scene/PreviewFirstRow.h"
 
 #include "game/online/Leaderboard.h"
 #include "game/online/LeaderboardEntry.h"

@@ -1,6 +1,6 @@
-#include "app/SceneBuilderCampaign.h"
+#include "game/scene/SceneBuilderCampaign.h"
 
-#include "app/UiKit.h"
+#include "game/scene/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Outline.h"

@@ -1,4 +1,4 @@
-#include "app/SettleNetwork.h"
+#include "game/scene/SettleNetwork.h"
 
 #include "engine/platform/Http.h"
 #include "game/online/WebService.h"

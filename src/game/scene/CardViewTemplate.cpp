@@ -1,6 +1,6 @@
-#include "app/CardViewTemplate.h"
+#include "game/scene/CardViewTemplate.h"
 
-#include "app/UiKit.h"
+#include "game/scene/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"

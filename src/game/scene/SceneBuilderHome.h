@@ -1,7 +1,7 @@
 #pragma once
 // The home view of the in-run screen, built in code: the bed, the radio, the storage and the
 // supply package, the bed panel, the radio list, the storage panel and the day-passed overlay.
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/core/GameObject.h"
 
 namespace talom::game {

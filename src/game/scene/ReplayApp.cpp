@@ -1,8 +1,8 @@
-#include "app/ReplayApp.h"
+#include "game/scene/ReplayApp.h"
 
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
-#include "app/UiKit.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/UiKit.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

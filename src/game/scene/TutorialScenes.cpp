@@ -5,7 +5,7 @@
 // the backpack open, the hand on the shot in its first slot) and "tutorial-store" (the ninth
 // wave: four weapons taken, the hand showing the drag into the open backpack).
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"

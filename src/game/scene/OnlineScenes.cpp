@@ -1,10 +1,10 @@
 // The leaderboard's own scenes: the browser, a player's card, the upload indicator on a map
 // backdrop and the card popup, each over a full-screen picture.
 #include "app/AppOptions.h"
-#include "app/PreviewFirstRow.h"
-#include "app/SceneBuilderOnline.h"
+#include "game/scene/PreviewFirstRow.h"
+#include "game/scene/SceneBuilderOnline.h"
 #include "app/SceneRegistry.h"
-#include "app/SettleNetwork.h"
+#include "game/scene/SettleNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/data/Database.h"

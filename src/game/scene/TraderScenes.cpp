@@ -6,7 +6,7 @@
 //   event-greyed    an event whose unavailable options have been tried and greyed out
 //   event-outcome   the same event after a choice, its outcome and the tap marker shown
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"

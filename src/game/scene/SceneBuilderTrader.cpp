@@ -1,7 +1,7 @@
-#include "app/SceneBuilderTrader.h"
+#include "game/scene/SceneBuilderTrader.h"
 
-#include "app/CardViewTemplate.h"
-#include "app/UiKit.h"
+#include "game/scene/CardViewTemplate.h"
+#include "game/scene/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"

@@ -2,7 +2,7 @@
 // --screenshot FILE`): "settings" (the settings panel over the title) and "stats" (the record
 // of runs, with a sample record when the data folder holds none).
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "game/history/RunHistory.h"
 

@@ -1,7 +1,7 @@
-#include "app/SceneBuilderHome.h"
+#include "game/scene/SceneBuilderHome.h"
 
-#include "app/SceneBuilderHand.h"
-#include "app/UiKit.h"
+#include "game/scene/SceneBuilderHand.h"
+#include "game/scene/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Animator.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The guided first run in the scene: the pointing hand's template and the tutorial on the
 // board's object, with what it points at and the lines it says.
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/core/GameObject.h"
 
 namespace talom::game {

@@ -1,6 +1,6 @@
-#include "app/SceneBuilderHand.h"
+#include "game/scene/SceneBuilderHand.h"
 
-#include "app/UiKit.h"
+#include "game/scene/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"

@@ -1,4 +1,4 @@
-#include "app/UiKit.h"
+#include "game/scene/UiKit.h"
 
 #include "engine/ui/Canvas.h"
 

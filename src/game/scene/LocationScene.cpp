@@ -3,7 +3,7 @@
 // scenes stage moments of a location for looking at them: a later wave with zombies on the
 // board, the explanation of an unclear exit, the rewards of a cleared location, the death panel.
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"

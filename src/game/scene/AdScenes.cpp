@@ -2,10 +2,10 @@
 // "ad-interstitial" (a full-screen house advert over the map) and "ad-rewarded" (a rewarded
 // advert counting down to its reward).
 #include "app/AppOptions.h"
-#include "app/HouseAdverts.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/HouseAdverts.h"
+#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
-#include "app/StagedPlayer.h"
+#include "game/scene/StagedPlayer.h"
 #include "engine/ads/HouseAdService.h"
 #include "game/ads/AdManager.h"
 
