@@ -4,7 +4,7 @@
 #include "server/core/Daily.h"
 #include "OnlineFixture.h"
 #include "app/AppOptions.h"
-#include "app/SceneBuilder.h"
+#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
