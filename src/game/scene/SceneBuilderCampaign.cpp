@@ -311,32 +311,35 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
 }
 
 // The daily challenge's pin in the map's upper right corner, under the header: the marker
-// (the tap target) with its name plate and a line that says how the day's run stands, and
-// the button to the day's board beside it.
+// (the tap target) on its name plate, a line that says how the day's run stands, and the
+// button to the day's board, stacked so the road and the frame stay clear.
 void BuildDailyPin(GameObject* screen, float top) {
-    GameObject* o = UiKit::Node(screen, "DailyPin", {890, top - 400}, {340, 250});
+    GameObject* o = UiKit::Node(screen, "DailyPin", {790, top - 430}, {320, 420});
     auto* daily = o->AddComponent<DailyPin>();
-    GameObject* pin = UiKit::Node(o, "Marker", {-60, 40}, {160, 200});
+    GameObject* pin = UiKit::Node(o, "Marker", {0, 90}, {160, 200});
     daily->marker = pin->AddComponent<Image>();
     daily->marker->sprite = "map/pin_daily";
     daily->marker->raycastTarget = true;
     auto* tap = pin->AddComponent<Button>();
-    GameObject* plate = UiKit::Picture(o, "Plate", {-60, -95}, {260, 70}, "ui/panel_plate")->gameObject();
+    GameObject* plate = UiKit::Picture(o, "Plate", {0, -45}, {280, 70}, "ui/panel_plate")->gameObject();
     daily->title =
-        UiKit::Label(plate, "Name", {0, 0}, {250, 64}, "DAILY", 44, FontFace::Display, UiKit::Reward());
+        UiKit::Label(plate, "Name", {0, 0}, {260, 64}, "DAILY", 44, FontFace::Display, UiKit::Reward());
     daily->title->bestFit = true;
-    daily->status = UiKit::Label(o, "Status", {-100, -165}, {340, 70}, "", 32, FontFace::Body, UiKit::Body(),
-                                 TextAlign::UpperCenter);
+    GameObject* line =
+        UiKit::Picture(o, "StatusBack", {0, -115}, {320, 60}, "", Colour(0.07f, 0.08f, 0.09f, 0.85f))
+            ->gameObject();
+    line->GetComponent<Image>()->cornerRadius = 12;
+    daily->status = UiKit::Label(o, "Status", {0, -115}, {300, 52}, "", 36, FontFace::Body, UiKit::Body());
     daily->status->bestFit = true;
     Handle<DailyPin> h(daily);
     tap->onClick.AddListener([h] {
         if (h) h->Tap();
     });
-    Button* board = UiKit::SlabButton(o, "Board", {100, 60}, {130, 130}, "", "ui/button", [h] {
+    Button* board = UiKit::SlabButton(o, "Board", {0, -190}, {240, 76}, "", "ui/button", [h] {
         if (h) h->ShowBoard();
     });
-    UiKit::Picture(board->gameObject(), "Icon", {0, 10}, {80, 80}, "icons/stats");
-    UiKit::Label(board->gameObject(), "Caption", {0, -45}, {120, 40}, "BOARD", 30, FontFace::Display,
+    UiKit::Picture(board->gameObject(), "Icon", {-80, 0}, {56, 56}, "icons/stats");
+    UiKit::Label(board->gameObject(), "Caption", {25, 0}, {150, 60}, "THE BOARD", 38, FontFace::Display,
                  UiKit::Body());
     daily->boardButton = board->gameObject();
 }
