@@ -89,6 +89,18 @@ std::string Daily::PageJson(const std::vector<DailyRow>& rows) {
     return page.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string Daily::CheckVerifierLine(const std::string& verifierLine, const std::string& date,
+                                     const std::string& salt) {
+    Json line = Json::parse(verifierLine, nullptr, false);
+    if (!line.is_object() || !line.contains("seed") || !line["seed"].is_string() ||
+        !line.contains("daily_start") || !line["daily_start"].is_boolean())
+        return "The replay could not be checked.";
+    if (line["seed"].get<std::string>() != std::to_string(SeedFor(date, salt)))
+        return "The replay was not played with the day's seed.";
+    if (!line["daily_start"].get<bool>()) return "The replay does not start from the day's starting record.";
+    return {};
+}
+
 std::optional<std::string> Daily::DecodeBase64(std::string_view text, std::size_t limit) {
     if (text.size() % 4 != 0) return std::nullopt;
     if (text.size() / 4 * 3 > limit + 2) return std::nullopt;

@@ -82,6 +82,12 @@ class Daily {
     // upload must name today's date or yesterday's (an attempt belongs to the day it began,
     // and may end after midnight) and carry its replay.
     static DailyFields ParseFields(std::string_view body, std::int64_t nowSeconds);
+    // The daily part of the verifier's verdict on a run uploaded for `date`: "" when the
+    // verifier's line (its "seed" and "daily_start") shows the run began from the day's
+    // fixed starting record with the day's seed, else the public reason it does not. The
+    // verdict on days, kills and the player is the ordinary one's.
+    static std::string CheckVerifierLine(const std::string& verifierLine, const std::string& date,
+                                         const std::string& salt);
     // Standard base64 with padding; nothing when the text is not that or decodes past `limit`.
     static std::optional<std::string> DecodeBase64(std::string_view text, std::size_t limit);
 };

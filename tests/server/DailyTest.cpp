@@ -68,6 +68,26 @@ TEST(Daily, AnAttemptBelongsToTheDayItBegan) {
     EXPECT_FALSE(Daily::ParseFields(body + "&daily=2026-12-26", justAfterMidnight).error.empty());
 }
 
+TEST(Daily, TheVerdictChecksTheDaysSeedAndItsStartingRecord) {
+    const std::string seed = std::to_string(Daily::SeedFor("2026-12-25", "salt"));
+    const std::string good = R"({"verified":true,"days":3,"seed":")" + seed + R"(","daily_start":true})";
+    EXPECT_EQ(Daily::CheckVerifierLine(good, "2026-12-25", "salt"), "");
+    struct Case {
+        std::string line, date;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{good, "2026-12-24", "The replay was not played with the day's seed."},
+             Case{R"({"seed":")" + seed + R"(","daily_start":false})", "2026-12-25",
+                  "The replay does not start from the day's starting record."},
+             Case{R"({"seed":1,"daily_start":true})", "2026-12-25", "The replay could not be checked."},
+             Case{R"({"verified":false,"reason":"cut short"})", "2026-12-25",
+                  "The replay could not be checked."},
+             Case{"not json", "2026-12-25", "The replay could not be checked."},
+         })
+        EXPECT_EQ(Daily::CheckVerifierLine(c.line, c.date, "salt"), c.reason) << c.line;
+}
+
 TEST(Daily, Base64IsReadStrictlyAndWithinItsLimit) {
     EXPECT_EQ(Daily::DecodeBase64("", 10), "");
     EXPECT_EQ(Daily::DecodeBase64("TWFu", 10), "Man");

@@ -4,7 +4,6 @@
 #include "server/core/Daily.h"
 #include "OnlineFixture.h"
 #include "app/AppOptions.h"
-#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -16,6 +15,7 @@
 #include "game/online/DailyPin.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/Replays.h"
+#include "game/scene/SceneBuilder.h"
 
 #include <httplib.h>
 
@@ -43,7 +43,8 @@ class Session {
         driver = std::make_unique<talom::test::Driver>();
         scene = SceneBuilder::Build({});
         DailyChallenge::SwitchSession = [this] { switched = true; };
-        recorder = std::make_unique<ReplayRecorder>(driver->engine(), Replays::BeginSessionFile(), 7);
+        recorder = std::make_unique<ReplayRecorder>(driver->engine(), Replays::BeginSessionFile(),
+                                                    engine::Random::Seed());
         driver->Step();
     }
     ~Session() {
@@ -72,6 +73,20 @@ class Session {
     SceneBuilder::Scene scene;
     std::unique_ptr<ReplayRecorder> recorder;
 };
+
+// The verifier's line on the replay at `path`, as the service runs it for a daily run.
+std::string Verify(const std::string& path, const std::string& date) {
+    const std::string command =
+        std::string("'") + TALOM_VERIFY_BIN + "' --daily " + date + " '" + path + "' 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
 
 class DailyFixture : public ::testing::Test {
   protected:
@@ -212,6 +227,13 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
         ASSERT_TRUE(own.StepUntil([&] { return own.d().TextOf("Page").size() > 0; }));
         EXPECT_NE(own.d().TextOf("Page").find(today), std::string::npos);
     }
+    // The verifier reads the day's seed and the fixed start off the uploaded replay.
+    std::vector<fs::path> replays;
+    for (const auto& entry : fs::directory_iterator(fs::path(DayFolder(today)) / Replays::FOLDER))
+        replays.push_back(entry.path());
+    ASSERT_EQ(replays.size(), 1u);
+    const std::string line = Verify(replays.front().string(), today);
+    EXPECT_EQ(server::Daily::CheckVerifierLine(line, today, server::ServiceOptions().dailySalt), "") << line;
     // The player's own slot, byte for byte, apart from what its own session wrote about
     // itself (its replay and the record of its sessions).
     std::map<std::string, std::string> after = OwnFiles();
