@@ -10,6 +10,7 @@
 #include "game/data/Database.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/encounter/Status.h"
 #include "game/history/RunHistory.h"
 #include "game/online/DailyChallenge.h"
 #include "game/online/DailyPin.h"
@@ -238,6 +239,65 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
     // itself (its replay and the record of its sessions).
     std::map<std::string, std::string> after = OwnFiles();
     EXPECT_EQ(after.at("talom_sav.json"), before.at("talom_sav.json"));
+}
+
+TEST_F(DailyFixture, ADeathEndsTheRunAndItStaysWithTheDayItBegan) {
+    // The run began yesterday, before midnight; the player dies after it.
+    const std::string yesterday = server::Daily::DateOf(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() -
+        86400);
+    const std::string own = engine::Files::ReadAllText(homeSave).value_or("");
+    DailyChallenge::RequestDaily(yesterday, 4242);
+    uint64_t seed = 0;
+    ASSERT_TRUE(DailyChallenge::ApplyRequest(&seed));
+    EXPECT_EQ(seed, 4242u);
+    Replays::SeedSession(seed);
+    {
+        Session daily(service.Url());
+        daily.PlayToMap();
+        daily.d().Tap("CanvasMap/BorderPanel/Map/Levels/Pin0");
+        daily.d().Advance(0.5f);
+        daily.d().Tap("Begin");
+        daily.d().Advance(2.5f);
+        ASSERT_TRUE(daily.d().IsShown("CanvasInGame"));
+        Database::Instance->GetSaveData().zombiesKilled = 3;
+        Status::AddHp(-100);
+        daily.d().Advance(3);
+        ASSERT_TRUE(daily.d().IsShown("DeathPanel"));
+        // The location's story line is read to its end.
+        for (int i = 0; i < 40 && daily.d().IsShown("CanvasDialogue"); ++i) {
+            daily.d().Tap("CanvasDialogue");
+            daily.d().Advance(0.5f);
+        }
+        daily.d().Tap("DeathPanel");
+        daily.d().Advance(2.5f);
+        EXPECT_TRUE(daily.switched);
+    }
+    // The run is kept as it ended, and marked for the upload; no fresh campaign began in it.
+    const SaveData ended =
+        Persistence::Deserialise(engine::Files::ReadAllText(Persistence::SaveFile()).value_or(""))
+            .value_or(SaveData{});
+    EXPECT_EQ(ended.zombiesKilled, 3);
+    EXPECT_EQ(DailyChallenge::ReadAttempt(DayFolder(yesterday))->state, Attempt::State::Ended);
+    ASSERT_TRUE(DailyChallenge::ApplyRequest(&seed));
+    EXPECT_EQ(engine::Files::ReadAllText(homeSave).value_or(""), own);
+    {
+        Session home(service.Url());
+        home.PlayToMap();
+        ASSERT_TRUE(home.StepUntil([&] {
+            return DailyChallenge::ReadAttempt(DayFolder(yesterday))->state == Attempt::State::Uploaded;
+        }));
+        // Today's run is still open: the one that ended belonged to yesterday.
+        EXPECT_EQ(home.Pin().GetState(), DailyPin::State::Open);
+    }
+    httplib::Client client("127.0.0.1", std::stoi(service.Url().substr(17)));
+    auto board = client.Get(("/index.php?daily_leaderboard=1&date=" + yesterday).c_str());
+    ASSERT_TRUE(board);
+    EXPECT_NE(board->body.find("\"zombies_killed\":\"3\""), std::string::npos) << board->body;
+    auto todays = client.Get("/index.php?daily_leaderboard=1");
+    ASSERT_TRUE(todays);
+    EXPECT_EQ(todays->body, "{}");
 }
 
 TEST_F(DailyFixture, WithTheServiceDownThePinSaysSoAndNothingStarts) {
