@@ -40,7 +40,8 @@ struct ServiceOptions {
     // The secret the days' seeds are made from: --daily-salt-file, else $TALOM_DAILY_SALT,
     // else the credential "daily-salt" under systemd, else a development value. Every
     // process of one service must have the same.
-    std::string dailySalt = "talom-daily-development-salt";
+    std::string dailySalt = DevelopmentDailySalt;
+    static constexpr const char* DevelopmentDailySalt = "talom-daily-development-salt";
 
     // Largest request body accepted; longer ones get 413.
     static constexpr std::size_t MaxBodyBytes = 8192;

@@ -111,6 +111,10 @@ void DailyChallenge::RequestHome() {
     if (SwitchSession) SwitchSession();
 }
 
+bool DailyChallenge::CanSwitch() {
+    return static_cast<bool>(SwitchSession);
+}
+
 bool DailyChallenge::ApplyRequest(uint64_t* sessionSeed) {
     if (sessionSeed) *sessionSeed = 0;
     if (!request) return false;

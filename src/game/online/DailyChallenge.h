@@ -53,6 +53,9 @@ class DailyChallenge {
     // campaign. The session then ends through SwitchSession.
     static void RequestDaily(const std::string& date, uint64_t seed);
     static void RequestHome();
+    // True when this program can play a daily run: its loop builds sessions anew (a
+    // screenshot, the bot or a check cannot).
+    static bool CanSwitch();
     // True while a switch is asked for and not yet applied.
     static bool SwitchRequested() { return request.has_value(); }
     // Applies the switch asked for, before the next session is built: points the save file

@@ -46,9 +46,11 @@ void DailyPin::OnEnable() {
         Show(State::Playing);
         return;
     }
-    const std::string date = BoardDate();
-    Show(Used(DailyChallenge::ReadAttempt(DailyChallenge::FolderOf(HomeSave(), date))) ? State::Used
-                                                                                       : State::Open);
+    const std::optional<Attempt> attempt =
+        DailyChallenge::ReadAttempt(DailyChallenge::FolderOf(HomeSave(), BoardDate()));
+    Show(Used(attempt) ? State::Used : State::Open);
+    // A run left when the game was closed goes on where it was.
+    if (attempt && status && state == State::Open) status->text = "Today's run: tap to go on";
     UploadEnded();
 }
 
@@ -116,7 +118,7 @@ void DailyPin::Tap() {
         break;
     }
     Sound(&AudioManager::PlayUIButton);
-    if (!WebService::Instance) {
+    if (!WebService::Instance || !DailyChallenge::CanSwitch()) {
         Show(State::Down);
         return;
     }

@@ -316,26 +316,27 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
 void BuildDailyPin(GameObject* screen, float top) {
     GameObject* o = UiKit::Node(screen, "DailyPin", {790, top - 430}, {320, 420});
     auto* daily = o->AddComponent<DailyPin>();
-    GameObject* pin = UiKit::Node(o, "Marker", {0, 90}, {160, 200});
+    GameObject* pin = UiKit::Node(o, "DailyMarker", {0, 90}, {160, 200});
     daily->marker = pin->AddComponent<Image>();
     daily->marker->sprite = "map/pin_daily";
     daily->marker->raycastTarget = true;
     auto* tap = pin->AddComponent<Button>();
-    GameObject* plate = UiKit::Picture(o, "Plate", {0, -45}, {280, 70}, "ui/panel_plate")->gameObject();
+    GameObject* plate = UiKit::Picture(o, "DailyPlate", {0, -45}, {280, 70}, "ui/panel_plate")->gameObject();
     daily->title =
         UiKit::Label(plate, "Name", {0, 0}, {260, 64}, "DAILY", 44, FontFace::Display, UiKit::Reward());
     daily->title->bestFit = true;
     GameObject* line =
-        UiKit::Picture(o, "StatusBack", {0, -115}, {320, 60}, "", Colour(0.07f, 0.08f, 0.09f, 0.85f))
+        UiKit::Picture(o, "DailyStatusBack", {0, -115}, {320, 60}, "", Colour(0.07f, 0.08f, 0.09f, 0.85f))
             ->gameObject();
     line->GetComponent<Image>()->cornerRadius = 12;
-    daily->status = UiKit::Label(o, "Status", {0, -115}, {300, 52}, "", 36, FontFace::Body, UiKit::Body());
+    daily->status =
+        UiKit::Label(o, "DailyStatus", {0, -115}, {300, 52}, "", 36, FontFace::Body, UiKit::Body());
     daily->status->bestFit = true;
     Handle<DailyPin> h(daily);
     tap->onClick.AddListener([h] {
         if (h) h->Tap();
     });
-    Button* board = UiKit::SlabButton(o, "Board", {0, -190}, {240, 76}, "", "ui/button", [h] {
+    Button* board = UiKit::SlabButton(o, "DailyBoard", {0, -190}, {240, 76}, "", "ui/button", [h] {
         if (h) h->ShowBoard();
     });
     UiKit::Picture(board->gameObject(), "Icon", {-80, 0}, {56, 56}, "icons/stats");

@@ -14,6 +14,7 @@
 #include "game/history/RunHistory.h"
 #include "game/online/DailyChallenge.h"
 #include "game/online/DailyPin.h"
+#include "game/online/WebService.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/Replays.h"
 #include "game/scene/SceneBuilder.h"
@@ -143,11 +144,11 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
         before = OwnFiles();
         DailyPin& pin = own.Pin();
         EXPECT_EQ(pin.GetState(), DailyPin::State::Open);
-        EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/Status"), "Today's run: tap to start");
-        own.d().Tap("CanvasMap/DailyPin/Marker");
+        EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/DailyStatus"), "Today's run: tap to start");
+        own.d().Tap("CanvasMap/DailyPin/DailyMarker");
         EXPECT_EQ(pin.GetState(), DailyPin::State::Asking);
         // A second tap while the seed is on its way starts nothing twice.
-        own.d().Tap("CanvasMap/DailyPin/Marker");
+        own.d().Tap("CanvasMap/DailyPin/DailyMarker");
         ASSERT_TRUE(own.StepUntil([&] { return own.switched; }));
         // Nothing of the player's own was written on the way.
         EXPECT_EQ(Database::Instance->GetSaveData().day, 6);
@@ -169,7 +170,7 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
         EXPECT_EQ(start.money, 100);
         daily.PlayToMap();
         EXPECT_TRUE(daily.d().IsShown("CanvasMap/BorderPanel/Map/Levels/Pin0"));
-        EXPECT_EQ(daily.d().TextOf("CanvasMap/DailyPin/Plate/Name"), "DAILY " + today);
+        EXPECT_EQ(daily.d().TextOf("CanvasMap/DailyPin/DailyPlate/Name"), "DAILY " + today);
         // The daily run starts: the first location is entered.
         daily.d().Tap("CanvasMap/BorderPanel/Map/Levels/Pin0");
         daily.d().Advance(0.5f);
@@ -193,13 +194,13 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
         daily.PlayToMap();
         EXPECT_EQ(daily.Pin().GetState(), DailyPin::State::Playing);
         // Ending it takes two taps; one alone lapses.
-        daily.d().Tap("CanvasMap/DailyPin/Marker");
+        daily.d().Tap("CanvasMap/DailyPin/DailyMarker");
         EXPECT_EQ(daily.Pin().GetState(), DailyPin::State::ConfirmEnd);
         daily.d().Advance(DailyPin::CONFIRM_SECONDS + 0.5f);
         EXPECT_EQ(daily.Pin().GetState(), DailyPin::State::Playing);
         EXPECT_FALSE(daily.switched);
-        daily.d().Tap("CanvasMap/DailyPin/Marker");
-        daily.d().Tap("CanvasMap/DailyPin/Marker");
+        daily.d().Tap("CanvasMap/DailyPin/DailyMarker");
+        daily.d().Tap("CanvasMap/DailyPin/DailyMarker");
         EXPECT_TRUE(daily.switched);
     }
     EXPECT_EQ(DailyChallenge::ReadAttempt(DayFolder(today))->state, Attempt::State::Ended);
@@ -215,7 +216,7 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
             return DailyChallenge::ReadAttempt(DayFolder(today))->state == Attempt::State::Uploaded;
         }));
         EXPECT_EQ(own.Pin().GetState(), DailyPin::State::Used);
-        EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/Status"), "Today's run is used: see the board");
+        EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/DailyStatus"), "Today's run is used: see the board");
         httplib::Client client("127.0.0.1", std::stoi(service.Url().substr(17)));
         auto board = client.Get("/index.php?daily_leaderboard=1");
         ASSERT_TRUE(board);
@@ -224,7 +225,7 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
         EXPECT_EQ((*json)["1"]["user_name"], "Ana");
         EXPECT_EQ((*json)["1"]["days"], "1");
         // A tap on the used pin opens the day's board.
-        own.d().Tap("CanvasMap/DailyPin/Marker");
+        own.d().Tap("CanvasMap/DailyPin/DailyMarker");
         ASSERT_TRUE(own.StepUntil([&] { return own.d().TextOf("Page").size() > 0; }));
         EXPECT_NE(own.d().TextOf("Page").find(today), std::string::npos);
     }
@@ -306,14 +307,54 @@ TEST_F(DailyFixture, WithTheServiceDownThePinSaysSoAndNothingStarts) {
     down.Stop();
     Session own(url);
     own.PlayToMap();
-    own.d().Tap("CanvasMap/DailyPin/Marker");
+    own.d().Tap("CanvasMap/DailyPin/DailyMarker");
     ASSERT_TRUE(own.StepUntil([&] { return own.Pin().GetState() != DailyPin::State::Asking; }));
     EXPECT_EQ(own.Pin().GetState(), DailyPin::State::Down);
-    EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/Status"), "The service is down: no daily run now");
+    EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/DailyStatus"), "The service is down: no daily run now");
     own.d().Advance(3);
     EXPECT_FALSE(own.switched);
     EXPECT_FALSE(DailyChallenge::SwitchRequested());
     EXPECT_FALSE(fs::exists(folder / DailyChallenge::FOLDER));
+}
+
+TEST_F(DailyFixture, AnEndedRunWaitsForTheServiceAndGoesUpWhenItAnswers) {
+    const std::string today = Today();
+    DailyChallenge::RequestDaily(today, 77);
+    uint64_t seed = 0;
+    ASSERT_TRUE(DailyChallenge::ApplyRequest(&seed));
+    ASSERT_TRUE(engine::Files::MakeDirs(Replays::Folder()));
+    ASSERT_TRUE(engine::Files::WriteAllTextAtomic(Replays::Folder() + "/run.replay", "replay bytes"));
+    DailyChallenge::EndAttempt();
+    ASSERT_TRUE(DailyChallenge::ApplyRequest(&seed));
+    {
+        TestService down;
+        const std::string url = down.Url();
+        down.Stop();
+        Session home(url);
+        home.PlayToMap();
+        home.d().Advance(1);
+        EXPECT_TRUE(home.StepUntil([&] { return WebService::Instance->InFlightCount() == 0; }));
+        // Used all the same: the day's one run is over, whether or not the board has it yet.
+        EXPECT_EQ(home.Pin().GetState(), DailyPin::State::Used);
+    }
+    EXPECT_EQ(DailyChallenge::ReadAttempt(DayFolder(today))->state, Attempt::State::Ended);
+    {
+        Session home(service.Url());
+        home.PlayToMap();
+        ASSERT_TRUE(home.StepUntil([&] {
+            return DailyChallenge::ReadAttempt(DayFolder(today))->state == Attempt::State::Uploaded;
+        }));
+    }
+    // Seen again, it is not sent twice.
+    const int posts = service.Posts();
+    {
+        Session home(service.Url());
+        home.PlayToMap();
+        home.d().Advance(1);
+        EXPECT_TRUE(home.StepUntil([&] { return WebService::Instance->InFlightCount() == 0; }));
+    }
+    // Only the map's upload indicator posted, with the player's own run.
+    EXPECT_EQ(service.Posts(), posts + 1);
 }
 
 TEST(DailyChallenge, TheStartingRecordIsTheSameForEveryoneButTheirIdentity) {
