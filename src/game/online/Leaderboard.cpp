@@ -47,6 +47,7 @@ void Leaderboard::_ShowUserInfo(const engine::Json& record) {
 
 void Leaderboard::UpdatePage(int newPage) {
     page = newPage < 1 ? 1 : newPage;
+    if (heading) heading->text = dailyDate.empty() ? "LEADERBOARD" : "DAILY RUN";
     if (textPage)
         textPage->text = dailyDate.empty() ? "Page " + std::to_string(page)
                                            : "Daily " + dailyDate + " \u00b7 Page " + std::to_string(page);

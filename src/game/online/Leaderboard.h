@@ -27,6 +27,8 @@ class Leaderboard : public engine::Component {
     engine::GameObject* leaderboardPanel = nullptr;
     engine::GameObject* loadingIndicator = nullptr;
     QueryMessage* queryMessage = nullptr;
+    // The panel's heading: "LEADERBOARD", or "DAILY RUN" on a day's board.
+    engine::Text* heading = nullptr;
     // "Page {0}" or "You".
     engine::Text* textPage = nullptr;
     UserInfo* userInfo = nullptr;
