@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace talom::test {
 
@@ -21,7 +22,7 @@ int RunTalom(const std::string& args) {
 } // namespace
 
 TEST(Screenshot, WritesTheWholeCanvasWithoutADisplay) {
-    std::string out = ::testing::TempDir() + "talom_shot.png";
+    std::string out = ::testing::TempDir() + "talom_shot_" + std::to_string(::getpid()) + ".png";
     std::filesystem::remove(out);
     ASSERT_EQ(RunTalom("--screenshot '" + out + "' --scene engine-demo --frames 3"), 0);
     SDL_Surface* png = IMG_Load(out.c_str());
@@ -39,7 +40,7 @@ TEST(Screenshot, WritesTheWholeCanvasWithoutADisplay) {
 }
 
 TEST(Screenshot, RefusesAnUnknownSceneOrAnUnwritableFile) {
-    std::string out = ::testing::TempDir() + "talom_shot_missing.png";
+    std::string out = ::testing::TempDir() + "talom_shot_missing_" + std::to_string(::getpid()) + ".png";
     std::filesystem::remove(out);
     EXPECT_EQ(RunTalom("--screenshot '" + out + "' --scene no-such-scene"), 2);
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -53,7 +54,8 @@ TEST(Screenshot, ListsItsScenes) {
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    while (std::fgets(buf, sizeof buf, pipe))
+        out += buf;
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_NE(out.find("engine-demo\n"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace talom::test {
@@ -78,7 +79,7 @@ TEST_F(SdlRenderer, PreserveAspectFitsTheSpriteInsideItsBox) {
 
 TEST_F(SdlRenderer, PngSpritesAreDrawnWithTheirOwnPixels) {
     // A 4 x 2 PNG: left half green, right half blue, in an asset folder of the test's own.
-    std::string dir = ::testing::TempDir() + "talom_png_sprite";
+    std::string dir = ::testing::TempDir() + "talom_png_sprite_" + std::to_string(::getpid());
     std::system(("mkdir -p " + dir + "/art/test").c_str());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
@@ -97,7 +98,7 @@ TEST_F(SdlRenderer, PngSpritesAreDrawnWithTheirOwnPixels) {
 
 TEST_F(SdlRenderer, OnlyAnOpaquePictureAtFullAlphaHidesWhatIsUnderIt) {
     // Two PNGs of 64 x 64: one wholly green, one green with a see-through right half.
-    std::string dir = ::testing::TempDir() + "talom_opaque_sprite";
+    std::string dir = ::testing::TempDir() + "talom_opaque_sprite_" + std::to_string(::getpid());
     std::system(("mkdir -p " + dir + "/art/test").c_str());
     for (bool holed : {false, true}) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -152,7 +153,7 @@ TEST_F(SdlRenderer, AMissingSpriteIsAMagentaPlaceholderReportedOnce) {
 }
 
 TEST_F(SdlRenderer, DamagedSpriteFilesArePlaceholdersNotCrashes) {
-    std::string dir = ::testing::TempDir() + "talom_damaged_art";
+    std::string dir = ::testing::TempDir() + "talom_damaged_art_" + std::to_string(::getpid());
     std::system(("mkdir -p " + dir + "/art/bad").c_str());
     std::system(("printf 'not a picture at all' > " + dir + "/art/bad/garbage.svg").c_str());
     std::system(("printf '\\211PNG\\r\\n\\032\\n\\0\\0' > " + dir + "/art/bad/truncated.png").c_str());
@@ -401,7 +402,7 @@ TEST(CanvasView, LetterboxKeepsTheCanvasWholeAndCentred) {
 }
 
 TEST(Assets, FindsFilesUnderTheRootsAndNeverOutsideThem) {
-    std::string dir = ::testing::TempDir() + "talom_assets_test";
+    std::string dir = ::testing::TempDir() + "talom_assets_test_" + std::to_string(::getpid());
     std::string file = dir + "/art/x.txt";
     std::system(("mkdir -p " + dir + "/art && echo hi > " + file + " && echo '{}' > " + dir + "/fonts.json").c_str());
     setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);

@@ -21,7 +21,9 @@ bool LongPress::Due() {
         pressing = false;
         return false;
     }
-    held += Time::deltaTime;
+    // Held in the player's seconds: at a faster animation speed more steps run a second, and
+    // a press must not come due sooner for it.
+    held += Time::timeScale > 0 ? Time::deltaTime / Time::timeScale : 0;
     // The window keeps drawing while a press is timed, though nothing else moves.
     if (Engine* engine = Engine::Current()) engine->RequestFrame();
     long frames = Engine::Current() ? Engine::Current()->TickCount() - sinceTick : MIN_FRAMES;

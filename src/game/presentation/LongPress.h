@@ -6,7 +6,8 @@ namespace talom::game {
 
 class LongPress {
   public:
-    // How long a press must be held, and how far it may wander (canvas units), to inspect.
+    // How long a press must be held (real seconds, at any animation speed), and how far it may
+    // wander (canvas units), to inspect.
     static constexpr float SECONDS = 0.4f;
     static constexpr float STILL_DISTANCE = 24.0f;
     // A press held over a few frames at least: a tap in a sped-up game (many steps in one

@@ -5,6 +5,7 @@
 #include "game/data/SOTrader.h"
 #include "game/encounter/TargetSlot.h"
 #include "game/presentation/CanvasInfo.h"
+#include "engine/core/Time.h"
 
 namespace talom::game::test {
 
@@ -78,6 +79,24 @@ TEST_F(InspectTest, AShortPressOrADragIsNoInspection) {
     d().PointerUp();
     EXPECT_FALSE(PopupShown());
     EXPECT_EQ(zombie->HP(), 3);
+}
+
+// The hold is the player's time: at twice the animation speed, a press of a fifth of a second
+// still only lifts the card, and a press of half a second opens the popup.
+TEST_F(InspectTest, TheHoldIsTimedInRealSecondsAtAnyAnimationSpeed) {
+    Start(TestLevel(2), {}, 20, 10);
+    Deal(0, Zombie("Z-01", 5, 3), true);
+    Settle();
+    AddToHand("WM-01");
+    d().Advance(0.6f);
+    engine::Time::timeScale = 2;
+    Hold(GrabPoint(0), 0.25f);
+    EXPECT_FALSE(PopupShown());
+    d().Tap(engine::Vec2(1000, 1200)); // put the lifted card back
+    d().Advance(0.6f);
+    Hold(GrabPoint(0), 0.5f);
+    EXPECT_TRUE(PopupShown());
+    engine::Time::timeScale = 1;
 }
 
 TEST_F(InspectTest, HoldingABoardZombieShowsItsRolledNumbersAndTapsNothing) {
