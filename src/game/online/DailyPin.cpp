@@ -85,7 +85,7 @@ void DailyPin::Show(State next) {
         status->text = "The service is down: no daily run now";
         break;
     case State::Used:
-        status->text = "Today's run is used: see the board";
+        status->text = "Used today: see the board";
         break;
     case State::Playing:
         status->text = "Tap to end the daily run";
@@ -194,12 +194,12 @@ void DailyPin::UploadEnded() {
         WebService::Instance->PostForm(std::move(*form),
                                        [self, folder, a = *attempt](long code, std::string) mutable {
                                            if (self) std::erase(self->uploading, folder);
-                                           // Refused for good (a day too old, a replay too large): kept here,
-                                           // never sent again. No answer or a failure of the service: it goes
-                                           // up the next time.
+                                           // Refused for good by the service's checks (400: a day too old, a
+                                           // replay over its size): kept here, never sent again. No answer,
+                                           // or any other status: it goes up the next time.
                                            if (code == 200)
                                                a.state = Attempt::State::Uploaded;
-                                           else if (code >= 400 && code < 500 && code != 429)
+                                           else if (code == 400)
                                                a.state = Attempt::State::Refused;
                                            else
                                                return;

@@ -310,11 +310,13 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
     return pin;
 }
 
-// The daily challenge's pin in the map's upper right corner, under the header: the marker
+// The daily challenge's pin in the map's upper right part: the marker
 // (the tap target) on its name plate, a line that says how the day's run stands, and the
 // button to the day's board, stacked so the road and the frame stay clear.
-void BuildDailyPin(GameObject* screen, float top) {
-    GameObject* o = UiKit::Node(screen, "DailyPin", {790, top - 430}, {320, 420});
+void BuildDailyPin(GameObject* screen) {
+    // Below the leaderboard and upload buttons, which keep their place with or without the
+    // banner band.
+    GameObject* o = UiKit::Node(screen, "DailyPin", {790, 1270}, {320, 420});
     auto* daily = o->AddComponent<DailyPin>();
     GameObject* pin = UiKit::Node(o, "DailyMarker", {0, 90}, {160, 200});
     daily->marker = pin->AddComponent<Image>();
@@ -375,7 +377,7 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
         return BuildMapTemplate(parent, map, scale);
     };
     BuildMapHeader(screen, canvas, bannerBand ? SCREEN.y - BANNER_BAND : SCREEN.y);
-    BuildDailyPin(screen, bannerBand ? SCREEN.y - BANNER_BAND : SCREEN.y);
+    BuildDailyPin(screen);
     Handle<CanvasMap> h(canvas);
     IconButton(screen, "Home", {185, 100}, "icons/home", "HOME", [h] {
         if (h) h->GoToHome();

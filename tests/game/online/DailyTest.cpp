@@ -216,7 +216,7 @@ TEST_F(DailyFixture, ThePinStartsTheDaysRunInItsOwnSlotAndEndingItBringsThePlaye
             return DailyChallenge::ReadAttempt(DayFolder(today))->state == Attempt::State::Uploaded;
         }));
         EXPECT_EQ(own.Pin().GetState(), DailyPin::State::Used);
-        EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/DailyStatus"), "Today's run is used: see the board");
+        EXPECT_EQ(own.d().TextOf("CanvasMap/DailyPin/DailyStatus"), "Used today: see the board");
         httplib::Client client("127.0.0.1", std::stoi(service.Url().substr(17)));
         auto board = client.Get("/index.php?daily_leaderboard=1");
         ASSERT_TRUE(board);
