@@ -23,6 +23,9 @@ struct AppOptions {
     bool debug = false;           // --debug
     std::string leaderboardUrl;   // --leaderboard URL
     bool noAds = false;           // --no-ads
+    // The game opens on the leaderboard (coming back from a run watched there): 0 no, 1 with
+    // every run, 2 with verified runs only. A session's replay notes it among its switches.
+    int leaderboardOnStart = 0;
     int exitAfterFrames = 0;
     bool autoplay = false;  // --autoplay: the bot plays whole campaigns
     int days = 0;           // --days N: a campaign ends on day N (0: at death)

@@ -2,7 +2,6 @@
 
 #include "app/Autoplay.h"
 #include "app/ContentFolders.h"
-#include "game/scene/ReplayApp.h"
 #include "app/SceneRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -18,9 +17,11 @@
 #include "game/history/RunRecord.h"
 #include "game/history/StatsPanel.h"
 #include "game/online/DailyChallenge.h"
+#include "game/online/ReplayWatch.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
 #include "game/screens/Application.h"
 #include "game/settings/SettingsManager.h"
 
@@ -85,6 +86,7 @@ void BindFullscreenSetting(SdlPlatform& platform, const AppOptions& options) {
 }
 
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file);
+
 std::unique_ptr<SdlPlatform> OpenGameWindow(const AppOptions& options, const char* withoutDisplay);
 
 // The game itself (not a staged screen) is recorded, unless --no-record says otherwise.
@@ -239,10 +241,14 @@ int GameLoop::RunWindow(const AppOptions& options) {
 
     int code = 0;
     // A run's "WATCH" ends the session: its replay plays in this window, then the game
-    // comes back in a new session. So does going into the daily run and back.
+    // comes back in a new session. A run watched from the leaderboard comes back to it. So
+    // does going into the daily run and back.
+    std::shared_ptr<const game::ReplayFile> fetched;
+    WatchReturn back;
     for (std::optional<game::RunRecord> watch = game::RunRecord{};
-         watch || game::DailyChallenge::SwitchRequested();) {
+         watch || fetched || game::DailyChallenge::SwitchRequested();) {
         watch.reset();
+        fetched.reset();
         if (game::DailyChallenge::SwitchRequested()) {
             uint64_t seed = 0;
             game::DailyChallenge::ApplyRequest(&seed);
@@ -251,6 +257,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
         {
             Engine engine;
             platform->Attach(engine);
+            std::exchange(back, WatchReturn{}).Restore();
             if (!BuildScene(options, engine, platform.get())) {
                 code = 2;
                 break;
@@ -268,7 +275,19 @@ int GameLoop::RunWindow(const AppOptions& options) {
                 };
                 game::DailyChallenge::SwitchSession = [] { game::Application::Quit(); };
             }
+            // Noted in this session's switches (Record); the next session starts as usual.
+            AppOptions::Current().leaderboardOnStart = 0;
+            game::ReplayWatch::PlayReplay = [&](std::shared_ptr<const game::ReplayFile> replay) {
+                fetched = std::move(replay);
+                back = WatchReturn::Now();
+                game::Application::Quit();
+            };
             WindowRun(options, *platform, engine, startCounter).Run();
+        }
+        if (fetched) {
+            if (!ShowReplay(*platform, *fetched)) break;
+            game::Replays::SeedSession(Random::FreshSeed());
+            continue;
         }
         if (game::DailyChallenge::SwitchRequested()) continue;
         if (!watch) break;
@@ -435,100 +454,20 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
 }
 
 namespace {
-// What the viewer of a replay asked for with the keys.
-struct ReplayControls {
-    bool paused = false;
-    float speed = 1;
-    bool close = false;
-
-    // Reads the window's queued input: keys steer the playback, the rest is not the game's.
-    void Read() {
-        for (const InputEvent& e : Input::TakeQueued()) {
-            // Closed on the release, so the key's release does not reach the game coming back.
-            if (e.kind == InputEvent::Kind::KeyUp && (e.key == Key::Escape || e.key == KeyFromChar('q')))
-                close = true;
-            if (e.kind != InputEvent::Kind::KeyDown) continue;
-            if (e.key == Key::Space)
-                paused = !paused;
-            else if (e.key == KeyFromChar('1'))
-                speed = 1, paused = false;
-            else if (e.key == KeyFromChar('4'))
-                speed = 4, paused = false;
-            else if (e.key == KeyFromChar('6') || e.key == KeyFromChar('f'))
-                speed = 16, paused = false;
-        }
-    }
-    std::string Speed() const {
-        if (paused) return "paused";
-        return speed == 1   ? std::string("1\u00d7")
-               : speed == 4 ? std::string("4\u00d7")
-                            : std::string("16\u00d7");
-    }
-};
-
-// Says how a session played (on the terminal): as recorded to its end, or its first difference.
-bool Tell(const game::ReplayPlayer& player, std::size_t i, std::size_t sessions) {
-    if (!player.firstProblem().empty())
-        std::fprintf(stderr, "talom: session %zu did not play as recorded: %s\n", i + 1,
-                     player.firstProblem().c_str());
-    else if (player.Done() && player.AllMatched())
-        std::printf("session %zu of %zu: played to its end, every save as recorded\n", i + 1, sessions);
-    std::fflush(stdout);
-    return true;
-}
-
 // Shows a replay in the window, session after session; false when the window was closed.
 bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
-    // The recorded sessions' switches are theirs: the player's come back afterwards.
-    const AppOptions kept = AppOptions::Current();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    long total = 0, before = 0;
-    for (const auto& s : file.segments)
-        total += std::max(1L, s.steps);
-    ReplayControls controls;
-    bool closed = false;
-    const std::size_t sessions = file.segments.size();
-    for (std::size_t i = 0; i < sessions && !controls.close; ++i) {
-        const game::ReplaySegment& segment = file.segments[i];
-        game::ReplaySandbox sandbox(segment);
-        Engine engine;
-        platform.Attach(engine);
-        ReplayApp::BuildGame(engine, segment);
-        ReplayOverlay overlay = ReplayApp::BuildOverlay(engine);
-        game::ReplayPlayer player(engine, segment);
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool over = false, told = false;
-        while (!controls.close) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            platform.PumpEvents();
-            if (platform.quitRequested()) controls.close = closed = true;
-            controls.Read();
-            over = player.Done();
-            // How the session played, said once, as soon as its end is on the screen.
-            if (over && !told) told = Tell(player, i, sessions);
-            // The last session's end stays on screen until the viewer closes it.
-            if (over && i + 1 < sessions) break;
-            const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
-            last = now;
-            Time::timeScale = controls.paused || over ? 0.f : controls.speed;
-            std::string caption = "Replay  " + controls.Speed() + "   session " + std::to_string(i + 1) +
-                                  " of " + std::to_string(sessions);
-            if (game::Database::Instance) {
-                const game::SaveData& record = game::Database::Instance->GetSaveData();
-                caption += "   day " + std::to_string(record.day) + "   kills " +
-                           std::to_string(record.zombiesKilled);
-            }
-            caption += over ? "   (the end: Escape closes)" : "   Space, 1, 4, 6, Escape";
-            const long done = before + std::min<long>(Time::frameCount, std::max(1L, segment.steps));
-            overlay.Show(static_cast<float>(done) / static_cast<float>(total), caption);
-            engine.Tick(dt);
-            PaceFrame(platform, now, freq);
-        }
-        before += std::max(1L, segment.steps);
-        if (!told) Tell(player, i, sessions);
+    ReplayViewer viewer(file, [&platform](Engine& engine) { platform.Attach(engine); });
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        platform.PumpEvents();
+        if (platform.quitRequested()) return false;
+        const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
+        last = now;
+        if (!viewer.Frame(dt)) return true;
+        PaceFrame(platform, now, freq);
     }
-    AppOptions::Current() = kept;
-    return !closed;
 }
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
-#include "game/scene/ReplayApp.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -13,20 +12,30 @@
 #include "game/data/Persistence.h"
 #include "game/history/RunHistory.h"
 #include "game/history/RunRecord.h"
+#include "game/online/LeaderboardEntry.h"
+#include "game/online/ReplayWatch.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/screens/Application.h"
 #include "support/Driver.h"
+#include "support/FakeWeb.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 namespace talom::test {
 
@@ -297,5 +306,184 @@ TEST_F(ReplayTest, TheVerifierExecutableJudgesAReplayOnItsOwn) {
     }
 }
 #endif
+
+namespace {
+
+// The first object of that name the player can see, anywhere in the scene; null if none.
+GameObject* ShownNamed(GameObject* under, const std::string& name) {
+    if (under->name == name && under->activeInHierarchy()) return under;
+    for (auto& child : under->children())
+        if (GameObject* found = ShownNamed(child.get(), name)) return found;
+    return nullptr;
+}
+
+// Steps frames, letting real time pass for the network, until `done` or five seconds ran out.
+bool StepUntil(Driver& d, const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        d.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// Every file under a folder with what it holds.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out[e.path().string()] = Files::ReadAllText(e.path().string()).value_or("");
+    return out;
+}
+
+} // namespace
+
+// A bot's campaign, recorded and served by the leaderboard as a verified run: the player
+// opens the leaderboard on the title, taps the row and WATCH, and the replay plays in the
+// viewer to the days it recorded, then BACK closes it. Watching changes none of the player's
+// files, the player's own replay keeps the fetch as one short line (and still plays again
+// alike), and the game comes back to the leaderboard with its filter.
+TEST_F(ReplayTest, AVerifiedRunIsWatchedFromTheLeaderboardToItsRecordedDays) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    const std::string served = *Files::ReadAllText(PlaySession(21, 300, {}));
+    const ReplayFile recorded = *ReplayFile::Read(served);
+    const int recordedDays = recorded.segments.back().day;
+    ASSERT_GE(recordedDays, 2) << "a campaign worth watching";
+
+    // The watcher: a player of their own, in a folder of their own.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    game::SaveData me = game::Globals::FreshSaveData();
+    me.name = "Watcher";
+    me.isTutorialDone = true;
+    ASSERT_TRUE(Persistence::Save(me));
+    const std::string handle = "5eed00000000a001";
+    FakeWeb web([&](const std::string& q) -> FakeWeb::Answer {
+        if (q == "replay=" + handle) return {200, served, "application/octet-stream"};
+        if (q.starts_with("leaderboard=")) {
+            nlohmann::ordered_json row = {{"id", "1"},
+                                          {"rank", "1"},
+                                          {"user_id", handle},
+                                          {"user_name", "Bot"},
+                                          {"days", std::to_string(recordedDays)},
+                                          {"zombies_killed", "1"},
+                                          {"verified", "true"},
+                                          {"verify_state", "verified"},
+                                          {"verify_reason", ""},
+                                          {"watchable", "true"}};
+            return {200, nlohmann::ordered_json{{"1", row}}.dump()};
+        }
+        return {200, "{}"};
+    });
+    const app::AppOptions options = app::AppOptions::Current();
+    app::AppOptions::Current().leaderboardUrl = web.Url();
+
+    std::shared_ptr<const ReplayFile> fetched;
+    app::WatchReturn back;
+    std::string ownReplay;
+    {
+        Driver d;
+        game::Replays::SeedSession(5);
+        app::ReplayApp::BuildGame(d.engine(), ReplaySegment{});
+        auto recording = app::ReplayApp::Record(d.engine());
+        ownReplay = recording->path();
+        // As the game's window binds it.
+        game::ReplayWatch::PlayReplay = [&](std::shared_ptr<const ReplayFile> replay) {
+            fetched = std::move(replay);
+            back = app::WatchReturn::Now();
+            game::Application::Quit();
+        };
+        d.Advance(2);
+        // What is new in this version comes first for a named player: a tap closes it.
+        if (GameObject* notes = ShownNamed(d.root(), "ReleaseNotes")) {
+            d.Tap(Driver::CentreOf(notes));
+            d.Advance(1);
+        }
+        GameObject* button = ShownNamed(d.root(), "LeaderboardButton");
+        ASSERT_TRUE(button);
+        d.Tap(Driver::CentreOf(button));
+        GameObject* row = nullptr;
+        ASSERT_TRUE(StepUntil(d,
+                              [&] {
+                                  GameObject* list = d.Find("RowList");
+                                  row = list && list->childCount() > 0 ? list->GetChild(0) : nullptr;
+                                  return row != nullptr;
+                              }))
+            << "asked: " << web.Queries().size() << " shown: " << d.IsShown("Leaderboard") << " url "
+            << web.Url();
+        ASSERT_TRUE(row->GetComponent<game::LeaderboardEntry>()->verifiedMark->activeInHierarchy());
+        d.Tap(Driver::CentreOf(row));
+        d.Advance(0.4f);
+        d.Tap("WatchRun");
+        ASSERT_TRUE(StepUntil(d, [&] { return fetched != nullptr; }));
+        EXPECT_TRUE(game::Application::quitRequested) << "the session ends for the replay";
+        EXPECT_TRUE(back.leaderboard);
+    }
+    EXPECT_EQ(web.Asked("replay="), 1);
+    ASSERT_EQ(fetched->segments.size(), recorded.segments.size());
+
+    // The player's own replay: the fetch is one short line, and the session plays again alike.
+    const ReplayFile own = Read(ownReplay);
+    ASSERT_EQ(own.segments.size(), 1u);
+    std::size_t replies = 0;
+    for (const ReplayEvent& e : own.segments[0].events)
+        if (e.kind == ReplayEvent::Kind::Reply) {
+            ++replies;
+            EXPECT_LT(e.text.size(), 1024u) << "a reply kept whole in the player's replay";
+        }
+    EXPECT_GE(replies, 2u) << "the page and the fetch";
+    EXPECT_LT(Files::ReadAllText(ownReplay)->size(), served.size());
+    EXPECT_TRUE(Verify(own).ok) << Lines(Verify(own));
+
+    // The viewer plays it to its end, at 16x, and the strip shows the days as they pass.
+    const auto filesBefore = FilesUnder(folder);
+    int lastDayShown = -1;
+    {
+        app::ReplayViewer viewer(*fetched);
+        viewer.controls.speed = 16;
+        for (int frame = 0; frame < 200000 && !viewer.AtEnd(); ++frame) {
+            ASSERT_TRUE(viewer.Frame(0.05f));
+            const std::size_t at = viewer.caption().find("   day ");
+            if (at != std::string::npos) lastDayShown = std::atoi(viewer.caption().c_str() + at + 7);
+        }
+        ASSERT_TRUE(viewer.AtEnd());
+        ASSERT_TRUE(viewer.Frame(0.05f));
+        const std::size_t at = viewer.caption().find("   day ");
+        ASSERT_NE(at, std::string::npos) << viewer.caption();
+        lastDayShown = std::atoi(viewer.caption().c_str() + at + 7);
+        EXPECT_NE(viewer.caption().find("(the end)"), std::string::npos) << viewer.caption();
+        // BACK on the strip closes it.
+        Input::QueuePointerDown({1000, 46});
+        Input::QueuePointerUp({1000, 46});
+        EXPECT_FALSE(viewer.Frame(0.05f));
+    }
+    EXPECT_EQ(lastDayShown, recordedDays);
+    EXPECT_EQ(FilesUnder(folder), filesBefore) << "watching touched the player's files";
+    EXPECT_EQ(app::AppOptions::Current().leaderboardUrl, web.Url()) << "the player's switches come back";
+
+    // And the game comes back to the leaderboard with its filter, in a session that is
+    // recorded as opening there, so it plays again alike.
+    std::string returned;
+    {
+        Driver d;
+        back.verifiedOnly = true;
+        back.Restore();
+        game::Replays::SeedSession(6);
+        game::SceneBuilder::Build(game::SceneBuilder::GameOptions());
+        auto recording = app::ReplayApp::Record(d.engine());
+        app::AppOptions::Current().leaderboardOnStart = 0;
+        returned = recording->path();
+        EXPECT_TRUE(d.IsShown("Leaderboard"));
+        EXPECT_TRUE(d.IsShown("VerifiedOnlyOn"));
+        ASSERT_TRUE(StepUntil(d, [&] { return d.Find("RowList")->childCount() > 0; }));
+        d.Tap(Driver::CentreOf(ShownNamed(d.Require("Leaderboard"), "Close")));
+        d.Advance(1);
+        EXPECT_FALSE(d.IsShown("Leaderboard"));
+    }
+    EXPECT_EQ(web.Queries().back(), "leaderboard=1&verified=1");
+    const ReplayFile again = Read(returned);
+    ASSERT_EQ(again.segments.size(), 2u);
+    EXPECT_NE(again.segments[1].flags.find("--leaderboard-open-verified"), std::string::npos);
+    EXPECT_TRUE(Verify(again).ok) << Lines(Verify(again));
+    app::AppOptions::Current() = options;
+}
 
 } // namespace talom::test

@@ -168,6 +168,8 @@ TEST_P(DailyService, RanksTheDayByDaysThenKillsThenEarlierUpload) {
         EXPECT_EQ(record["rank"], rank);
         EXPECT_EQ(record["user_id"].get<std::string>().size(), 16u);
         EXPECT_TRUE(record.contains("last_modified"));
+        EXPECT_EQ(record["verify_state"], "pending");
+        EXPECT_EQ(record["watchable"], "false");
     }
     EXPECT_NE(board.dump().find("Early four"), std::string::npos);
     EXPECT_EQ(board.dump().find(Key('a')), std::string::npos);

@@ -116,6 +116,9 @@ function Icons() {
     Icon(icon, 20, 20, 56, colour)));
   badge('icons/padlock', 'padlock', P.reward);
   badge('icons/magnifier', 'magnifying-glass', P.text);
+  // The leaderboard's mark of a run the service played again and found true, and "watch".
+  badge('icons/verified', 'checked-shield', P.success);
+  icon('icons/watch', 'play-button', 128, P.text);
 }
 
 // The exit sign: drawn light, the sign's tint (yellow, green, white) gives the colour.

@@ -22,6 +22,9 @@ struct HttpRequest {
     std::string text;          // the reply body
     std::string error;         // the description of a failure
     long sequence = 0;         // the requests of a scene are numbered 1, 2, ... as they are made
+    // What a recording keeps of the reply instead of its body, when set: a downloaded replay
+    // is summed up in a line, so it never swells the player's own. Called on the main thread.
+    std::function<std::string(const HttpRequest&)> recordedText;
 };
 
 // An address split into what a request needs: scheme ("http" or "https"), host, port and

@@ -27,6 +27,7 @@ void PlayButton() {
 
 void Leaderboard::OnEnable() {
     ShowUserInfo = [this](const engine::Json& record) { _ShowUserInfo(record); };
+    SetVerifiedOnly(verifiedOnly);
     Reset();
     EnableButtons(false);
     if (AdManager::Instance) AdManager::Instance->HideBannerAd();
@@ -73,9 +74,21 @@ void Leaderboard::LoadLeaderboardData() {
     if (WebService::Instance && !dailyDate.empty())
         WebService::Instance->GetDailyLeaderboard(page, dailyDate, std::move(handler));
     else if (WebService::Instance)
-        WebService::Instance->GetLeaderboard(page, std::move(handler));
+        WebService::Instance->GetLeaderboard(page, verifiedOnly, std::move(handler));
     else
         handler("{'_error_':'no web client'}");
+}
+
+void Leaderboard::SetVerifiedOnly(bool on) {
+    verifiedOnly = on;
+    if (verifiedOnlyOn) verifiedOnlyOn->SetActive(on);
+}
+
+void Leaderboard::ToggleVerifiedOnly() {
+    SetVerifiedOnly(!verifiedOnly);
+    // The filter changes the ranks: back to the first page. A reply still on its way for the
+    // list before is dropped (Reset sends a newer request).
+    Reset();
 }
 
 void Leaderboard::Reset() {

@@ -43,6 +43,11 @@ class Leaderboard : public engine::Component {
     int page = 1;
     // The list shows the answer to the player's own record query.
     bool isYouQuery = false;
+    // Only verified runs are listed (ranked among themselves); kept while the game runs.
+    bool verifiedOnly = false;
+    // The switch for it, usable while the panel shows, and its look while on.
+    engine::Button* verifiedOnlyButton = nullptr;
+    engine::GameObject* verifiedOnlyOn = nullptr;
 
     int Page() const { return page; }
     void SetPage(int value) { UpdatePage(value); }
@@ -57,6 +62,9 @@ class Leaderboard : public engine::Component {
     void NextPage();
     void PrevPage();
     void You();
+    // Lists only verified runs, or all again, from the first page.
+    void ToggleVerifiedOnly();
+    void SetVerifiedOnly(bool on);
     void Clear();
     void EnableButtons(bool val);
     // The reply to a page or own-record query.

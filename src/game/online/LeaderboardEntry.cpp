@@ -10,6 +10,11 @@ void LeaderboardEntry::SetData(const engine::Json& record) {
     jToken = record;
     if (rank) rank->text = "#" + ReplyReader::Field(record, "rank");
     if (userName) userName->text = ReplyReader::Field(record, "user_name");
+    if (verifiedMark) verifiedMark->SetActive(IsVerified(record));
+}
+
+bool LeaderboardEntry::IsVerified(const engine::Json& record) {
+    return ReplyReader::Field(record, "verified") == "true";
 }
 
 void LeaderboardEntry::OnPointerDown(const engine::PointerEventData&) {}

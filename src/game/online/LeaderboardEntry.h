@@ -13,10 +13,15 @@ class LeaderboardEntry : public engine::Component,
   public:
     engine::Text* rank = nullptr;
     engine::Text* userName = nullptr;
+    // The mark of a verified run, shown on its row.
+    engine::GameObject* verifiedMark = nullptr;
     // The record as the service gave it, kept for the detail card.
     engine::Json jToken;
 
     void SetData(const engine::Json& record);
+    // True when the service checked the record's run by playing its replay again. A
+    // service that says nothing of it (an older one) has checked nothing.
+    static bool IsVerified(const engine::Json& record);
     // The row takes the press itself, so that the list it scrolls in does not take the tap
     // (a drag still scrolls the list).
     void OnPointerDown(const engine::PointerEventData& e) override;

@@ -42,6 +42,22 @@ void WebService::GetLeaderboard(int page, std::function<void(std::string)> callb
     StartCoroutine(GetRequest(uri + "?leaderboard=" + std::to_string(page), std::move(callback)));
 }
 
+void WebService::GetLeaderboard(int page, bool verifiedOnly, std::function<void(std::string)> callback) {
+    if (!verifiedOnly) return GetLeaderboard(page, std::move(callback));
+    StartCoroutine(
+        GetRequest(uri + "?leaderboard=" + std::to_string(page) + "&verified=1", std::move(callback)));
+}
+
+void WebService::GetReplay(const std::string& handle, const std::string& dailyDate,
+                           std::function<void(const HttpRequest&)> callback,
+                           std::function<std::string(const HttpRequest&)> recordedAs) {
+    std::string url = uri + "?replay=" + HttpClient::UrlEncode(handle);
+    if (!dailyDate.empty()) url += "&daily=" + HttpClient::UrlEncode(dailyDate);
+    std::shared_ptr<HttpRequest> request = HttpClient::Get(url);
+    request->recordedText = std::move(recordedAs);
+    StartCoroutine(BytesRequest(std::move(request), std::move(callback)));
+}
+
 void WebService::GetUserData(const std::string& userId, std::function<void(std::string)> callback) {
     // The identifier carries the player's name: a space, "&" or "#" in it must not cut the query.
     StartCoroutine(GetRequest(uri + "?user_id=" + HttpClient::UrlEncode(userId), std::move(callback)));
@@ -135,6 +151,16 @@ engine::Routine WebService::PostFormRequest(std::vector<std::pair<std::string, s
     std::string text = request->text;
     request.reset();
     if (callback) callback(status, std::move(text));
+}
+
+engine::Routine WebService::BytesRequest(std::shared_ptr<HttpRequest> request,
+                                         std::function<void(const HttpRequest&)> callback) {
+    sent.push_back(request);
+    // As GetRequest: a named wait holding a plain pointer.
+    const HttpRequest* pending = request.get();
+    engine::WaitUntil reply([pending] { return pending->isDone; });
+    co_await reply;
+    if (callback) callback(*request);
 }
 
 } // namespace talom::game

@@ -33,6 +33,8 @@ class WebService : public engine::Component {
 
     // One page of the leaderboard (1 for the first); the reply text goes to the callback.
     void GetLeaderboard(int page, std::function<void(std::string)> callback);
+    // The same, of verified runs only (ranked among themselves) when `verifiedOnly`.
+    void GetLeaderboard(int page, bool verifiedOnly, std::function<void(std::string)> callback);
     // The record of one player; the reply text goes to the callback.
     void GetUserData(const std::string& userId, std::function<void(std::string)> callback);
     // Uploads the current run; the callback (which may be empty) gets 0 on success, 1 on failure.
@@ -45,6 +47,12 @@ class WebService : public engine::Component {
     // Posts `form`; the callback gets the HTTP status (0 when no reply came) and the body.
     void PostForm(std::vector<std::pair<std::string, std::string>> form,
                   std::function<void(long status, std::string body)> callback);
+    // The replay of a verified run, by the row's public handle (its `user_id`), of the daily
+    // challenge of `dailyDate` ("YYYY-MM-DD") when one is given. The reply comes as bytes;
+    // `recordedAs` sums it up for a recording of the session (see HttpRequest::recordedText).
+    void GetReplay(const std::string& handle, const std::string& dailyDate,
+                   std::function<void(const engine::HttpRequest&)> callback,
+                   std::function<std::string(const engine::HttpRequest&)> recordedAs = {});
 
     // Requests sent whose reply has not come in yet.
     int InFlightCount();
@@ -62,6 +70,8 @@ class WebService : public engine::Component {
     engine::Routine PostRequest(std::function<void(int)> callback);
     engine::Routine PostFormRequest(std::vector<std::pair<std::string, std::string>> form,
                                     std::function<void(long, std::string)> callback);
+    engine::Routine BytesRequest(std::shared_ptr<engine::HttpRequest> request,
+                                 std::function<void(const engine::HttpRequest&)> callback);
     std::vector<std::weak_ptr<engine::HttpRequest>> sent;
 };
 

@@ -4,6 +4,7 @@ list(APPEND TALOM_GAME_SOURCES
   online/Leaderboard.cpp
   online/LeaderboardEntry.cpp
   online/QueryMessage.cpp
+  online/ReplayWatch.cpp
   online/ReplyReader.cpp
   online/UploadData.cpp
   online/UserInfo.cpp

@@ -117,7 +117,7 @@ void ReplayRecorder::NoteReply(const HttpRequest& r) {
     e.sequence = r.sequence;
     e.result = static_cast<int>(r.result);
     e.responseCode = r.responseCode;
-    e.text = r.text;
+    e.text = r.recordedText ? r.recordedText(r) : r.text;
     e.error = r.error;
     Push(std::move(e));
 }

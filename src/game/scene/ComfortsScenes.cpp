@@ -2,9 +2,10 @@
 // --screenshot FILE`): "settings" (the settings panel over the title) and "stats" (the record
 // of runs, with a sample record when the data folder holds none).
 #include "app/AppOptions.h"
-#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "game/history/RunHistory.h"
+#include "game/scene/ReplayApp.h"
+#include "game/scene/SceneBuilder.h"
 
 namespace talom::app {
 namespace {
@@ -56,6 +57,13 @@ void BuildStatsScene(engine::Engine&) {
 
 const SceneRegistrar settings("settings", "the settings panel over the title screen",
                               [](engine::Engine&) { TitleWithPanel("SettingsPanel"); });
+// The replay viewer's strip over the game, as a watched run shows it part way.
+const SceneRegistrar
+    replayStrip("replay-strip", "the replay viewer's strip with its BACK", [](engine::Engine& engine) {
+        TitleWithPanel("");
+        ReplayApp::BuildOverlay(engine).Show(
+            0.42f, "Replay  4\u00d7   session 1 of 2   day 4   kills 37   Space, 1, 4, 6");
+    });
 const SceneRegistrar stats("stats", "the statistics of past runs over the title screen", &BuildStatsScene);
 
 } // namespace

@@ -2,10 +2,12 @@
 // The game's side of replays: the session under way is recorded into its campaign's replay,
 // `talom --replay FILE --verify --headless` plays one again and reports, and the window's
 // playback shows one with a progress bar (GameLoop::RunReplay).
+#include "app/AppOptions.h"
 #include "engine/core/Engine.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -24,6 +26,69 @@ struct ReplayOverlay {
     engine::Text* caption = nullptr;
     // Shows `progress` (0 to 1) of the whole replay and the caption.
     void Show(float progress, const std::string& text);
+    // "BACK" at the strip's right end: a tap there closes the replay (a finger's Escape).
+    static constexpr float kBackLeft = 880, kBackTop = 92;
+};
+
+// What the viewer of a replay asked for, with the keys (Space pauses; 1, 4 and 6 play at 1x,
+// 4x and 16x; Escape closes) or a tap on the strip's "BACK".
+struct ReplayControls {
+    bool paused = false;
+    float speed = 1;
+    bool close = false;
+    // Reads the window's queued input: it steers the playback, none of it reaches the game.
+    void Read();
+    std::string Speed() const;
+};
+
+// Where a run watched from the leaderboard came from, so the game comes back to it: the
+// leaderboard open again, with the filter it had.
+struct WatchReturn {
+    bool leaderboard = false;
+    bool verifiedOnly = false;
+    // As the screen stands now.
+    static WatchReturn Now();
+    // Has the next game built open on the leaderboard when it was open (the session's
+    // replay notes it, so the session plays again alike); the game's scene opens it as the
+    // last step of its build.
+    void Restore() const;
+};
+
+// Shows a replay session after session, a frame at a time, each session in a game of its own
+// built in a sandbox (the player's save, settings and record of runs are never touched). The
+// window's playback runs it; so can a test, headless.
+class ReplayViewer {
+  public:
+    // `attach` is handed each session's engine as it is made (the window draws it).
+    explicit ReplayViewer(const game::ReplayFile& file, std::function<void(engine::Engine&)> attach = {});
+    ~ReplayViewer();
+    ReplayViewer(const ReplayViewer&) = delete;
+    ReplayViewer& operator=(const ReplayViewer&) = delete;
+
+    ReplayControls controls;
+    // One frame of `dt` real seconds: the controls are read, the session under way steps at
+    // their speed and the strip says how far it is; a session at its end gives way to the
+    // next, the last one stays on screen. False once the viewer is closed.
+    bool Frame(float dt);
+    // The strip's words as last shown ("Replay 4x  session 1 of 2  day 3  kills 12 ...").
+    const std::string& caption() const { return shown; }
+    // True once the last session has played to its end.
+    bool AtEnd() const;
+    // The session on screen (0 based) and how many there are.
+    std::size_t session() const { return index; }
+    std::size_t sessions() const;
+
+  private:
+    struct Session;
+    void Begin(std::size_t i);
+    const game::ReplayFile& file;
+    std::function<void(engine::Engine&)> attach;
+    std::unique_ptr<Session> current;
+    std::size_t index = 0;
+    long total = 0, before = 0;
+    std::string shown;
+    // The player's switches, put back when the viewer closes.
+    AppOptions kept;
 };
 
 class ReplayApp {

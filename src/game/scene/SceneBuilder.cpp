@@ -1,16 +1,6 @@
 #include "game/scene/SceneBuilder.h"
 
 #include "app/AppOptions.h"
-#include "game/scene/CardViewTemplate.h"
-#include "game/scene/HouseAdverts.h"
-#include "game/scene/SceneBuilderCampaign.h"
-#include "game/scene/SceneBuilderComforts.h"
-#include "game/scene/SceneBuilderHand.h"
-#include "game/scene/SceneBuilderHome.h"
-#include "game/scene/SceneBuilderOnline.h"
-#include "game/scene/SceneBuilderTrader.h"
-#include "game/scene/SceneBuilderTutorial.h"
-#include "game/scene/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -28,9 +18,21 @@
 #include "game/encounter/LevelClearInfo.h"
 #include "game/encounter/Status.h"
 #include "game/history/RunHistory.h"
+#include "game/online/Leaderboard.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CanvasInfo.h"
 #include "game/presentation/TextSlideOut.h"
 #include "game/replay/Replays.h"
+#include "game/scene/CardViewTemplate.h"
+#include "game/scene/HouseAdverts.h"
+#include "game/scene/SceneBuilderCampaign.h"
+#include "game/scene/SceneBuilderComforts.h"
+#include "game/scene/SceneBuilderHand.h"
+#include "game/scene/SceneBuilderHome.h"
+#include "game/scene/SceneBuilderOnline.h"
+#include "game/scene/SceneBuilderTrader.h"
+#include "game/scene/SceneBuilderTutorial.h"
+#include "game/scene/UiKit.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
 #include "game/settings/SettingsManager.h"
@@ -423,9 +425,15 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     SceneBuilderComforts::AttachToTitle(scene.title);
     SceneBuilderComforts::AttachToMap(scene.map);
     SceneBuilderCampaign::BuildOverlays(root);
-    app::OnlineUi::BuildCanvasInfo(root);
+    CanvasInfo* layer = app::OnlineUi::BuildCanvasInfo(root);
     BuildFader(root, scene.gameManager);
     BuildPausedOverlay(root);
+    // Back from a run watched on the leaderboard: the game opens on it, with its filter.
+    if (const int board = app::AppOptions::Current().leaderboardOnStart;
+        board && layer && layer->leaderboard) {
+        layer->leaderboard->SetVerifiedOnly(board == 2);
+        layer->ToggleLeaderboard();
+    }
     return scene;
 }
 

@@ -12,6 +12,7 @@
 #include "game/online/Leaderboard.h"
 #include "game/online/LeaderboardEntry.h"
 #include "game/online/QueryMessage.h"
+#include "game/online/ReplayWatch.h"
 #include "game/online/UploadData.h"
 #include "game/online/UserInfo.h"
 #include "game/online/WebService.h"
@@ -137,15 +138,18 @@ GameObject* LeaderboardRow(GameObject* parent) {
     // Another player's name is shown exactly as typed (no markup), shrunk to fit and, if
     // still too long, clipped short of the (i) icon.
     GameObject* clip =
-        Rect("UserNameClip", slab->gameObject(), {40, 0}, {560, 96}, Colour(0, 0, 0, 0))->gameObject();
+        Rect("UserNameClip", slab->gameObject(), {10, 0}, {500, 96}, Colour(0, 0, 0, 0))->gameObject();
     clip->GetComponent<Image>()->raycastTarget = false;
     clip->AddComponent<RectMask>();
     entry->userName =
-        Label("UserName", clip, {0, 0}, {560, 96}, "", 44, FontFace::Body, TextAlign::MiddleLeft, kBody);
+        Label("UserName", clip, {0, 0}, {500, 96}, "", 44, FontFace::Body, TextAlign::MiddleLeft, kBody);
     entry->userName->richText = false;
     entry->userName->wordWrap = false;
     entry->userName->bestFit = true;
     entry->userName->minFontSize = 36;
+    entry->verifiedMark =
+        Sprite("Verified", slab->gameObject(), {325, 0}, {72, 72}, "icons/verified")->gameObject();
+    entry->verifiedMark->SetActive(false);
     Sprite("More", slab->gameObject(), {410, 0}, {44, 44}, "icons/info", kMuted);
     return slab->gameObject();
 }
@@ -157,17 +161,27 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     GameObject* holder = dim->gameObject();
     auto* info = holder->AddComponent<UserInfo>();
     holder->AddComponent<Button>()->onClick.AddListener([info] { info->Hide(); });
-    Image* card = Panel("UserInfoCard", holder, {0, 40}, {900, 900});
+    Image* card = Panel("UserInfoCard", holder, {0, 40}, {900, 1180});
     card->raycastTarget = false;
     GameObject* o = card->gameObject();
-    Sprite("UserInfoClose", o, {390, 390}, {72, 72}, "icons/close", kMuted);
-    Sprite("UserInfoIcon", o, {0, 330}, {120, 120}, "icons/leaderboard", kYellow);
-    info->name = Label("Name", o, {0, 210}, {820, 110}, "", 76, FontFace::Display);
+    Sprite("UserInfoClose", o, {390, 530}, {72, 72}, "icons/close", kMuted);
+    Sprite("UserInfoIcon", o, {0, 470}, {120, 120}, "icons/leaderboard", kYellow);
+    info->name = Label("Name", o, {0, 350}, {820, 110}, "", 76, FontFace::Display);
     info->name->bestFit = true;
     info->name->minFontSize = 44;
     info->name->richText = false;
     info->name->wordWrap = false;
-    Rect("Rule", o, {0, 140}, {780, 4}, kBorder)->raycastTarget = false;
+    // Verified: the mark and its words; otherwise why not, in the service's words.
+    info->verifiedMark = Box("VerifiedRun", o, {0, 258}, {820, 80});
+    Sprite("VerifiedRunIcon", info->verifiedMark, {-150, 0}, {76, 76}, "icons/verified");
+    Label("VerifiedRunLabel", info->verifiedMark, {50, 2}, {300, 80}, "VERIFIED RUN", 52, FontFace::Display,
+          TextAlign::MiddleLeft, kGreen);
+    info->verifyReason = Label("VerifyReason", o, {0, 258}, {820, 100}, "", 38, FontFace::Body,
+                               TextAlign::MiddleCenter, kMuted);
+    info->verifyReason->bestFit = true;
+    info->verifyReason->minFontSize = 30;
+    info->verifyReason->richText = false;
+    Rect("Rule", o, {0, 190}, {780, 4}, kBorder)->raycastTarget = false;
     const float left = -390;
     auto line = [&](const std::string& name, const std::string& icon, Colour tint, float y) {
         Sprite(name + "Icon", o, {left + 36, y}, {60, 60}, icon, tint);
@@ -179,12 +193,18 @@ UserInfo* BuildUserInfo(GameObject* panel) {
         t->richText = false; // the service's text, shown as it came
         return t;
     };
-    info->days = line("Days", "icons/day", kYellow, 60);
-    info->zombies = line("Zombies", "icons/zombies_killed", kRed, -40);
-    info->mapName = line("MapName", "map/pin", kBody, -140);
-    info->levelName = line("LevelName", "map/pin_cleared", kBody, -240);
+    info->days = line("Days", "icons/day", kYellow, 110);
+    info->zombies = line("Zombies", "icons/zombies_killed", kRed, 10);
+    info->mapName = line("MapName", "map/pin", kBody, -90);
+    info->levelName = line("LevelName", "map/pin_cleared", kBody, -190);
     info->lastActive =
-        Label("LastActive", o, {0, -350}, {820, 60}, "", 36, FontFace::Body, TextAlign::MiddleCenter, kMuted);
+        Label("LastActive", o, {0, -290}, {820, 60}, "", 36, FontFace::Body, TextAlign::MiddleCenter, kMuted);
+    Image* watch = Rect("WatchRun", o, {0, -440}, {440, 140}, Colour::FromHex(0x2E5A3A), 24);
+    info->watch = watch->gameObject()->AddComponent<Button>();
+    info->watch->onClick.AddListener([info] { info->WatchRun(); });
+    Sprite("WatchRunIcon", watch->gameObject(), {-120, 0}, {84, 84}, "icons/watch", kBody);
+    Label("WatchRunLabel", watch->gameObject(), {40, 4}, {240, 140}, "WATCH", 64, FontFace::Display);
+    watch->gameObject()->SetActive(false);
     SlideAnimator(holder, o, {0, 40}, [info] { info->Disable(); });
     holder->SetActive(false);
     return info;
@@ -205,8 +225,25 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
 
     Label("RankHeading", panel, {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, TextAlign::MiddleLeft,
           kMuted);
-    Label("NameHeading", panel, {90, 626}, {660, 50}, "SURVIVOR", 40, FontFace::Display,
+    Label("NameHeading", panel, {-40, 626}, {400, 50}, "SURVIVOR", 40, FontFace::Display,
           TextAlign::MiddleLeft, kMuted);
+
+    // "VERIFIED ONLY": a switch that lists only the runs the service played again.
+    Image* filter = Rect("VerifiedOnly", panel, {285, 626}, {350, 72}, kSlab, 36);
+    board->verifiedOnlyButton = filter->gameObject()->AddComponent<Button>();
+    board->verifiedOnlyButton->onClick.AddListener([board] { board->ToggleVerifiedOnly(); });
+    Rect("VerifiedOnlyBox", filter->gameObject(), {-140, 0}, {48, 48}, kBorder, 10)->raycastTarget = false;
+    Label("VerifiedOnlyLabel", filter->gameObject(), {36, 2}, {280, 76}, "VERIFIED ONLY", 40,
+          FontFace::Display, TextAlign::MiddleLeft, kBody);
+    board->verifiedOnlyOn = Box("VerifiedOnlyOn", filter->gameObject(), {0, 0}, {350, 72});
+    Image* ring = Rect("VerifiedOnlyRing", board->verifiedOnlyOn, {0, 0}, {350, 72}, kGreen, 36);
+    ring->raycastTarget = false;
+    Rect("VerifiedOnlyRingInner", board->verifiedOnlyOn, {0, 0}, {342, 64}, kSlab, 32)->raycastTarget = false;
+    Rect("VerifiedOnlyTick", board->verifiedOnlyOn, {-140, 0}, {48, 48}, kGreen, 10)->raycastTarget = false;
+    Sprite("VerifiedOnlyTickIcon", board->verifiedOnlyOn, {-140, 0}, {40, 40}, "fx/check_mark", kPanel);
+    Label("VerifiedOnlyOnLabel", board->verifiedOnlyOn, {36, 2}, {280, 76}, "VERIFIED ONLY", 40,
+          FontFace::Display, TextAlign::MiddleLeft, kGreen);
+    board->verifiedOnlyOn->SetActive(false);
 
     // The rows, seen through a masked window that scrolls when a page is longer than it.
     GameObject* view = Box("Rows", panel, {0, 60}, {920, 1040});
@@ -296,6 +333,40 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     return info;
 }
 
+// The panel of a replay being fetched, over every screen: the dimmed screen, the player's
+// name, a spinner or the failure's words, and one button that closes it.
+ReplayWatch* BuildReplayWatch(GameObject* parent) {
+    GameObject* layer = Box("ReplayWatch", parent, {0, 0}, {1080, 1920}, {0, 0});
+    auto* canvas = layer->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = 40;
+    auto* watch = layer->AddComponent<ReplayWatch>();
+    Image* dim = Rect("ReplayWatchPanel", layer, {540, 960}, {1080, 1920}, Colour(0, 0, 0, 0.7f));
+    GameObject* panel = dim->gameObject();
+    watch->panel = panel;
+    Image* plate = Panel("ReplayWatchPlate", panel, {0, 40}, {900, 700});
+    plate->raycastTarget = false;
+    GameObject* o = plate->gameObject();
+    Sprite("ReplayWatchIcon", o, {0, 250}, {110, 110}, "icons/watch", kYellow);
+    watch->title = Label("ReplayWatchTitle", o, {0, 140}, {820, 100}, "WATCH THE RUN", 72, FontFace::Display);
+    watch->title->bestFit = true;
+    watch->title->minFontSize = 44;
+    watch->title->wordWrap = false;
+    watch->title->richText = false;
+    watch->spinner = Spinner("ReplayWatchSpinner", o, {0, 20}, 50);
+    watch->failedIcon = Sprite("ReplayWatchFailed", o, {0, 20}, {96, 96}, "icons/close", kRed)->gameObject();
+    watch->message = Label("ReplayWatchMessage", o, {0, -110}, {800, 130}, "", 42, FontFace::Body,
+                           TextAlign::MiddleCenter, kBody);
+    watch->message->bestFit = true;
+    watch->message->minFontSize = 32;
+    watch->message->richText = false;
+    watch->back = SlabButton("ReplayWatchBack", o, {0, -260}, {360, 120}, "BACK");
+    watch->backLabel = watch->back->gameObject()->GetComponentInChildren<Text>();
+    watch->back->onClick.AddListener([watch] { watch->Close(); });
+    panel->SetActive(false);
+    return watch;
+}
+
 // Moves `o` to just after its sibling `siblingName`, so that the screen's own panels, built
 // after that sibling, still cover it; it stays last when there is no such sibling.
 void PlaceAfter(GameObject* o, const std::string& siblingName) {
@@ -341,6 +412,7 @@ CanvasInfo* BuildCanvasInfo(GameObject* parent) {
             return layer;
         },
         parent);
+    GameObject::Instantiate([](GameObject* p) { return BuildReplayWatch(p)->gameObject(); }, parent);
     return result;
 }
 
