@@ -139,6 +139,84 @@ seed() {
     done
 }
 
+# Page reads while a flood of hostile uploads keeps the verifiers busy: every upload is a
+# new player sending a real, long bot replay that is not theirs (each check plays it whole
+# before it is rejected), mixed with uploads whose replay is noise. Page-read p99 without
+# and with the flood, the checks a second, and the CPU each cost.
+flood_section() {
+    local workers="${TALOM_BENCH_VERIFIERS:-2}" bot="$WORK/bot"
+    echo "== GET page 1 with and without a flood of hostile uploads (wrk -t4 -c64, ${SECONDS_PER_RUN}s; $workers verifiers)"
+    "$BUILD/bin/talom" --autoplay --headless --seed 7 --actions 3000 --data-dir "$bot" >/dev/null 2>&1 || true
+    local replay
+    replay="$(ls "$bot"/replays/*.replay 2>/dev/null | head -1)"
+    if [ -z "$replay" ]; then echo "the bot wrote no replay: skipped"; return 0; fi
+    for label in "${LABELS[@]}"; do
+        local port bin="${BIN[$label]}" extra=()
+        port="$(free_port)"
+        if "$bin" --help | grep -q -- --verifier; then
+            extra=(--verifier "$(dirname "$bin")/talom-verify" --verify-workers "$workers")
+        fi
+        local args=(--db "sqlite:$WORK/flood-$label.sqlite" --listen "127.0.0.1:$port" --read-rate 0 --upload-rate 0
+            --max-per-address 100000 --quiet "${extra[@]}")
+        "$bin" "${args[@]}" >/dev/null 2>"$WORK/flood-$label.log" &
+        local pid=$!
+        PIDS+=("$pid")
+        for _ in $(seq 1 200); do curl -s -o /dev/null "http://127.0.0.1:$port/index.php?leaderboard=1" && break; sleep 0.1; done
+        seed "$port"
+        wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" --latency "http://127.0.0.1:$port/index.php?leaderboard=1" >"$WORK/flood-quiet-$label.txt"
+        read -r quiet_rate quiet_p99 _ < <(wrk_figures "$WORK/flood-quiet-$label.txt")
+        python3 - "$port" "$replay" "$((SECONDS_PER_RUN + 2))" >"$WORK/flood-sent-$label.txt" <<'PY' &
+import base64, http.client, os, sys, threading, time, urllib.parse
+port, path, seconds = int(sys.argv[1]), sys.argv[2], float(sys.argv[3])
+real = base64.b64encode(open(path, "rb").read()).decode()
+sent = [0]
+lock = threading.Lock()
+def flood(t):
+    c = http.client.HTTPConnection("127.0.0.1", port)
+    end = time.time() + seconds
+    i = 0
+    while time.time() < end:
+        i += 1
+        replay = real if i % 2 else base64.b64encode(os.urandom(3000)).decode()
+        body = urllib.parse.urlencode({"user_id": f"hostile-{t}-{i}-{os.getpid()}", "user_name": "Flood",
+            "device_model": "x", "map_name": "m", "level_name": "l", "days": "1", "zombies_killed": "13",
+            "replay": replay})
+        c.request("POST", "/index.php", body, {"Content-Type": "application/x-www-form-urlencoded"})
+        c.getresponse().read()
+        with lock:
+            sent[0] += 1
+        time.sleep(0.02)
+threads = [threading.Thread(target=flood, args=(t,)) for t in range(4)]
+for t in threads: t.start()
+for t in threads: t.join()
+print(sent[0])
+PY
+        local flooder=$!
+        sleep 1
+        wrk -t4 -c64 -d"${SECONDS_PER_RUN}s" --latency "http://127.0.0.1:$port/index.php?leaderboard=1" >"$WORK/flood-busy-$label.txt"
+        read -r busy_rate busy_p99 _ < <(wrk_figures "$WORK/flood-busy-$label.txt")
+        wait "$flooder" || true
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        local sent
+        sent="$(cat "$WORK/flood-sent-$label.txt")"
+        echo "$label: quiet $quiet_rate requests/s, p99 $quiet_p99; under the flood $busy_rate requests/s, p99 $busy_p99; $sent hostile uploads sent"
+        python3 - "$WORK/flood-$label.log" "$SECONDS_PER_RUN" "$workers" <<'PY'
+import re, sys
+lines = [l for l in open(sys.argv[1]) if l.startswith("verify: record")]
+cpu = [float(m.group(1)) for l in lines if (m := re.search(r"\(([\d.]+) s CPU\)", l))]
+full = [c for c in cpu if c > 0.05]
+if lines:
+    print(f"  {len(lines)} checks done; CPU per check: mean {sum(cpu) / len(cpu):.3f} s, "
+          f"a full replay {sum(full) / max(1, len(full)):.3f} s ({len(full)} of them, those over 0.05 s)")
+PY
+    done
+}
+if [ "${TALOM_BENCH_SECTION:-}" = flood ]; then
+    flood_section
+    exit 0
+fi
+
 echo "== GET page 1 against nginx serving the same bytes, access logs on (wrk -t4 -c64, ${SECONDS_PER_RUN}s, median of 3)"
 mkdir -p "$WORK/www" "$WORK/nginx-temp"
 declare -A SPORT SPID
@@ -389,3 +467,5 @@ if [ -x "$FAULT" ]; then
 else
     echo "skipped: build the tests (server_fault_tests)"
 fi
+
+flood_section

@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(query.page >= 1);
     if (query.kind == QueryRequest::Kind::User) CheckText(query.userId, RequestParser::MaxIdChars);
     Require((query.kind == QueryRequest::Kind::Invalid) == !query.error.empty());
+    if (query.kind == QueryRequest::Kind::Replay) Require(RequestParser::IsHandle(query.handle));
+
+    // Base64 either reads back to the very text, or is refused.
+    if (auto bytes = RequestParser::DecodeBase64(text)) {
+        Require(RequestParser::EncodeBase64(*bytes) == text);
+        Require(bytes->size() == RequestParser::Base64Size(text));
+    }
 
     auto upload = RequestParser::ParseUpload(text);
     Require(upload.upload.has_value() == upload.error.empty());
@@ -45,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckText(u.levelName, RequestParser::MaxNameChars);
         Require(u.days >= RequestParser::MinDays && u.days <= RequestParser::MaxDays);
         Require(u.zombiesKilled >= 0 && u.zombiesKilled <= RequestParser::MaxZombies);
+        // A replay kept is well-formed base64 within its cap.
+        if (!u.replay.empty()) {
+            auto bytes = RequestParser::DecodeBase64(u.replay);
+            Require(bytes.has_value());
+            Require(bytes->size() <= RequestParser::MaxReplayBytes);
+        }
     }
 
     // The daily challenge's queries and upload fields, on a fixed day (2026-12-25).
@@ -59,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fields.error.empty()) Require(fields.date.empty());
     if (!fields.date.empty()) {
         Require(fields.date == "2026-12-25" || fields.date == "2026-12-24");
-        Require(!fields.replay.empty() && fields.replay.size() <= Daily::MaxReplayBytes);
+        Require(!fields.replay.empty() && fields.replay.size() <= RequestParser::MaxReplayBytes);
     }
     return 0;
 }

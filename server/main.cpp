@@ -3,6 +3,7 @@
 #include "server/core/Leaderboard.h"
 #include "server/core/ServiceOptions.h"
 #include "server/core/Store.h"
+#include "server/core/VerifyPool.h"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -61,6 +62,16 @@ int main(int argc, char** argv) {
         boardOptions.syncInterval = std::chrono::milliseconds(options->syncMillis);
         Leaderboard leaderboard(*store, boardOptions);
         leaderboard.Sync();
+        VerifyPool::Options verifyOptions;
+        verifyOptions.verifier =
+            options->verifier.empty() ? VerifyPool::DefaultVerifier() : options->verifier;
+        verifyOptions.workers = options->verifyWorkers;
+        verifyOptions.limits.cpuSeconds = options->verifyCpuSeconds;
+        verifyOptions.limits.addressBytes = static_cast<std::size_t>(options->verifyMemoryMiB) << 20;
+        verifyOptions.limits.wallMillis = options->verifyWallMillis;
+        // A claim outlasts the longest check, so a live check is never taken twice.
+        verifyOptions.leaseMillis = options->verifyWallMillis + 30000;
+        VerifyPool verifier(*store, leaderboard, verifyOptions, log);
         HttpService service(leaderboard, *options, write);
         int port = service.Bind();
         log("talom-leaderboard: " + store->Kind() + " store, " + std::to_string(leaderboard.Players()) +

@@ -21,6 +21,9 @@ add_library(talom_server_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/HttpService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/Daily.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/DailyStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/ChildProcess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/Verdict.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/VerifyPool.cpp
 )
 target_include_directories(talom_server_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(talom_server_core PUBLIC

@@ -23,15 +23,6 @@ int Digits(std::string_view text, std::size_t from, std::size_t count) {
     return value;
 }
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
 } // namespace
 
 std::string Daily::DateOf(std::int64_t unixSeconds) {
@@ -107,36 +98,6 @@ std::string Daily::CheckVerifierLine(const std::string& verifierLine, const std:
     return {};
 }
 
-std::optional<std::string> Daily::DecodeBase64(std::string_view text, std::size_t limit) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    if (text.size() / 4 * 3 > limit + 2) return std::nullopt;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        int v[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            char c = text[i + k];
-            if (c == '=') {
-                // Padding only at the very end, and only in the last two places.
-                if (i + 4 != text.size() || k < 2) return std::nullopt;
-                ++pad;
-                v[k] = 0;
-                continue;
-            }
-            if (pad) return std::nullopt;
-            v[k] = Base64Value(c);
-            if (v[k] < 0) return std::nullopt;
-        }
-        std::uint32_t bits = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
-        out += static_cast<char>((bits >> 16) & 0xff);
-        if (pad < 2) out += static_cast<char>((bits >> 8) & 0xff);
-        if (pad < 1) out += static_cast<char>(bits & 0xff);
-    }
-    if (out.size() > limit) return std::nullopt;
-    return out;
-}
-
 std::optional<DailyQuery> Daily::ParseQuery(std::string_view query, std::int64_t nowSeconds) {
     std::string error;
     auto params = RequestParser::DecodeForm(query, &error);
@@ -182,7 +143,9 @@ DailyFields Daily::ParseFields(std::string_view body, std::int64_t nowSeconds) {
         if (name == "replay") replay = &value;
     }
     if (replay) {
-        auto bytes = DecodeBase64(*replay, MaxReplayBytes);
+        std::optional<std::string> bytes;
+        if (RequestParser::Base64Size(*replay) <= RequestParser::MaxReplayBytes)
+            bytes = RequestParser::DecodeBase64(*replay);
         if (!bytes) {
             fields.error = "replay must be base64 of at most 262144 bytes";
             return fields;

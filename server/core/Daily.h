@@ -60,9 +60,6 @@ struct DailyQuery {
 
 class Daily {
   public:
-    // Longest replay accepted, in decoded bytes.
-    static constexpr std::size_t MaxReplayBytes = 256 * 1024;
-
     // "YYYY-MM-DD" of the UTC day holding `unixSeconds`.
     static std::string DateOf(std::int64_t unixSeconds);
     // True for a real calendar date written "YYYY-MM-DD" (years 2000 to 9999).
@@ -88,8 +85,6 @@ class Daily {
     // verdict on days, kills and the player is the ordinary one's.
     static std::string CheckVerifierLine(const std::string& verifierLine, const std::string& date,
                                          const std::string& salt);
-    // Standard base64 with padding; nothing when the text is not that or decodes past `limit`.
-    static std::optional<std::string> DecodeBase64(std::string_view text, std::size_t limit);
 };
 
 } // namespace talom::server

@@ -36,10 +36,11 @@ std::string_view View(beast::string_view text) {
 // Longest request line and headers accepted.
 constexpr std::uint32_t MaxHeaderBytes = 16 * 1024;
 
-// What goes back to the client: status and JSON body.
+// What goes back to the client: status and body (JSON unless said otherwise).
 struct Reply {
     int status = 200;
     std::string body;
+    const char* contentType = "application/json; charset=utf-8";
 };
 
 std::int64_t WallSeconds() {
@@ -64,7 +65,9 @@ std::string Serialize(const Reply& reply, bool keepAlive, bool http10) {
     out += std::to_string(reply.status);
     out += ' ';
     out += View(http::obsolete_reason(static_cast<http::status>(reply.status)));
-    out += "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ";
+    out += "\r\nContent-Type: ";
+    out += reply.contentType;
+    out += "\r\nContent-Length: ";
     out += std::to_string(reply.body.size());
     if (!keepAlive) {
         out += "\r\nConnection: close";
@@ -239,12 +242,29 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void ReadRequest() {
         parser.emplace();
         parser->header_limit(MaxHeaderBytes);
-        parser->body_limit(ServiceOptions::MaxBodyBytes);
+        // The larger limit until the method is known (a declared length is checked against
+        // it with the headers); a request that is not an upload is held to the small one below.
+        parser->body_limit(ServiceOptions::MaxUploadBodyBytes);
         // One deadline for the request line, the headers and the body together.
         SetDeadline(service.options.requestTimeoutMillis);
-        http::async_read(
-            socket, buffer, *parser,
-            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+        http::async_read_header(
+            socket, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec || self->closed) {
+                    self->OnRead(ec);
+                    return;
+                }
+                // An upload may carry its replay; anything else keeps the small limit.
+                if (self->parser->get().method() != http::verb::post) {
+                    auto declared = self->parser->content_length();
+                    if (declared && *declared > ServiceOptions::MaxBodyBytes) {
+                        self->OnRead(http::error::body_limit);
+                        return;
+                    }
+                    self->parser->body_limit(ServiceOptions::MaxBodyBytes);
+                }
+                http::async_read(self->socket, self->buffer, *self->parser,
+                                 [self](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+            });
     }
 
     void OnRead(beast::error_code ec) {
@@ -596,9 +616,14 @@ Reply HttpService::Impl::Get(const std::string& address, std::string_view target
     try {
         switch (request.kind) {
         case QueryRequest::Kind::Page:
-            return {200, leaderboard.PageJson(request.page)};
+            return {200, leaderboard.PageJson(request.page, request.verifiedOnly)};
         case QueryRequest::Kind::User:
             return {200, leaderboard.UserJson(request.userId)};
+        case QueryRequest::Kind::Replay: {
+            std::optional<std::string> bytes = leaderboard.ReplayBytes(request.handle);
+            if (!bytes) return JsonError(404, "no replay");
+            return {200, std::move(*bytes), "application/octet-stream"};
+        }
         case QueryRequest::Kind::Invalid:
             break;
         }
@@ -630,8 +655,9 @@ void HttpService::Impl::Post(const std::string& address, const std::string& body
         return;
     }
     try {
+        const bool checked = !request.upload->replay.empty();
         leaderboard.SaveAsync(
-            *request.upload, [this, answer](UploadOutcome outcome, std::exception_ptr error) {
+            *request.upload, [this, answer, checked](UploadOutcome outcome, std::exception_ptr error) {
                 if (error) {
                     try {
                         std::rethrow_exception(error);
@@ -643,8 +669,12 @@ void HttpService::Impl::Post(const std::string& address, const std::string& body
                     answer(JsonError(500, "internal error"));
                     return;
                 }
-                answer({200, outcome == UploadOutcome::Kept ? R"({"ok":true,"stored":false})"
-                                                            : R"({"ok":true,"stored":true})"});
+                if (outcome == UploadOutcome::Kept) {
+                    answer({200, R"({"ok":true,"stored":false})"});
+                } else {
+                    answer({200, checked ? R"({"ok":true,"stored":true,"verified":"pending"})"
+                                         : R"({"ok":true,"stored":true,"verified":"none"})"});
+                }
             });
     } catch (const std::exception& e) {
         LogError(e.what());

@@ -1,6 +1,7 @@
 #include "server/core/Leaderboard.h"
 
 #include "server/core/PlayerKey.h"
+#include "server/core/RequestParser.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,7 @@ void Leaderboard::SyncLocked() {
         {
             std::unique_lock write(indexMutex);
             changed += index.Apply(feed.rows);
+            changed += verifiedIndex.Apply(feed.rows);
         }
         from = feed.rows.back().version;
         settled = std::min(settled, feed.settled);
@@ -112,7 +114,31 @@ std::string Leaderboard::RecordJson(const StoredRecord& record, std::int64_t ran
     json["days"] = std::to_string(record.days);
     json["zombies_killed"] = std::to_string(record.zombiesKilled);
     json["last_modified"] = FormatTime(record.modified);
+    json["verified"] = record.verifyState == VerifyState::Verified ? "true" : "false";
+    json["verify_state"] = VerifyStateName(record.verifyState);
+    json["verify_reason"] = PublicReason(record.verifyState, record.verifyReason);
+    json["watchable"] = record.watchable ? "true" : "false";
     return Dump(json);
+}
+
+std::string Leaderboard::PublicReason(VerifyState state, const std::string& storedReason) {
+    switch (state) {
+    case VerifyState::None:
+        return "No replay was sent with this run.";
+    case VerifyState::Pending:
+        return "Being checked.";
+    case VerifyState::Verified:
+        return "";
+    case VerifyState::Rejected:
+        break;
+    }
+    return storedReason.empty() ? "The replay does not show this run." : storedReason;
+}
+
+std::optional<std::string> Leaderboard::ReplayBytes(const std::string& handle) {
+    std::optional<std::string> stored = store.FindReplay(handle);
+    if (!stored) return std::nullopt;
+    return RequestParser::DecodeBase64(*stored);
 }
 
 std::vector<StoredRecord> Leaderboard::InRankOrder(const std::vector<std::int64_t>& ids,
@@ -128,22 +154,25 @@ std::vector<StoredRecord> Leaderboard::InRankOrder(const std::vector<std::int64_
     return ordered;
 }
 
-bool Leaderboard::MatchesIndex(const std::vector<StoredRecord>& records) {
+bool Leaderboard::MatchesIndex(const std::vector<StoredRecord>& records, bool verifiedOnly) {
     std::shared_lock read(indexMutex);
+    const RankIndex& ranking = verifiedOnly ? verifiedIndex : index;
     for (const StoredRecord& r : records) {
-        if (index.KeyOf(r.id) != KeyOfRecord(r)) return false;
+        if (ranking.KeyOf(r.id) != KeyOfRecord(r)) return false;
+        if (verifiedOnly && r.verifyState != VerifyState::Verified) return false;
     }
     return true;
 }
 
-std::string Leaderboard::PageJson(int page) {
+std::string Leaderboard::PageJson(int page, bool verifiedOnly) {
     if (page < 1) page = 1;
     SyncIfStale();
     std::uint64_t current = generation.load();
     bool cacheable = page <= options.cachedPages;
+    const int cacheKey = verifiedOnly ? -page : page;
     if (cacheable) {
         std::shared_lock read(cacheMutex);
-        auto it = pageCache.find(page);
+        auto it = pageCache.find(cacheKey);
         if (it != pageCache.end() && it->second.first == current) return it->second.second;
     }
     std::size_t offset = (static_cast<std::size_t>(page) - 1) * options.pageSize;
@@ -152,12 +181,12 @@ std::string Leaderboard::PageJson(int page) {
         std::vector<std::int64_t> ids;
         {
             std::shared_lock read(indexMutex);
-            ids = index.Slice(offset, options.pageSize);
+            ids = (verifiedOnly ? verifiedIndex : index).Slice(offset, options.pageSize);
         }
         records = InRankOrder(ids, store.FindByIds(ids));
         // A record that changed after our last look at the store would show at its old
         // place: catch up and read the page again.
-        if (MatchesIndex(records)) break;
+        if (MatchesIndex(records, verifiedOnly)) break;
         if (attempt == 2) {
             cacheable = false;
             break;
@@ -180,7 +209,7 @@ std::string Leaderboard::PageJson(int page) {
     body += '}';
     if (cacheable) {
         std::unique_lock write(cacheMutex);
-        pageCache[page] = {current, body};
+        pageCache[cacheKey] = {current, body};
     }
     return body;
 }
@@ -224,19 +253,27 @@ RunToStore Leaderboard::ToStore(const Upload& upload) {
     run.levelName = upload.levelName;
     run.days = upload.days;
     run.zombiesKilled = upload.zombiesKilled;
+    run.replay = upload.replay;
     return run;
 }
 
 UploadOutcome Leaderboard::Save(const Upload& upload) {
     UploadOutcome outcome = store.Save(ToStore(upload), WallSeconds());
-    if (outcome != UploadOutcome::Kept) dirty = true;
+    if (outcome != UploadOutcome::Kept) {
+        dirty = true;
+        if (!upload.replay.empty() && onPending) onPending();
+    }
     return outcome;
 }
 
 void Leaderboard::SaveAsync(const Upload& upload, SaveDone done) {
+    const bool checked = !upload.replay.empty();
     store.SaveAsync(ToStore(upload), WallSeconds(),
-                    [this, done = std::move(done)](UploadOutcome outcome, std::exception_ptr error) {
-                        if (!error && outcome != UploadOutcome::Kept) dirty = true;
+                    [this, checked, done = std::move(done)](UploadOutcome outcome, std::exception_ptr error) {
+                        if (!error && outcome != UploadOutcome::Kept) {
+                            dirty = true;
+                            if (checked && onPending) onPending();
+                        }
                         done(outcome, error);
                     });
 }

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 
@@ -29,7 +31,12 @@ class Leaderboard {
     Leaderboard(Store& store, Options options);
 
     // Reply body for "?leaderboard=N": the records of page N by rank, "{}" past the end.
-    std::string PageJson(int page);
+    // With `verifiedOnly`, of the verified runs only, ranked among themselves.
+    std::string PageJson(int page, bool verifiedOnly = false);
+    // The watchable replay of a verified run ("?replay=HANDLE"), as bytes.
+    std::optional<std::string> ReplayBytes(const std::string& handle);
+    // The short public sentence on a run's check, as the records carry it.
+    static std::string PublicReason(VerifyState state, const std::string& storedReason);
     // Reply body for "?user_id=...": {"user": record}, or "null" when there is none.
     std::string UserJson(const std::string& userId);
     // Stores a checked upload.
@@ -41,6 +48,10 @@ class Leaderboard {
     void Sync();
     // Number of ranked players.
     std::size_t Players();
+    // A verdict was recorded: the next read catches up with it.
+    void Changed() { dirty = true; }
+    // Called when an upload leaves a check waiting (set before serving starts).
+    std::function<void()> onPending;
 
     // "YYYY-MM-DD HH:MM:SS" in UTC.
     static std::string FormatTime(std::int64_t unixSeconds);
@@ -55,12 +66,14 @@ class Leaderboard {
     static std::vector<StoredRecord> InRankOrder(const std::vector<std::int64_t>& ids,
                                                  std::vector<StoredRecord> records);
     // True when every record still has the key the ranking holds for it.
-    bool MatchesIndex(const std::vector<StoredRecord>& records);
+    bool MatchesIndex(const std::vector<StoredRecord>& records, bool verifiedOnly);
 
     Store& store;
     Options options;
     std::shared_mutex indexMutex;
     RankIndex index;
+    // The verified runs only.
+    RankIndex verifiedIndex{256, true};
     std::mutex syncMutex;
     // Where the next look at the change feed starts (with `syncMutex` held).
     std::int64_t feedCursor = 0;
@@ -70,6 +83,7 @@ class Leaderboard {
     // Bumped whenever the ranking or a record changed; cached pages older are stale.
     std::atomic<std::uint64_t> generation{0};
     std::shared_mutex cacheMutex;
+    // By page, the verified board's as negative numbers.
     std::map<int, std::pair<std::uint64_t, std::string>> pageCache;
 };
 

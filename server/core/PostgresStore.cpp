@@ -25,7 +25,8 @@ constexpr long long SchemaLockKey = 7317240101;
 constexpr std::int64_t ChangesPerTransaction = 1 << 20;
 
 const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
-                                  "zombies_killed, seq, version, modified";
+                                  "zombies_killed, seq, version, modified, verify_state, verify_reason, "
+                                  "replay IS NOT NULL AND verify_state = 'verified'";
 
 StoredRecord ReadRecord(const pqxx::row& row) {
     StoredRecord r;
@@ -41,6 +42,9 @@ StoredRecord ReadRecord(const pqxx::row& row) {
     r.seq = row[9].as<std::int64_t>();
     r.version = row[10].as<std::int64_t>();
     r.modified = row[11].as<std::int64_t>();
+    r.verifyState = VerifyStateFromName(row[12].as<std::string>());
+    r.verifyReason = row[13].as<std::string>();
+    r.watchable = row[14].as<bool>();
     return r;
 }
 
@@ -53,22 +57,43 @@ void PrepareAll(pqxx::connection& c) {
     // A change committed late, under a smaller number than one already seen, is still
     // above that bound, so a reader that never moves past it misses nothing.
     c.prepare("changes", "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16), "
-                         "txid_snapshot_xmin(txid_current_snapshot()) * " +
+                         "verify_state = 'verified', txid_snapshot_xmin(txid_current_snapshot()) * " +
                              std::to_string(ChangesPerTransaction) +
                              " FROM talom_records WHERE version > $1 ORDER BY version LIMIT $2");
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
+    // Pending checks, oldest upload first, that no verifier holds: each goes to one claim
+    // only, whichever process makes it (rows another claim is taking are skipped).
+    c.prepare("claim",
+              "UPDATE talom_records r SET lease_until = $1::bigint + $2::bigint FROM (SELECT id FROM "
+              "talom_records WHERE verify_state = 'pending' AND lease_until <= $1::bigint ORDER BY ticket "
+              "LIMIT $3 FOR UPDATE SKIP LOCKED) p WHERE r.id = p.id "
+              "RETURNING r.id, r.ticket, r.digest, r.days, r.zombies_killed, r.replay");
+    // A verdict counts only for the upload it checked, and only once.
+    c.prepare("finish", "UPDATE talom_records SET verify_state = $1, verify_reason = $2, verify_detail = $3, "
+                        "replay = NULLIF($4, ''), lease_until = 0, version = txid_current() * " +
+                            std::to_string(ChangesPerTransaction) +
+                            " WHERE id = $5 AND ticket = $6 AND verify_state = 'pending'");
+    c.prepare("release", "UPDATE talom_records SET lease_until = 0 WHERE id = $1 AND ticket = $2 AND "
+                         "verify_state = 'pending'");
+    c.prepare("find_replay",
+              "SELECT replay FROM talom_records WHERE handle = $1 AND verify_state = 'verified' "
+              "AND replay IS NOT NULL");
+    c.prepare("detail", "SELECT verify_detail FROM talom_records WHERE digest = $1");
     // Many runs in one statement, under the best-run rule: a new player is inserted, a run
     // at least as long replaces the record (the tie-break moves only with the score), a
     // shorter one changes nothing and comes back with no row.
     c.prepare(
         "upsert",
         "INSERT INTO talom_records AS r (digest, handle, user_name, device_model, map_name, level_name, "
-        "days, zombies_killed, seq, version, modified) "
+        "days, zombies_killed, seq, version, modified, verify_state, verify_reason, verify_detail, replay, "
+        "ticket, lease_until) "
         "SELECT t.digest, t.handle, t.user_name, t.device_model, t.map_name, t.level_name, t.days, "
-        "t.zombies_killed, v.base + $9 + t.ord, v.base + $9 + t.ord, $10 "
+        "t.zombies_killed, v.base + $9 + t.ord, v.base + $9 + t.ord, $10, "
+        "CASE WHEN t.replay = '' THEN 'none' ELSE 'pending' END, '', '', NULLIF(t.replay, ''), "
+        "v.base + $9 + t.ord, 0 "
         "FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::text[], $6::text[], $7::bigint[], "
-        "$8::bigint[]) WITH ORDINALITY AS t(digest, handle, user_name, device_model, map_name, level_name, "
-        "days, zombies_killed, ord), (SELECT txid_current() * " +
+        "$8::bigint[], $11::text[]) WITH ORDINALITY AS t(digest, handle, user_name, device_model, map_name, "
+        "level_name, days, zombies_killed, replay, ord), (SELECT txid_current() * " +
             std::to_string(ChangesPerTransaction) +
             " AS base) AS v "
             "ON CONFLICT (digest) DO UPDATE SET handle = excluded.handle, user_name = excluded.user_name, "
@@ -76,7 +101,9 @@ void PrepareAll(pqxx::connection& c) {
             "level_name = excluded.level_name, days = excluded.days, zombies_killed = "
             "excluded.zombies_killed, "
             "seq = CASE WHEN r.days = excluded.days AND r.zombies_killed = excluded.zombies_killed "
-            "THEN r.seq ELSE excluded.seq END, version = excluded.version, modified = excluded.modified "
+            "THEN r.seq ELSE excluded.seq END, version = excluded.version, modified = excluded.modified, "
+            "verify_state = excluded.verify_state, verify_reason = '', verify_detail = '', "
+            "replay = excluded.replay, ticket = excluded.ticket, lease_until = 0 "
             "WHERE excluded.days >= r.days "
             "RETURNING r.digest, r.xmax = 0");
 }
@@ -116,7 +143,7 @@ std::vector<UploadOutcome> SaveDistinct(pqxx::work& w, const std::vector<const R
                         TextArray(runs, &RunToStore::userName), TextArray(runs, &RunToStore::deviceModel),
                         TextArray(runs, &RunToStore::mapName), TextArray(runs, &RunToStore::levelName),
                         NumberArray(runs, &RunToStore::days), NumberArray(runs, &RunToStore::zombiesKilled),
-                        first, nowSeconds);
+                        first, nowSeconds, TextArray(runs, &RunToStore::replay));
     std::unordered_map<std::string, UploadOutcome> stored;
     for (const pqxx::row& row : rows)
         stored[row[0].as<std::string>()] =
@@ -147,6 +174,14 @@ CREATE TABLE IF NOT EXISTS talom_records (
     version BIGINT NOT NULL UNIQUE,
     modified BIGINT NOT NULL
 );
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS verify_state TEXT NOT NULL DEFAULT 'none';
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS verify_reason TEXT NOT NULL DEFAULT '';
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS verify_detail TEXT NOT NULL DEFAULT '';
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS replay TEXT;
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS ticket BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS lease_until BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS talom_records_pending ON talom_records (ticket) WHERE verify_state = 'pending';
+CREATE INDEX IF NOT EXISTS talom_records_handle ON talom_records (handle);
 )sql";
 }
 
@@ -236,7 +271,11 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
         Lease lease(*primary);
         pqxx::work w(*lease);
         // A service role without DDL rights works on a schema made from deploy/schema.sql.
-        if (w.exec("SELECT to_regclass('talom_records') IS NULL")[0][0].as<bool>()) {
+        // Made here when missing, or brought up to date when an older service made it.
+        if (w.exec(
+                 "SELECT to_regclass('talom_records') IS NULL OR to_regclass('talom_records_handle') IS NULL")
+                [0][0]
+                    .as<bool>()) {
             w.exec_prepared("lock", SchemaLockKey);
             w.exec(SchemaSql());
         }
@@ -336,10 +375,69 @@ ChangeFeed PostgresStore::ChangesSince(std::int64_t version, std::size_t limit) 
         for (const pqxx::row& row : n.exec_prepared("changes", version, static_cast<std::int64_t>(limit))) {
             feed.rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
                                  row[2].as<std::int64_t>(), row[3].as<std::int64_t>(),
-                                 row[4].as<std::int64_t>(), PlayerKey::Prefix(row[5].as<std::string>())});
-            feed.settled = row[6].as<std::int64_t>();
+                                 row[4].as<std::int64_t>(), PlayerKey::Prefix(row[5].as<std::string>()),
+                                 row[6].as<bool>()});
+            feed.settled = row[7].as<std::int64_t>();
         }
         return feed;
+    });
+}
+
+std::vector<VerifyJob> PostgresStore::ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                                std::size_t most) {
+    return Guarded([&] {
+        Lease lease(*primary);
+        pqxx::work w(*lease);
+        std::vector<VerifyJob> jobs;
+        for (const pqxx::row& row :
+             w.exec_prepared("claim", nowMillis, leaseMillis, static_cast<std::int64_t>(most)))
+            jobs.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::string>(),
+                            row[3].as<std::int64_t>(), row[4].as<std::int64_t>(),
+                            row[5].is_null() ? std::string() : row[5].as<std::string>()});
+        w.commit();
+        return jobs;
+    });
+}
+
+bool PostgresStore::FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) {
+    return Guarded([&] {
+        Lease lease(*primary);
+        pqxx::work w(*lease);
+        // Rejected: the uploaded replay (with the player's identifier in it) is dropped.
+        const std::string replay = verdict.state == VerifyState::Verified ? verdict.blanked : std::string();
+        pqxx::result r = w.exec_prepared("finish", std::string(VerifyStateName(verdict.state)),
+                                         verdict.reason, verdict.detail, replay, job.id, job.ticket);
+        w.commit();
+        return r.affected_rows() == 1;
+    });
+}
+
+void PostgresStore::ReleaseJob(const VerifyJob& job) {
+    Guarded([&] {
+        Lease lease(*primary);
+        pqxx::work w(*lease);
+        w.exec_prepared("release", job.id, job.ticket);
+        w.commit();
+        return 0;
+    });
+}
+
+std::optional<std::string> PostgresStore::FindReplay(const std::string& handle) {
+    return Guarded([&]() -> std::optional<std::string> {
+        Lease lease(replica ? *replica : *primary);
+        pqxx::nontransaction n(*lease);
+        pqxx::result r = n.exec_prepared("find_replay", handle);
+        if (r.empty() || r[0][0].is_null()) return std::nullopt;
+        return r[0][0].as<std::string>();
+    });
+}
+
+std::string PostgresStore::VerifyDetail(const std::string& digest) {
+    return Guarded([&] {
+        Lease lease(*primary);
+        pqxx::nontransaction n(*lease);
+        pqxx::result r = n.exec_prepared("detail", digest);
+        return r.empty() ? std::string() : r[0][0].as<std::string>();
     });
 }
 

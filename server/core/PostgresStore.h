@@ -26,6 +26,12 @@ class PostgresStore : public Store {
     std::optional<StoredRecord> FindByDigest(const std::string& digest) override;
     std::vector<StoredRecord> FindByIds(const std::vector<std::int64_t>& ids) override;
     ChangeFeed ChangesSince(std::int64_t version, std::size_t limit) override;
+    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                     std::size_t most) override;
+    bool FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) override;
+    void ReleaseJob(const VerifyJob& job) override;
+    std::optional<std::string> FindReplay(const std::string& handle) override;
+    std::string VerifyDetail(const std::string& digest) override;
     std::string Kind() const override { return "postgresql"; }
 
     // The schema the service needs (also in server/deploy/schema.sql).

@@ -14,6 +14,10 @@ bool EntryBefore(const auto& entry, const RankKey& key) {
 
 RankIndex::RankIndex(std::size_t blockSize) : blockSize(std::max<std::size_t>(2, blockSize)) {}
 
+RankIndex::RankIndex(std::size_t blockSize, bool verifiedOnly) : RankIndex(blockSize) {
+    this->verifiedOnly = verifiedOnly;
+}
+
 std::size_t RankIndex::Apply(const std::vector<RankRow>& rows) {
     std::size_t changed = 0;
     for (const RankRow& row : rows)
@@ -25,6 +29,15 @@ std::size_t RankIndex::Apply(const std::vector<RankRow>& rows) {
 bool RankIndex::ApplyOne(const RankRow& row) {
     RankKey key{row.days, row.zombiesKilled, row.seq};
     auto it = keys.find(row.id);
+    if (verifiedOnly && !row.verified) {
+        // The feed gives a record's present state only, so a change older than one seen
+        // never comes back: a record not held needs no note that it is out.
+        if (it == keys.end() || row.version <= it->second.version) return false;
+        Erase(it->second.key);
+        keys.erase(it);
+        version = std::max(version, row.version);
+        return true;
+    }
     if (it != keys.end()) {
         // A change already seen (the feed may give it twice), or older than one seen.
         if (row.version <= it->second.version) return false;

@@ -35,6 +35,9 @@ class RankIndex {
   public:
     // `blockSize` entries per block on average (small values for tests).
     explicit RankIndex(std::size_t blockSize = 256);
+    // With `verifiedOnly`, only the rows marked verified are ranked: a record that loses
+    // the mark (a newer upload waits for its check) leaves the index.
+    RankIndex(std::size_t blockSize, bool verifiedOnly);
 
     // Puts changed records at their new places (adding the new ones), then recounts the
     // blocks after the first one touched, so every read after it is a binary search.
@@ -76,6 +79,7 @@ class RankIndex {
     void Touched(std::size_t block);
 
     std::size_t blockSize;
+    bool verifiedOnly = false;
     std::vector<std::vector<Entry>> blocks;
     std::vector<RankKey> lastKeys;
     std::vector<std::size_t> before;

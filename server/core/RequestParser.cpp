@@ -1,5 +1,6 @@
 #include "server/core/RequestParser.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace talom::server {
@@ -105,12 +106,24 @@ QueryRequest RequestParser::ParseQuery(std::string_view query) {
         }
         return request;
     }
+    if (const std::string* daily = Find(*params, "daily")) request.daily = *daily;
+    if (const std::string* handle = Find(*params, "replay")) {
+        if (!IsHandle(*handle)) {
+            request.error = "replay must be a player's handle";
+            return request;
+        }
+        request.kind = QueryRequest::Kind::Replay;
+        request.handle = *handle;
+        return request;
+    }
     if (const std::string* page = Find(*params, "leaderboard")) {
         request.kind = QueryRequest::Kind::Page;
         request.page = ParsePage(*page);
+        const std::string* verified = Find(*params, "verified");
+        request.verifiedOnly = verified && *verified == "1";
         return request;
     }
-    request.error = "expected leaderboard or user_id";
+    request.error = "expected leaderboard, user_id or replay";
     return request;
 }
 
@@ -179,8 +192,100 @@ UploadRequest RequestParser::ParseUpload(std::string_view body) {
     }
     upload.days = *days;
     upload.zombiesKilled = *zombies;
+    if (const std::string* replay = Find(*params, "replay")) {
+        request.error = CheckReplay(*replay);
+        if (!request.error.empty()) return request;
+        upload.replay = *replay;
+    }
+    if (const std::string* daily = Find(*params, "daily")) upload.daily = *daily;
     request.upload = std::move(upload);
     return request;
+}
+
+std::string RequestParser::CheckReplay(const std::string& replay) {
+    // An empty field is a peer that had no replay to send: the run goes unverified.
+    if (replay.empty()) return {};
+    if (replay.size() % 4 != 0 || !DecodeBase64(replay)) return "replay is not base64";
+    if (Base64Size(replay) > MaxReplayBytes) return "replay is larger than 262144 bytes";
+    return {};
+}
+
+namespace {
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+} // namespace
+
+std::string RequestParser::EncodeBase64(std::string_view bytes) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = std::uint32_t(static_cast<unsigned char>(bytes[i])) << 16;
+        if (n > 1) v |= std::uint32_t(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (n > 2) v |= std::uint32_t(static_cast<unsigned char>(bytes[i + 2]));
+        out += alphabet[v >> 18 & 63];
+        out += alphabet[v >> 12 & 63];
+        out += n > 1 ? alphabet[v >> 6 & 63] : '=';
+        out += n > 2 ? alphabet[v & 63] : '=';
+    }
+    return out;
+}
+
+std::size_t RequestParser::Base64Size(std::string_view text) {
+    if (text.size() % 4 != 0) return 0;
+    std::size_t pad = 0;
+    if (!text.empty() && text.back() == '=') ++pad;
+    if (text.size() >= 2 && text[text.size() - 2] == '=') ++pad;
+    return text.size() / 4 * 3 - pad;
+}
+
+std::optional<std::string> RequestParser::DecodeBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        int v[4];
+        int pad = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = text[i + k];
+            if (c == '=' && last && k >= 2) {
+                v[k] = 0;
+                ++pad;
+                continue;
+            }
+            // Padding only at the very end, and nothing after it.
+            if (pad > 0) return std::nullopt;
+            v[k] = Base64Value(c);
+            if (v[k] < 0) return std::nullopt;
+        }
+        const std::uint32_t bits = std::uint32_t(v[0]) << 18 | std::uint32_t(v[1]) << 12 |
+                                   std::uint32_t(v[2]) << 6 | std::uint32_t(v[3]);
+        // The bits the padding leaves over must be zero: one text for each byte string.
+        if (pad == 1 && (bits & 0xff) != 0) return std::nullopt;
+        if (pad == 2 && (bits & 0xffff) != 0) return std::nullopt;
+        out.push_back(static_cast<char>(bits >> 16));
+        if (pad < 2) out.push_back(static_cast<char>(bits >> 8 & 0xff));
+        if (pad < 1) out.push_back(static_cast<char>(bits & 0xff));
+    }
+    return out;
+}
+
+bool RequestParser::IsHandle(std::string_view text) {
+    if (text.size() != 16) return false;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 bool RequestParser::IsValidUtf8(std::string_view text) {

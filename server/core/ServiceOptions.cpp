@@ -135,6 +135,12 @@ std::string ServiceOptions::Usage() {
            "  --trusted-proxy ADDR   the same for a proxy or load balancer at ADDR (repeatable)\n"
            "  --sync-ms N            how long the ranking may lag other processes' uploads (default 100)\n"
            "  --quiet                no access log\n"
+           "  --verifier PATH        the talom-verify that checks uploaded replays (default: the\n"
+           "                         one beside this executable)\n"
+           "  --verify-workers N     replays checked at once (default 2; 0 checks none, they wait)\n"
+           "  --verify-cpu S         CPU seconds one check may use (default 30)\n"
+           "  --verify-memory-mib N  address space of one check, in MiB (default 512)\n"
+           "  --verify-timeout S     wall-clock seconds one check may take (default 60)\n"
            "  --help                 this text\n";
 }
 
@@ -197,6 +203,16 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
             ok = value(&saltFile);
         } else if (a == "--quiet") {
             options.quiet = true;
+        } else if (a == "--verifier") {
+            ok = value(&options.verifier) && !options.verifier.empty();
+        } else if (a == "--verify-workers") {
+            ok = value(&v) && ParseInt(v, 0, 256, &options.verifyWorkers);
+        } else if (a == "--verify-cpu") {
+            ok = value(&v) && ParseInt(v, 1, 3600, &options.verifyCpuSeconds);
+        } else if (a == "--verify-memory-mib") {
+            ok = value(&v) && ParseInt(v, 32, 65536, &options.verifyMemoryMiB);
+        } else if (a == "--verify-timeout") {
+            ok = value(&v) && ParseSeconds(v, &options.verifyWallMillis);
         } else {
             *error = "unknown option " + a;
             return std::nullopt;

@@ -43,8 +43,19 @@ struct ServiceOptions {
     std::string dailySalt = DevelopmentDailySalt;
     static constexpr const char* DevelopmentDailySalt = "talom-daily-development-salt";
 
+    // Checking uploaded runs by their replays: the talom-verify executable (empty: the one
+    // beside the service's), checks at once (0: none are run, they wait in the store), and
+    // each check's limits.
+    std::string verifier;
+    int verifyWorkers = 2;
+    int verifyCpuSeconds = 30;
+    int verifyMemoryMiB = 512;
+    int verifyWallMillis = 60000;
+
     // Largest request body accepted; longer ones get 413.
     static constexpr std::size_t MaxBodyBytes = 8192;
+    // Largest upload body: the form with a replay of 256 KiB in base64, URL-encoded.
+    static constexpr std::size_t MaxUploadBodyBytes = 400 * 1024;
 
     // The SQLite file used when no --db is given.
     static std::string DefaultDb();

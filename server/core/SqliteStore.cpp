@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace talom::server {
 
@@ -28,8 +29,31 @@ CREATE TABLE IF NOT EXISTS records (
 );
 )sql";
 
+// Columns added since the first schema, each with what older rows get. A run stored
+// before replays were checked has none: it stays unverified.
+const char* const AddedColumns[][2] = {
+    {"verify_state", "TEXT NOT NULL DEFAULT 'none'"},
+    // The public sentence of a rejected run.
+    {"verify_reason", "TEXT NOT NULL DEFAULT ''"},
+    // The operator's whole reason.
+    {"verify_detail", "TEXT NOT NULL DEFAULT ''"},
+    // base64: the uploaded replay while its check is pending, the watchable one once the
+    // run is verified, nothing otherwise.
+    {"replay", "TEXT"},
+    // The change number of the upload the pending check belongs to.
+    {"ticket", "INTEGER NOT NULL DEFAULT 0"},
+    // Unix milliseconds until which a verifier holds the check.
+    {"lease_until", "INTEGER NOT NULL DEFAULT 0"},
+};
+
+const char* const IndexSql = R"sql(
+CREATE INDEX IF NOT EXISTS records_pending ON records (ticket) WHERE verify_state = 'pending';
+CREATE INDEX IF NOT EXISTS records_handle ON records (handle);
+)sql";
+
 const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
-                                  "zombies_killed, seq, version, modified";
+                                  "zombies_killed, seq, version, modified, verify_state, verify_reason, "
+                                  "replay IS NOT NULL AND verify_state = 'verified'";
 
 // One prepared statement, reset after every use.
 class Statement {
@@ -44,6 +68,7 @@ class Statement {
     Statement& operator=(const Statement&) = delete;
 
     void Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(stmt, index, value)); }
+    void BindNull(int index) { Check(sqlite3_bind_null(stmt, index)); }
     void Bind(int index, const std::string& value) {
         Check(sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
     }
@@ -93,6 +118,9 @@ StoredRecord ReadRecord(const Statement& s) {
     r.seq = s.Int(9);
     r.version = s.Int(10);
     r.modified = s.Int(11);
+    r.verifyState = VerifyStateFromName(s.Text(12));
+    r.verifyReason = s.Text(13);
+    r.watchable = s.Int(14) != 0;
     return r;
 }
 
@@ -116,6 +144,8 @@ class SqliteStore::Connection {
         Exec("PRAGMA mmap_size=1073741824");
         Exec("PRAGMA cache_size=-65536");
     }
+    // Rows the last statement changed.
+    int Changes() const { return sqlite3_changes(db); }
     ~Connection() {
         statements.clear();
         sqlite3_close(db);
@@ -172,6 +202,22 @@ SqliteStore::SqliteStore(const std::string& path)
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     writer = OpenConnection();
     writer->Exec(SchemaSql);
+    Migrate();
+}
+
+void SqliteStore::Migrate() {
+    std::set<std::string> have;
+    {
+        Statement& columns = writer->Prepare("SELECT name FROM pragma_table_info('records')");
+        ResetGuard guard{columns};
+        while (columns.Step())
+            have.insert(columns.Text(0));
+    }
+    for (const auto& [name, type] : AddedColumns) {
+        if (!have.count(name))
+            writer->Exec(("ALTER TABLE records ADD COLUMN " + std::string(name) + " " + type).c_str());
+    }
+    writer->Exec(IndexSql);
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -195,16 +241,14 @@ void SqliteStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t now
     CommitBatch(pointers, nowSeconds);
 }
 
-std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunToStore*>& runs,
-                                                    std::int64_t nowSeconds) {
+template <typename F> auto SqliteStore::InWriteTransaction(F&& work) -> decltype(work()) {
     std::lock_guard lock(writeMutex);
+    // The writer's transaction: another process on the same file waits for it.
     writer->Exec("BEGIN IMMEDIATE");
     try {
-        std::vector<UploadOutcome> outcomes;
-        for (const RunToStore* run : runs)
-            outcomes.push_back(SaveLocked(*writer, *run, nowSeconds));
+        auto result = work();
         writer->Exec("COMMIT");
-        return outcomes;
+        return result;
     } catch (...) {
         try {
             writer->Exec("ROLLBACK");
@@ -212,6 +256,16 @@ std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunT
         }
         throw;
     }
+}
+
+std::vector<UploadOutcome> SqliteStore::CommitBatch(const std::vector<const RunToStore*>& runs,
+                                                    std::int64_t nowSeconds) {
+    return InWriteTransaction([&] {
+        std::vector<UploadOutcome> outcomes;
+        for (const RunToStore* run : runs)
+            outcomes.push_back(SaveLocked(*writer, *run, nowSeconds));
+        return outcomes;
+    });
 }
 
 UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std::int64_t nowSeconds) {
@@ -237,13 +291,16 @@ UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std
         if (next.Step()) version = next.Int(0);
     }
     bool scoreChanged = !exists || run.days != days || run.zombiesKilled != zombies;
-    Statement& write = exists
-                           ? db.Prepare("UPDATE records SET handle = ?1, user_name = ?2, device_model = ?3, "
-                                        "map_name = ?4, level_name = ?5, days = ?6, zombies_killed = ?7, "
-                                        "seq = ?8, version = ?9, modified = ?10 WHERE id = ?11")
-                           : db.Prepare("INSERT INTO records (handle, user_name, device_model, map_name, "
-                                        "level_name, days, zombies_killed, seq, version, modified, digest) "
-                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    Statement& write =
+        exists ? db.Prepare("UPDATE records SET handle = ?1, user_name = ?2, device_model = ?3, "
+                            "map_name = ?4, level_name = ?5, days = ?6, zombies_killed = ?7, "
+                            "seq = ?8, version = ?9, modified = ?10, verify_state = ?12, "
+                            "verify_reason = '', verify_detail = '', replay = ?13, ticket = ?9, "
+                            "lease_until = 0 WHERE id = ?11")
+               : db.Prepare("INSERT INTO records (handle, user_name, device_model, map_name, "
+                            "level_name, days, zombies_killed, seq, version, modified, digest, "
+                            "verify_state, replay, ticket) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?9)");
     ResetGuard guard{write};
     write.Bind(1, run.handle);
     write.Bind(2, run.userName);
@@ -259,6 +316,15 @@ UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std
         write.Bind(11, id);
     } else {
         write.Bind(11, run.digest);
+    }
+    // A run with a replay waits for its check; one without stays unverified. Either way a
+    // check still pending for the run it replaces is dropped with it.
+    write.Bind(12,
+               std::string(VerifyStateName(run.replay.empty() ? VerifyState::None : VerifyState::Pending)));
+    if (run.replay.empty()) {
+        write.BindNull(13);
+    } else {
+        write.Bind(13, run.replay);
     }
     write.Step();
     return exists ? UploadOutcome::Replaced : UploadOutcome::Created;
@@ -290,9 +356,9 @@ std::vector<StoredRecord> SqliteStore::FindByIds(const std::vector<std::int64_t>
 
 ChangeFeed SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
     Lease lease(*this);
-    Statement& changes =
-        (*lease).Prepare("SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16) "
-                         "FROM records WHERE version > ?1 ORDER BY version LIMIT ?2");
+    Statement& changes = (*lease).Prepare(
+        "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16), "
+        "verify_state = 'verified' FROM records WHERE version > ?1 ORDER BY version LIMIT ?2");
     ResetGuard guard{changes};
     changes.Bind(1, version);
     changes.Bind(2, static_cast<std::int64_t>(limit));
@@ -300,9 +366,95 @@ ChangeFeed SqliteStore::ChangesSince(std::int64_t version, std::size_t limit) {
     ChangeFeed feed;
     while (changes.Step()) {
         feed.rows.push_back({changes.Int(0), changes.Int(1), changes.Int(2), changes.Int(3), changes.Int(4),
-                             PlayerKey::Prefix(changes.Text(5))});
+                             PlayerKey::Prefix(changes.Text(5)), changes.Int(6) != 0});
     }
     return feed;
+}
+
+std::vector<VerifyJob> SqliteStore::ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                              std::size_t most) {
+    // In one write transaction, so a job goes to one claim only, of whichever process.
+    return InWriteTransaction([&] {
+        std::vector<VerifyJob> jobs;
+        {
+            Statement& find = writer->Prepare(
+                "SELECT id, ticket, digest, days, zombies_killed, replay FROM records "
+                "WHERE verify_state = 'pending' AND lease_until <= ?1 ORDER BY ticket LIMIT ?2");
+            ResetGuard guard{find};
+            find.Bind(1, nowMillis);
+            find.Bind(2, static_cast<std::int64_t>(most));
+            while (find.Step())
+                jobs.push_back(
+                    {find.Int(0), find.Int(1), find.Text(2), find.Int(3), find.Int(4), find.Text(5)});
+        }
+        Statement& hold =
+            writer->Prepare("UPDATE records SET lease_until = ?1 WHERE id = ?2 AND ticket = ?3");
+        for (const VerifyJob& job : jobs) {
+            ResetGuard guard{hold};
+            hold.Bind(1, nowMillis + leaseMillis);
+            hold.Bind(2, job.id);
+            hold.Bind(3, job.ticket);
+            hold.Step();
+        }
+        return jobs;
+    });
+}
+
+bool SqliteStore::FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) {
+    return InWriteTransaction([&] {
+        std::int64_t version = 1;
+        {
+            Statement& next = writer->Prepare("SELECT COALESCE(MAX(version), 0) + 1 FROM records");
+            ResetGuard guard{next};
+            if (next.Step()) version = next.Int(0);
+        }
+        Statement& write = writer->Prepare(
+            "UPDATE records SET verify_state = ?1, verify_reason = ?2, verify_detail = ?3, replay = ?4, "
+            "lease_until = 0, version = ?5 WHERE id = ?6 AND ticket = ?7 AND verify_state = 'pending'");
+        ResetGuard guard{write};
+        write.Bind(1, std::string(VerifyStateName(verdict.state)));
+        write.Bind(2, verdict.reason);
+        write.Bind(3, verdict.detail);
+        // Rejected: the uploaded replay (with the player's identifier in it) is dropped.
+        if (verdict.state == VerifyState::Verified && !verdict.blanked.empty()) {
+            write.Bind(4, verdict.blanked);
+        } else {
+            write.BindNull(4);
+        }
+        write.Bind(5, version);
+        write.Bind(6, job.id);
+        write.Bind(7, job.ticket);
+        write.Step();
+        return writer->Changes() == 1;
+    });
+}
+
+void SqliteStore::ReleaseJob(const VerifyJob& job) {
+    std::lock_guard lock(writeMutex);
+    Statement& release = writer->Prepare(
+        "UPDATE records SET lease_until = 0 WHERE id = ?1 AND ticket = ?2 AND verify_state = 'pending'");
+    ResetGuard guard{release};
+    release.Bind(1, job.id);
+    release.Bind(2, job.ticket);
+    release.Step();
+}
+
+std::optional<std::string> SqliteStore::FindReplay(const std::string& handle) {
+    Lease lease(*this);
+    Statement& find = (*lease).Prepare(
+        "SELECT replay FROM records WHERE handle = ?1 AND verify_state = 'verified' AND replay IS NOT NULL");
+    ResetGuard guard{find};
+    find.Bind(1, handle);
+    if (!find.Step()) return std::nullopt;
+    return find.Text(0);
+}
+
+std::string SqliteStore::VerifyDetail(const std::string& digest) {
+    Lease lease(*this);
+    Statement& find = (*lease).Prepare("SELECT verify_detail FROM records WHERE digest = ?1");
+    ResetGuard guard{find};
+    find.Bind(1, digest);
+    return find.Step() ? find.Text(0) : std::string();
 }
 
 } // namespace talom::server

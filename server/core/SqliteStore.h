@@ -24,6 +24,12 @@ class SqliteStore : public Store {
     std::optional<StoredRecord> FindByDigest(const std::string& digest) override;
     std::vector<StoredRecord> FindByIds(const std::vector<std::int64_t>& ids) override;
     ChangeFeed ChangesSince(std::int64_t version, std::size_t limit) override;
+    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                     std::size_t most) override;
+    bool FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) override;
+    void ReleaseJob(const VerifyJob& job) override;
+    std::optional<std::string> FindReplay(const std::string& handle) override;
+    std::string VerifyDetail(const std::string& digest) override;
     std::string Kind() const override { return "sqlite"; }
 
   private:
@@ -32,6 +38,10 @@ class SqliteStore : public Store {
     class Lease;
 
     std::unique_ptr<Connection> OpenConnection();
+    // Runs `work` in one write transaction (rolled back if it throws) and gives its result.
+    template <typename F> auto InWriteTransaction(F&& work) -> decltype(work());
+    // Brings a file made by an older service up to the present schema.
+    void Migrate();
     UploadOutcome SaveLocked(Connection& db, const RunToStore& run, std::int64_t nowSeconds);
     std::vector<UploadOutcome> CommitBatch(const std::vector<const RunToStore*>& runs,
                                            std::int64_t nowSeconds);

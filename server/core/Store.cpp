@@ -5,6 +5,27 @@
 
 namespace talom::server {
 
+const char* VerifyStateName(VerifyState state) {
+    switch (state) {
+    case VerifyState::Pending:
+        return "pending";
+    case VerifyState::Verified:
+        return "verified";
+    case VerifyState::Rejected:
+        return "rejected";
+    case VerifyState::None:
+        break;
+    }
+    return "none";
+}
+
+VerifyState VerifyStateFromName(const std::string& name) {
+    if (name == "pending") return VerifyState::Pending;
+    if (name == "verified") return VerifyState::Verified;
+    if (name == "rejected") return VerifyState::Rejected;
+    return VerifyState::None;
+}
+
 void Store::SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone done) {
     UploadOutcome outcome = UploadOutcome::Kept;
     try {

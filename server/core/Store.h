@@ -25,6 +25,36 @@ struct RunToStore {
     std::string levelName;
     std::int64_t days = 0;
     std::int64_t zombiesKilled = 0;
+    // The replay sent with the run (base64), or empty: a run with one waits for its check.
+    std::string replay;
+};
+
+// A run waiting for its replay to be checked, as a verifier claimed it.
+struct VerifyJob {
+    std::int64_t id = 0;
+    // The upload it checks: a newer upload of the same player gets a new ticket, and the
+    // verdict of an older one is dropped.
+    std::int64_t ticket = 0;
+    // The uploader's key digest, and the claim.
+    std::string digest;
+    std::int64_t days = 0;
+    std::int64_t zombiesKilled = 0;
+    // The replay as uploaded (base64).
+    std::string replay;
+};
+
+// What the check of a replay found.
+struct VerifyVerdict {
+    VerifyState state = VerifyState::Rejected; // Verified or Rejected
+    // The short sentence shown to players ("" when verified).
+    std::string reason;
+    // The whole technical reason, for the operator only.
+    std::string detail;
+    // Verified: the watchable replay (base64, the player's identifier blanked) that takes
+    // the uploaded one's place. Rejected: empty, and the uploaded one is dropped.
+    std::string blanked;
+    // CPU seconds the check took (for the log).
+    double cpuSeconds = 0;
 };
 
 // A store failed (connection lost, disk full...). The message is for the log only.
@@ -62,6 +92,22 @@ class Store {
     virtual std::vector<StoredRecord> FindByIds(const std::vector<std::int64_t>& ids) = 0;
     // Ranking rows of the records changed after `version`, oldest change first.
     virtual ChangeFeed ChangesSince(std::int64_t version, std::size_t limit) = 0;
+
+    // Claims up to `most` pending checks, oldest upload first, for `leaseMillis` from
+    // `nowMillis` (Unix milliseconds): until then no other claim (by this process or any
+    // other sharing the store) gets them; after it they go to the next claim, so a check
+    // lost with its process is taken up again.
+    virtual std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                             std::size_t most) = 0;
+    // Records a verdict, unless a newer upload replaced the run the job checked (or it
+    // was recorded already): then nothing changes and the answer is false.
+    virtual bool FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) = 0;
+    // Puts a claimed job back for the next claim (the check itself failed, not the replay).
+    virtual void ReleaseJob(const VerifyJob& job) = 0;
+    // The watchable replay (base64) of the verified run of the player with this handle.
+    virtual std::optional<std::string> FindReplay(const std::string& handle) = 0;
+    // The operator's whole reason for the verdict on the player with this digest ("" if none).
+    virtual std::string VerifyDetail(const std::string& digest) = 0;
     // A short name for the log ("sqlite", "postgresql").
     virtual std::string Kind() const = 0;
 

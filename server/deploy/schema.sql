@@ -19,6 +19,18 @@ CREATE TABLE IF NOT EXISTS talom_records (
     modified BIGINT NOT NULL             -- Unix seconds of the last change
 );
 
+-- The check of each run by its replay (added later: an older table gets the columns).
+-- `replay` (base64) holds the uploaded replay while its check is pending, the watchable
+-- one (the player's identifier blanked) once the run is verified, and nothing otherwise.
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS verify_state TEXT NOT NULL DEFAULT 'none';
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS verify_reason TEXT NOT NULL DEFAULT '';  -- public
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS verify_detail TEXT NOT NULL DEFAULT '';  -- operator only
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS replay TEXT;
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS ticket BIGINT NOT NULL DEFAULT 0;       -- the upload checked
+ALTER TABLE talom_records ADD COLUMN IF NOT EXISTS lease_until BIGINT NOT NULL DEFAULT 0;  -- Unix ms a verifier holds it
+CREATE INDEX IF NOT EXISTS talom_records_pending ON talom_records (ticket) WHERE verify_state = 'pending';
+CREATE INDEX IF NOT EXISTS talom_records_handle ON talom_records (handle);
+
 -- The service's own role: read and write records, nothing else. Set its password from
 -- your secret store, never in a file under version control:
 --   CREATE ROLE talom_service LOGIN;  \password talom_service

@@ -2,6 +2,7 @@
 // session is recorded, and the recording played again headless, step by step or at another
 // frame rate, writes every save exactly as it was written, at the same step. An input moved
 // by one step is caught; sessions chain through the saves between them.
+#include "BotReplays.h"
 #include "SaveFolderTest.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
@@ -51,26 +52,8 @@ class ReplayTest : public SaveFolderTest {
   protected:
     ReplayTest() : SaveFolderTest("talom-replay-test-") {}
 
-    // One session of the real game played by the bot and recorded: `actions` settled actions
-    // with frames of `frames` real seconds in turn. Returns the replay's path.
     std::string PlaySession(uint64_t seed, long actions, std::vector<float> frames, float speed = 1) {
-        std::string path;
-        Driver d;
-        game::Replays::SeedSession(seed);
-        ReplaySegment none;
-        app::ReplayApp::BuildGame(d.engine(), none);
-        auto recording = app::ReplayApp::Record(d.engine());
-        path = recording->path();
-        app::AutoplaySettings s;
-        s.seed = seed;
-        s.actions = actions;
-        s.speed = speed;
-        s.frameSeconds = std::move(frames);
-        s.saveFile = Persistence::SaveFile();
-        app::Autoplay bot(d.engine(), s, app::Invariants::ForTheGame());
-        std::ostringstream out;
-        EXPECT_EQ(bot.Run(out), 0) << out.str();
-        return path;
+        return PlayRecordedSession(seed, actions, std::move(frames), speed);
     }
 
     static ReplayFile Read(const std::string& path) {
@@ -97,27 +80,6 @@ class ReplayTest : public SaveFolderTest {
 std::size_t CountOf(const ReplaySegment& s, ReplayEvent::Kind kind) {
     return std::count_if(s.events.begin(), s.events.end(),
                          [kind](const ReplayEvent& e) { return e.kind == kind; });
-}
-
-// Lets go of the tap that led to the session's first save one step later. False when the
-// session has no such tap.
-bool MoveTheReleaseBeforeTheFirstSave(ReplaySegment& segment) {
-    std::vector<ReplayEvent>& events = segment.events;
-    auto save = std::find_if(events.begin(), events.end(),
-                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
-    if (save == events.end()) return false;
-    auto up = std::find_if(std::make_reverse_iterator(save), events.rend(), [](const ReplayEvent& e) {
-        return e.kind == ReplayEvent::Kind::Input && e.input.kind == InputEvent::Kind::PointerUp;
-    });
-    if (up == events.rend()) return false;
-    ReplayEvent moved = *up;
-    events.erase(std::next(up).base());
-    moved.step += 1;
-    events.insert(
-        std::upper_bound(events.begin(), events.end(), moved,
-                         [](const ReplayEvent& a, const ReplayEvent& b) { return a.step < b.step; }),
-        moved);
-    return true;
 }
 
 } // namespace
@@ -260,6 +222,26 @@ VerifyRun RunVerifier(const std::string& bytes, const std::string& folder) {
     return run;
 }
 } // namespace
+
+// The file as it stands while the session goes on, written at a save point: it ends on the
+// step that saved, with no end noted. That is what the game uploads; it verifies.
+TEST_F(ReplayTest, ASessionWrittenAtASavePointVerifiesWhileItGoesOn) {
+    ASSERT_TRUE(Persistence::Save(game::Globals::FreshSaveData()));
+    const ReplayFile whole = Read(PlaySession(23, 300, {0.016f, 0.033f}));
+    ASSERT_EQ(whole.segments.size(), 1u);
+    ReplayFile live = whole;
+    ReplaySegment& s = live.segments[0];
+    auto save = std::find_if(s.events.begin(), s.events.end(),
+                             [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::Save; });
+    ASSERT_NE(save, s.events.end());
+    s.steps = save->step;
+    s.events.erase(std::next(save), s.events.end());
+    const game::ReplayReport report = Verify(live);
+    EXPECT_TRUE(report.ok) << Lines(report);
+    // Cut one step earlier, the save was never reached: that is still caught.
+    s.steps -= 1;
+    EXPECT_FALSE(Verify(live).ok);
+}
 
 // The verifier on its own, in its own process, as the service runs it: a bot campaign's
 // replay verifies and says the day and kills it reached; the same with one release moved a

@@ -88,18 +88,6 @@ TEST(Daily, TheVerdictChecksTheDaysSeedAndItsStartingRecord) {
         EXPECT_EQ(Daily::CheckVerifierLine(c.line, c.date, "salt"), c.reason) << c.line;
 }
 
-TEST(Daily, Base64IsReadStrictlyAndWithinItsLimit) {
-    EXPECT_EQ(Daily::DecodeBase64("", 10), "");
-    EXPECT_EQ(Daily::DecodeBase64("TWFu", 10), "Man");
-    EXPECT_EQ(Daily::DecodeBase64("TWE=", 10), "Ma");
-    EXPECT_EQ(Daily::DecodeBase64("TQ==", 10), "M");
-    EXPECT_EQ(Daily::DecodeBase64("+/+/", 10), std::string("\xfb\xff\xbf", 3));
-    for (const char* bad : {"TWF", "TW=u", "T===", "====", "TQ==TWFu", "TW u", "TWF-"})
-        EXPECT_FALSE(Daily::DecodeBase64(bad, 10)) << bad;
-    EXPECT_TRUE(Daily::DecodeBase64("TWFuTWFu", 6));
-    EXPECT_FALSE(Daily::DecodeBase64("TWFuTWFu", 5));
-}
-
 TEST_P(DailyService, NamesTodaysSeedTheSameInEveryProcess) {
     Json first = GetJson("?daily=1");
     ASSERT_TRUE(first.is_object());
@@ -195,7 +183,7 @@ TEST_P(DailyService, RefusesABrokenDailyUploadAndKeepsOldPeersWorking) {
         {base + "&daily=tomorrow" + ReplayField, "daily must be a date written YYYY-MM-DD"},
         {base + "&daily=" + Daily::DateOf(Now() - 3 * 86400) + ReplayField,
          "daily must be today's date or yesterday's"},
-        {base + "&daily=" + Today() + "&replay=" + UrlEscape("not base64!"), "replay must be base64"},
+        {base + "&daily=" + Today() + "&replay=" + UrlEscape("not base64!"), "replay is not base64"},
         {"days=9&daily=" + Today() + ReplayField, "user_id is missing"},
     };
     for (const Case& c : refused) {

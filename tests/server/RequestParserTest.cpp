@@ -73,6 +73,58 @@ TEST(RequestParser, ParsesTheGamesUploadForm) {
     EXPECT_EQ(request.upload->zombiesKilled, 0);
 }
 
+// The replay rides as one more field, base64 as RFC 4648 writes it, within its cap; a
+// peer that sends none (or an empty one) uploads as before. "daily" passes through unread.
+TEST(RequestParser, TakesTheReplayFieldOnlyAsWellFormedBase64WithinItsCap) {
+    const std::string form = "user_id=K3y&user_name=Ann&device_model=PC&map_name=M&level_name=L&days=3&"
+                             "zombies_killed=1";
+    const std::string most(RequestParser::MaxReplayBytes, 'r');
+    struct Case {
+        const char* what;
+        std::string field; // as sent (URL-encoded)
+        bool accepted;
+    } cases[] = {
+        {"none", "", true},
+        {"empty", "&replay=", true},
+        {"one byte", "&replay=YQ%3D%3D", true},
+        {"two bytes", "&replay=YWI%3D", true},
+        {"three bytes", "&replay=YWJj", true},
+        {"at the cap", "&replay=" + RequestParser::EncodeBase64(most), true},
+        {"past the cap", "&replay=" + RequestParser::EncodeBase64(most + "r"), false},
+        {"not base64", "&replay=days%3D9999", false},
+        {"short of a quartet", "&replay=YWJ", false},
+        {"padding inside", "&replay=YQ%3D%3DYWJj", false},
+        {"loose bits under the padding", "&replay=YR%3D%3D", false},
+        {"a space for a plus", "&replay=a+bc", false},
+        {"sent twice", "&replay=YWJj&replay=YWJj", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UploadRequest request = RequestParser::ParseUpload(form + c.field + "&daily=2026-12-25");
+        EXPECT_EQ(request.upload.has_value(), c.accepted) << request.error;
+        if (request.upload) {
+            EXPECT_EQ(request.upload->daily, "2026-12-25");
+            std::optional<std::string> bytes = RequestParser::DecodeBase64(request.upload->replay);
+            ASSERT_TRUE(bytes);
+            EXPECT_EQ(RequestParser::EncodeBase64(*bytes), request.upload->replay);
+        }
+    }
+    EXPECT_EQ(RequestParser::DecodeBase64("YWJj"), "abc");
+}
+
+TEST(RequestParser, ReadsTheReplayAndVerifiedQueries) {
+    QueryRequest replay = RequestParser::ParseQuery("replay=0123456789abcdef&daily=2026-12-25");
+    EXPECT_EQ(replay.kind, QueryRequest::Kind::Replay);
+    EXPECT_EQ(replay.handle, "0123456789abcdef");
+    EXPECT_EQ(replay.daily, "2026-12-25");
+    for (const char* bad :
+         {"replay=", "replay=0123456789ABCDEF", "replay=0123456789abcde", "replay=../../etc"})
+        EXPECT_EQ(RequestParser::ParseQuery(bad).kind, QueryRequest::Kind::Invalid) << bad;
+    EXPECT_TRUE(RequestParser::ParseQuery("leaderboard=2&verified=1").verifiedOnly);
+    EXPECT_FALSE(RequestParser::ParseQuery("leaderboard=2&verified=0").verifiedOnly);
+    EXPECT_FALSE(RequestParser::ParseQuery("leaderboard=2").verifiedOnly);
+}
+
 } // namespace
 
 } // namespace talom::server::test

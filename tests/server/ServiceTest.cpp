@@ -18,9 +18,10 @@ namespace talom::server::test {
 
 namespace {
 
+// The game's keys, then those of the check by replay (old clients ignore them).
 const std::vector<std::string> RecordKeys = {
-    "id",       "rank",       "user_id", "user_name",      "device_model",
-    "map_name", "level_name", "days",    "zombies_killed", "last_modified"};
+    "id",   "rank",           "user_id",       "user_name", "device_model", "map_name",      "level_name",
+    "days", "zombies_killed", "last_modified", "verified",  "verify_state", "verify_reason", "watchable"};
 
 Form Player(const std::string& id, const std::string& name, int days, int zombies) {
     Form form;
@@ -355,19 +356,34 @@ TEST_P(Service, NeverShowsOrLogsThePlayerIdentifier) {
     }
 }
 
-TEST_P(Service, RefusesBodiesOverEightKilobytes) {
+// An upload may carry its replay (400 KiB of form); anything else keeps 8 KiB.
+TEST_P(Service, RefusesBodiesOverTheirLimits) {
     Form form;
     std::string body = form.Encode() + "&padding=";
-    std::string fits = body + std::string(8192 - body.size(), 'p');
-    ASSERT_EQ(fits.size(), 8192u);
+    const std::size_t most = ServiceOptions::MaxUploadBodyBytes;
+    std::string fits = body + std::string(most - body.size(), 'p');
+    ASSERT_EQ(fits.size(), most);
     EXPECT_EQ(Post(fits)->status, 200);
     Form other = Player("big", "Big", 9, 9);
-    std::string big = other.Encode() + "&padding=" + std::string(9000, 'p');
+    std::string big = other.Encode() + "&padding=" + std::string(most, 'p');
     auto res = Post(big);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 413);
     EXPECT_TRUE(Json::parse(res->body)["error"].is_string());
     EXPECT_TRUE(GetJson("?user_id=big").is_null());
+
+    for (std::size_t size : {std::size_t(8192), std::size_t(9000)}) {
+        httplib::Request get;
+        get.method = "GET";
+        get.path = "/index.php?leaderboard=1";
+        get.body = std::string(size, 'g');
+        get.set_header("Content-Type", "text/plain");
+        httplib::Response reply;
+        httplib::Error error = httplib::Error::Success;
+        client->send(get, reply, error);
+        EXPECT_EQ(reply.status, size <= ServiceOptions::MaxBodyBytes ? 200 : 413) << size;
+        client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
+    }
 }
 
 TEST_P(Service, LimitsRequestsPerAddress) {

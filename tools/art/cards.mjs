@@ -32,16 +32,33 @@ function Background(kind, rng, idp) {
 // uses or rounds, explosives damage, heals, syringes and money their amount.
 const NumberPlates = { zombie: 2, melee: 2, ranged: 2, explosive: 1, heal: 1, syringe: 1, money: 1, toolbox: 0, searchable: 0, trader: 0 };
 
-// The plates the numbers are written on (top corners) and the name panel (bottom).
+// The kinds a player holds in the hand. In the fan each card shows only its left strip
+// (the next card covers the rest), so these carry their name on a spine down the left
+// edge and their numbers in one column beside it, one above the other.
+export const HandKinds = new Set(['melee', 'ranged', 'explosive', 'heal', 'syringe', 'toolbox']);
+// The spine and the column of plates of a hand card, in picture units.
+export const Spine = { x: 12, y: 16, w: 84, h: 668 };
+export const Column = { x: 104, w: 120, h: 104, y: [18, 130] };
+
+// The plates the numbers are written on and the name panel, with the kind's glyph in its
+// full colour where no number is: between the corner plates of a board card, in the top
+// right corner of a hand card.
 function Plates(kind) {
   const k = Kinds[kind];
   const edge = Mix(k.icon, '#000000', 0.55);
   const plates = NumberPlates[kind];
+  const plate = (x, y, w, h, r, op) => RoundRect(x, y, w, h, r, '#0B0D0F', `opacity="${op}" stroke="${edge}" stroke-width="3"`);
   let body = '';
-  if (plates >= 1) body += RoundRect(18, 18, 128, 104, 20, '#0B0D0F', `opacity="0.72" stroke="${edge}" stroke-width="3"`);
-  if (plates >= 2) body += RoundRect(CardW - 146, 18, 128, 104, 20, '#0B0D0F', `opacity="0.72" stroke="${edge}" stroke-width="3"`);
-  body += RoundRect(18, 566, CardW - 36, 116, 18, '#0B0D0F', `opacity="0.78" stroke="${edge}" stroke-width="3"`);
-  body += Icon(k.glyph, 220, 30, 60, Mix(k.icon, k.bg[1], 0.45));
+  if (HandKinds.has(kind)) {
+    body += plate(Spine.x, Spine.y, Spine.w, Spine.h, 20, 0.8);
+    for (let i = 0; i < plates; i++) body += plate(Column.x, Column.y[i], Column.w, Column.h, 20, 0.78);
+    body += Icon(k.glyph, 386, 22, 96, k.icon, { stroke: '#0B0D0F', strokeWidth: 36 });
+    return body;
+  }
+  if (plates >= 1) body += plate(18, 18, 128, 104, 20, 0.72);
+  if (plates >= 2) body += plate(CardW - 146, 18, 128, 104, 20, 0.72);
+  body += plate(18, 566, CardW - 36, 116, 18, 0.78);
+  body += Icon(k.glyph, 202, 22, 96, k.icon, { stroke: '#0B0D0F', strokeWidth: 36 });
   return body;
 }
 
@@ -72,7 +89,8 @@ function Figure(card, art, kind) {
   const name = CardIcon(card, art);
   const extra = art.cards[card.id] || {};
   const crop = extra.crop || art.iconCrops[name];
-  const box = { x: 60, y: 144, size: 380 };
+  // A hand card's figure stands right of its spine and plates; a board card's in the middle.
+  const box = HandKinds.has(kind) ? { x: 112, y: 196, size: 370 } : { x: 60, y: 144, size: 380 };
   const overlays = Overlays(extra.overlays, k.icon);
   const shadow = Icon(name, box.x + 8, box.y + 12, box.size, '#000000', { crop, opacity: 0.55, flip: extra.flip });
   const main = Icon(name, box.x, box.y, box.size, extra.colour || k.icon,

@@ -4,17 +4,19 @@
 // a child process with CPU, memory and wall-clock limits; it never trusts what it reads.
 //
 //   talom-verify [--max-bytes N] [--daily DATE] [FILE | -]   (no FILE or "-": the replay on stdin)
+//   talom-verify --blank-out OUT [FILE | -]      writes the replay to OUT ("-": stdout) with
+//                                                the player's identifier blanked, to watch
 //
 // Exit status: 0 verified; 1 played again but not as recorded; 2 refused (unreadable,
 // damaged, too large, not a replay).
 #include "app/ContentFolders.h"
-#include "game/scene/ReplayApp.h"
 #include "engine/platform/Files.h"
 #include "game/data/Persistence.h"
 #include "game/online/DailyChallenge.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +83,32 @@ struct ScratchFolder {
     }
 };
 
+// The replay with the player's secret identifier taken out of every save in it, and the
+// digests that were taken over those saves zeroed: it still plays in the viewer, but
+// nothing in it can overwrite the player's record.
+std::optional<ReplayFile> Blanked(ReplayFile replay, std::string& why) {
+    auto blank = [&why](std::string& text) {
+        if (text.empty()) return true;
+        nlohmann::json save = nlohmann::json::parse(text, nullptr, false);
+        if (!save.is_object()) {
+            why = "a save in the replay is not a record";
+            return false;
+        }
+        if (save.contains("id")) save["id"] = "";
+        text = save.dump();
+        return true;
+    };
+    for (talom::game::ReplaySegment& segment : replay.segments) {
+        if (!blank(segment.save)) return std::nullopt;
+        for (talom::game::ReplayEvent& e : segment.events) {
+            if (e.kind == talom::game::ReplayEvent::Kind::Save ||
+                e.kind == talom::game::ReplayEvent::Kind::End)
+                e.digest = {};
+        }
+    }
+    return replay;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +116,7 @@ int main(int argc, char** argv) {
     std::string path;
     // The daily challenge's date the replay claims to belong to (--daily DATE), if any.
     std::string dailyDate;
+    std::string blankOut;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--max-bytes" && i + 1 < argc) {
@@ -97,8 +126,10 @@ int main(int argc, char** argv) {
             most = static_cast<std::size_t>(n);
         } else if (a == "--daily" && i + 1 < argc) {
             dailyDate = argv[++i];
+        } else if (a == "--blank-out" && i + 1 < argc) {
+            blankOut = argv[++i];
         } else if (a == "--help") {
-            std::cout << "usage: talom-verify [--max-bytes N] [--daily DATE] [FILE | -]\n";
+            std::cout << "usage: talom-verify [--max-bytes N] [--daily DATE] [--blank-out OUT] [FILE | -]\n";
             return 0;
         } else if (path.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
             path = a;
@@ -120,6 +151,20 @@ int main(int argc, char** argv) {
     std::optional<ReplayFile> replay = ReplayFile::Read(*bytes, &why);
     if (!replay) return Refuse(why);
     if (replay->segments.empty()) return Refuse("the replay holds no session");
+    if (!blankOut.empty()) {
+        std::optional<ReplayFile> blanked = Blanked(std::move(*replay), why);
+        if (!blanked) return Refuse(why);
+        const std::string bytes = blanked->Write();
+        if (blankOut == "-") {
+            std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            std::cout.flush();
+            return std::cout ? 0 : 2;
+        }
+        std::ofstream out(blankOut, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return out ? 0 : 2;
+    }
 
     ScratchFolder scratch;
     if (scratch.path.empty()) return Refuse("no scratch folder to play in");
@@ -143,6 +188,13 @@ int main(int argc, char** argv) {
     if (!report.sessions.empty()) {
         line["days"] = report.sessions.back().day;
         line["kills"] = report.sessions.back().kills;
+        // One player through the whole replay, or none named.
+        std::string player = report.sessions.front().player;
+        for (const talom::game::SessionReport& s : report.sessions) {
+            if (s.player != player) player.clear();
+        }
+        line["player"] = player;
+        line["seed"] = std::to_string(replay->segments.front().seed);
     }
     if (!report.ok) {
         std::string reason = "the replay does not play again as recorded";

@@ -452,6 +452,32 @@ std::string HttpClient::UrlEncode(const std::string& s) {
     return out;
 }
 
+std::string HttpClient::Base64Encode(const std::string& bytes) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = uint32_t(static_cast<unsigned char>(bytes[i])) << 16 |
+                           uint32_t(static_cast<unsigned char>(bytes[i + 1])) << 8 |
+                           uint32_t(static_cast<unsigned char>(bytes[i + 2]));
+        out += alphabet[v >> 18 & 63];
+        out += alphabet[v >> 12 & 63];
+        out += alphabet[v >> 6 & 63];
+        out += alphabet[v & 63];
+    }
+    const std::size_t left = bytes.size() - i;
+    if (left > 0) {
+        uint32_t v = uint32_t(static_cast<unsigned char>(bytes[i])) << 16;
+        if (left == 2) v |= uint32_t(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        out += alphabet[v >> 18 & 63];
+        out += alphabet[v >> 12 & 63];
+        out += left == 2 ? alphabet[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
 void HttpClient::Shutdown() {
     ThePool().Stop();
     lastSequence = 0;

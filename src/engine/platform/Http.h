@@ -49,6 +49,8 @@ public:
     static void Poll();
     // Percent-encodes everything but letters, digits and "-_.~".
     static std::string UrlEncode(const std::string& s);
+    // Standard base64 (RFC 4648, with "=" padding), for bytes sent as a form field.
+    static std::string Base64Encode(const std::string& bytes);
     // Splits and checks an address; nothing (and `error` filled) when it is malformed.
     static std::optional<HttpUrl> ParseUrl(const std::string& url, std::string* error = nullptr);
     // How long one request may take, from sending to the last byte of the reply.

@@ -427,6 +427,15 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
     };
     std::vector<SDL_Vertex> v = {vert({lo.x, hi.y}, {uvLo.x, uvLo.y}), vert({hi.x, hi.y}, {uvHi.x, uvLo.y}),
                                  vert({lo.x, lo.y}, {uvLo.x, uvHi.y}), vert({hi.x, lo.y}, {uvHi.x, uvHi.y})};
+    if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f) {
+        // A quarter turn (a label on a card's spine) fills an upright box with its axes
+        // swapped. The software renderer copies two triangles that fill an upright box as a
+        // plain stretched picture and loses the turn; four triangles around the middle it
+        // draws turned, as they are.
+        v.push_back(vert((lo + hi) * 0.5f, (uvLo + uvHi) * 0.5f));
+        Geometry(tex, v, {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4});
+        return;
+    }
     Geometry(tex, v, {0, 1, 2, 1, 3, 2});
 }
 

@@ -35,8 +35,11 @@ void Card::Awake() {
     if (GameObject* c = go->GetChild(3)) {
         cardNamePanel = c;
         if (GameObject* label = c->GetChild(0)) cardName = label->GetComponent<Text>();
+        if (GameObject* label = c->GetChild(1)) cardSpine = label->GetComponent<Text>();
     }
-    toolInfo = go->GetChild(7);
+    // By name: the template's later children have moved as parts were added (a money
+    // card's amount), and by place this found the container badge instead.
+    toolInfo = go->Find("ToolInfo");
     if (GameManager::Instance) faceDownSprite = GameManager::Instance->GetFacedownCardSprite();
     instanceId = go->GetInstanceID();
 }
@@ -54,7 +57,13 @@ void Card::SetData(CardPtr newData, Kind type, bool faceUp) {
     faceUpSprite = data->Face();
     if (background) background->color = data->bgColor;
     ShowNamePanel(isFaceUp, "");
-    if (cardName) cardName->text = data->name;
+    SetName(data->name);
+    // A card that can be held wears its name on its spine, which the fan leaves in sight.
+    if (cardSpine) {
+        bool spine = IsLootable(data);
+        cardSpine->gameObject()->SetActive(spine);
+        if (cardName) cardName->gameObject()->SetActive(!spine);
+    }
     if (background) {
         std::string bg = data->BG();
         if (!bg.empty()) background->sprite = bg;
@@ -77,6 +86,7 @@ void Card::SetFace(const std::string& sprite) {
 
 void Card::SetName(const std::string& name) {
     if (cardName) cardName->text = name;
+    if (cardSpine) cardSpine->text = name;
 }
 
 void Card::ShowNamePanel(bool val, const std::string& text) {

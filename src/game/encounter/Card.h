@@ -43,6 +43,9 @@ public:
     engine::Image* border = nullptr;
     engine::GameObject* cardNamePanel = nullptr;
     engine::Text* cardName = nullptr;
+    // The name on the spine of a card that can be held (the name panel's second label);
+    // such a card shows its name there instead of at its foot.
+    engine::Text* cardSpine = nullptr;
     engine::Outline* outline = nullptr;
     engine::Image* image = nullptr;
 

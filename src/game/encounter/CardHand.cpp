@@ -14,6 +14,7 @@
 #include "game/data/SOWeaponRange.h"
 #include "game/data/SOZombie.h"
 #include "game/data/Utils.h"
+#include "game/encounter/Board.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/DropOutcome.h"
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <vector>
 
 namespace talom::game {
 
@@ -101,6 +104,10 @@ void CardHand::SetHandData() {
     if (toolInfo) toolInfo->SetActive(isTool);
     ShowHandInfo(!isTool);
     if (!data) return;
+    // Only weapons show their uses or rounds; a card used once keeps its 1 in the label
+    // unseen (a drop reads it there).
+    if (usageCount)
+        usageCount->gameObject()->SetActive(data->Is<SOWeaponMelee>() || data->Is<SOWeaponRange>());
     if (data->Is<SOWeaponMelee>()) {
         auto melee = std::static_pointer_cast<SOWeaponMelee>(data);
         SetValue(melee->damage);
@@ -139,10 +146,31 @@ void CardHand::Update() {
         Inspect();
 }
 
-Vec2 CardHand::AimOffset(Vec2 pointer) {
+Vec2 CardHand::AimOffset(Vec2 pointer) const {
     if (pointer.y < AIM_FROM_Y) return {0, 0};
-    // Towards the middle of the screen, so the card never leaves it.
-    return {pointer.x < 540 ? AIM_SIDE : -AIM_SIDE, AIM_UP};
+    // Up a little, but never into the header.
+    const RectTransform& rect = transform();
+    float top = rect.RectMax().y * HELD_SCALE;
+    float dy = std::min(AIM_UP, AIM_BELOW_Y - top - pointer.y);
+    // Beside the column under the finger, wherever in it the finger is: over a side column
+    // the card rides in the middle one, over the middle column in the side the finger leans
+    // to. So it never covers the card aimed at, nor its numbers.
+    std::vector<float> columns;
+    if (GameManager* gm = GameManager::Instance.get(); gm && gm->board)
+        for (CardSlot* slot : gm->board->cardSlots)
+            if (slot) {
+                float x = slot->transform().position().x;
+                if (std::none_of(columns.begin(), columns.end(),
+                                 [x](float c) { return std::abs(c - x) < 1; }))
+                    columns.push_back(x);
+            }
+    std::sort(columns.begin(), columns.end());
+    if (columns.size() != 3) return {pointer.x < 540 ? AIM_SIDE : -AIM_SIDE, dy};
+    std::size_t under = 0;
+    for (std::size_t i = 1; i < columns.size(); ++i)
+        if (std::abs(pointer.x - columns[i]) < std::abs(pointer.x - columns[under])) under = i;
+    float x = under != 1 ? columns[1] : pointer.x < columns[1] ? columns[0] : columns[2];
+    return {x - pointer.x, dy};
 }
 
 void CardHand::OnPointerDown(const PointerEventData& e) {
@@ -209,10 +237,14 @@ void CardHand::Lift() {
     // The lifted card takes taps itself, so a tap on it does not reach the card below.
     if (canvas) canvas->receivesRaycasts = true;
     HandCards::allowDraw = false;
+    // At the fan's scale, and no higher than the menu bar's lower edge allows.
+    ScaleTo(REST_SCALE, LIFT_TIME);
+    float top = transform().RectMax().y * REST_SCALE;
+    float lift = std::min(LIFT_HEIGHT, MENU_BAR_Y - top - position.y);
     Handle<CardHand> self(this);
     Tween::Start(
-        std::to_string(instanceId) + "_move_to", transform().position(),
-        Vec2(position.x, position.y + LIFT_HEIGHT), LIFT_TIME, Ease::CubicOut,
+        std::to_string(instanceId) + "_move_to", transform().position(), Vec2(position.x, position.y + lift),
+        LIFT_TIME, Ease::CubicOut,
         [self](Vec2 p) {
             if (self) self->transform().SetPosition(p);
         },

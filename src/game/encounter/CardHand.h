@@ -27,14 +27,21 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     // A press released within this many canvas units of where it began is a tap: the card
     // is lifted out of the fan and waits for a tap on its target.
     static constexpr float TAP_DISTANCE = 24.0f;
-    // Aiming over the board, the held card rides beside the finger, clear of the card it
-    // is aimed at, so that the target's numbers and its preview stay in sight.
+    // Aiming over the board, the held card rides beside the column under the finger, clear
+    // of the card it is aimed at, so that the target's numbers and its preview stay in
+    // sight (AIM_SIDE from the finger when there is no board of three columns).
     static constexpr float AIM_SIDE = 300.0f;
     static constexpr float AIM_UP = 40.0f;
     // Below this height (the hand and the menu bar) the card stays under the finger.
     static constexpr float AIM_FROM_Y = 430.0f;
-    // How far a lifted card rises above its place in the fan, and how fast.
-    static constexpr float LIFT_HEIGHT = 100.0f;
+    // The header's lower edge: aiming at the top row, the held card rides lower, so that
+    // the bars and their numbers stay in sight.
+    static constexpr float AIM_BELOW_Y = 1690.0f;
+    // How far a lifted card rises above its place in the fan, and how fast. It keeps the
+    // fan's scale and stays below the menu buttons' lower edge (MENU_BAR_Y), so the Journal
+    // and Backpack buttons stay in sight and in reach.
+    static constexpr float LIFT_HEIGHT = 70.0f;
+    static constexpr float MENU_BAR_Y = 310.0f;
     static constexpr float LIFT_TIME = 0.12f;
 
     // The panel holding the value and usage labels.
@@ -97,7 +104,7 @@ class CardHand : public Card, public engine::IPointerDownHandler, public engine:
     static inline long liftFrame = -1;
     // Where the held card rides from the pointer; eases towards AimOffset's answer.
     engine::Vec2 aimOffset;
-    static engine::Vec2 AimOffset(engine::Vec2 pointer);
+    engine::Vec2 AimOffset(engine::Vec2 pointer) const;
     // The farthest the pointer went from the press while the card was held.
     float pressTravel = 0;
     engine::Vec2 pressAt;

@@ -8,6 +8,7 @@
 #include "game/encounter/SearchPanel.h"
 #include "game/inventory/CardSlotTrader.h"
 #include "game/inventory/MoneyPanel.h"
+#include "game/inventory/Trader.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
@@ -46,6 +47,8 @@ void CardSlot::OnDisable() {
 void CardSlot::Tap() {
     CardBoard* card = GetCard();
     if (!card || !HandCards::allowDraw) return;
+    // The counter is sliding away: its stock is no longer for sale.
+    if (isTrader && Trader::IsClosing && Trader::IsClosing()) return;
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
     if (!card->IsFaceUp()) {
         // The flip costs an action and the zombies already face up strike back; the card

@@ -22,6 +22,8 @@ class TargetArea : public engine::Component,
 
   protected:
     virtual DropPanel* Panel() const = 0;
+    // Unlights the panel (a release ends the light whatever it dropped).
+    void PutLightOut();
 
   private:
     engine::Routine MarkAtEndOfFrame(bool val);

@@ -12,7 +12,9 @@ DropPanel* TargetDiscard::Panel() const {
 }
 
 void TargetDiscard::Update() {
-    if (engine::Input::GetPointerUp() && isTargeted && !CardHand::LiftedThisFrame()) Discard();
+    if (!engine::Input::GetPointerUp() || CardHand::LiftedThisFrame()) return;
+    if (isTargeted) Discard();
+    PutLightOut();
 }
 
 void TargetDiscard::Discard() {

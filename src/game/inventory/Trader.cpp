@@ -26,6 +26,8 @@ void Trader::Awake() {
 
 void Trader::OnEnable() {
     IsActive.Publish(this, [this] { return gameObject()->activeInHierarchy(); });
+    IsClosing.Publish(this, [this] { return closing && gameObject()->activeInHierarchy(); });
+    closing = false;
     // The backpack stays at hand: a player who came with an empty hand takes from it what
     // they mean to sell.
     if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Backpack);
@@ -58,6 +60,7 @@ void Trader::SpawnCards() {
         auto* boardCard = view->GetComponent<CardBoard>();
         if (!boardCard) continue;
         boardCard->SetData(card->Clone(), Card::Kind::Board, true);
+        if (dressCard) dressCard(view);
         slot->SetCard(boardCard, true);
         view->SetAsFirstSibling();
     }
@@ -71,6 +74,7 @@ void Trader::_ClearStocks() {
 }
 
 void Trader::Close() {
+    closing = true;
     if (anim) anim->Play("SlideOut");
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }

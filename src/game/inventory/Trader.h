@@ -7,6 +7,8 @@
 #include "engine/ui/Animator.h"
 #include "game/data/SOTrader.h"
 
+#include <functional>
+
 namespace talom::game {
 
 class CardSlotTrader;
@@ -15,6 +17,8 @@ class Trader : public engine::Component {
   public:
     // Whether the panel is showing (the exit stays as it is and the hand sells while it does).
     static inline engine::Port<bool()> IsActive;
+    // Whether the panel has begun to slide out (its stock takes no more taps).
+    static inline engine::Port<bool()> IsClosing;
     // Throws the stock away.
     static inline engine::Port<void()> ClearStocks;
     // True once the panel holds its trader's definition.
@@ -30,6 +34,9 @@ class Trader : public engine::Component {
     SOTrader::Stock* cards = nullptr;
     // Plays "SlideOut", whose end calls Disable.
     engine::Animator* anim = nullptr;
+    // Lays out a stock card for the counter once it is made (the counter shows whole cards,
+    // smaller than on the board); may be empty.
+    std::function<void(engine::GameObject*)> dressCard;
 
     // Binds the ports the coordinator and the exit reach while the panel is closed
     // (the scene builder calls it once the panel is built).
@@ -50,6 +57,7 @@ class Trader : public engine::Component {
 
   private:
     bool HasStock() const { return cards && !cards->empty(); }
+    bool closing = false;
 };
 
 } // namespace talom::game

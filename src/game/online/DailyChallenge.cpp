@@ -2,6 +2,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "game/data/Globals.h"
@@ -164,23 +165,6 @@ bool DailyChallenge::ApplyRequest(uint64_t* sessionSeed) {
     return true;
 }
 
-std::string DailyChallenge::Base64(const std::string& bytes) {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        uint32_t bits = static_cast<unsigned char>(bytes[i]) << 16;
-        if (n > 1) bits |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (n > 2) bits |= static_cast<unsigned char>(bytes[i + 2]);
-        out += digits[(bits >> 18) & 63];
-        out += digits[(bits >> 12) & 63];
-        out += n > 1 ? digits[(bits >> 6) & 63] : '=';
-        out += n > 2 ? digits[bits & 63] : '=';
-    }
-    return out;
-}
-
 std::optional<DailyChallenge::Form> DailyChallenge::UploadFormOf(const std::string& folder) {
     std::optional<Attempt> attempt = ReadAttempt(folder);
     if (!attempt) return std::nullopt;
@@ -206,7 +190,7 @@ std::optional<DailyChallenge::Form> DailyChallenge::UploadFormOf(const std::stri
         {"days", std::to_string(save->day)},
         {"zombies_killed", std::to_string(save->zombiesKilled)},
         {"daily", attempt->date},
-        {"replay", Base64(*replay)},
+        {"replay", engine::HttpClient::Base64Encode(*replay)},
     };
     return form;
 }

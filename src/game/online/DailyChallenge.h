@@ -70,8 +70,6 @@ class DailyChallenge {
     // the replay cannot be read.
     using Form = std::vector<std::pair<std::string, std::string>>;
     static std::optional<Form> UploadFormOf(const std::string& folder);
-    // Standard base64 with padding.
-    static std::string Base64(const std::string& bytes);
 
     // The attempt of the daily in play has ended (death, or the player left it): it is
     // marked for upload and the player is sent home.

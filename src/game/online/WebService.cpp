@@ -1,8 +1,14 @@
 #include "game/online/WebService.h"
 
 #include "engine/platform/Device.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "game/data/Database.h"
+#include "game/history/RunHistory.h"
+#include "game/replay/Replays.h"
 #include "game/screens/Map.h"
+
+#include <filesystem>
 
 namespace talom::game {
 
@@ -88,7 +94,7 @@ std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
     if (Database::Instance) record = Database::Instance->GetSaveData();
     const std::string mapName = Map::GetName ? Map::GetName() : "";
     const std::string levelName = Map::GetLevelName ? Map::GetLevelName(record.mapLevel) : "N/A";
-    return {
+    std::vector<std::pair<std::string, std::string>> form = {
         {"user_id", record.id},
         {"user_name", record.name},
         {"device_model", engine::DeviceModel()},
@@ -97,6 +103,31 @@ std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
         {"days", std::to_string(record.day)},
         {"zombies_killed", std::to_string(record.zombiesKilled)},
     };
+    const std::string file = CampaignReplayFile();
+    if (!file.empty() && engine::Files::Exists(file)) {
+        std::string why;
+        // Read one byte past the cap: a longer replay is left out rather than cut.
+        std::optional<std::string> bytes = engine::Files::ReadAllText(file, &why, MOST_REPLAY_BYTES + 1);
+        if (bytes && !bytes->empty() && bytes->size() <= MOST_REPLAY_BYTES)
+            form.emplace_back("replay", HttpClient::Base64Encode(*bytes));
+        else
+            engine::Log::Info("upload: the campaign's replay is not sent (" +
+                              (bytes ? std::to_string(bytes->size()) + " bytes" : why) + ")");
+    }
+    return form;
+}
+
+std::string WebService::CampaignReplayFile() {
+    RunHistory* history = RunHistory::Instance.get();
+    if (!history) return {};
+    // The file the campaign's latest session records into: after a death mid-session that
+    // is the session's file (the new campaign began in it), and its end is the claim.
+    const std::string name =
+        history->CampaignReplays().empty() ? history->CampaignReplay() : history->CampaignReplays().back();
+    if (name.empty()) return {};
+    // A name only: a record of runs edited to point elsewhere sends nothing from outside.
+    if (name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    return (std::filesystem::path(Replays::Folder()) / name).string();
 }
 
 std::string WebService::GetErrorAsJson(const std::string& errorMessage) {

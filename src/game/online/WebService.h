@@ -60,8 +60,15 @@ class WebService : public engine::Component {
     // The production and local addresses, as isOnline chooses them.
     static std::string ProductionUri(const std::string& host, int port);
     static std::string LocalUri(int port);
-    // The upload form of the live save record, in the order the service reads it.
+    // Largest replay sent with an upload; a longer one is left out and the run still goes.
+    static constexpr std::size_t MOST_REPLAY_BYTES = 256u << 10;
+
+    // The upload form of the live save record, in the order the service reads it, then the
+    // campaign's replay ("replay", base64) when it has one within MOST_REPLAY_BYTES: the
+    // service plays it again to check the run.
     static std::vector<std::pair<std::string, std::string>> BuildUploadForm();
+    // The replay file holding the campaign's latest session; empty when it has none yet.
+    static std::string CampaignReplayFile();
 
   private:
     // The error object a failed request hands its callback, shaped like a reply.

@@ -2,6 +2,7 @@
 
 #include "game/data/SOHeal.h"
 #include "game/data/SOSyringe.h"
+#include "game/data/SOToolBox.h"
 #include "game/data/SOWeaponExplosive.h"
 #include "game/data/SOWeaponMelee.h"
 #include "game/data/SOWeaponRange.h"
@@ -60,6 +61,31 @@ void CardInfo::SetInfo(const CardPtr& card) {
     if (textUIName) textUIName->text = card->name;
     if (textUIDesc) textUIDesc->text = Description(*card);
     SetPlates(*card);
+    ApplyLayout(*card);
+}
+
+void CardInfo::ApplyLayout(const SOCard& card) {
+    bool held = card.Is<SOWeaponMelee>() || card.Is<SOWeaponRange>() || card.Is<SOWeaponExplosive>() ||
+                card.Is<SOHeal>() || card.Is<SOSyringe>() || card.Is<SOToolBox>();
+    if (textUISpine) {
+        textUISpine->text = card.name;
+        textUISpine->gameObject()->SetActive(held);
+        if (textUIName) textUIName->gameObject()->SetActive(!held);
+    }
+    if (!hasLayouts) return;
+    const PlateLayout& at = held ? handLayout : boardLayout;
+    auto place = [](engine::Text* label, engine::Vec2 p) {
+        if (label) label->transform().localPosition = engine::Vec3(p);
+    };
+    place(textUIPlateLeft, at.left);
+    place(textUIPlateRight, at.right);
+    place(textUIPlateLeftCaption, at.leftCaption);
+    place(textUIPlateRightCaption, at.rightCaption);
+    for (engine::Text* caption : {textUIPlateLeftCaption, textUIPlateRightCaption})
+        if (caption) {
+            caption->transform().sizeDelta = at.captionSize;
+            caption->alignment = at.captionAlign;
+        }
 }
 
 void CardInfo::SetPlates(const SOCard& card) {

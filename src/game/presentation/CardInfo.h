@@ -23,6 +23,17 @@ class CardInfo : public engine::Component, public engine::IPointerClickHandler {
     // The words under the plates, saying what each number is ("DAMAGE", "USES LEFT").
     engine::Text* textUIPlateLeftCaption = nullptr;
     engine::Text* textUIPlateRightCaption = nullptr;
+    // The name on the spine of a card that can be held (such a face has no name panel).
+    engine::Text* textUISpine = nullptr;
+
+    // Where the plates' numbers and their words sit on the face: a board card has its
+    // plates in the top corners, a card that can be held in one column by its spine.
+    struct PlateLayout {
+        engine::Vec2 left, right, leftCaption, rightCaption, captionSize;
+        engine::TextAlign captionAlign = engine::TextAlign::MiddleCenter;
+    };
+    PlateLayout boardLayout, handLayout;
+    bool hasLayouts = false;
 
     // Fills the popup from a card; nothing for none.
     void SetInfo(const CardPtr& card);
@@ -39,6 +50,7 @@ class CardInfo : public engine::Component, public engine::IPointerClickHandler {
 
   private:
     void SetPlates(const SOCard& card);
+    void ApplyLayout(const SOCard& card);
     void SetCaptions(const std::string& left, const std::string& right);
 };
 

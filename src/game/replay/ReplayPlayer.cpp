@@ -54,12 +54,14 @@ void ReplayPlayer::TakeInput(long step, std::vector<InputEvent>& events) {
     for (; cursor < segment.events.size() && segment.events[cursor].step == step; ++cursor)
         if (segment.events[cursor].kind == ReplayEvent::Kind::Input)
             events.push_back(segment.events[cursor].input);
-    if (step == segment.steps && seen < saves.size())
-        Problem("the session ended with " + std::to_string(saves.size() - seen) + " of its " +
-                std::to_string(saves.size()) + " saves not written");
 }
 
 void ReplayPlayer::EndStep(long step) {
+    // Once the last step is played through: a file written at a save point ends on the very
+    // step that saved (the game uploads such a file while the session goes on).
+    if (step == segment.steps && seen < saves.size())
+        Problem("the session ended with " + std::to_string(saves.size() - seen) + " of its " +
+                std::to_string(saves.size()) + " saves not written");
     if (!end || endChecked || step != end->step) return;
     endChecked = true;
     if (!Database::Instance) return Problem("the session ended with no record to compare");

@@ -34,6 +34,9 @@ void Reached(SessionReport& r) {
     if (!Database::Instance) return;
     r.day = Database::Instance->GetSaveData().day;
     r.kills = Database::Instance->GetSaveData().zombiesKilled;
+    // Whose run it is, without the identifier itself: the service compares this with the
+    // digest it keeps of the uploader's.
+    r.player = ToHex(Sha256Of(Database::Instance->GetSaveData().id));
 }
 } // namespace
 

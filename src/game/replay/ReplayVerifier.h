@@ -48,6 +48,7 @@ struct SessionReport {
     long steps = 0;
     int day = 0, kills = 0; // reached when played again
     int daysPassed = 0;     // campaign days its saves moved on
+    std::string player;     // hex SHA-256 of the player's identifier in the record then
     double seconds = 0;     // the time it took
     std::string problem;    // the first difference, if any
     // "session 1: 12 of 12 saves matched; day 3, kills 41; 54321 steps in 0.21 s (258700 steps/s)"

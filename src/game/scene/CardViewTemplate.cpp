@@ -25,6 +25,15 @@ constexpr float H = CardViewTemplate::HEIGHT;
 constexpr Vec2 LEFT_PLATE{-94, 157};
 constexpr Vec2 RIGHT_PLATE{94, 157};
 constexpr Vec2 PLATE{72, 58};
+// A card the player can hold shows only its left strip in the fan, so it keeps its numbers
+// in one column there (damage above uses) and its name on a spine down its left edge.
+constexpr Vec2 VALUE_PLATE{-48, 157};
+constexpr Vec2 USES_PLATE{-48, 94};
+// The spine's label, from the name panel's centre: along the part of the spine the fan
+// leaves on screen (the outer cards of a full fan lean their lower corners under the
+// screen's edge), read from the bottom up.
+constexpr Vec2 SPINE{-110, 219};
+constexpr Vec2 SPINE_BOX{240, 60};
 
 AudioSource* Source(GameObject* audio, const std::string& clip) {
     auto* s = audio->AddComponent<AudioSource>();
@@ -94,7 +103,20 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     background->SetEnabled(false);
     border->SetEnabled(false);
     GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
-    UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 30, FontFace::BodyBold, UiKit::Body());
+    Text* name =
+        UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 38, FontFace::BodyBold, UiKit::Body());
+    name->bestFit = true;
+    name->minFontSize = 30;
+    // The name on the spine of a card that can be held: it reads in the fan (at 0.8) and in
+    // the trader's stock (at 0.68) at 36 canvas units or more; a long name shrinks a little.
+    Text* spine =
+        UiKit::Label(namePanel, "Spine", SPINE, SPINE_BOX, "", 54, FontFace::Display, UiKit::Body());
+    spine->alignment = TextAlign::MiddleRight;
+    spine->wordWrap = false;
+    spine->bestFit = true;
+    spine->minFontSize = 40;
+    spine->transform().localRotation = 90;
+    spine->gameObject()->SetActive(false);
 
     // 4: a zombie's hit points (left plate) and damage (right plate).
     GameObject* boardInfo = UiKit::Node(view, "BoardInfo", {0, 0}, {W, H});
@@ -111,9 +133,9 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     // count (a toolbox) keeps the 1 here, so dropping it on a zombie never uses it up.
     GameObject* handInfoObject = UiKit::Node(view, "HandInfo", {0, 0}, {W, H});
     Text* value =
-        UiKit::Label(handInfoObject, "Value", LEFT_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
+        UiKit::Label(handInfoObject, "Value", VALUE_PLATE, PLATE, "", 56, FontFace::Display, UiKit::Body());
     Text* uses =
-        UiKit::Label(handInfoObject, "Uses", RIGHT_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
+        UiKit::Label(handInfoObject, "Uses", USES_PLATE, PLATE, "1", 56, FontFace::Display, UiKit::Body());
     auto* handInfo = handInfoObject->AddComponent<HandInfo>();
     handInfo->value = value;
     handInfo->healValue = Colour::FromHex(0xF06A6A);
@@ -129,9 +151,10 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     searchObject->SetActive(false);
 
     // 7: the toolbox marker.
-    Image* toolPlate = UiKit::Picture(view, "ToolInfo", {0, 157}, {150, 50}, "ui/panel_plate");
-    UiKit::Label(toolPlate->gameObject(), "Label", {0, 0}, {140, 44}, "OPENS LOCKS", 26, FontFace::Display,
-                 UiKit::Reward());
+    Image* toolPlate = UiKit::Picture(view, "ToolInfo", {-30, 134}, {112, 116}, "ui/panel_plate");
+    Text* toolLabel = UiKit::Label(toolPlate->gameObject(), "Label", {0, 0}, {104, 108}, "OPENS LOCKS", 46,
+                                   FontFace::Display, UiKit::Reward());
+    toolLabel->lineSpacing = 1.0f;
     toolPlate->gameObject()->SetActive(false);
 
     // 8: the blobber's fuse, a round marker between the plates.

@@ -105,14 +105,18 @@ class HandMomentDirector : public engine::Component {
         c->isLockable = false;
         return c;
     }
+    // A point on a hand card's left strip, which the card to its right never covers,
+    // however the fan leans it.
+    static engine::Vec2 OnSpine(const engine::RectTransform& card) {
+        return card.LocalToWorld().Apply({-90, 120});
+    }
     // A point on a hand card of a kind ("WM-"), clear of its neighbours.
     static engine::Vec2 GrabPoint(const std::string& prefix) {
         auto cards = game::HandCards::Cards();
         for (std::size_t i = 0; i < cards.size(); ++i)
             if (auto* hand = cards[i]->gameObject()->GetComponent<game::CardHand>();
                 hand && hand->data && hand->data->id.rfind(prefix, 0) == 0 && i + 1 < cards.size()) {
-                engine::Vec2 at = cards[i]->position();
-                return {at.x - 80, at.y + 180};
+                return OnSpine(*cards[i]);
             }
         return {540, 150};
     }
@@ -126,9 +130,7 @@ class HandMomentDirector : public engine::Component {
                 pick = i;
                 break;
             }
-        engine::GameObject* view = cards[pick]->gameObject();
-        engine::Vec2 at = view->transform().position();
-        engine::Vec2 grab{at.x - 80, at.y + 180};
+        engine::Vec2 grab = OnSpine(*cards[pick]);
         engine::Vec2 over = scene.board->cardSlots[0]->transform().position() + engine::Vec2(30, -60);
         engine::Input::QueuePointerDown(grab);
         for (int step = 1; step <= 6; ++step)

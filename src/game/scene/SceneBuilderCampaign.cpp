@@ -293,12 +293,17 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
     marker->sprite = sprite;
     marker->raycastTarget = true;
     auto* button = o->AddComponent<Button>();
-    GameObject* plate = UiKit::Picture(o, "Plate", {0, -45}, {340, 80}, "ui/panel_plate")->gameObject();
+    // The name plate reads at 36 canvas units or more at the map's smallest scale (0.72): a
+    // long name goes on two lines.
+    GameObject* plate = UiKit::Picture(o, "Plate", {0, -58}, {390, 116}, "ui/panel_plate")->gameObject();
     auto* pin = o->AddComponent<Pin>();
     pin->levelData = data.levelData;
     pin->image = marker;
     pin->locationName =
-        UiKit::Label(plate, "Name", {0, 0}, {320, 70}, "", 46, FontFace::Display, UiKit::Body());
+        UiKit::Label(plate, "Name", {0, 0}, {370, 108}, "", 64, FontFace::Display, UiKit::Body());
+    pin->locationName->bestFit = true;
+    pin->locationName->minFontSize = 50;
+    pin->locationName->lineSpacing = 0.9f;
     Image* mark = UiKit::Picture(o, "CheckMark", {0, 110}, {150, 150}, "map/pin_cleared", Colour::Clear());
     mark->gameObject()->AddComponent<CheckMark>();
     mark->gameObject()->SetActive(false);

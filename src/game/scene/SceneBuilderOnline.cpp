@@ -320,6 +320,19 @@ CardInfo* BuildCardInfo(GameObject* layer) {
         outline->effectColor = Colour(0, 0, 0, 0.9f);
         outline->effectDistance = {3, -3};
     }
+    // A card that can be held has its numbers in one column by its spine, their words
+    // beside them, and its name on the spine (face units: the spine 12..96 across).
+    info->boardLayout = {{-168, 278}, {168, 278}, {-168, 196}, {168, 196}, {200, 44}};
+    info->handLayout = {{-86, 280}, {-86, 168}, {62, 280}, {62, 168}, {150, 44}, TextAlign::MiddleLeft};
+    info->hasLayouts = true;
+    Text* spine = Label("CardSpine", info->cardImage->gameObject(), {-196, 0}, {640, 80}, "", 72,
+                        FontFace::Display, TextAlign::MiddleRight);
+    spine->wordWrap = false;
+    spine->bestFit = true;
+    spine->minFontSize = 48;
+    spine->transform().localRotation = 90;
+    spine->gameObject()->SetActive(false);
+    info->textUISpine = spine;
     Image* plate = Panel("DescPanel", popup, {0, -390}, {940, 560});
     plate->raycastTarget = false;
     Text* desc = Label("CardDesc", plate->gameObject(), {0, 0}, {860, 500}, "", 44, FontFace::Body,

@@ -113,6 +113,14 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
     auto* component = panel.root->AddComponent<Trader>();
     component->anim = panel.anim;
     trader = component;
+    // A stock card shows whole, so its name may run the spine's full length: every name
+    // then keeps the spine's full size, 36 canvas units or more at the counter's scale.
+    component->dressCard = [](GameObject* view) {
+        if (GameObject* spine = view->Find("NamePanel/Spine")) {
+            spine->transform().sizeDelta = CardViewTemplate::SPINE_FULL;
+            spine->transform().localPosition = Vec3(CardViewTemplate::SPINE_FULL_AT);
+        }
+    };
 
     UiKit::Label(w, "Title", {0, 545}, {600, 110}, "TRADER", 84, FontFace::Display, UiKit::Body());
     Text* hint = UiKit::Label(w, "Hint", {0, 468}, {900, 50},

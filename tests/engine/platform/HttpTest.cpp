@@ -97,6 +97,26 @@ protected:
 
 } // namespace
 
+// RFC 4648's own examples, and every byte value.
+TEST(HttpClientBase64, EncodesAsTheStandardWrites) {
+    const std::pair<const char*, const char*> vectors[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (auto [bytes, text] : vectors)
+        EXPECT_EQ(HttpClient::Base64Encode(bytes), text) << bytes;
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(HttpClient::Base64Encode(all).substr(0, 8), "AAECAwQF");
+    EXPECT_EQ(HttpClient::Base64Encode(all).substr(336), "/P3+/w==");
+}
+
 TEST_F(HttpTest, GetWithQueryReachesTheServer) {
     auto request = HttpClient::Get(base + "/index.php?leaderboard=1");
     ASSERT_TRUE(PollUntilDone(*request));

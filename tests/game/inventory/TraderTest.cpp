@@ -247,4 +247,24 @@ TEST_F(TraderTest, APlayerWhoArrivesWithAnEmptyHandSellsFromTheBackpack) {
     EXPECT_FALSE(GameManager::isBoardObstructed);
 }
 
+// Close starts the counter's slide-out; a tap on the stock while it slides away (the chaos
+// bot's double taps) buys nothing. Opened again, the stock sells as before.
+TEST_F(TraderTest, TheStockTakesNoTapOnceTheCounterBeginsToClose) {
+    OpenAtTraderLocation(1000);
+    std::vector<std::string> before = Shelf();
+    TapObject(Under("Trader", "Window/Close"));
+    d().Step(2);
+    ASSERT_TRUE(Showing("Trader")) << "the counter is still sliding away";
+    for (int i : {0, 3, 8})
+        TapObject(Under("Trader", "Window/TraderTargets/TraderTarget" + std::to_string(i)));
+    d().Advance(0.6f);
+    EXPECT_FALSE(Showing("Trader"));
+    EXPECT_EQ(MoneyPanel::GetMoney(), 1000);
+    EXPECT_EQ(HandCount(), 0);
+    OpenAgain();
+    EXPECT_EQ(Shelf(), before);
+    Buy(0);
+    EXPECT_EQ(HandCount(), 1);
+}
+
 } // namespace talom::game::test

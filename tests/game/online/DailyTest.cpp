@@ -370,12 +370,6 @@ TEST(DailyChallenge, TheStartingRecordIsTheSameForEveryoneButTheirIdentity) {
     moved = a;
     moved.deck.push_back("WM-01:3");
     EXPECT_FALSE(DailyChallenge::IsStartingRecord(moved, "2026-12-25", 99));
-    EXPECT_EQ(DailyChallenge::Base64(""), "");
-    EXPECT_EQ(DailyChallenge::Base64("M"), "TQ==");
-    EXPECT_EQ(DailyChallenge::Base64("Ma"), "TWE=");
-    EXPECT_EQ(DailyChallenge::Base64(std::string("\xfb\xff\xbf", 3)), "+/+/");
-    EXPECT_EQ(server::Daily::DecodeBase64(DailyChallenge::Base64(std::string(1000, '\x9c')), 2000),
-              std::string(1000, '\x9c'));
 }
 
 } // namespace

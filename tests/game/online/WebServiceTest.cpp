@@ -2,12 +2,13 @@
 // turned into the error object.
 #include "OnlineFixture.h"
 
-#include "game/scene/SceneBuilderOnline.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
 #include "game/data/Database.h"
+#include "game/history/RunHistory.h"
 #include "game/online/ReplyReader.h"
 #include "game/online/WebService.h"
+#include "game/scene/SceneBuilderOnline.h"
 #include "game/screens/Map.h"
 
 #include <filesystem>
@@ -125,6 +126,47 @@ TEST_F(WebServiceTest, UploadSendsTheLiveRecordWithTheMapsNames) {
     WebService::Instance->UploadUserData(nullptr);
     EXPECT_TRUE(Settle());
     EXPECT_EQ(service.UserRecord(PlayerId)["user"]["zombies_killed"], "50");
+}
+
+// The upload carries the replay the campaign's latest session records into, after the seven
+// fields; one over the cap is left out and the run still goes. The service keeps the run
+// waiting for its check.
+TEST_F(WebServiceTest, UploadCarriesTheCampaignsReplayWithinItsCap) {
+    TestService service;
+    BuildScene(service.Url(), Record(4, 9));
+    auto* history = engine::GameObject::Create("History", driver->root())->AddComponent<RunHistory>();
+    const std::vector<std::string> seven = {"user_id",    "user_name", "device_model",  "map_name",
+                                            "level_name", "days",      "zombies_killed"};
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& [name, value] : WebService::BuildUploadForm())
+            out.push_back(name);
+        return out;
+    };
+    EXPECT_EQ(names(), seven) << "no replay yet: the seven fields alone";
+
+    history->NoteSessionReplay("campaign-test.replay");
+    const std::string file = WebService::CampaignReplayFile();
+    ASSERT_EQ(std::filesystem::path(file).filename(), "campaign-test.replay");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const std::string bytes = "TALOMRPL\x03 not really, but bytes \xff\xfe";
+    std::ofstream(file, std::ios::binary) << bytes;
+    auto form = WebService::BuildUploadForm();
+    ASSERT_EQ(form.size(), 8u);
+    for (std::size_t i = 0; i < seven.size(); ++i)
+        EXPECT_EQ(form[i].first, seven[i]);
+    EXPECT_EQ(form[7].first, "replay");
+    EXPECT_EQ(form[7].second, engine::HttpClient::Base64Encode(bytes));
+    EXPECT_EQ(Upload(), 0);
+    const engine::Json user = service.UserRecord(PlayerId)["user"];
+    EXPECT_EQ(user["verify_state"], "pending");
+    EXPECT_EQ(user["days"], "4");
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << std::string(WebService::MOST_REPLAY_BYTES + 1, 'r');
+    EXPECT_EQ(names(), seven) << "a replay over the cap is left out";
+    EXPECT_EQ(Upload(), 0);
+    EXPECT_EQ(service.UserRecord(PlayerId)["user"]["verify_state"], "none");
 }
 
 // A machine whose firmware names it in bytes that are not UTF-8 (Latin-1, erased-flash

@@ -4,12 +4,68 @@
 
 #include "game/inventory/Backpack.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talom::game::test {
 
 class HandTest : public InRunFixture {
   protected:
+    // A location with an empty board and these cards in the hand, landed.
+    void FullFan(std::initializer_list<const char*> ids) {
+        Start(TestLevel(2), {});
+        Settle();
+        for (const char* id : ids)
+            AddToHand(id);
+        Settle(0.5f);
+    }
+    struct Box {
+        engine::Vec2 lo, hi;
+        bool Overlaps(const Box& o) const {
+            return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+        }
+    };
+    // The canvas box around an object's turned and scaled rectangle.
+    static Box BoxOf(const engine::GameObject* o) {
+        const engine::RectTransform& r = o->transform();
+        engine::Affine m = r.LocalToWorld();
+        engine::Vec2 a = r.RectMin(), b = r.RectMax();
+        Box out{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (engine::Vec2 c : {a, b, engine::Vec2(a.x, b.y), engine::Vec2(b.x, a.y)}) {
+            engine::Vec2 p = m.Apply(c);
+            out.lo = {std::min(out.lo.x, p.x), std::min(out.lo.y, p.y)};
+            out.hi = {std::max(out.hi.x, p.x), std::max(out.hi.y, p.y)};
+        }
+        return out;
+    }
+    // Points spread over an object's own rectangle (its corners pulled in a little, and
+    // its middle), in canvas units.
+    static std::vector<engine::Vec2> PointsOf(const engine::GameObject* o) {
+        const engine::RectTransform& r = o->transform();
+        engine::Affine m = r.LocalToWorld();
+        engine::Vec2 a = r.RectMin(), b = r.RectMax();
+        std::vector<engine::Vec2> out;
+        for (float u : {0.1f, 0.5f, 0.9f})
+            for (float v : {0.2f, 0.5f, 0.8f})
+                out.push_back(m.Apply({a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * v}));
+        return out;
+    }
+    // True when every point of the object is on screen and its card is the topmost thing
+    // the pointer would find there: no other card covers it.
+    ::testing::AssertionResult InSight(const engine::GameObject* part, const engine::GameObject* card) {
+        for (engine::Vec2 p : PointsOf(part)) {
+            if (p.x < 0 || p.x > 1080 || p.y < 0 || p.y > 1920)
+                return ::testing::AssertionFailure() << part->name << " off screen at " << p.x << "," << p.y;
+            engine::GameObject* top = engine::EventSystem::Raycast(d().root(), p);
+            bool own = false;
+            for (engine::GameObject* o = top; o; o = o->parent())
+                own = own || o == card;
+            if (!own)
+                return ::testing::AssertionFailure() << part->name << " covered at " << p.x << "," << p.y
+                                                     << " by " << (top ? top->name : "none");
+        }
+        return ::testing::AssertionSuccess();
+    }
     std::vector<float> RestingX() {
         std::vector<float> xs;
         for (CardHand* c : Hand())
@@ -154,17 +210,21 @@ TEST_F(HandTest, AHeldCardFollowsThePointerAndDrawsAboveTheOthersUntilReleased) 
     d().PointerMove(engine::Vec2(700, 300));
     // Over the hand, the same frame the pointer moved, the card is under it.
     EXPECT_EQ(held->transform().position(), engine::Vec2(700, 300));
-    // Over the board it rides beside the finger, towards the middle, clear of the card
-    // under the finger (a slot is 280 wide; the held card 308).
+    // Over the board it rides beside the column under the finger, towards the middle,
+    // clear of the card under the finger (a slot is 280 wide; the held card 308).
     d().PointerMove(engine::Vec2(710, 1300));
     d().Step(30);
     engine::Vec2 at = held->transform().position();
-    EXPECT_NEAR(at.x, 710 - CardHand::AIM_SIDE, 1);
+    EXPECT_NEAR(at.x, SlotCentre(4).x, 1);
     EXPECT_NEAR(at.y, 1300 + CardHand::AIM_UP, 1);
-    EXPECT_GE(std::abs(at.x - 710), 140 + 154);
+    EXPECT_GE(std::abs(at.x - SlotCentre(5).x), 140 + 154);
+    // Over the middle column, beside it on the side the finger leans to.
+    d().PointerMove(engine::Vec2(500, 1000));
+    d().Step(30);
+    EXPECT_NEAR(held->transform().position().x, SlotCentre(3).x, 1);
     d().PointerMove(engine::Vec2(300, 1300));
     d().Step(30);
-    EXPECT_NEAR(held->transform().position().x, 300 + CardHand::AIM_SIDE, 1);
+    EXPECT_NEAR(held->transform().position().x, SlotCentre(4).x, 1);
     d().PointerUp();
     // Released over nothing: it is let go at the end of the frame and flies home.
     EXPECT_EQ(HandCards::cardDragging.get(), nullptr);
@@ -228,6 +288,87 @@ TEST_F(HandTest, AMeleeWeaponNeverUsedShowsItsFullDurabilityAndTheCopyKeepsTheCo
     EXPECT_EQ(copy->currentDurability, 4);
     EXPECT_EQ(fresh->currentDurability, 0);
     EXPECT_EQ(std::static_pointer_cast<SOWeaponMelee>(Card("WM-02"))->currentDurability, 5);
+}
+
+// A full fan: every card shows its name on its spine, and its damage and its uses, on
+// screen and uncovered by the card to its right, whatever its kind.
+TEST_F(HandTest, EveryCardOfAFullFanShowsItsNameAndBothNumbers) {
+    FullFan({"WR-03", "WM-01", "HL-05", "SYR-01", "WE-03", "WM-05", "WR-04"});
+    ASSERT_EQ(HandCount(), 7);
+    for (CardHand* c : Hand()) {
+        engine::GameObject* card = c->gameObject();
+        engine::GameObject* spine = card->Find("NamePanel/Spine");
+        ASSERT_NE(spine, nullptr);
+        EXPECT_TRUE(spine->activeInHierarchy()) << c->data->id;
+        EXPECT_EQ(spine->GetComponent<engine::Text>()->text, c->data->name);
+        EXPECT_FALSE(card->Find("NamePanel/Name")->activeInHierarchy()) << c->data->id;
+        // 36 canvas units or more at the fan's scale (the longest names shrink a little).
+        EXPECT_GE(spine->GetComponent<engine::Text>()->fontSize * CardHand::REST_SCALE, 36.f);
+        EXPECT_TRUE(InSight(spine, card)) << c->data->id;
+        EXPECT_TRUE(InSight(card->Find("HandInfo/Value"), card)) << c->data->id;
+        EXPECT_FALSE(c->value->text.empty());
+        if (c->data->id.rfind("WM-", 0) == 0 || c->data->id.rfind("WR-", 0) == 0) {
+            EXPECT_TRUE(InSight(card->Find("HandInfo/Uses"), card)) << c->data->id;
+        }
+        EXPECT_GE(c->value->fontSize * CardHand::REST_SCALE, 36.f);
+    }
+}
+
+// Aimed over the board, the held card rides beside the finger: never over the numbers of
+// the card aimed at, never into the header, in every row and column.
+TEST_F(HandTest, TheHeldCardKeepsTheTargetsNumbersAndTheHeaderInSight) {
+    Start(TestLevel(2), {});
+    Settle();
+    for (int i = 0; i < 9; ++i)
+        Deal(i, Card("Z-01"), true);
+    AddToHand("WM-01");
+    AddToHand("WM-02");
+    Settle(0.5f);
+    CardHand* held = Hand()[0];
+    Box header = BoxOf(InRun("Header"));
+    for (int slot = 0; slot < 9; ++slot) {
+        d().PointerDown(GrabPoint(0));
+        // The finger on the slot, and on its upper corners, where the numbers are.
+        for (engine::Vec2 off : {engine::Vec2(0, 0), engine::Vec2(-110, 150), engine::Vec2(110, 150)}) {
+            d().PointerMove(SlotCentre(slot) + off);
+            d().Step(40);
+            Box card = BoxOf(held->gameObject());
+            engine::GameObject* target =
+                TheBoard().cardSlots[static_cast<std::size_t>(slot)]->GetCard()->gameObject();
+            for (const char* number : {"BoardInfo/HP", "BoardInfo/Damage"})
+                EXPECT_FALSE(card.Overlaps(BoxOf(target->Find(number)))) << "slot " << slot << " " << number;
+            EXPECT_LE(card.hi.y, header.lo.y + 0.5f) << "slot " << slot;
+            EXPECT_GE(card.lo.x, 0) << "slot " << slot;
+            EXPECT_LE(card.hi.x, 1080) << "slot " << slot;
+        }
+        // Let go over the hand, where it plays nothing.
+        d().PointerMove(engine::Vec2(540, 150));
+        d().Step(2);
+        d().PointerUp();
+        Settle(0.6f);
+        ASSERT_EQ(Hand()[0], held);
+    }
+}
+
+// A tap lifts a card out of the fan; lifted, it stays below the menu bar, so the Journal
+// and the Backpack stay in sight and a tap on them still reaches them.
+TEST_F(HandTest, ALiftedCardStaysClearOfTheMenuBar) {
+    FullFan({"WM-01", "WM-02", "WM-03", "HL-01", "HL-02", "WR-01", "WM-05"});
+    for (int i : {0, 3, 6}) {
+        CardHand* c = Hand()[static_cast<std::size_t>(i)];
+        d().Tap(GrabPoint(i));
+        d().Advance(0.3f);
+        ASSERT_TRUE(c->isLifted) << "card " << i;
+        Box card = BoxOf(c->gameObject());
+        EXPECT_GT(c->transform().position().y, 50) << "card " << i << " is lifted";
+        for (const char* button : {"Journal", "Backpack", "Discard", "Exit"})
+            EXPECT_FALSE(card.Overlaps(BoxOf(Under("MenuBar", button)))) << "card " << i << " " << button;
+        EXPECT_LE(card.hi.y, BoxOf(InRun("MenuBar")).lo.y + 0.5f) << "card " << i;
+        // The next tap puts it back.
+        d().Tap(engine::Vec2(540, 1000));
+        Settle(0.6f);
+        EXPECT_FALSE(c->isLifted);
+    }
 }
 
 } // namespace talom::game::test

@@ -35,6 +35,10 @@ TEST_F(InspectTest, HoldingAHandCardShowsItsNumbersInWordsAndPlaysNothing) {
     Hold(GrabPoint(0), 0.6f);
     ASSERT_TRUE(PopupShown());
     EXPECT_EQ(d().TextOf("CardName"), Card("WM-01")->name);
+    // A card that can be held wears its name on its spine, as in the fan.
+    EXPECT_TRUE(d().Require("CardSpine")->activeInHierarchy());
+    EXPECT_EQ(d().TextOf("CardSpine"), Card("WM-01")->name);
+    EXPECT_FALSE(d().Require("CardName")->activeInHierarchy());
     EXPECT_NE(PopupText().find("Damage: 2"), std::string::npos) << PopupText();
     EXPECT_NE(PopupText().find("Durability: (4/4)"), std::string::npos) << PopupText();
     EXPECT_EQ(d().TextOf("CardPlateLeftCaption"), "DAMAGE");
@@ -109,6 +113,9 @@ TEST_F(InspectTest, HoldingABoardZombieShowsItsRolledNumbersAndTapsNothing) {
     EXPECT_EQ(d().TextOf("CardPlateLeft"), "7");
     EXPECT_EQ(d().TextOf("CardPlateRight"), "4");
     EXPECT_EQ(d().TextOf("CardPlateLeftCaption"), "HIT POINTS");
+    // A zombie keeps its name at its foot, and no spine.
+    EXPECT_TRUE(d().Require("CardName")->activeInHierarchy());
+    EXPECT_FALSE(d().Require("CardSpine")->activeInHierarchy());
     EXPECT_NE(PopupText().find("Hit points: 7\nDamage: 4"), std::string::npos) << PopupText();
     ClosePopup();
     // A face-down card keeps its secret: held, it opens nothing, and the release flips it

@@ -203,6 +203,42 @@ TEST_F(TargetTest, DiscardModeThrowsAwayTheCardDroppedOnItAndCostsNothing) {
     EXPECT_TRUE(Showing("BoardTargets"));
 }
 
+// The discard area lights while a held card is over it, and only then: a release puts the
+// light out though the pointer (a mouse) stays over the area, and a pointer passing over
+// it with nothing held lights nothing.
+TEST_F(TargetTest, TheDiscardAreaIsLitOnlyWhileACardIsHeldOverIt) {
+    Start(TestLevel(2), {});
+    Settle();
+    AddToHand("WM-01");
+    AddToHand("WM-02");
+    TapMenu("Discard");
+    d().Step();
+    auto lit = [&] { return Under("DiscardPanel", "Highlight")->activeInHierarchy(); };
+    // Picks up the first card, holds it over the area, and lets go there.
+    auto dropFirst = [&] {
+        d().PointerDown(GrabPoint(0));
+        d().PointerMove(engine::Vec2(540, 700));
+        d().PointerMove(AREA);
+        d().Step();
+        EXPECT_TRUE(lit());
+        d().PointerUp();
+        d().Step(3);
+    };
+    dropFirst();
+    EXPECT_EQ(HandCount(), 1);
+    EXPECT_FALSE(lit()) << "lit after the drop, with the mouse still over the area";
+    d().Advance(0.6f);
+    // The mouse leaves and comes back with nothing held.
+    d().PointerMove(engine::Vec2(540, 150));
+    d().PointerMove(AREA);
+    d().Step(3);
+    EXPECT_FALSE(lit());
+    // And the next card lights it again.
+    dropFirst();
+    EXPECT_EQ(HandCount(), 0);
+    EXPECT_FALSE(lit());
+}
+
 TEST_F(TargetTest, TheSellAreaPaysHalfThePrice) {
     Start(TestLevel(1, "Trader"), {});
     Settle();
