@@ -273,6 +273,7 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     message->gameObject()->SetActive(false);
     board->queryMessage = query;
 
+    board->heading = title;
     board->textPage = Label("Page", panel, {0, -560}, {600, 80}, "Page 1", 64, FontFace::Display);
     board->prev = SlabButton("Prev", panel, {-345, -700}, {210, 130}, "<");
     board->home = SlabButton("Home", panel, {-115, -700}, {210, 130}, "", "icons/home");
