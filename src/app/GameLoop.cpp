@@ -2,7 +2,6 @@
 
 #include "app/Autoplay.h"
 #include "app/ContentFolders.h"
-#include "game/scene/ReplayApp.h"
 #include "app/SceneRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -19,10 +18,12 @@
 #include "game/data/Persistence.h"
 #include "game/history/RunRecord.h"
 #include "game/history/StatsPanel.h"
+#include "game/online/DailyChallenge.h"
 #include "game/online/ReplayWatch.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
 #include "game/screens/Application.h"
 #include "game/settings/SettingsManager.h"
 
@@ -283,12 +284,19 @@ int GameLoop::RunWindow(const AppOptions& options) {
 
     int code = 0;
     // A run's "WATCH" ends the session: its replay plays in this window, then the game
-    // comes back in a new session. A run watched from the leaderboard comes back to it.
+    // comes back in a new session. A run watched from the leaderboard comes back to it. So
+    // does going into the daily run and back.
     std::shared_ptr<const game::ReplayFile> fetched;
     WatchReturn back;
-    for (std::optional<game::RunRecord> watch = game::RunRecord{}; watch || fetched;) {
+    for (std::optional<game::RunRecord> watch = game::RunRecord{};
+         watch || fetched || game::DailyChallenge::SwitchRequested();) {
         watch.reset();
         fetched.reset();
+        if (game::DailyChallenge::SwitchRequested()) {
+            uint64_t seed = 0;
+            game::DailyChallenge::ApplyRequest(&seed);
+            game::Replays::SeedSession(seed ? seed : Random::FreshSeed());
+        }
         {
             Engine engine;
             platform->Attach(engine);
@@ -308,6 +316,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
                     watch = run;
                     game::Application::Quit();
                 };
+                game::DailyChallenge::SwitchSession = [] { game::Application::Quit(); };
             }
             // Noted in this session's switches (Record); the next session starts as usual.
             AppOptions::Current().leaderboardOnStart = 0;
@@ -323,6 +332,7 @@ int GameLoop::RunWindow(const AppOptions& options) {
             game::Replays::SeedSession(Random::FreshSeed());
             continue;
         }
+        if (game::DailyChallenge::SwitchRequested()) continue;
         if (!watch) break;
         // The sessions of one run play as one: each goes on from the save the one before left.
         std::vector<std::string> problems;

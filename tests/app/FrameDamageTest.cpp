@@ -121,7 +121,7 @@ TEST(FrameDamage, AStandInPictureIsDrawnAgainNextFrame) {
 }
 
 // A small scene drawn frame by frame, in regions, matches the same scene drawn whole at every
-// step: moves, fades, colour and text changes, sorting, masks, outlines, ripples, removals.
+// step: moves, fades, colour and text changes, a label written out, sorting, masks, outlines, ripples, removals.
 class PartialRedraw : public RenderFixture {
   protected:
     // Draws this frame in regions, then the same moment whole, and compares every pixel.
@@ -178,6 +178,10 @@ TEST_F(PartialRedraw, EveryStepLooksAsDrawnWhole) {
     ExpectSameAsWhole("the star faded");
     text->text = "Police Station";
     ExpectSameAsWhole("the label changed");
+    text->visibleCharacters = 6;
+    ExpectSameAsWhole("the label is written out in part");
+    text->visibleCharacters = -1;
+    ExpectSameAsWhole("and whole again");
     auto* canvas = star->gameObject()->AddComponent<Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = 3;

@@ -1,14 +1,15 @@
 // The renderer on small scenes: transforms, sprites, masks, outlines, sorting and the letterbox.
 #include "RenderFixture.h"
 
-#include <SDL_image.h>
+#include "engine/core/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
-#include "engine/core/Input.h"
+#include "engine/sdl/FontLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -354,6 +355,91 @@ TEST_F(SdlRenderer, BestFitShrinksTheTypeUntilTheTextFits) {
     EXPECT_EQ(inkOutside(1500), 0) << "a best-fit label stays inside its 300 x 60 rectangle";
     EXPECT_GT(CountNear(390, 1470, 690, 1530, {255, 255, 255}, 80), 100);
     EXPECT_GT(inkOutside(1000), 100) << "without best fit the same text runs over";
+}
+
+// A player's name with an emoji: the body face has no such glyph, so a fallback face draws
+// it, in the label's colour, on the line's baseline, where a code point that no face has
+// draws as the face's missing-glyph box.
+TEST_F(SdlRenderer, AGlyphTheFaceLacksIsDrawnByAFallbackFaceNotAsTheMissingGlyphBox) {
+    FontLibrary fonts;
+    bool symbola = false;
+    for (const std::string& f : fonts.FallbackFiles())
+        symbola = symbola || f.find("Symbola") != std::string::npos;
+    if (!symbola)
+        GTEST_SKIP() << "no emoji face on this machine (scripts/debian-packages.txt installs fonts-symbola)";
+    auto label = [](float y, const std::string& s) {
+        auto* o = GameObject::Create("Name");
+        o->transform().localPosition = {540, y};
+        o->transform().sizeDelta = {1000, 200};
+        auto* t = o->AddComponent<Text>();
+        t->text = s;
+        t->fontSize = 120;
+        t->richText = false; // a name, as typed
+        t->alignment = TextAlign::MiddleLeft;
+        t->color = Colour(1, 0, 0);
+    };
+    label(1500, "Zed\xF0\x9F\x98\x80"); // Zed and a grinning face
+    label(1100, "Zed\xF3\xB0\x80\x80"); // Zed and U+F0000, which no face draws
+    label(700, "Zed");
+    Frames();
+    const Rgb red{255, 0, 0};
+    auto inked = [](Rgb p) { return p.r > 120 && p.g < 90; };
+    // Where the three letters end.
+    int zedEnd = 40;
+    for (int x = 40; x < 1040; ++x)
+        if (Count(x, 620, x + 1, 780, inked) > 0) zedEnd = x;
+    ASSERT_GT(zedEnd, 100);
+    // The glyph cell after them, on each line; the same cell of the line that has none is empty.
+    const float x0 = zedEnd + 4, x1 = zedEnd + 200;
+    EXPECT_EQ(Count(x0, 620, x1, 780, inked), 0);
+    int emoji = 0, box = 0, differ = 0;
+    for (int dy = -90; dy < 90; ++dy)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
+            const bool e = inked(At(x + 0.5f, 1500 + dy + 0.5f)), b = inked(At(x + 0.5f, 1100 + dy + 0.5f));
+            emoji += e;
+            box += b;
+            differ += e != b;
+        }
+    EXPECT_GT(emoji, 2000) << "the emoji is drawn, in the name's red";
+    EXPECT_GT(differ, emoji / 2) << "and it is not the missing-glyph box (" << box << " pixels)";
+    // It sits on the line: nothing of it strays far above or below the capitals.
+    EXPECT_EQ(Count(x0, 1500 + 110, x1, 1500 + 160, inked), 0);
+    EXPECT_EQ(Count(x0, 1500 - 160, x1, 1500 - 110, inked), 0);
+    EXPECT_GT(CountNear(40, 1420, zedEnd, 1580, red, 40), 300) << "the letters before it are unchanged";
+}
+
+// A line being written out: the characters not yet written are not drawn, and those that
+// are stand exactly where they stand in the whole line.
+TEST_F(SdlRenderer, ALinePartlyWrittenDrawsItsFirstCharactersWhereTheWholeLineHasThem) {
+    auto label = [](float y, int visible) {
+        auto* o = GameObject::Create("Line");
+        o->transform().localPosition = {540, y};
+        o->transform().sizeDelta = {600, 300};
+        auto* t = o->AddComponent<Text>();
+        t->text = "A walker, and it has <color=#FF0000>seen</color> you coming.";
+        t->fontSize = 60;
+        t->alignment = TextAlign::MiddleCenter;
+        t->bestFit = true;
+        t->visibleCharacters = visible;
+        t->color = Colour::White();
+    };
+    label(1500, -1);
+    label(1000, 9); // "A walker,"
+    label(500, 0);
+    Frames();
+    auto ink = [](Rgb p) { return p.Luma() > 90; };
+    EXPECT_EQ(Count(200, 350, 880, 650, ink), 0) << "nothing written yet, nothing drawn";
+    int extra = 0, written = 0;
+    for (int y = -150; y < 150; ++y)
+        for (int x = 240; x < 840; ++x) {
+            const bool whole = ink(At(x + 0.5f, 1500 + y + 0.5f)), part = ink(At(x + 0.5f, 1000 + y + 0.5f));
+            written += part;
+            extra += part && !whole;
+        }
+    EXPECT_GT(written, 300);
+    EXPECT_EQ(extra, 0) << "every written pixel is a pixel of the whole line";
+    EXPECT_EQ(Count(240, 850, 840, 1150, [](Rgb p) { return p.r > 120 && p.g < 90; }), 0)
+        << "the red word is not written yet";
 }
 
 TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {

@@ -44,6 +44,7 @@ grep -qx -- "-rw-r----- /etc/talom-leaderboard/talom-leaderboard.conf" "$tmp/boa
     || fail "the service's settings are not private to its group: $(grep conf "$tmp/board.files")"
 dpkg-deb -e "$board" "$tmp/board.control"
 grep -qx /etc/talom-leaderboard/talom-leaderboard.conf "$tmp/board.control/conffiles" || fail "the settings are no conffile"
+dpkg-deb -f "$board" Depends | grep -q "talom (= " || fail "talom-leaderboard does not depend on the game of its version"
 for s in postinst prerm postrm; do [ -x "$tmp/board.control/$s" ] || fail "talom-leaderboard has no $s"; done
 
 # The metadata the desktop reads.
@@ -74,6 +75,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/talom --data-dir "$tmp/data" --screen
     --scene location --frames 30 >"$tmp/game.log" 2>&1 || { cat "$tmp/game.log"; fail "/usr/bin/talom did not draw a location"; }
 [ -s "$tmp/location.png" ] || fail "no screenshot of a location"
 grep -q "missing sprite" "$tmp/game.log" && fail "the installed game misses sprites"
+# The service's verifier judges a run the installed game played, by the installed content.
+env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/talom --data-dir "$tmp/bot" --autoplay --headless --seed 2 --actions 300 \
+    >"$tmp/bot.log" 2>&1 || { cat "$tmp/bot.log"; fail "the installed game's bot did not play"; }
+replay="$(sed -n 's/^replay: //p' "$tmp/bot.log" | tail -1)"
+[ -f "$replay" ] || { cat "$tmp/bot.log"; fail "the installed game recorded no replay"; }
+/usr/bin/talom-verify "$replay" >"$tmp/verify.out" 2>"$tmp/verify.log" \
+    || { cat "$tmp/verify.out" "$tmp/verify.log"; fail "the packaged verifier did not verify the installed game's run"; }
+grep -q '"verified":true' "$tmp/verify.out" || fail "the verifier's verdict: $(cat "$tmp/verify.out")"
 
 getent passwd talom-leaderboard >/dev/null || fail "no system user talom-leaderboard"
 [ "$(stat -c %U /var/lib/talom-leaderboard)" = talom-leaderboard ] || fail "the data folder is not the service's"

@@ -43,8 +43,11 @@ struct HouseAdContent {
     float maxLoadSeconds = 2.0f;
     // A rewarded advert pays after this long on screen.
     float rewardSeconds = 5;
-    // The drawing layer of the banner and the pages (above dialogues, below the fader).
+    // The drawing layer of the banner (above dialogues, below the fader: a screen change dims it).
     int sortingOrder = 980;
+    // The drawing layer of a full-screen page: over the fader, since a page is often put up
+    // as the screen changes behind it, and its close button must answer the first tap.
+    int pageSortingOrder = 1050;
     // The band the banner takes at the top of the canvas.
     float bannerHeight = 150;
 

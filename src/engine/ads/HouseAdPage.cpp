@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 
 #include <cmath>
 
@@ -55,6 +56,9 @@ HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& conten
                                bool rewarded, std::function<void()> onEarned, std::function<void()> onClosed) {
     const HouseAdStyle& look = content.style;
     GameObject* root = Node(overlay, "HouseAdPage", {540, 960}, {1080, 1920});
+    auto* layer = root->AddComponent<Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = content.pageSortingOrder;
     auto* backdrop = root->AddComponent<Image>();
     backdrop->color = look.backdrop;
     backdrop->raycastTarget = true; // nothing under the page can be touched

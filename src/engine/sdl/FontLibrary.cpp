@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -99,22 +100,77 @@ std::string FromFontsList(const char* key) {
     if (file.empty()) file = FirstFile(face.value("fallback", Json::array()), dirs);
     return file;
 }
+// The fallback faces: assets/fonts.json lists them ("fallbacks": family and candidate files),
+// else the built-in list. DejaVu Sans first (the look nearest the body face, with symbols and
+// many scripts), then Symbola (outlines of the emoji, which scale with the label and take its
+// colour and outline).
+std::vector<std::string> LocateFallbacks() {
+    Json list = Json::array(
+        {Json{{"family", "DejaVu Sans"}, {"candidates", Json::array({"DejaVuSans.ttf"})}},
+         Json{{"family", "Symbola"}, {"candidates", Json::array({"Symbola_hint.ttf", "Symbola.ttf"})}}});
+    Json dirs = Json::array({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/ancient-scripts",
+                             "/usr/share/fonts/truetype", "/usr/local/share/fonts"});
+    if (auto path = Assets::Find("fonts.json")) {
+        std::ifstream in(*path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        if (auto json = JsonReader::Parse(ss.str(), &error); json && json->is_object()) {
+            if (json->contains("fallbacks") && (*json)["fallbacks"].is_array()) list = (*json)["fallbacks"];
+            if (json->contains("searchDirs") && (*json)["searchDirs"].is_array())
+                dirs = (*json)["searchDirs"];
+        }
+    }
+    std::vector<std::string> files;
+    for (const Json& entry : list) {
+        if (!entry.is_object()) continue;
+        std::string family = entry.value("family", "");
+        std::string file = family.empty() ? "" : FontconfigFile(family, FC_WEIGHT_REGULAR, true);
+        if (file.empty()) file = FirstFile(entry.value("candidates", Json::array()), dirs);
+        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    }
+    return files;
+}
 } // namespace
 
 FontLibrary::FontLibrary() {
     if (!TTF_WasInit()) TTF_Init();
     // The faces are looked up once a process; fontconfig is closed after that.
-    static const std::array<std::string, 3> located = [this] {
+    static const std::pair<std::array<std::string, 3>, std::vector<std::string>> located = [this] {
         std::array<std::string, 3> found;
-        for (int i = 0; i < 3; ++i) found[i] = Locate(static_cast<FontFace>(i));
+        for (int i = 0; i < 3; ++i)
+            found[i] = Locate(static_cast<FontFace>(i));
+        std::vector<std::string> fallbacks = LocateFallbacks();
         FcFini();
-        return found;
+        return std::make_pair(found, fallbacks);
     }();
-    for (int i = 0; i < 3; ++i) files[i] = located[i];
+    for (int i = 0; i < 3; ++i)
+        files[i] = located.first[i];
+    // A face is never its own fallback.
+    for (const std::string& f : located.second)
+        if (std::find(std::begin(files), std::end(files), f) == std::end(files)) fallbackFiles.push_back(f);
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open) TTF_CloseFont(font);
+    for (auto& [key, font] : open)
+        if (font) TTF_CloseFont(font);
+    for (auto& [size, fonts] : openFallbacks)
+        for (TTF_Font* font : fonts)
+            TTF_CloseFont(font);
+}
+
+const std::vector<TTF_Font*>& FontLibrary::Fallbacks(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    auto it = openFallbacks.find(pixelSize);
+    if (it != openFallbacks.end()) return it->second;
+    std::vector<TTF_Font*> fonts;
+    for (const std::string& file : fallbackFiles)
+        if (TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize)) {
+            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+            fonts.push_back(font);
+        }
+    return openFallbacks.emplace(pixelSize, std::move(fonts)).first->second;
 }
 
 std::string FontLibrary::Locate(FontFace face) const {

@@ -1,10 +1,12 @@
 #pragma once
-// The game's three faces, found on this machine, opened at the pixel sizes the labels need.
+// The game's three faces, found on this machine, opened at the pixel sizes the labels need,
+// and the fallback faces that draw what the three lack (symbols, emoji, other scripts).
 #include "engine/ui/Text.h"
 
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -21,11 +23,18 @@ public:
     TTF_Font* Get(FontFace face, int pixelSize);
     // The file chosen for a face ("" when none).
     const std::string& FileOf(FontFace face) const;
+    // The fallback faces at a pixel size, in the order they are asked for a glyph; those
+    // not on this machine are left out (drawing goes on without them).
+    const std::vector<TTF_Font*>& Fallbacks(int pixelSize);
+    // The fallback files found, in order.
+    const std::vector<std::string>& FallbackFiles() const { return fallbackFiles; }
 
 private:
     std::string Locate(FontFace face) const;
     std::string files[3];
     std::map<std::pair<int, int>, TTF_Font*> open;
+    std::vector<std::string> fallbackFiles;
+    std::map<int, std::vector<TTF_Font*>> openFallbacks;
     bool warned[3] = {false, false, false};
 };
 

@@ -199,6 +199,7 @@ std::uint64_t SdlRenderer::StateOf(const DrawItem& item, const Placement& at) co
         h.Str(text->text);
         h.Pod(text->fontSize), h.Pod(text->font), h.Pod(text->alignment), h.Pod(text->wordWrap);
         h.Pod(text->lineSpacing), h.Pod(text->richText), h.Pod(text->bestFit), h.Pod(text->minFontSize);
+        h.Pod(text->visibleCharacters);
     }
     return h.h;
 }

@@ -57,14 +57,91 @@ std::vector<Piece> Split(const std::vector<TextRun>& runs) {
     return out;
 }
 
-int Measure(TTF_Font* font, const std::string& s) {
+// The code point starting at s[i], and its length in bytes (a stray byte counts as one).
+char32_t Decode(const std::string& s, std::size_t i, std::size_t& length) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+        length = 1;
+        return 0xFFFD;
+    }
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) {
+            length = 1;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (b(i + k) & 0x3F);
+    }
+    length = static_cast<std::size_t>(n);
+    return cp;
+}
+
+// A stretch of text drawn in one font.
+struct Span {
+    TTF_Font* font;
+    std::string text;
+};
+
+// A label's font and the fallbacks that draw the glyphs it lacks, at one pixel size.
+struct Faces {
+    TTF_Font* font = nullptr;
+    const std::vector<TTF_Font*>* fallbacks = nullptr;
+
+    // The font that draws `cp`: the label's own when it has it (or when no fallback has it, so
+    // it draws its missing-glyph box), else the first fallback that has it.
+    TTF_Font* For(char32_t cp) const {
+        if (cp < 0x20 || !fallbacks || fallbacks->empty() || TTF_GlyphIsProvided32(font, cp)) return font;
+        for (TTF_Font* f : *fallbacks)
+            if (TTF_GlyphIsProvided32(f, cp)) return f;
+        return font;
+    }
+    // `s` cut where the font changes. Text the label's font draws whole is one span.
+    std::vector<Span> Spans(const std::string& s) const {
+        std::vector<Span> out;
+        for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
+            TTF_Font* f = For(Decode(s, i, n));
+            if (out.empty() || out.back().font != f) out.push_back({f, ""});
+            out.back().text.append(s, i, n);
+        }
+        return out;
+    }
+};
+
+int MeasureIn(TTF_Font* font, const std::string& s) {
     int w = 0, h = 0;
     if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
     return w;
 }
 
+int Measure(const Faces& faces, const std::string& s) {
+    std::vector<Span> spans = faces.Spans(s);
+    if (spans.size() <= 1) return MeasureIn(faces.font, s);
+    int w = 0;
+    for (const Span& span : spans)
+        w += MeasureIn(span.font, span.text);
+    return w;
+}
+
+// The first `count` code points of `s` (all of it when count is negative).
+std::string Prefix(const std::string& s, int count) {
+    if (count < 0) return s;
+    std::size_t i = 0, n = 0;
+    for (int k = 0; k < count && i < s.size(); ++k, i += n)
+        Decode(s, i, n);
+    return s.substr(0, i);
+}
+
+int CodePoints(const std::string& s) {
+    int k = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++k;
+    return k;
+}
+
 // Greedy word wrap at `wrapWidth` pixels (0: only at line breaks). Spaces at a wrap vanish.
-std::vector<Line> Layout(TTF_Font* font, std::vector<Piece> pieces, int wrapWidth) {
+std::vector<Line> Layout(const Faces& font, std::vector<Piece> pieces, int wrapWidth) {
     std::vector<Line> lines(1);
     for (auto& p : pieces) {
         if (p.kind == Piece::Break) {
@@ -98,14 +175,15 @@ std::vector<Line> Layout(TTF_Font* font, std::vector<Piece> pieces, int wrapWidt
 }
 
 // The width a line takes when rendered whole, including the last glyph's overhang.
-int RenderedWidth(TTF_Font* font, const Line& line) {
+int RenderedWidth(const Faces& font, const Line& line) {
     std::string all;
     for (auto& p : line.pieces) all += p.text;
     if (all.empty()) return 0;
     int w = Measure(font, all), minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     // The last glyph may reach past its advance.
     Uint32 last = static_cast<unsigned char>(all.back());
-    if (last < 0x80 && TTF_GlyphMetrics32(font, last, &minx, &maxx, &miny, &maxy, &adv) == 0 && maxx > adv)
+    if (last < 0x80 && TTF_GlyphMetrics32(font.font, last, &minx, &maxx, &miny, &maxy, &adv) == 0 &&
+        maxx > adv)
         w += maxx - adv;
     return w;
 }
@@ -138,7 +216,8 @@ const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const C
             static_cast<int>(text.alignment),
             static_cast<int>(std::lround(text.lineSpacing * 100)),
             (text.richText ? 1 : 0) | (overrideColour ? 2 : 0) | (text.wordWrap ? 4 : 0),
-            static_cast<int>(std::lround(text.minFontSize * ppu))};
+            static_cast<int>(std::lround(text.minFontSize * ppu)),
+            text.visibleCharacters < 0 ? -1 : text.visibleCharacters};
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
     it->second.lastUsed = frame;
@@ -165,16 +244,19 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
     int boxW = static_cast<int>(std::floor(box.x * ppu)), boxH = static_cast<int>(std::floor(box.y * ppu));
 
     TTF_Font* font = nullptr;
+    Faces faces;
     std::vector<Line> lines;
     float advance = 0;
     for (;;) {
         font = fonts.Get(text.font, px);
         if (!font) return out;
-        lines = Layout(font, pieces, wrap);
+        faces = {font, &fonts.Fallbacks(px)};
+        lines = Layout(faces, pieces, wrap);
         advance = px * text.lineSpacing;
         if (!text.bestFit || px <= minPx) break;
         int widest = 0;
-        for (auto& l : lines) widest = std::max(widest, RenderedWidth(font, l));
+        for (auto& l : lines)
+            widest = std::max(widest, RenderedWidth(faces, l));
         if (BlockHeight(font, static_cast<int>(lines.size()), advance) <= boxH && widest <= boxW) break;
         px = std::max(minPx, px - std::max(1, px / 16));
     }
@@ -184,9 +266,12 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
     struct Rendered {
         SDL_Surface* surface;
         int x;
+        int y; // a fallback face's baseline is brought to the label font's
     };
     std::vector<std::vector<Rendered>> rendered(lines.size());
     std::vector<int> lineWidths(lines.size(), 0);
+    // Characters still to draw: past them the text keeps its place but is not drawn.
+    int visible = text.visibleCharacters;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         // Consecutive pieces of one colour are rendered together, so kerning holds inside a run;
@@ -198,13 +283,20 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
             Colour c = line.pieces[p].colour;
             std::size_t q = p;
             while (q < line.pieces.size() && Pack(line.pieces[q].colour) == Pack(c)) seg += line.pieces[q++].text;
-            int x = Measure(font, before);
-            if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, seg.c_str(), ToSdl(c))) {
-                rendered[i].push_back({surf, x});
-                lineWidths[i] = std::max(lineWidths[i], x + surf->w);
+            int x = Measure(faces, before);
+            std::string drawn = Prefix(seg, visible);
+            if (visible >= 0) visible = std::max(0, visible - CodePoints(seg));
+            // A glyph the label's font lacks is drawn by a fallback face, beside the rest.
+            for (const Span& span : faces.Spans(drawn)) {
+                if (SDL_Surface* surf = TTF_RenderUTF8_Blended(span.font, span.text.c_str(), ToSdl(c))) {
+                    int dy = span.font == font ? 0 : TTF_FontAscent(font) - TTF_FontAscent(span.font);
+                    rendered[i].push_back({surf, x, dy});
+                    lineWidths[i] = std::max(lineWidths[i], x + surf->w);
+                }
+                x += MeasureIn(span.font, span.text);
             }
             before += seg;
-            lineWidths[i] = std::max(lineWidths[i], Measure(font, before));
+            lineWidths[i] = std::max(lineWidths[i], Measure(faces, before));
             p = q;
         }
     }
@@ -220,7 +312,7 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
         for (auto& r : rendered[i]) {
             if (block) {
                 SDL_SetSurfaceBlendMode(r.surface, SDL_BLENDMODE_NONE);
-                SDL_Rect dst{x0 + r.x, y, r.surface->w, r.surface->h};
+                SDL_Rect dst{x0 + r.x, y + r.y, r.surface->w, r.surface->h};
                 SDL_BlitSurface(r.surface, nullptr, block, &dst);
             }
             SDL_FreeSurface(r.surface);

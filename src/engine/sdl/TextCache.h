@@ -42,7 +42,7 @@ public:
     void SetBudget(long pixelCount) { budget = pixelCount; }
 
   private:
-    using Key = std::tuple<std::string, int, int, uint32_t, int, int, int, int, int, int>;
+    using Key = std::tuple<std::string, int, int, uint32_t, int, int, int, int, int, int, int>;
     TextTexture Render(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
 
     SDL_Renderer* renderer;

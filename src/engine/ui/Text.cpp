@@ -130,6 +130,13 @@ std::vector<TextRun> Text::Runs() const {
     return ParseMarkup(text, color);
 }
 
+int Text::CharacterCount() const {
+    int n = 0;
+    for (unsigned char c : PlainText())
+        if ((c & 0xC0) != 0x80 && c != '\n') ++n;
+    return n;
+}
+
 std::string Text::PlainText() const {
     std::string out;
     for (const auto& run : Runs()) out += run.text;

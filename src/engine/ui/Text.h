@@ -37,11 +37,17 @@ public:
     // Shrinks the type (down to minFontSize) until the text fits its rectangle.
     bool bestFit = false;
     float minFontSize = 24;
+    // How many characters of the text are drawn, counted in code points of the text without
+    // markup and line breaks (a line being written out); the rest keep their place unseen.
+    // Negative: all of them.
+    int visibleCharacters = -1;
 
     // The text cut into coloured runs (markup removed when richText; unknown markup stays as typed).
     std::vector<TextRun> Runs() const;
     // The text without markup.
     std::string PlainText() const;
+    // How many characters `visibleCharacters` counts in the whole text.
+    int CharacterCount() const;
 
     // Parses "<color=red>5</color> of <color=#FFCC9D>$3</color>" into runs over `base`.
     static std::vector<TextRun> ParseMarkup(const std::string& text, Colour base);

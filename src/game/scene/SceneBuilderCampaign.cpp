@@ -5,9 +5,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Outline.h"
 #include "game/data/Database.h"
+#include "game/home/DayPassed.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/BackpackSlot.h"
 #include "game/narrative/CanvasDialogue.h"
+#include "game/online/DailyPin.h"
 #include "game/presentation/CheckMark.h"
 #include "game/screens/CanvasMap.h"
 #include "game/screens/CanvasQuit.h"
@@ -155,12 +157,13 @@ GameObject* SceneBuilderCampaign::BuildTitle(GameObject* root) {
                   UiKit::Muted());
     if (Database::Instance)
         title->tutorialLevel = Database::Instance->GetContent().FindLevelByName("Tutorial");
-    title->inputNamePanel = BuildNameEntry(screen);
-    // The notes open by themselves once per version; this button opens them again.
+    // The notes open by themselves once per version; this button opens them again. It is
+    // built before the panels, so that their backdrops cover it and take its taps.
     auto notesSlot = std::make_shared<Handle<ReleaseNotes>>();
     UiKit::SlabButton(screen, "WhatsNew", {540, 200}, {360, 100}, "WHAT'S NEW", "ui/button", [notesSlot] {
         if (*notesSlot) (*notesSlot)->Open();
     });
+    title->inputNamePanel = BuildNameEntry(screen);
     *notesSlot = Handle<ReleaseNotes>(BuildReleaseNotes(screen));
     return screen;
 }
@@ -275,8 +278,10 @@ Raid* BuildRaid(GameObject* screen) {
         "down. Clear the last wave to earn <color=#FFCC9D>cash</color> and "
         "<color=#F2C94C>supplies</color>.\n\n"
         "After a raid you must go home and sleep before you head out again. A night costs "
-        "<color=#F2C94C>0.5 supplies</color> and heals you.\n\n"
-        "Places you cleared before can be raided again for half the supplies.",
+        "<color=#F2C94C>0.5 supplies</color> and heals " +
+            std::to_string(DayPassed::REST_HEAL) +
+            " HP, up to your maximum; a night without supplies heals nothing.\n\n" +
+            "Places you cleared before can be raided again for half the supplies.",
         42, FontFace::Body, UiKit::Body(), TextAlign::UpperLeft);
     UiKit::Label(w, "Hint", {0, -570}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
                  UiKit::Muted());
@@ -314,6 +319,43 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
     return pin;
 }
 
+// The daily challenge's pin in the map's upper right part: the marker
+// (the tap target) on its name plate, a line that says how the day's run stands, and the
+// button to the day's board, stacked so the road and the frame stay clear.
+void BuildDailyPin(GameObject* screen) {
+    // Below the leaderboard and upload buttons, which keep their place with or without the
+    // banner band.
+    GameObject* o = UiKit::Node(screen, "DailyPin", {790, 1270}, {320, 420});
+    auto* daily = o->AddComponent<DailyPin>();
+    GameObject* pin = UiKit::Node(o, "DailyMarker", {0, 90}, {160, 200});
+    daily->marker = pin->AddComponent<Image>();
+    daily->marker->sprite = "map/pin_daily";
+    daily->marker->raycastTarget = true;
+    auto* tap = pin->AddComponent<Button>();
+    GameObject* plate = UiKit::Picture(o, "DailyPlate", {0, -45}, {280, 70}, "ui/panel_plate")->gameObject();
+    daily->title =
+        UiKit::Label(plate, "Name", {0, 0}, {260, 64}, "DAILY", 44, FontFace::Display, UiKit::Reward());
+    daily->title->bestFit = true;
+    GameObject* line =
+        UiKit::Picture(o, "DailyStatusBack", {0, -115}, {320, 60}, "", Colour(0.07f, 0.08f, 0.09f, 0.85f))
+            ->gameObject();
+    line->GetComponent<Image>()->cornerRadius = 12;
+    daily->status =
+        UiKit::Label(o, "DailyStatus", {0, -115}, {300, 52}, "", 36, FontFace::Body, UiKit::Body());
+    daily->status->bestFit = true;
+    Handle<DailyPin> h(daily);
+    tap->onClick.AddListener([h] {
+        if (h) h->Tap();
+    });
+    Button* board = UiKit::SlabButton(o, "DailyBoard", {0, -190}, {240, 76}, "", "ui/button", [h] {
+        if (h) h->ShowBoard();
+    });
+    UiKit::Picture(board->gameObject(), "Icon", {-80, 0}, {56, 56}, "icons/stats");
+    UiKit::Label(board->gameObject(), "Caption", {25, 0}, {150, 60}, "THE BOARD", 38, FontFace::Display,
+                 UiKit::Body());
+    daily->boardButton = board->gameObject();
+}
+
 } // namespace
 
 GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const MapPtr& data, float scale) {
@@ -344,6 +386,7 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
         return BuildMapTemplate(parent, map, scale);
     };
     BuildMapHeader(screen, canvas, bannerBand ? SCREEN.y - BANNER_BAND : SCREEN.y);
+    BuildDailyPin(screen);
     Handle<CanvasMap> h(canvas);
     IconButton(screen, "Home", {185, 100}, "icons/home", "HOME", [h] {
         if (h) h->GoToHome();
@@ -374,20 +417,27 @@ void BuildDialogue(GameObject* root) {
     area->color = Colour(0, 0, 0, 0.55f);
     area->raycastTarget = true;
     auto* panel = screen->AddComponent<CanvasDialogue>();
-    panel->image = UiKit::Picture(screen, "Picture", {540, 1130}, {640, 560}, "");
-    panel->image->preserveAspect = true;
-    panel->image->gameObject()->SetActive(false);
     // A solid back under the panel picture: the line must not be read over the map's pins.
-    UiKit::Picture(screen, "WindowBack", {540, 560}, {992, 552}, "", Colour::FromHex(0x15191D))
-        ->cornerRadius = 24;
-    GameObject* w = UiKit::Picture(screen, "Window", {540, 560}, {1000, 560}, "ui/panel_dark")->gameObject();
+    Image* back = UiKit::Picture(screen, "WindowBack", {540, 570}, {992, 532}, "", Colour::FromHex(0x15191D));
+    back->cornerRadius = 24;
+    GameObject* w = UiKit::Picture(screen, "Window", {540, 570}, {1000, 540}, "ui/panel_dark")->gameObject();
+    panel->window = w;
+    panel->windowBack = back->gameObject();
+    // Where the box may sit, clear of what a line talks about: above the hand (its usual
+    // place), over the upper board, or over the header for a short line when the board is
+    // taken (an open backpack).
+    panel->bands = {{570, 540}, {1390, 540}, {1785, 260}};
     panel->dialogue = UiKit::Label(w, "Line", {0, 30}, {880, 420}, "", 46, FontFace::Body, UiKit::Body(),
                                    TextAlign::MiddleLeft);
     panel->dialogue->bestFit = true;
-    Text* marker = UiKit::Label(w, "Proceed", {300, -225}, {340, 70}, "TAP TO GO ON", 40, FontFace::Display,
+    Text* marker = UiKit::Label(w, "Proceed", {300, -215}, {340, 70}, "TAP TO GO ON", 40, FontFace::Display,
                                 UiKit::Reward(), TextAlign::MiddleRight);
     panel->proceed = marker->gameObject();
     panel->proceed->SetActive(false);
+    // Above the box, or inside it at its left: built after it, so it is drawn over it.
+    panel->image = UiKit::Picture(screen, "Picture", {540, 1130}, {640, 560}, "");
+    panel->image->preserveAspect = true;
+    panel->image->gameObject()->SetActive(false);
     screen->SetActive(false);
     if (GameManager* gm = Coordinator()) gm->canvasDialogue = screen;
 }

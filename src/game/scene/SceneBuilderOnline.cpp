@@ -273,6 +273,7 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     message->gameObject()->SetActive(false);
     board->queryMessage = query;
 
+    board->heading = title;
     board->textPage = Label("Page", panel, {0, -560}, {600, 80}, "Page 1", 64, FontFace::Display);
     board->prev = SlabButton("Prev", panel, {-345, -700}, {210, 130}, "<");
     board->home = SlabButton("Home", panel, {-115, -700}, {210, 130}, "", "icons/home");
@@ -375,6 +376,8 @@ ReplayWatch* BuildReplayWatch(GameObject* parent) {
     watch->back = SlabButton("ReplayWatchBack", o, {0, -260}, {360, 120}, "BACK");
     watch->backLabel = watch->back->gameObject()->GetComponentInChildren<Text>();
     watch->back->onClick.AddListener([watch] { watch->Close(); });
+    SlideAnimator(panel, o, {0, 40}, [watch] { watch->Disable(); });
+    watch->anim = panel->GetComponent<Animator>();
     panel->SetActive(false);
     return watch;
 }

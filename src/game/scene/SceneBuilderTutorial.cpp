@@ -53,6 +53,7 @@ void SceneBuilderTutorial::Build(const SceneBuilder::Scene& scene) {
     GameObject* firstSlot = Named(scene.inGame, "BackpackSlot0");
     GameObject* slotIcon = firstSlot ? firstSlot->Find("Icon") : nullptr;
     tutorial->backpackFirstSlot = slotIcon ? slotIcon : firstSlot;
+    tutorial->statusBars = Named(scene.inGame, "Status");
 
     const std::vector<std::string>& ids = Tutorial::DialogueIds();
     DialoguePtr* fields[] = {

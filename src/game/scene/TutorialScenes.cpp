@@ -3,9 +3,9 @@
 // line first), "tutorial-drag" (the second wave: the walker turned over, its
 // lesson said, then the hand showing the drag) and "tutorial-backpack" (the eighth wave:
 // the backpack open, the hand on the shot in its first slot) and "tutorial-store" (the ninth
-// wave: four weapons taken, the hand showing the drag into the open backpack).
+// wave: four weapons taken, the hand showing the drag into the open backpack) and
+// "tutorial-line" (the second wave's walker turned over, its numbers being explained beside it).
 #include "app/AppOptions.h"
-#include "game/scene/SceneBuilder.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
@@ -15,12 +15,14 @@
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
+#include "game/narrative/CanvasDialogue.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/GameManager.h"
 
 namespace talom::game {
 namespace {
 
-enum class Moment { FirstWave, ToExit, Drag, Backpack, Store };
+enum class Moment { FirstWave, ToExit, Drag, Backpack, Store, Line };
 
 // Seconds each staged moment waits before it acts, so that the wave has been dealt and its
 // lesson has begun; and how long a line is left up before it is read.
@@ -54,14 +56,24 @@ class TutorialDirector : public engine::Component {
             TapEveryCard();
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
-        } else if (moment == Moment::Drag) {
+        } else if (moment == Moment::Drag || moment == Moment::Line) {
             // The crowbar of the first wave in the hand, then the walker turned over.
             if (HandCards::AddToHand && Database::Instance)
                 HandCards::AddToHand(Database::Instance->GetCardsList().GetCard("WM-02"), {540, 1050});
             co_await engine::WaitSeconds(0.6f);
             TapEveryCard();
             co_await engine::WaitSeconds(READING);
-            CloseDialogue();
+            if (moment == Moment::Drag) {
+                CloseDialogue();
+                co_return;
+            }
+            // Its first line read, the second (the walker's numbers) being written out.
+            for (int tap = 0; tap < 2; ++tap) {
+                if (GameManager::Instance && GameManager::Instance->canvasDialogue)
+                    if (auto* panel = GameManager::Instance->canvasDialogue->GetComponent<CanvasDialogue>())
+                        panel->OnPointerClick({});
+                co_await engine::WaitSeconds(0.6f);
+            }
         } else if (moment == Moment::Store) {
             // Four weapons turned over and taken, then the backpack opened to store them.
             // One at a time: the board takes no tap while a card flies into the hand.
@@ -116,6 +128,9 @@ const app::SceneRegistrar toExit("tutorial-exit", "the tutorial's first wave don
 const app::SceneRegistrar drag("tutorial-drag",
                                "the tutorial's second wave: a zombie and the drag to fight it",
                                [](engine::Engine&) { Build(Moment::Drag, 2); });
+const app::SceneRegistrar line("tutorial-line",
+                               "the tutorial's second wave: the walker's numbers explained beside it",
+                               [](engine::Engine&) { Build(Moment::Line, 2); });
 const app::SceneRegistrar store("tutorial-store",
                                 "the tutorial's storing lesson: cards dragged into the backpack",
                                 [](engine::Engine&) { Build(Moment::Store, 9); });

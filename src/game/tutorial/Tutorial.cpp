@@ -14,6 +14,7 @@
 #include "game/encounter/Status.h"
 #include "game/history/RunHistory.h"
 #include "game/inventory/MoneyPanel.h"
+#include "game/narrative/CanvasDialogue.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Menu.h"
 #include "game/tutorial/HandPointer.h"
@@ -154,20 +155,56 @@ void Tutorial::Only(MenuButton button) {
     if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(button);
 }
 
-void Tutorial::Say(const DialoguePtr& dialogue) {
+void Tutorial::Say(const DialoguePtr& dialogue, std::vector<GameObject*> about) {
     if (!dialogue || !GameManager::Instance) return;
     // A line still being read is finished first: a new one on an open panel would skip
     // its own first line.
     if (DialogueShowing()) {
-        StartCoroutine(SayWhenFree(dialogue));
+        std::vector<Handle<GameObject>> kept(about.begin(), about.end());
+        StartCoroutine(SayWhenFree(dialogue, std::move(kept)));
         return;
     }
-    GameManager::Instance->ShowDialogue(dialogue->Clone(), nullptr, nullptr);
+    ShowNow(dialogue, about);
 }
 
-Routine Tutorial::SayWhenFree(DialoguePtr dialogue) {
+Routine Tutorial::SayWhenFree(DialoguePtr dialogue, std::vector<Handle<GameObject>> about) {
     co_await WaitUntil([] { return !DialogueShowing(); });
-    if (GameManager::Instance) GameManager::Instance->ShowDialogue(dialogue->Clone(), nullptr, nullptr);
+    std::vector<GameObject*> still;
+    for (const Handle<GameObject>& o : about)
+        if (o && !o->IsDestroying()) still.push_back(o.get());
+    ShowNow(dialogue, still);
+}
+
+void Tutorial::ShowNow(const DialoguePtr& dialogue, const std::vector<GameObject*>& about) {
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) return;
+    if (gm->canvasDialogue)
+        if (auto* panel = gm->canvasDialogue->GetComponent<CanvasDialogue>()) panel->SetSubjects(about);
+    gm->ShowDialogue(dialogue->Clone(), nullptr, nullptr);
+}
+
+std::vector<GameObject*> Tutorial::BoardCards(bool zombiesOnly) const {
+    std::vector<GameObject*> out;
+    if (!board) return out;
+    for (CardSlot* slot : board->cardSlots)
+        if (CardBoard* card = slot ? slot->GetCard() : nullptr)
+            if (!zombiesOnly || (card->GetData() && card->GetData()->Is<SOZombie>()))
+                out.push_back(slot->gameObject());
+    return out;
+}
+
+GameObject* Tutorial::LessonCardObject() {
+    RectTransform* card = LessonCard();
+    return card ? card->gameObject() : nullptr;
+}
+
+GameObject* Tutorial::BackpackPanel() {
+    return GameManager::Instance ? GameManager::Instance->backpack : nullptr;
+}
+
+std::vector<GameObject*> Tutorial::Join(std::vector<GameObject*> a, const std::vector<GameObject*>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 void Tutorial::DropPointer() {
@@ -294,7 +331,7 @@ Routine Tutorial::GuideRoutine(int w) {
         if (Database::Instance) Database::Instance->GetSaveData().deck.push_back("SYR-01:1");
         if (GameManager::Instance) GameManager::Instance->LoadBackPackData();
         Only(MenuButton::Backpack);
-        Say(dlgOpenBackpack);
+        Say(dlgOpenBackpack, {btnBackpack});
         TapItem(btnBackpack);
         break;
     case 9:
@@ -318,12 +355,12 @@ void Tutorial::_OnCardFlip() {
     // came later would undo a button the player has just earned by taking the card.
     switch (wave) {
     case 1:
-        After(0.1f, [this] { Say(dlgFlipCard); });
+        After(0.1f, [this] { Say(dlgFlipCard, BoardCards(false)); });
         break;
     case 2:
         Only(MenuButton::None);
         After(0.1f, [this] {
-            Say(dlgZombieAndWeapon);
+            Say(dlgZombieAndWeapon, Join(BoardCards(true), {LessonCardObject()}));
             DragCard(false);
         });
         break;
@@ -332,7 +369,7 @@ void Tutorial::_OnCardFlip() {
         After(0.1f, [this] {
             if (isDlgAVDone) return;
             isDlgAVDone = true;
-            Say(dlgAV);
+            Say(dlgAV, {statusBars});
         });
         break;
     case 4:
@@ -340,16 +377,16 @@ void Tutorial::_OnCardFlip() {
         break;
     case 5:
         Only(MenuButton::None);
-        After(0.1f, [this] { Say(dlgFood); });
+        After(0.1f, [this] { Say(dlgFood, BoardCards(false)); });
         break;
     case 6:
         Only(MenuButton::None);
-        After(0.1f, [this] { Say(dlgGun); });
+        After(0.1f, [this] { Say(dlgGun, BoardCards(false)); });
         break;
     case 7:
         Only(MenuButton::None);
         After(0.1f, [this] {
-            Say(dlgUseGun);
+            Say(dlgUseGun, Join(BoardCards(true), {LessonCardObject()}));
             DragCard(false);
         });
         break;
@@ -369,14 +406,14 @@ void Tutorial::_OnCardAcquire() {
         Only(MenuButton::Exit);
         After(0.3f, [this] {
             TapItem(btnExit);
-            Say(dlgToNextArea);
+            Say(dlgToNextArea, {btnExit});
         });
         break;
     case 3:
         if (cardAcquired++ == 1) Only(MenuButton::Exit);
         break;
     case 5:
-        Say(dlgUseCard);
+        Say(dlgUseCard, {LessonCardObject()});
         // Unhurt, the bandage would be refused: it is kept for later and the way is open.
         if (HealthIsFull()) Only(MenuButton::Exit);
         else DragCard(true);
@@ -398,7 +435,7 @@ void Tutorial::_OnCardAcquire() {
 
 void Tutorial::StartStoringLesson() {
     isStoringLessonStarted = true;
-    Say(dlgStoreCards);
+    Say(dlgStoreCards, {btnBackpack, LessonCardObject()});
     Only(MenuButton::Backpack);
     TapItem(btnBackpack);
 }
@@ -409,7 +446,7 @@ void Tutorial::_OnTargetResolve() {
         DropPointer();
         After(0.5f, [this] {
             Only(MenuButton::Exit);
-            Say(dlgZombieKilled);
+            Say(dlgZombieKilled, {LessonCardObject(), btnExit});
         });
         break;
     case 4:
@@ -418,7 +455,7 @@ void Tutorial::_OnTargetResolve() {
             // A zombie felled at the first blow leaves nothing to hit again: the way is open.
             const bool felled = !ZombieOnBoard();
             After(0.7f, [this, felled] {
-                Say(dlgDamaged);
+                Say(dlgDamaged, Join(BoardCards(true), {statusBars}));
                 if (felled) Only(MenuButton::Exit);
             });
         } else {
@@ -435,7 +472,7 @@ void Tutorial::_OnTargetResolve() {
             DropPointer();
             const bool felled = !ZombieOnBoard();
             After(0.5f, [this, felled] {
-                Say(dlgUseGunEffect);
+                Say(dlgUseGunEffect, Join(BoardCards(true), {statusBars}));
                 if (felled) Only(MenuButton::Exit);
             });
         } else {
@@ -471,7 +508,7 @@ void Tutorial::_ToggleBackpack() {
             });
         } else {
             DropPointer();
-            Say(dlgUseZombject);
+            Say(dlgUseZombject, {LessonCardObject()});
             DragCard(true);
             StartCoroutine(OnlyAtEndOfFrame(MenuButton::None));
         }
@@ -479,14 +516,14 @@ void Tutorial::_ToggleBackpack() {
         if (!isBackpackOpened) {
             DropPointer();
             isBackpackOpened = true;
-            Say(dlgDragCards);
+            Say(dlgDragCards, {BackpackPanel()});
             Only(MenuButton::None);
             DragCard(true);
         } else {
             DropPointer();
             After(0.5f, [this] {
                 Only(MenuButton::Exit);
-                Say(dlgStoreInfo);
+                Say(dlgStoreInfo, {btnExit});
                 TapItem(btnExit);
             });
         }

@@ -61,6 +61,8 @@ class Tutorial : public engine::Component {
     engine::GameObject* btnExit = nullptr;
     engine::GameObject* btnBackpack = nullptr;
     engine::GameObject* backpackFirstSlot = nullptr;
+    // The header's HP and AV bars, which some lines talk about.
+    engine::GameObject* statusBars = nullptr;
 
     // The lines of the lessons.
     DialoguePtr dlgFlipCard, dlgToNextArea, dlgZombieAndWeapon, dlgZombieKilled, dlgAV, dlgDamaged, dlgFood,
@@ -108,7 +110,8 @@ class Tutorial : public engine::Component {
 
     // The steps the lessons are made of.
     static void Only(MenuButton button);
-    void Say(const DialoguePtr& dialogue);
+    // Says a line; its box keeps clear of what it talks about.
+    void Say(const DialoguePtr& dialogue, std::vector<engine::GameObject*> about = {});
     void DropPointer();
     void TapItem(engine::GameObject* target);
     void TapAt(engine::Vec2 position);
@@ -121,7 +124,15 @@ class Tutorial : public engine::Component {
     engine::Routine AfterRoutine(float seconds, int scheduledWave, std::function<void()> step);
     engine::Routine DragRoutine(bool toBoard, int epoch);
     engine::Routine TapRoutine(engine::Handle<engine::GameObject> target, int epoch);
-    engine::Routine SayWhenFree(DialoguePtr dialogue);
+    engine::Routine SayWhenFree(DialoguePtr dialogue, std::vector<engine::Handle<engine::GameObject>> about);
+    void ShowNow(const DialoguePtr& dialogue, const std::vector<engine::GameObject*>& about);
+    // What the lines talk about: the cards on the board, its zombies, the card the lesson is
+    // about in the hand, the backpack panel.
+    std::vector<engine::GameObject*> BoardCards(bool zombiesOnly) const;
+    static engine::GameObject* LessonCardObject();
+    static engine::GameObject* BackpackPanel();
+    static std::vector<engine::GameObject*> Join(std::vector<engine::GameObject*> a,
+                                                 const std::vector<engine::GameObject*>& b);
     engine::Routine OnlyAtEndOfFrame(MenuButton button);
 
     // The parts of the lessons that are more than one step.

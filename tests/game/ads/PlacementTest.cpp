@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/ads/TestAdService.h"
+#include "game/scene/HouseAdverts.h"
 #include "game/screens/CampaignFixture.h"
 
 namespace talom::game::test {
@@ -94,6 +95,33 @@ TEST_F(PlacementTest, BeginningARunShowsTheLoadedInterstitialAndTheRunHasNoBanne
     EXPECT_FALSE(Banner().Displayed());
     EXPECT_TRUE(Banner().destroyed);
     EXPECT_FALSE(AdManager::Instance->bannerView);
+}
+
+// The game's own begin-run page goes up as the screen fades to the run: it is drawn over the
+// fader, so it is not dimmed, and the first tap on its close button closes it.
+TEST_F(PlacementTest, TheBeginRunPageComesUpOverTheFadeAndItsCloseAnswersTheFirstTap) {
+    ASSERT_TRUE(Persistence::Save(NamedPlayer(1)));
+    driver = std::make_unique<talom::test::Driver>();
+    engine::Random::InitState(20261223);
+    SceneBuilder::Options options;
+    auto house =
+        std::make_shared<engine::HouseAdService>(HouseAdverts::LoadContent(HouseAdverts::ContentFile()), 7);
+    options.adService = house;
+    scene = SceneBuilder::Build(options);
+    driver->Step();
+    PlayToMap();
+    driver->Advance(2.5f); // the page has come in
+    driver->Tap("CanvasMap/BorderPanel/Map/Levels/Pin0");
+    driver->Advance(0.4f);
+    driver->Tap("CanvasMap/PinInfo/Window/Begin");
+    ASSERT_TRUE(house->PageShowing());
+    driver->Advance(0.3f);
+    ASSERT_TRUE(Active("CanvasFader")); // the screen is going dark behind the page
+    driver->Tap("HouseAds/HouseAdPage/Close");
+    EXPECT_FALSE(house->PageShowing());
+    driver->Advance(2.5f);
+    EXPECT_TRUE(Active("CanvasInGame"));
+    EXPECT_FALSE(Active("CanvasFader"));
 }
 
 TEST_F(PlacementTest, WithAdvertsOffTheScreensAskForNothingAndKeepTheirWholeLayout) {

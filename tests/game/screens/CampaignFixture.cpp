@@ -88,7 +88,8 @@ std::string CampaignFixture::ExitSprite() const {
 }
 
 void CampaignFixture::ReadDialogue() {
-    for (int i = 0; i < 20 && Active("CanvasDialogue"); ++i) {
+    // Two taps a line at most: one shows a line still being written whole, one goes on.
+    for (int i = 0; i < 40 && Active("CanvasDialogue"); ++i) {
         driver->Advance(0.55f);
         driver->Tap("CanvasDialogue");
     }

@@ -1,5 +1,6 @@
-// The dialogue player: line by line, the half-second before a tap counts, pictures on
-// their lines, and the actions before and after.
+// The dialogue player: line by line, each written out, a tap that finishes the line being
+// written, the half-second before a tap goes on, pictures on their lines, the actions before
+// and after, and where the box sits beside what a line talks about.
 #include "CampaignFixture.h"
 
 #include "game/narrative/CanvasDialogue.h"
@@ -32,10 +33,17 @@ class DialogueTest : public CampaignFixture {
         GameObject* o = driver->Require("CanvasDialogue/Picture");
         return o->activeInHierarchy() ? o->GetComponent<Image>()->sprite : "";
     }
-    // Waits out the half second and taps.
+    // Waits until the line is written out and has been up whole for half a second, and taps.
     void Next() {
-        driver->Advance(0.55f);
+        for (int frame = 0; frame < 600 && !Proceed(); ++frame)
+            driver->Step();
         driver->Tap("CanvasDialogue");
+    }
+    Text* LineLabel() const { return driver->Require("CanvasDialogue/Window/Line")->GetComponent<Text>(); }
+    // How much of the line the player sees written.
+    int Written() const {
+        Text* t = LineLabel();
+        return t->visibleCharacters < 0 ? t->CharacterCount() : t->visibleCharacters;
     }
 };
 
@@ -59,6 +67,102 @@ TEST_F(DialogueTest, TapsWithinHalfASecondOfALineAreIgnored) {
     driver->Advance(0.3f);
     driver->Tap("CanvasDialogue");
     EXPECT_EQ(DialogueLine(), "two");
+}
+
+TEST_F(DialogueTest, ALineIsWrittenOutAndATapWhileItIsWrittenShowsItWholeWithoutGoingOn) {
+    const std::string first =
+        "The number on the left of a zombie is its health, the one on the right is how hard it hits.";
+    Show(Lines({first, "two"}));
+    EXPECT_EQ(DialogueLine(), first);
+    driver->Advance(0.3f);
+    EXPECT_GT(Written(), 5);
+    EXPECT_LT(Written(), 40) << "written out a little at a time";
+    EXPECT_FALSE(Proceed());
+    // A fast double tap: the first shows the whole line, the second does not skip it unread.
+    driver->ClearPlayed();
+    driver->Tap("CanvasDialogue");
+    EXPECT_EQ(Written(), LineLabel()->CharacterCount());
+    EXPECT_EQ(LineLabel()->visibleCharacters, -1);
+    driver->Tap("CanvasDialogue");
+    EXPECT_EQ(DialogueLine(), first);
+    EXPECT_EQ(driver->PlayedCount("sfx/ui_button"), 0);
+    EXPECT_FALSE(Proceed());
+    // Half a second after it showed whole, the next tap goes on, and the next line is written
+    // from its start.
+    driver->Advance(0.55f);
+    EXPECT_TRUE(Proceed());
+    driver->Tap("CanvasDialogue");
+    EXPECT_EQ(DialogueLine(), "two");
+    EXPECT_LT(Written(), 3);
+}
+
+TEST_F(DialogueTest, ALineLeftAloneIsWrittenToItsEndAndThenInvitesTheTap) {
+    const std::string line(110, 'x');
+    Show(Lines({line, "next"}));
+    const float seconds = line.size() / CanvasDialogue::CHARACTERS_PER_SECOND;
+    driver->Advance(seconds - 0.2f);
+    EXPECT_LT(Written(), 110);
+    EXPECT_FALSE(Proceed());
+    driver->Advance(0.3f);
+    EXPECT_EQ(Written(), 110);
+    EXPECT_FALSE(Proceed()) << "the half second counts from the whole line";
+    driver->Advance(0.55f);
+    EXPECT_TRUE(Proceed());
+    Next();
+    EXPECT_EQ(DialogueLine(), "next");
+}
+
+TEST_F(DialogueTest, TheBoxSitsClearOfWhatTheLineTalksAbout) {
+    auto* panel = scene.gameManager->canvasDialogue->GetComponent<CanvasDialogue>();
+    auto subject = [](const std::string& name, Vec2 centre, Vec2 size) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = {centre.x, centre.y, 0};
+        o->transform().sizeDelta = size;
+        return o;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Vec2, Vec2>> subjects; // centre, size
+        float expectBottomAbove;                     // the box's lower edge is at least this high
+        float expectTopBelow;                        // and its upper edge at most this high
+    };
+    const Vec2 card{280, 392};
+    const std::vector<Case> cases = {
+        {"nothing: its usual place above the hand", {}, 290, 850},
+        {"a card in the board's middle row", {{{540, 1050}, card}}, 290, 850},
+        {"a card in the bottom row", {{{240, 626}, card}}, 850, 1680},
+        {"a card in the hand and one in the top row", {{{540, 100}, card}, {{840, 1474}, card}}, 290, 850},
+        {"the exit sign in the menu bar", {{{960, 375}, {120, 120}}}, 850, 1680},
+        {"the open backpack over the board", {{{540, 1050}, {1000, 1180}}}, 1640, 1920},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> objects;
+        for (const auto& [centre, size] : c.subjects)
+            objects.push_back(subject("Subject", centre, size));
+        panel->SetSubjects(objects);
+        Show(Lines({"A line about it.", "And a second one."}));
+        for (int line = 0; line < 2; ++line) {
+            const auto [lo, hi] = panel->BoxRect();
+            EXPECT_GE(lo.y, c.expectBottomAbove);
+            EXPECT_LE(hi.y, c.expectTopBelow);
+            for (GameObject* o : objects) {
+                const auto [a, b] = CanvasDialogue::CanvasRect(o);
+                EXPECT_TRUE(hi.y <= a.y || lo.y >= b.y || hi.x <= a.x || lo.x >= b.x) << "the box covers it";
+            }
+            // The line and its marker sit inside the box wherever it is.
+            const auto [la, lb] = CanvasDialogue::CanvasRect(LineLabel()->gameObject());
+            EXPECT_TRUE(la.y >= lo.y && lb.y <= hi.y);
+            Next();
+        }
+        EXPECT_FALSE(Active("CanvasDialogue"));
+        for (GameObject* o : objects)
+            GameObject::Destroy(o);
+    }
+    // Closing forgets the subjects: the next dialogue sits in the usual place.
+    Show(Lines({"Another dialogue."}));
+    EXPECT_GE(panel->BoxRect().first.y, 290);
+    EXPECT_LE(panel->BoxRect().second.y, 850);
 }
 
 TEST_F(DialogueTest, AOneLineDialogueRunsItsPostActionAndClosesOnTheFirstAcceptedTap) {

@@ -66,6 +66,21 @@ TEST_F(TitleTest, TheReleaseNotesShowOncePerVersionAndTheButtonOpensThemAgain) {
     EXPECT_FALSE(Active("ReleaseNotes"));
 }
 
+// The name entry covers the whole title: its backdrop is over the notes button, which must
+// neither show through it nor open the notes over the half-typed name.
+TEST_F(TitleTest, TheNotesButtonStaysUnderTheNameEntryAndTakesNoTapThroughIt) {
+    Build();
+    driver->Tap("CanvasTitle/Play");
+    ASSERT_TRUE(Active("InputNamePanel"));
+    driver->Advance(0.4f);
+    driver->Type("Wren");
+    driver->Tap(talom::test::Driver::CentreOf(driver->Require("CanvasTitle/WhatsNew")));
+    EXPECT_FALSE(Active("ReleaseNotes"));
+    EXPECT_TRUE(Active("InputNamePanel"));
+    driver->Tap("CanvasTitle/InputNamePanel/Window/Submit");
+    EXPECT_EQ(Save().name, "Wren");
+}
+
 TEST_F(TitleTest, NotesSeenForAnOlderVersionShowAgain) {
     ASSERT_TRUE(Persistence::Save(NamedPlayer()));
     std::ofstream(ReleaseNotes::SeenFilePath()) << "0.0.1";

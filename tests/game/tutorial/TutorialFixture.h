@@ -9,9 +9,12 @@
 #include "engine/platform/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/SOZombie.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
+#include "game/narrative/CanvasDialogue.h"
+#include "game/screens/GameManager.h"
 #include "game/tutorial/HandPointer.h"
 #include "game/tutorial/Tutorial.h"
 
@@ -113,15 +116,67 @@ class TutorialFixture : public SceneFixture {
     // Taps where the hand points.
     void FollowTap() { d().Tap(PointerAt()); }
 
-    // Reads every line the dialogue shows until it closes; each line read is kept in `said`.
+    // Reads every line the dialogue shows until it closes, as an impatient reader does: a
+    // tap shows the line being written whole, the next goes on. Each line read is kept in
+    // `said`, and on each the box must sit clear of what the line talks about.
     void ReadDialogues() {
         GameObject* panel = d().Require("CanvasDialogue");
         for (int guard = 0; panel->activeSelf() && guard < 30; ++guard) {
-            said.push_back(d().TextOf("CanvasDialogue/Window/Line"));
-            d().Advance(0.6f);
+            const std::string line = d().TextOf("CanvasDialogue/Window/Line");
+            said.push_back(line);
+            d().Advance(0.3f);
+            d().Tap(Vec2{540, 1750});
+            d().Advance(0.55f);
+            ExpectBoxClearOfSubjects(line);
             d().Tap(Vec2{540, 1750});
             d().Step(2);
         }
+    }
+
+    // What each line of the tutorial talks about, as the player sees it.
+    std::vector<GameObject*> SubjectsOf(const std::string& line) {
+        std::string id;
+        for (const std::string& candidate : Tutorial::DialogueIds())
+            if (DialoguePtr dlg = Database::Instance->GetDialogue(candidate))
+                if (std::find(dlg->dialogues.begin(), dlg->dialogues.end(), line) != dlg->dialogues.end())
+                    id = candidate;
+        std::vector<GameObject*> out;
+        auto cards = [&](bool zombiesOnly) {
+            for (CardSlot* slot : TheBoard().cardSlots)
+                if (CardBoard* card = slot->GetCard())
+                    if (!zombiesOnly || card->GetData()->Is<SOZombie>()) out.push_back(slot->gameObject());
+        };
+        auto newestInHand = [&] {
+            if (!Hand().empty()) out.push_back(Hand().back()->gameObject());
+        };
+        GameObject* exitSign = InRun("MenuBar")->Find("ExitSign");
+        GameObject* backpackButton = InRun("MenuBar")->Find("Backpack");
+        GameObject* bars = InRun("Status");
+        if (id == "D-T01" || id == "D-T07" || id == "D-T09") cards(false);
+        if (id == "D-T02" || id == "D-T16" || id == "D-T04") out.push_back(exitSign);
+        if (id == "D-T03" || id == "D-T10" || id == "D-T06" || id == "D-T11") cards(true);
+        if (id == "D-T03" || id == "D-T10" || id == "D-T04" || id == "D-T08" || id == "D-T13" ||
+            id == "D-T14")
+            newestInHand();
+        if (id == "D-T05" || id == "D-T06" || id == "D-T11") out.push_back(bars);
+        if (id == "D-T12" || id == "D-T14") out.push_back(backpackButton);
+        if (id == "D-T15") out.push_back(scene.gameManager->backpack);
+        return out;
+    }
+    // Neither the box nor the line's picture covers what the line talks about.
+    void ExpectBoxClearOfSubjects(const std::string& line) {
+        auto* panel = d().Require("CanvasDialogue")->GetComponent<CanvasDialogue>();
+        std::vector<std::pair<Vec2, Vec2>> drawn = {panel->BoxRect()};
+        if (GameObject* picture = d().Require("CanvasDialogue/Picture"); picture->activeInHierarchy())
+            drawn.push_back(CanvasDialogue::CanvasRect(picture));
+        for (const auto& [lo, hi] : drawn)
+            for (GameObject* o : SubjectsOf(line)) {
+                if (!o->activeInHierarchy()) continue;
+                const auto [a, b] = CanvasDialogue::CanvasRect(o);
+                EXPECT_TRUE(hi.y <= a.y || lo.y >= b.y || hi.x <= a.x || lo.x >= b.x)
+                    << "the dialogue (" << lo.y << " to " << hi.y << ") covers " << o->name << " (" << a.y
+                    << " to " << b.y << ") while it says: " << line;
+            }
     }
     bool DialogueShowing() { return d().Require("CanvasDialogue")->activeSelf(); }
     // How often the dialogue `id` was begun.
