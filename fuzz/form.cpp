@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the leaderboard's request parsing, as a GET query and as an
 // upload form, and checks that whatever it accepts is within the service's limits.
+#include "server/core/Daily.h"
 #include "server/core/RequestParser.h"
 
 #include <cstdint>
@@ -57,6 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(bytes.has_value());
             Require(bytes->size() <= RequestParser::MaxReplayBytes);
         }
+    }
+
+    // The daily challenge's queries and upload fields, on a fixed day (2026-12-25).
+    using talom::server::Daily;
+    constexpr std::int64_t christmas = 1798156800 + 3600;
+    if (auto daily = Daily::ParseQuery(text, christmas)) {
+        Require(daily->page >= 1);
+        Require((daily->kind == talom::server::DailyQuery::Kind::Invalid) == !daily->error.empty());
+        if (daily->kind == talom::server::DailyQuery::Kind::Board) Require(Daily::IsDate(daily->date));
+    }
+    const auto fields = Daily::ParseFields(text, christmas);
+    if (!fields.error.empty()) Require(fields.date.empty());
+    if (!fields.date.empty()) {
+        Require(fields.date == "2026-12-25" || fields.date == "2026-12-24");
+        Require(!fields.replay.empty() && fields.replay.size() <= RequestParser::MaxReplayBytes);
     }
     return 0;
 }

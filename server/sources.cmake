@@ -19,6 +19,8 @@ add_library(talom_server_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/ServiceOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/AccessLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/HttpService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/Daily.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/DailyStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ChildProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/Verdict.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/VerifyPool.cpp

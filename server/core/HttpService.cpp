@@ -1,6 +1,8 @@
 #include "server/core/HttpService.h"
 
 #include "server/core/AccessLog.h"
+#include "server/core/Daily.h"
+#include "server/core/PlayerKey.h"
 #include "server/core/RateLimiter.h"
 #include "server/core/RequestParser.h"
 
@@ -40,6 +42,12 @@ struct Reply {
     std::string body;
     const char* contentType = "application/json; charset=utf-8";
 };
+
+std::int64_t WallSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 Reply JsonError(int status, const std::string& message) {
     return {status, nlohmann::json{{"error", message}}.dump()};
@@ -112,6 +120,9 @@ class HttpService::Impl {
     }
     void LogError(const std::string& what) { log.Write("error: " + AccessLog::Escape(what)); }
     void Released(const std::string& address, bool counted);
+    // The daily challenge's GETs (nothing when the query is not one) and daily uploads.
+    std::optional<Reply> DailyGet(std::string_view query);
+    Reply DailyPost(const Upload& upload, const DailyFields& fields);
 
     const ServiceOptions options;
     std::atomic<int> uploadsInFlight{0};
@@ -126,6 +137,8 @@ class HttpService::Impl {
     void ReportRefusals();
 
     Leaderboard& leaderboard;
+    // The days' boards, beside the records (none without a database address).
+    std::unique_ptr<DailyStore> daily;
     AccessLog log;
     RateLimiter readLimiter;
     RateLimiter uploadLimiter;
@@ -371,7 +384,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 };
 
 HttpService::Impl::Impl(Leaderboard& board, const ServiceOptions& settings, LogSink sink)
-    : options(settings), leaderboard(board), log(std::move(sink)),
+    : options(settings), leaderboard(board),
+      daily(settings.db.empty() ? nullptr : DailyStore::Open(settings.db)), log(std::move(sink)),
       readLimiter(settings.readRate, settings.readBurst),
       uploadLimiter(settings.uploadRate, settings.uploadBurst) {
     int threads = options.threads;
@@ -597,6 +611,7 @@ Reply HttpService::Impl::Get(const std::string& address, std::string_view target
     if (!readLimiter.Allow(address)) return JsonError(429, "too many requests");
     std::size_t mark = target.find('?');
     std::string_view query = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+    if (std::optional<Reply> reply = DailyGet(query)) return *reply;
     QueryRequest request = RequestParser::ParseQuery(query);
     try {
         switch (request.kind) {
@@ -630,6 +645,15 @@ void HttpService::Impl::Post(const std::string& address, const std::string& body
         answer(JsonError(400, request.error));
         return;
     }
+    DailyFields fields = Daily::ParseFields(body, WallSeconds());
+    if (!fields.error.empty()) {
+        answer(JsonError(400, fields.error));
+        return;
+    }
+    if (!fields.date.empty()) {
+        answer(DailyPost(*request.upload, fields));
+        return;
+    }
     try {
         const bool checked = !request.upload->replay.empty();
         leaderboard.SaveAsync(
@@ -655,6 +679,50 @@ void HttpService::Impl::Post(const std::string& address, const std::string& body
     } catch (const std::exception& e) {
         LogError(e.what());
         answer(JsonError(500, "internal error"));
+    }
+}
+
+std::optional<Reply> HttpService::Impl::DailyGet(std::string_view query) {
+    std::optional<DailyQuery> request = Daily::ParseQuery(query, WallSeconds());
+    if (!request) return std::nullopt;
+    try {
+        switch (request->kind) {
+        case DailyQuery::Kind::Seed:
+            return Reply{200, Daily::SeedJson(WallSeconds(), options.dailySalt)};
+        case DailyQuery::Kind::Board: {
+            if (!daily) return JsonError(503, "no daily board");
+            constexpr std::int64_t PageSize = 10;
+            std::int64_t offset = (static_cast<std::int64_t>(request->page) - 1) * PageSize;
+            return Reply{200, Daily::PageJson(daily->Page(request->date, offset, PageSize))};
+        }
+        case DailyQuery::Kind::Invalid:
+            break;
+        }
+    } catch (const std::exception& e) {
+        LogError(e.what());
+        return JsonError(500, "internal error");
+    }
+    return JsonError(400, request->error);
+}
+
+Reply HttpService::Impl::DailyPost(const Upload& upload, const DailyFields& fields) {
+    if (!daily) return JsonError(503, "no daily board");
+    RunToStore run;
+    run.digest = PlayerKey::Digest(upload.userId);
+    run.handle = PlayerKey::Handle(run.digest);
+    run.userName = upload.userName;
+    run.deviceModel = upload.deviceModel;
+    run.mapName = upload.mapName;
+    run.levelName = upload.levelName;
+    run.days = upload.days;
+    run.zombiesKilled = upload.zombiesKilled;
+    try {
+        // Only the player's first attempt of the day counts: later ones change nothing.
+        bool stored = daily->SaveFirst(fields.date, run, fields.replayBase64, WallSeconds());
+        return {200, stored ? R"({"ok":true,"stored":true})" : R"({"ok":true,"stored":false})"};
+    } catch (const std::exception& e) {
+        LogError(e.what());
+        return JsonError(500, "internal error");
     }
 }
 

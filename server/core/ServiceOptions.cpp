@@ -128,6 +128,8 @@ std::string ServiceOptions::Usage() {
            "  --request-timeout S    seconds a request's headers and body may take to arrive,\n"
            "                         and the reply to be taken (default 10)\n"
            "  --idle-timeout S       seconds a connection may wait for its next request (default 5)\n"
+           "  --daily-salt-file FILE the secret the daily seeds are made from (else $TALOM_DAILY_SALT,\n"
+           "                         or the credential \"daily-salt\"; a development value otherwise)\n"
            "  --trust-proxy          take the client address from X-Real-IP when the\n"
            "                         connection comes from loopback (nginx on the same host)\n"
            "  --trusted-proxy ADDR   the same for a proxy or load balancer at ADDR (repeatable)\n"
@@ -146,7 +148,7 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
                                                     std::string* error) {
     ServiceOptions options;
     error->clear();
-    std::string dbFile, readDbFile;
+    std::string dbFile, readDbFile, saltFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string* out) {
@@ -197,6 +199,8 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
         } else if (a == "--trusted-proxy") {
             ok = value(&v);
             if (ok) options.trustedProxies.push_back(v);
+        } else if (a == "--daily-salt-file") {
+            ok = value(&saltFile);
         } else if (a == "--quiet") {
             options.quiet = true;
         } else if (a == "--verifier") {
@@ -219,6 +223,20 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
         }
     }
     if (!ReadDatabaseFiles(&options, dbFile, readDbFile, error)) return std::nullopt;
+    const char* credentials = std::getenv("CREDENTIALS_DIRECTORY");
+    const char* salt = std::getenv("TALOM_DAILY_SALT");
+    struct stat info {};
+    if (saltFile.empty() && !(salt && *salt) && credentials && *credentials &&
+        ::stat((std::string(credentials) + "/daily-salt").c_str(), &info) == 0) {
+        saltFile = std::string(credentials) + "/daily-salt";
+    }
+    if (!saltFile.empty()) {
+        std::optional<std::string> secret = ReadSecretFile(saltFile, error);
+        if (!secret) return std::nullopt;
+        options.dailySalt = *secret;
+    } else if (salt && *salt) {
+        options.dailySalt = salt;
+    }
     if (options.db.empty()) options.db = DefaultDb();
     if (!options.readDb.empty() && options.db.rfind("sqlite:", 0) == 0) {
         *error = "--read-db needs a PostgreSQL --db";

@@ -37,6 +37,11 @@ struct ServiceOptions {
     int syncMillis = 100;
     // No access log.
     bool quiet = false;
+    // The secret the days' seeds are made from: --daily-salt-file, else $TALOM_DAILY_SALT,
+    // else the credential "daily-salt" under systemd, else a development value. Every
+    // process of one service must have the same.
+    std::string dailySalt = DevelopmentDailySalt;
+    static constexpr const char* DevelopmentDailySalt = "talom-daily-development-salt";
 
     // Checking uploaded runs by their replays: the talom-verify executable (empty: the one
     // beside the service's), checks at once (0: none are run, they wait in the store), and

@@ -36,3 +36,24 @@ CREATE INDEX IF NOT EXISTS talom_records_handle ON talom_records (handle);
 --   CREATE ROLE talom_service LOGIN;  \password talom_service
 GRANT SELECT, INSERT, UPDATE ON talom_records TO talom_service;
 GRANT USAGE ON SEQUENCE talom_records_id_seq TO talom_service;
+
+-- The daily challenge's boards: one row per player and UTC day, the first attempt only.
+CREATE TABLE IF NOT EXISTS talom_daily_runs (
+    id BIGSERIAL PRIMARY KEY,            -- upload order: the last tie-break
+    date TEXT NOT NULL,                  -- YYYY-MM-DD, the day the attempt began
+    digest TEXT NOT NULL,
+    handle TEXT NOT NULL,
+    user_name TEXT NOT NULL,
+    device_model TEXT NOT NULL,
+    map_name TEXT NOT NULL,
+    level_name TEXT NOT NULL,
+    days BIGINT NOT NULL,
+    zombies_killed BIGINT NOT NULL,
+    modified BIGINT NOT NULL,
+    replay TEXT NOT NULL,                -- the attempt's replay as sent (base64)
+    UNIQUE (date, digest)
+);
+CREATE INDEX IF NOT EXISTS talom_daily_runs_rank
+    ON talom_daily_runs (date, days DESC, zombies_killed DESC, id);
+GRANT SELECT, INSERT ON talom_daily_runs TO talom_service;
+GRANT USAGE ON SEQUENCE talom_daily_runs_id_seq TO talom_service;

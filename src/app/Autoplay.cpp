@@ -545,6 +545,10 @@ void Autoplay::WeighControl(Target& t, const Reading& r) {
     } else if (name.find("Close") != std::string::npos || name == "Continue") {
         // Closes a panel or a full-screen advert (its close button).
         t.weight = 8;
+    } else if (name == "DailyMarker" || name == "DailyBoard") {
+        // The daily run is a campaign of its own in a session of its own: the bot plays the
+        // player's campaign and leaves the daily pin alone.
+        t.weight = 0;
     } else if (name == "Quit" || name == "ReleaseNotes" || name == "LeaderboardButton" ||
                name == "Viewport" || name == "Discard" || name == "Journal" || name == "Info" ||
                name == "Status" || name == "Previous" || name == "Next" || name == "Prev" ||

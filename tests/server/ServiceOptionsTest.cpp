@@ -134,6 +134,26 @@ TEST_F(SecretFiles, TakesSystemdCredentialsWhenNoDatabaseIsGiven) {
     EXPECT_NE(error.find("chmod 600"), std::string::npos) << error;
 }
 
+TEST_F(SecretFiles, TakesTheDailySaltFromAFileTheEnvironmentOrACredential) {
+    std::string error;
+    ::unsetenv("TALOM_DAILY_SALT");
+    auto plain = ServiceOptions::Parse({}, &error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->dailySalt, ServiceOptions::DevelopmentDailySalt);
+    Write("daily-salt", "from the credential\n", 0400);
+    ::setenv("CREDENTIALS_DIRECTORY", folder.c_str(), 1);
+    EXPECT_EQ(ServiceOptions::Parse({}, &error)->dailySalt, "from the credential");
+    ::setenv("TALOM_DAILY_SALT", "from the environment", 1);
+    EXPECT_EQ(ServiceOptions::Parse({}, &error)->dailySalt, "from the environment");
+    auto file = ServiceOptions::Parse({"--daily-salt-file", Write("salt", "from the file\n", 0600)}, &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->dailySalt, "from the file");
+    ::unsetenv("TALOM_DAILY_SALT");
+    // A salt others could read is refused, not used.
+    EXPECT_FALSE(ServiceOptions::Parse({"--daily-salt-file", Write("open", "peek", 0644)}, &error));
+    EXPECT_NE(error.find("chmod 600"), std::string::npos) << error;
+}
+
 } // namespace
 
 } // namespace talom::server::test

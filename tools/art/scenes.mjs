@@ -416,5 +416,8 @@ export function SceneSprites(locations, maps = []) {
   add('map/pin_cleared', 160, 200, 'map', Pin('#3E8A52', 'check-mark', '#E8E4DC'));
   add('map/pin_trader', 160, 200, 'map', Pin('#6A4A9A', 'trade', '#E8E4DC'));
   add('map/pin_home', 160, 200, 'map', Pin('#8A6A3A', 'house', '#E8E4DC'));
+  // The daily challenge: a dawn-gold pin while today's run is open, grey once it is used.
+  add('map/pin_daily', 160, 200, 'map', Pin('#B8862E', 'sunrise', '#F2C94C'));
+  add('map/pin_daily_used', 160, 200, 'map', Pin('#4A525A', 'podium', '#E8E4DC'));
   return { sprites, locations: placed, mapRoad: mapRoad || DefaultRoad };
 }

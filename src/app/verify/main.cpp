@@ -3,7 +3,7 @@
 // recorded and which day and kills the campaign reached. The leaderboard service runs it as
 // a child process with CPU, memory and wall-clock limits; it never trusts what it reads.
 //
-//   talom-verify [--max-bytes N] [FILE | -]      (no FILE or "-": the replay on stdin)
+//   talom-verify [--max-bytes N] [--daily DATE] [FILE | -]   (no FILE or "-": the replay on stdin)
 //   talom-verify --blank-out OUT [FILE | -]      writes the replay to OUT ("-": stdout) with
 //                                                the player's identifier blanked, to watch
 //
@@ -11,6 +11,8 @@
 // damaged, too large, not a replay).
 #include "app/ContentFolders.h"
 #include "engine/platform/Files.h"
+#include "game/data/Persistence.h"
+#include "game/online/DailyChallenge.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
@@ -112,6 +114,8 @@ std::optional<ReplayFile> Blanked(ReplayFile replay, std::string& why) {
 int main(int argc, char** argv) {
     std::size_t most = kDefaultMostBytes;
     std::string path;
+    // The daily challenge's date the replay claims to belong to (--daily DATE), if any.
+    std::string dailyDate;
     std::string blankOut;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -120,10 +124,12 @@ int main(int argc, char** argv) {
             const unsigned long long n = std::strtoull(argv[++i], &end, 10);
             if (!end || *end || n == 0) return Refuse("--max-bytes needs a positive whole number");
             most = static_cast<std::size_t>(n);
+        } else if (a == "--daily" && i + 1 < argc) {
+            dailyDate = argv[++i];
         } else if (a == "--blank-out" && i + 1 < argc) {
             blankOut = argv[++i];
         } else if (a == "--help") {
-            std::cout << "usage: talom-verify [--max-bytes N] [--blank-out OUT] [FILE | -]\n";
+            std::cout << "usage: talom-verify [--max-bytes N] [--daily DATE] [--blank-out OUT] [FILE | -]\n";
             return 0;
         } else if (path.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
             path = a;
@@ -172,6 +178,13 @@ int main(int argc, char** argv) {
                            {"sessions", report.sessions.size()},
                            {"steps", report.steps},
                            {"seconds", report.seconds}};
+    // What the daily board checks: the first session's seed, and whether it starts from the
+    // day's fixed starting record.
+    const talom::game::ReplaySegment& first = replay->segments.front();
+    line["seed"] = std::to_string(first.seed);
+    const std::optional<talom::game::SaveData> start = talom::game::Persistence::Deserialise(first.save);
+    line["daily_start"] =
+        start && talom::game::DailyChallenge::IsStartingRecord(*start, dailyDate, first.seed);
     if (!report.sessions.empty()) {
         line["days"] = report.sessions.back().day;
         line["kills"] = report.sessions.back().kills;

@@ -5,6 +5,7 @@
 #include "game/data/Persistence.h"
 #include "game/encounter/Board.h"
 #include "game/history/RunHistory.h"
+#include "game/online/DailyChallenge.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Map.h"
@@ -58,6 +59,13 @@ Routine DeathPanel::Restart() {
                 RunHistory::Instance->BeginCampaign();
             else
                 RunHistory::Instance->RecordDeath(old, level ? level->name : std::string());
+        }
+        // A daily run has one life: its death ends the attempt, kept as it ended (what the
+        // upload claims), and the player goes home.
+        if (DailyChallenge::InPlay()) {
+            Persistence::Save(old);
+            DailyChallenge::EndAttempt();
+            co_return;
         }
         SaveData fresh = Globals::FreshSaveData();
         fresh.id = old.id;

@@ -38,6 +38,7 @@ void Leaderboard::OnDisable() {
     EnableButtons(false);
     // Whatever is still on its way belongs to a panel that was closed.
     ++requestId;
+    dailyDate.clear();
     if (AdManager::Instance) AdManager::Instance->ShowBannerAd();
 }
 
@@ -47,7 +48,10 @@ void Leaderboard::_ShowUserInfo(const engine::Json& record) {
 
 void Leaderboard::UpdatePage(int newPage) {
     page = newPage < 1 ? 1 : newPage;
-    if (textPage) textPage->text = "Page " + std::to_string(page);
+    if (heading) heading->text = dailyDate.empty() ? "LEADERBOARD" : "DAILY RUN";
+    if (textPage)
+        textPage->text = dailyDate.empty() ? "Page " + std::to_string(page)
+                                           : "Daily " + dailyDate + " \u00b7 Page " + std::to_string(page);
 }
 
 void Leaderboard::ShowLoading() {
@@ -67,7 +71,9 @@ void Leaderboard::LoadLeaderboardData() {
     Clear();
     ShowLoading();
     auto handler = ReplyHandler();
-    if (WebService::Instance)
+    if (WebService::Instance && !dailyDate.empty())
+        WebService::Instance->GetDailyLeaderboard(page, dailyDate, std::move(handler));
+    else if (WebService::Instance)
         WebService::Instance->GetLeaderboard(page, verifiedOnly, std::move(handler));
     else
         handler("{'_error_':'no web client'}");
@@ -132,7 +138,8 @@ void Leaderboard::EnableButtons(bool val) {
     Usable(prev, val);
     Usable(next, val);
     Usable(home, val);
-    Usable(you, val);
+    // The player's own record belongs to the ordinary board.
+    Usable(you, val && dailyDate.empty());
 }
 
 void Leaderboard::ShowError() {

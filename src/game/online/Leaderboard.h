@@ -27,6 +27,8 @@ class Leaderboard : public engine::Component {
     engine::GameObject* leaderboardPanel = nullptr;
     engine::GameObject* loadingIndicator = nullptr;
     QueryMessage* queryMessage = nullptr;
+    // The panel's heading: "LEADERBOARD", or "DAILY RUN" on a day's board.
+    engine::Text* heading = nullptr;
     // "Page {0}" or "You".
     engine::Text* textPage = nullptr;
     UserInfo* userInfo = nullptr;
@@ -34,6 +36,9 @@ class Leaderboard : public engine::Component {
     engine::Button* next = nullptr;
     engine::Button* home = nullptr;
     engine::Button* you = nullptr;
+    // When set, the panel shows the board of the daily challenge of this date ("You" has
+    // no meaning there); cleared when the panel closes.
+    static inline std::string dailyDate;
     // The page shown, 1 or more.
     int page = 1;
     // The list shows the answer to the player's own record query.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/data/Database.h"
+#include "game/online/DailyChallenge.h"
 #include "game/online/ReplyReader.h"
 #include "game/online/WebService.h"
 #include "game/presentation/AudioManager.h"
@@ -19,6 +20,13 @@ void SetShown(engine::GameObject* o, bool shown) {
 
 void UploadData::OnEnable() {
     Show(State::InProgress);
+    // The daily run is not the player's campaign: it goes to the day's board when it ends,
+    // never over the player's best run.
+    if (DailyChallenge::InPlay()) {
+        Show(State::Halted);
+        if (uploadInfoText) uploadInfoText->text = "The daily run goes to the day's board when it ends.";
+        return;
+    }
     StartCoroutine(AskForRecord());
 }
 

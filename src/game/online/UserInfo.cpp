@@ -1,5 +1,6 @@
 #include "game/online/UserInfo.h"
 
+#include "game/online/Leaderboard.h"
 #include "game/online/LeaderboardEntry.h"
 #include "game/online/ReplayWatch.h"
 #include "game/online/ReplyReader.h"
@@ -57,8 +58,10 @@ std::string UserInfo::NotVerifiedBecause(const engine::Json& record) {
 }
 
 void UserInfo::WatchRun() {
+    // A row of a day's board is that day's run.
     if (ReplayWatch::Watch)
-        ReplayWatch::Watch(ReplyReader::Field(shown, "user_id"), "", ReplyReader::Field(shown, "user_name"));
+        ReplayWatch::Watch(ReplyReader::Field(shown, "user_id"), Leaderboard::dailyDate,
+                           ReplyReader::Field(shown, "user_name"));
 }
 
 void UserInfo::Hide() {

@@ -73,6 +73,22 @@ void WebService::UploadUserData(std::function<void(int)> callback) {
     StartCoroutine(PostRequest(std::move(callback)));
 }
 
+void WebService::GetDaily(std::function<void(std::string)> callback) {
+    StartCoroutine(GetRequest(uri + "?daily=1", std::move(callback)));
+}
+
+void WebService::GetDailyLeaderboard(int page, const std::string& date,
+                                     std::function<void(std::string)> callback) {
+    StartCoroutine(GetRequest(uri + "?daily_leaderboard=" + std::to_string(page) +
+                                  "&date=" + HttpClient::UrlEncode(date),
+                              std::move(callback)));
+}
+
+void WebService::PostForm(std::vector<std::pair<std::string, std::string>> form,
+                          std::function<void(long, std::string)> callback) {
+    StartCoroutine(PostFormRequest(std::move(form), std::move(callback)));
+}
+
 std::vector<std::pair<std::string, std::string>> WebService::BuildUploadForm() {
     SaveData record;
     if (Database::Instance) record = Database::Instance->GetSaveData();
@@ -152,6 +168,20 @@ engine::Routine WebService::PostRequest(std::function<void(int)> callback) {
     const int outcome = request->result == HttpResult::Success ? 0 : 1;
     request.reset();
     if (callback) callback(outcome);
+}
+
+engine::Routine WebService::PostFormRequest(std::vector<std::pair<std::string, std::string>> form,
+                                            std::function<void(long, std::string)> callback) {
+    std::shared_ptr<HttpRequest> request = HttpClient::PostForm(uri, form);
+    sent.push_back(request);
+    // As in GetRequest: a named wait holding a plain pointer.
+    const HttpRequest* pending = request.get();
+    engine::WaitUntil reply([pending] { return pending->isDone; });
+    co_await reply;
+    const long status = request->responseCode;
+    std::string text = request->text;
+    request.reset();
+    if (callback) callback(status, std::move(text));
 }
 
 engine::Routine WebService::BytesRequest(std::shared_ptr<HttpRequest> request,

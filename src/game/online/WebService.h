@@ -40,6 +40,13 @@ class WebService : public engine::Component {
     // Uploads the current run; the callback (which may be empty) gets 0 on success, 1 on failure.
     void UploadUserData(std::function<void(int)> callback);
 
+    // Today's daily challenge: {"date":"YYYY-MM-DD","seed":"..."}, or the error object.
+    void GetDaily(std::function<void(std::string)> callback);
+    // A page of the board of the daily challenge of `date`.
+    void GetDailyLeaderboard(int page, const std::string& date, std::function<void(std::string)> callback);
+    // Posts `form`; the callback gets the HTTP status (0 when no reply came) and the body.
+    void PostForm(std::vector<std::pair<std::string, std::string>> form,
+                  std::function<void(long status, std::string body)> callback);
     // The replay of a verified run, by the row's public handle (its `user_id`), of the daily
     // challenge of `dailyDate` ("YYYY-MM-DD") when one is given. The reply comes as bytes;
     // `recordedAs` sums it up for a recording of the session (see HttpRequest::recordedText).
@@ -68,6 +75,8 @@ class WebService : public engine::Component {
     static std::string GetErrorAsJson(const std::string& errorMessage);
     engine::Routine GetRequest(std::string url, std::function<void(std::string)> callback);
     engine::Routine PostRequest(std::function<void(int)> callback);
+    engine::Routine PostFormRequest(std::vector<std::pair<std::string, std::string>> form,
+                                    std::function<void(long, std::string)> callback);
     engine::Routine BytesRequest(std::shared_ptr<engine::HttpRequest> request,
                                  std::function<void(const engine::HttpRequest&)> callback);
     std::vector<std::weak_ptr<engine::HttpRequest>> sent;

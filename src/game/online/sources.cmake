@@ -1,4 +1,6 @@
 list(APPEND TALOM_GAME_SOURCES
+  online/DailyChallenge.cpp
+  online/DailyPin.cpp
   online/Leaderboard.cpp
   online/LeaderboardEntry.cpp
   online/QueryMessage.cpp

@@ -1,21 +1,22 @@
 // The leaderboard's own scenes: the browser, a player's card, the upload indicator on a map
 // backdrop and the card popup, each over a full-screen picture.
 #include "game/scene/LaunchOptions.h"
-#include "game/scene/PreviewFirstRow.h"
-#include "game/scene/SceneBuilderOnline.h"
 #include "game/scene/SceneRegistry.h"
-#include "game/scene/SettleNetwork.h"
 #include "engine/platform/Http.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/data/Database.h"
 #include "game/data/SOWeaponMelee.h"
+#include "game/online/DailyPin.h"
 #include "game/online/Leaderboard.h"
 #include "game/online/LeaderboardEntry.h"
 #include "game/online/ReplayWatch.h"
 #include "game/online/UploadData.h"
 #include "game/online/UserInfo.h"
 #include "game/presentation/CanvasInfo.h"
+#include "game/scene/PreviewFirstRow.h"
+#include "game/scene/SceneBuilderOnline.h"
+#include "game/scene/SettleNetwork.h"
 #include "engine/ui/Theme.h"
 #include "game/scene/SceneWiring.h"
 
@@ -161,6 +162,12 @@ void BuildLeaderboardPlayerScene(Engine&) {
     GameObject::Create("Preview", root)->AddComponent<PreviewFirstRow>()->leaderboard = info->leaderboard;
 }
 
+void BuildDailyBoardScene(Engine&) {
+    GameObject* root = Backdrop("bg/map");
+    Leaderboard::dailyDate = DailyPin::Today();
+    OnlineUi::BuildCanvasInfo(root)->ToggleLeaderboard();
+}
+
 void BuildUploadScene(Engine&) {
     GameObject* root = Backdrop("bg/map");
     OnlineUi::BuildCanvasInfo(root);
@@ -202,6 +209,9 @@ static SceneRegistrar leaderboardScene("leaderboard", "the leaderboard browser o
                                        &BuildLeaderboardScene);
 static SceneRegistrar playerScene("leaderboard-player", "the leaderboard with the first player's card open",
                                   &BuildLeaderboardPlayerScene);
+static SceneRegistrar dailyBoardScene("daily-board",
+                                      "the board of today's daily run, as the daily pin opens it",
+                                      &BuildDailyBoardScene);
 static SceneRegistrar uploadScene("upload-indicator", "the upload indicator with its bubble open",
                                   &BuildUploadScene);
 static SceneRegistrar cardInfoScene("card-info", "the card popup over home", &BuildCardInfoScene);

@@ -9,6 +9,7 @@
 #include "game/inventory/Backpack.h"
 #include "game/inventory/BackpackSlot.h"
 #include "game/narrative/CanvasDialogue.h"
+#include "game/online/DailyPin.h"
 #include "game/presentation/CheckMark.h"
 #include "game/screens/CanvasMap.h"
 #include "game/screens/CanvasQuit.h"
@@ -320,6 +321,43 @@ Pin* BuildPin(GameObject* parent, const std::string& name, const MapPin& data, c
     return pin;
 }
 
+// The daily challenge's pin in the map's upper right part: the marker
+// (the tap target) on its name plate, a line that says how the day's run stands, and the
+// button to the day's board, stacked so the road and the frame stay clear.
+void BuildDailyPin(GameObject* screen) {
+    // Below the leaderboard and upload buttons, which keep their place with or without the
+    // banner band.
+    GameObject* o = UiKit::Node(screen, "DailyPin", {790, 1270}, {320, 420});
+    auto* daily = o->AddComponent<DailyPin>();
+    GameObject* pin = UiKit::Node(o, "DailyMarker", {0, 90}, {160, 200});
+    daily->marker = pin->AddComponent<Image>();
+    daily->marker->sprite = "map/pin_daily";
+    daily->marker->raycastTarget = true;
+    auto* tap = pin->AddComponent<Button>();
+    GameObject* plate = UiKit::Picture(o, "DailyPlate", {0, -45}, {280, 70}, "ui/panel_plate")->gameObject();
+    daily->title =
+        UiKit::Label(plate, "Name", {0, 0}, {260, 64}, "DAILY", 44, FontFace::Display, Theme::REWARD);
+    daily->title->bestFit = true;
+    GameObject* line =
+        UiKit::Picture(o, "DailyStatusBack", {0, -115}, {320, 60}, "", Theme::SHADE.WithAlpha(0.85f))
+            ->gameObject();
+    line->GetComponent<Image>()->cornerRadius = 12;
+    daily->status =
+        UiKit::Label(o, "DailyStatus", {0, -115}, {300, 52}, "", 36, FontFace::Body, Theme::BODY);
+    daily->status->bestFit = true;
+    Handle<DailyPin> h(daily);
+    tap->onClick.AddListener([h] {
+        if (h) h->Tap();
+    });
+    Button* board = UiKit::SlabButton(o, "DailyBoard", {0, -190}, {240, 76}, "", "ui/button", [h] {
+        if (h) h->ShowBoard();
+    });
+    UiKit::Picture(board->gameObject(), "Icon", {-80, 0}, {56, 56}, "icons/stats");
+    UiKit::Label(board->gameObject(), "Caption", {25, 0}, {150, 60}, "THE BOARD", 38, FontFace::Display,
+                 Theme::BODY);
+    daily->boardButton = board->gameObject();
+}
+
 } // namespace
 
 GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const MapPtr& data, float scale) {
@@ -350,6 +388,7 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
         return BuildMapTemplate(parent, map, scale);
     };
     BuildMapHeader(screen, canvas, bannerBand ? SCREEN.y - BANNER_BAND : SCREEN.y);
+    BuildDailyPin(screen);
     Handle<CanvasMap> h(canvas);
     IconButton(screen, "Home", {185, 100}, "icons/home", "HOME", [h] {
         if (h) h->GoToHome();

@@ -192,6 +192,7 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     message->gameObject()->SetActive(false);
     board->queryMessage = query;
 
+    board->heading = title;
     board->textPage = UiKit::PlainLabel(panel, "Page", {0, -560}, {600, 80}, "Page 1", 64, FontFace::Display);
     board->prev = UiKit::FlatButton(panel, "Prev", {-345, -700}, {210, 130}, "<");
     board->home = UiKit::FlatButton(panel, "Home", {-115, -700}, {210, 130}, "", "icons/home");
@@ -286,6 +287,8 @@ ReplayWatch* BuildReplayWatch(GameObject* parent) {
     watch->back = UiKit::FlatButton(o, "ReplayWatchBack", {0, -260}, {360, 120}, "BACK");
     watch->backLabel = watch->back->gameObject()->GetComponentInChildren<Text>();
     watch->back->onClick.AddListener([watch] { watch->Close(); });
+    SlideAnimator(panel, o, {0, 40}, [watch] { watch->Disable(); });
+    watch->anim = panel->GetComponent<Animator>();
     panel->SetActive(false);
     return watch;
 }
