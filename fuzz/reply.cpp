@@ -11,14 +11,14 @@ using namespace talom::game;
 
 namespace {
 
-const char* const kFields[] = {"id",       "rank",       "user_id", "user_name",      "device_model",
+const char* const FIELDS[] = {"id",       "rank",       "user_id", "user_name",      "device_model",
                                "map_name", "level_name", "days",    "zombies_killed", "last_modified",
                                "_error_"};
 
 // Reads a record the way a row and the detail card do.
 void ReadRecord(const talom::engine::Json& record) {
     std::size_t total = 0;
-    for (const char* key : kFields)
+    for (const char* key : FIELDS)
         total += ReplyReader::Field(record, key).size();
     if (total > (64u << 20)) std::abort(); // a field longer than the reply itself
 }

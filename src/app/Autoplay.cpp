@@ -39,10 +39,10 @@ using namespace talom::engine;
 
 namespace {
 // The portrait canvas every screen is laid out on.
-constexpr float kCanvasWidth = Theme::CANVAS.x, kCanvasHeight = Theme::CANVAS.y;
+constexpr float CANVAS_WIDTH = Theme::CANVAS.x, CANVAS_HEIGHT = Theme::CANVAS.y;
 
 bool OnCanvas(Vec2 p) {
-    return p.x >= 0 && p.y >= 0 && p.x < kCanvasWidth && p.y < kCanvasHeight;
+    return p.x >= 0 && p.y >= 0 && p.x < CANVAS_WIDTH && p.y < CANVAS_HEIGHT;
 }
 
 void Uses(const GameObject* object, bool& tap, bool& drag);
@@ -323,10 +323,10 @@ bool Autoplay::ChaosMove(const std::vector<Target>& targets, std::string& what) 
         Vec2 to{static_cast<float>(Roll(0, 1079)), static_cast<float>(Roll(0, 1919))};
         switch (Roll(0, 2)) {
         case 0:
-            to.x = Roll(0, 1) ? 1 : kCanvasWidth - 1;
+            to.x = Roll(0, 1) ? 1 : CANVAS_WIDTH - 1;
             break;
         case 1:
-            to.y = Roll(0, 1) ? 1 : kCanvasHeight - 1;
+            to.y = Roll(0, 1) ? 1 : CANVAS_HEIGHT - 1;
             break;
         default:
             if (!taps.empty()) {
@@ -644,8 +644,8 @@ bool Autoplay::Act() {
             if (recentTouches.size() > 12) recentTouches.pop_front();
             if (t.drag) {
                 // Dropped where its use is, else on something else a finger could reach.
-                Vec2 to{std::uniform_real_distribution<float>(40, kCanvasWidth - 40)(random),
-                        std::uniform_real_distribution<float>(40, kCanvasHeight - 40)(random)};
+                Vec2 to{std::uniform_real_distribution<float>(40, CANVAS_WIDTH - 40)(random),
+                        std::uniform_real_distribution<float>(40, CANVAS_HEIGHT - 40)(random)};
                 if (!t.onto && targets.size() > 1) {
                     const Target& other =
                         targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
@@ -689,15 +689,15 @@ bool Autoplay::Act() {
     const bool shut = sign && !sign->allowExit && last.boardShown && last.board.empty() &&
                       last.panels.empty() && !NameShownIn(engine.root(), "CanvasFader");
     shutTurns = shut ? shutTurns + 1 : 0;
-    if (shutTurns >= kStuckTurns) {
+    if (shutTurns >= STUCK_TURNS) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
                               "): stuck, the board is empty and its exit stays shut for " +
-                              std::to_string(kStuckTurns) + " turns");
+                              std::to_string(STUCK_TURNS) + " turns");
         shutTurns = 0;
     }
-    if (idleTurns >= kStuckTurns) {
+    if (idleTurns >= STUCK_TURNS) {
         brokenRules.push_back("after action " + std::to_string(done) + " (" + what +
-                              "): stuck, nothing to tap or drag for " + std::to_string(kStuckTurns) +
+                              "): stuck, nothing to tap or drag for " + std::to_string(STUCK_TURNS) +
                               " turns");
         idleTurns = 0;
     }
@@ -781,7 +781,7 @@ int Autoplay::Run(std::ostream& out) {
     NoticeScreen();
     if (onMoment) onMoment("start");
     const long budget =
-        settings.actions > 0 ? settings.actions : kCampaignMost * (settings.locations > 0 ? 10 : 1);
+        settings.actions > 0 ? settings.actions : CAMPAIGN_MOST * (settings.locations > 0 ? 10 : 1);
     int printed = 0;
     std::string why;
     while (why.empty()) {

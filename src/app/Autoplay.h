@@ -29,7 +29,7 @@ struct AutoplaySettings {
     // The real seconds of the bot's frames, taken in turn (an uneven display: 0.007, 0.016,
     // 0.033); empty for even frames of 1/60 s.
     std::vector<float> frameSeconds;
-    // Settled actions in all (0: one campaign, of at most kCampaignMost actions).
+    // Settled actions in all (0: one campaign, of at most CAMPAIGN_MOST actions).
     long actions = 0;
     // The bot stops once this many locations are cleared, over as many campaigns as it
     // takes (0: no such limit).
@@ -57,9 +57,9 @@ struct CampaignSummary {
 class Autoplay {
   public:
     // A campaign that neither dies nor reaches its day ends after this many actions.
-    static constexpr long kCampaignMost = 5000;
+    static constexpr long CAMPAIGN_MOST = 5000;
     // Turns in a row with nothing to tap or drag before the bot calls the game stuck.
-    static constexpr int kStuckTurns = 100;
+    static constexpr int STUCK_TURNS = 100;
 
     Autoplay(engine::Engine& engine, AutoplaySettings settings, Invariants invariants);
 

@@ -56,8 +56,8 @@ namespace {
 // null with the reason printed when SDL cannot make one.
 std::unique_ptr<SdlPlatform> OpenCanvas() {
     std::string error;
-    auto platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::kWidth),
-                                               static_cast<int>(CanvasView::kHeight), error);
+    auto platform = SdlPlatform::OpenOffscreen(static_cast<int>(CanvasView::WIDTH),
+                                               static_cast<int>(CanvasView::HEIGHT), error);
     if (!platform) std::fprintf(stderr, "talom: cannot make an offscreen canvas: %s\n", error.c_str());
     return platform;
 }
@@ -67,13 +67,13 @@ struct WindowClosed {};
 
 // The longest step a frame takes: a stall (window dragged, machine busy) does not make the
 // game jump ahead.
-constexpr float kMaxFrameSeconds = 0.1f;
+constexpr float MAX_FRAME_SECONDS = 0.1f;
 // While idle the loop still wakes this often, in case a timer outside the engine needs a frame.
-constexpr int kIdleWakeMs = 1000;
+constexpr int IDLE_WAKE_MS = 1000;
 // Raised whenever the synthesiser would make a sound differently: every kept sound is made again.
-constexpr const char* kSynthVersion = "1";
+constexpr const char* SYNTH_VERSION = "1";
 // While only ambient animation runs (a pin's bob) the window draws this often.
-constexpr double kAmbientFrameSeconds = 1.0 / 20;
+constexpr double AMBIENT_FRAME_SECONDS = 1.0 / 20;
 
 // With --debug the title tells how many frames were drawn, updated as the loop goes idle
 // (the window test reads it to check that an idle game stops drawing).
@@ -136,7 +136,7 @@ std::shared_ptr<MadeSounds> SoundsToMake() {
         for (const nlohmann::json& clip : doc.at("clips")) {
             MadeSounds::Recipe r;
             r.name = clip.at("name").get<std::string>();
-            r.key = clip.dump() + " synth " + kSynthVersion;
+            r.key = clip.dump() + " synth " + SYNTH_VERSION;
             r.make = [clip](std::vector<std::int16_t>& samples, int& rate) {
                 tools::Buffer b = tools::Clips::Make(clip);
                 rate = b.Rate();
@@ -189,7 +189,7 @@ class WindowRun {
             // Only a slow decoration moves, or routines wait for their time: the loop sleeps
             // until the next of them is due (a few frames a second for a decoration); input
             // cuts the wait short.
-            const double due = std::min(engine.SecondsUntilFrame(kAmbientFrameSeconds), kIdleWakeMs / 1000.0);
+            const double due = std::min(engine.SecondsUntilFrame(AMBIENT_FRAME_SECONDS), IDLE_WAKE_MS / 1000.0);
             const double since = (SDL_GetPerformanceCounter() - last) / freq;
             if (due > since) {
                 planned = due;
@@ -200,7 +200,7 @@ class WindowRun {
             if (options.debug) ShowFrameCount(platform);
             // Nothing moves: sleep until input. A wake without any event ticks the scene
             // without drawing it; if that starts something, the next turn draws.
-            quietWake = !platform.WaitForEvent(kIdleWakeMs);
+            quietWake = !platform.WaitForEvent(IDLE_WAKE_MS);
         }
         platform.PumpEvents();
         if (platform.quitRequested()) return false;
@@ -212,7 +212,7 @@ class WindowRun {
         // After a rest the first frame is one frame long, so an animation that starts now
         // begins at its start instead of jumping ahead by the time spent asleep.
         // A planned wait passes in full, so a routine's seconds stay seconds.
-        float dt = wanted ? std::min(std::max(kMaxFrameSeconds, static_cast<float>(planned) + 0.02f),
+        float dt = wanted ? std::min(std::max(MAX_FRAME_SECONDS, static_cast<float>(planned) + 0.02f),
                                      static_cast<float>((now - last) / freq))
                           : 1.f / platform.RefreshRate();
         if (!wanted) engine.ResetClock();
@@ -506,7 +506,7 @@ bool ShowReplay(SdlPlatform& platform, const game::ReplayFile& file) {
         const Uint64 now = SDL_GetPerformanceCounter();
         platform.PumpEvents();
         if (platform.quitRequested()) return false;
-        const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / freq));
+        const float dt = std::min(MAX_FRAME_SECONDS, static_cast<float>((now - last) / freq));
         last = now;
         if (!viewer.Frame(dt)) return true;
         PaceFrame(platform, now, freq);

@@ -244,11 +244,11 @@ int CampaignView::CardsHeld() const {
 
 Invariants Invariants::ForTheGame() {
     Invariants rules;
-    rules.AddPlace("board", kBoardMost, BoardCount);
-    rules.AddPlace("hand", kHandMost, HandCount, Holds::Extra);
-    rules.AddPlace("backpack", kBackpackMost, BackpackCount, Holds::Backpack);
-    rules.AddPlace("storage", kStorageMost, StorageCount, Holds::Storage);
-    rules.AddPlace("package", kPackageMost, PackageCount, Holds::Extra);
+    rules.AddPlace("board", BOARD_MOST, BoardCount);
+    rules.AddPlace("hand", HAND_MOST, HandCount, Holds::Extra);
+    rules.AddPlace("backpack", BACKPACK_MOST, BackpackCount, Holds::Backpack);
+    rules.AddPlace("storage", STORAGE_MOST, StorageCount, Holds::Storage);
+    rules.AddPlace("package", PACKAGE_MOST, PackageCount, Holds::Extra);
     // An event may take a card it asks for or empty the hand; the exit's warning leaves
     // behind the hand cards the backpack cannot take; the supply package drops what does
     // not fit; a radio request takes the cards it asked for.
@@ -270,7 +270,7 @@ Invariants Invariants::ForTheGame() {
                           (tapToTarget ? Occurrences(action, "tap ") : 0);
         if (moves > 0 && action.find("tap ExitSign") == std::string::npos) return moves + dropped;
         // Leaving with a hand the backpack cannot take loses the rest (after the warning).
-        return dropped + std::max(0, Shown(before, "hand") + Shown(before, "backpack") - kBackpackMost);
+        return dropped + std::max(0, Shown(before, "hand") + Shown(before, "backpack") - BACKPACK_MOST);
     });
     return rules;
 }
@@ -336,8 +336,8 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
         Range(out, "hp", r.hp, 0, 20);
         Range(out, "av", r.av, -1, 20);
         if (r.money < 0) out.push_back("money " + std::to_string(r.money) + " is negative");
-        Range(out, "backpack cards", static_cast<int>(r.deck.size()), 0, kBackpackMost);
-        Range(out, "storage cards", static_cast<int>(r.storage.size()), 0, kStorageMost);
+        Range(out, "backpack cards", static_cast<int>(r.deck.size()), 0, BACKPACK_MOST);
+        Range(out, "storage cards", static_cast<int>(r.storage.size()), 0, STORAGE_MOST);
     };
     if (now.record) checkRecord(fileBroken, *now.record);
     broken.insert(broken.end(), fileBroken.begin(), fileBroken.end());

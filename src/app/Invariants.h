@@ -84,9 +84,9 @@ class Invariants {
         std::function<int(const CampaignView& before, const CampaignView& after, const std::string& action)>;
 
     // The most cards each place holds.
-    static constexpr int kBoardMost = 9, kHandMost = 7, kBackpackMost = 10, kStorageMost = 10;
+    static constexpr int BOARD_MOST = 9, HAND_MOST = 7, BACKPACK_MOST = 10, STORAGE_MOST = 10;
     // A package holds what radio requests sent (it drops all but seven when tapped).
-    static constexpr int kPackageMost = 40;
+    static constexpr int PACKAGE_MOST = 40;
 
     // The game's own places (board, hand, backpack, storage), its card-taking panels and
     // its loss rule: a dragged card may be used up, sold or thrown away; an event or the

@@ -284,7 +284,7 @@ TEST_F(AutoplayTest, AScreenWithNothingToTouchIsCalledStuck) {
     Autoplay bot(d.engine(), Settings(1, 1000), Invariants{});
     std::ostringstream out;
     EXPECT_EQ(bot.Run(out), 3);
-    EXPECT_EQ(bot.actionsDone(), Autoplay::kStuckTurns);
+    EXPECT_EQ(bot.actionsDone(), Autoplay::STUCK_TURNS);
     ASSERT_FALSE(bot.broken().empty());
     EXPECT_NE(bot.broken()[0].find("stuck"), std::string::npos);
 }
@@ -521,9 +521,9 @@ TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
 TEST(Invariants, NameEachBrokenRule) {
     Invariants rules;
     int board = 0, hand = 0;
-    rules.AddPlace("board", Invariants::kBoardMost,
+    rules.AddPlace("board", Invariants::BOARD_MOST,
                    [&board](GameObject*) { return std::optional<int>(board); });
-    rules.AddPlace("hand", Invariants::kHandMost, [&hand](GameObject*) { return std::optional<int>(hand); });
+    rules.AddPlace("hand", Invariants::HAND_MOST, [&hand](GameObject*) { return std::optional<int>(hand); });
     auto view = [&](std::function<void(SaveData&)> change) {
         CampaignView v;
         v.saveExists = true;

@@ -88,11 +88,11 @@ TEST_F(Sound, SetVolumeKeepsThePlayAndChangesTheSource) {
 
 TEST(SilentMixer, KeepsCountsOfALongGameButOnlyItsLatestPlays) {
     HeadlessMixer mixer;
-    const long plays = 3 * static_cast<long>(HeadlessMixer::kKeptPlays) + 7;
+    const long plays = 3 * static_cast<long>(HeadlessMixer::KEPT_PLAYS) + 7;
     for (long i = 0; i < plays; ++i)
         mixer.Play(static_cast<int>(i % 4), {i % 2 ? "sfx/a" : "sfx/b"}, 1, 1, false, false);
-    EXPECT_LE(mixer.played.size(), 2 * HeadlessMixer::kKeptPlays) << "the record does not grow with play";
-    EXPECT_GE(mixer.played.size(), HeadlessMixer::kKeptPlays);
+    EXPECT_LE(mixer.played.size(), 2 * HeadlessMixer::KEPT_PLAYS) << "the record does not grow with play";
+    EXPECT_GE(mixer.played.size(), HeadlessMixer::KEPT_PLAYS);
     EXPECT_EQ(mixer.Count("sfx/a") + mixer.Count("sfx/b"), plays) << "every play is counted";
     EXPECT_EQ(mixer.played.back().clip, (plays - 1) % 2 ? "sfx/a" : "sfx/b") << "the latest is kept";
     mixer.Clear();

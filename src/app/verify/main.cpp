@@ -36,7 +36,7 @@ using talom::game::ReplayFile;
 
 // A replay this large is far beyond any campaign (a bot's is about a KiB); the service caps
 // its own uploads well below this.
-constexpr std::size_t kDefaultMostBytes = 16u << 20;
+constexpr std::size_t DEFAULT_MOST_BYTES = 16u << 20;
 
 int Answer(const nlohmann::json& line, int status) {
     std::cout << line.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) << "\n";
@@ -112,7 +112,7 @@ std::optional<ReplayFile> Blanked(ReplayFile replay, std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::size_t most = kDefaultMostBytes;
+    std::size_t most = DEFAULT_MOST_BYTES;
     std::string path;
     // The daily challenge's date the replay claims to belong to (--daily DATE), if any.
     std::string dailyDate;

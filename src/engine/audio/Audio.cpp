@@ -29,7 +29,7 @@ const bool audioReset = (StaticRegistry::Register([] {
 } // namespace
 
 void HeadlessMixer::Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) {
-    if (played.size() >= 2 * kKeptPlays) played.erase(played.begin(), played.begin() + kKeptPlays);
+    if (played.size() >= 2 * KEPT_PLAYS) played.erase(played.begin(), played.begin() + KEPT_PLAYS);
     played.push_back({voice, clip.name, volume, pitch, loop, music, Time::frameCount, nextSourceName});
     ++counts[clip.name];
     nextSourceName.clear();

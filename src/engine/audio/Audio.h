@@ -46,7 +46,7 @@ public:
     // The latest plays, oldest first: a long game keeps the last few thousand (and a count of
     // every clip), so its memory does not grow with play.
     std::vector<Played> played;
-    static constexpr std::size_t kKeptPlays = 4096;
+    static constexpr std::size_t KEPT_PLAYS = 4096;
     std::string nextSourceName; // set by AudioSource before each Play
     // Clip lengths in seconds, when a test wants sounds to end by themselves; a clip not
     // listed plays until it is stopped or cut.

@@ -86,8 +86,8 @@ int Engine::Tick(float realSeconds) {
         owedSteps += static_cast<double>(realSeconds) * Time::timeScale * Time::stepsPerSecond;
     // A hair short of a whole step is a whole step: sixty frames of 1/60 s make sixty steps.
     int steps = static_cast<int>(std::floor(owedSteps + 1e-4));
-    if (steps > kMostStepsPerTick) {
-        steps = kMostStepsPerTick;
+    if (steps > MOST_STEPS_PER_TICK) {
+        steps = MOST_STEPS_PER_TICK;
         owedSteps = steps;
     }
     owedSteps -= steps;
@@ -139,17 +139,17 @@ bool Engine::OnlyAmbient() const {
 }
 
 double Engine::SecondsUntilFrame(double ambientSeconds) const {
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    if (isPaused) return Input::HasQueued() ? 0 : kNever;
+    constexpr double NEVER = std::numeric_limits<double>::infinity();
+    if (isPaused) return Input::HasQueued() ? 0 : NEVER;
     if (frameRequested || inputThisFrame || !startQueue.empty() || !destroyObjects.empty() ||
         Input::HasQueued())
         return 0;
     if (tweens.Count() > tweens.AmbientCount()) return 0;
     double wake = routines.NextTimedWake();
-    if (wake == -kNever) return 0;
-    double wait = kNever;
-    if (wake < kNever)
-        wait = Time::timeScale > 0 ? std::max(0.0, (wake - Time::timeAsDouble) / Time::timeScale) : kNever;
+    if (wake == -NEVER) return 0;
+    double wait = NEVER;
+    if (wake < NEVER)
+        wait = Time::timeScale > 0 ? std::max(0.0, (wake - Time::timeAsDouble) / Time::timeScale) : NEVER;
     if (tweens.AmbientCount() > 0) wait = std::min(wait, ambientSeconds);
     return wait;
 }

@@ -55,7 +55,7 @@ public:
 
     // Runs one frame of `realSeconds` of real time: the steps the clock owes by now
     // (realSeconds x Time::timeScale, put by until they make whole steps, at most
-    // kMostStepsPerTick), then one draw. Returns the steps run.
+    // MOST_STEPS_PER_TICK), then one draw. Returns the steps run.
     int Tick(float realSeconds);
     // Runs one step of game time, drawn when `draw` (the last step of a frame).
     void Step(bool draw = false);
@@ -63,7 +63,7 @@ public:
     // from a clean step, with no burst of steps owed for the time asleep.
     void ResetClock() { owedSteps = 0; }
     // The most steps one frame runs (a stalled frame does not make the game race ahead).
-    static constexpr int kMostStepsPerTick = 1000;
+    static constexpr int MOST_STEPS_PER_TICK = 1000;
     // Lets go a held press without a click (the window went away while it was held).
     void CancelHeldPress();
     // A recording or a replay of the steps' input; null for none.

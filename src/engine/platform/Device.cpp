@@ -5,7 +5,7 @@
 namespace talom::engine {
 
 namespace {
-constexpr std::size_t kMaxModelLength = 64;
+constexpr std::size_t MAX_MODEL_LENGTH = 64;
 // Cutting a name short must never leave half of a UTF-8 sequence at its end.
 void DropTornUtf8Tail(std::string& text) {
     std::size_t start = text.size();
@@ -77,8 +77,8 @@ std::string CleanDeviceModel(const std::string& raw) {
     if (first == std::string::npos) return {};
     const auto last = printable.find_last_not_of(' ');
     std::string model = printable.substr(first, last - first + 1);
-    if (model.size() > kMaxModelLength) {
-        model.resize(kMaxModelLength);
+    if (model.size() > MAX_MODEL_LENGTH) {
+        model.resize(MAX_MODEL_LENGTH);
         DropTornUtf8Tail(model);
         while (!model.empty() && model.back() == ' ')
             model.pop_back();

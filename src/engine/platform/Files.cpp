@@ -18,7 +18,7 @@ namespace talom::engine {
 
 namespace {
 
-constexpr const char* kAppFolder = "talom";
+constexpr const char* APP_FOLDER = "talom";
 
 struct DataPathState {
     std::string overridePath;
@@ -83,8 +83,8 @@ std::string HomeFolder() {
 // $XDG_DATA_HOME/talom when that is an absolute path, else ~/.local/share/talom.
 std::string DefaultDataPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/" + kAppFolder;
-    return HomeFolder() + "/.local/share/" + kAppFolder;
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/" + APP_FOLDER;
+    return HomeFolder() + "/.local/share/" + APP_FOLDER;
 }
 
 } // namespace

@@ -18,14 +18,14 @@ class Files {
   public:
     // The largest file the game reads whole: many times its biggest content file or a long
     // history of runs, far below what would exhaust memory.
-    static constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t MAX_READ_BYTES = 16 * 1024 * 1024;
 
     static bool Exists(const std::string& path);
     // The whole file as bytes, or nothing when it cannot be read, with the reason in `why`
     // when given. Only a regular file (or a link to one) is read, and only up to `maxBytes`:
     // a pipe, a device or a folder is refused at once, never waited on.
     static std::optional<std::string> ReadAllText(const std::string& path, std::string* why = nullptr,
-                                                  std::size_t maxBytes = kMaxReadBytes);
+                                                  std::size_t maxBytes = MAX_READ_BYTES);
     // Keeps a file that could not be used where the player can find it: renames it to the
     // first free `path` + ".bad-N", or, when `copyOnly` or the rename fails, writes `text`
     // (what it held) there. The name used, or "" when nothing could be kept.

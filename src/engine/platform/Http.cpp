@@ -21,9 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWorkerCount = 4;
-constexpr std::size_t kMaxQueued = 64;
-constexpr std::size_t kMaxReplyBytes = 8u << 20;
+constexpr int WORKER_COUNT = 4;
+constexpr std::size_t MAX_QUEUED = 64;
+constexpr std::size_t MAX_REPLY_BYTES = 8u << 20;
 
 // What a worker found out; copied into the request by Poll on the main thread.
 struct Outcome {
@@ -66,7 +66,7 @@ struct ReplySink {
     std::string body;
     bool tooLarge = false;
     bool Take(const char* data, std::size_t length) {
-        if (body.size() + length > kMaxReplyBytes) {
+        if (body.size() + length > MAX_REPLY_BYTES) {
             tooLarge = true;
             return false;
         }
@@ -129,12 +129,12 @@ public:
 
     void Submit(Job job) {
         std::lock_guard lock(mutex);
-        if (queue.size() >= kMaxQueued) {
+        if (queue.size() >= MAX_QUEUED) {
             done.push_back({std::move(job.request), Failed(HttpResult::ConnectionError, "Too many requests in flight")});
             return;
         }
         if (workers.empty()) {
-            for (int i = 0; i < kWorkerCount; ++i) workers.emplace_back([this] { Run(); });
+            for (int i = 0; i < WORKER_COUNT; ++i) workers.emplace_back([this] { Run(); });
         }
         queue.push_back(std::move(job));
         wake.notify_one();

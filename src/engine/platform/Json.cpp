@@ -65,8 +65,8 @@ bool ConvertSingleQuoted(const std::string& text, std::size_t& i, std::string& o
 // Tracks nesting outside strings; false (and the error set) when it goes past the limit.
 bool Nest(char c, int& depth, std::size_t at, std::string* error) {
     if (c == '{' || c == '[') {
-        if (++depth > JsonReader::kMaxDepth) {
-            SetError(error, "nesting deeper than " + std::to_string(JsonReader::kMaxDepth) + " at byte " + std::to_string(at));
+        if (++depth > JsonReader::MAX_DEPTH) {
+            SetError(error, "nesting deeper than " + std::to_string(JsonReader::MAX_DEPTH) + " at byte " + std::to_string(at));
             return false;
         }
     } else if ((c == '}' || c == ']') && depth > 0) {

@@ -12,7 +12,7 @@ class JsonReader {
 public:
     // Deeper nesting than this is refused with an error (hostile replies must not
     // exhaust the stack of whatever walks the document later).
-    static constexpr int kMaxDepth = 256;
+    static constexpr int MAX_DEPTH = 256;
 
     // Parses strict JSON; nothing (and `error` filled) when it does not parse.
     static std::optional<Json> Parse(const std::string& text, std::string* error = nullptr);

@@ -21,7 +21,7 @@ struct Wanted {
     const char* family; // what fontconfig is asked for
     int weight;         // FC_WEIGHT_*
 };
-const Wanted kWanted[3] = {
+const Wanted WANTED[3] = {
     {"display", "Bebas Neue", FC_WEIGHT_REGULAR},
     {"body", "Inter", FC_WEIGHT_REGULAR},
     {"bodyBold", "Inter", FC_WEIGHT_BOLD},
@@ -174,7 +174,7 @@ const std::vector<TTF_Font*>& FontLibrary::Fallbacks(int pixelSize) {
 }
 
 std::string FontLibrary::Locate(FontFace face) const {
-    const Wanted& w = kWanted[static_cast<int>(face)];
+    const Wanted& w = WANTED[static_cast<int>(face)];
     std::string file = FromFontsList(w.key);
     if (file.empty()) file = FontconfigFile(w.family, w.weight, true);
     if (file.empty()) file = FontconfigFile("DejaVu Sans", w.weight, true);

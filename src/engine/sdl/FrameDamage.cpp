@@ -7,7 +7,7 @@ namespace talom::engine {
 
 namespace {
 // Past this share of the output a partial redraw saves little: the whole is drawn.
-constexpr double kFullShare = 0.6;
+constexpr double FULL_SHARE = 0.6;
 } // namespace
 
 PixelBox PixelBox::Union(const PixelBox& o) const {
@@ -59,7 +59,7 @@ void FrameDamage::Damage(PixelBox box) {
         }
     }
     regions.push_back(box);
-    while (regions.size() > kMaxRegions) {
+    while (regions.size() > MAX_REGIONS) {
         // Too many: the two whose union grows least become one.
         std::size_t bi = 0, bj = 1;
         long best = std::numeric_limits<long>::max();
@@ -105,7 +105,7 @@ const std::vector<PixelBox>& FrameDamage::Finish() {
         long area = 0;
         for (const PixelBox& b : regions)
             area += b.Area();
-        if (area > kFullShare * output.Area() || (wholeOnChange && area > 0)) invalid = true;
+        if (area > FULL_SHARE * output.Area() || (wholeOnChange && area > 0)) invalid = true;
     }
     if (invalid) {
         regions.assign(1, output);

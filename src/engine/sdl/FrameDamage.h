@@ -23,7 +23,7 @@ struct PixelBox {
 class FrameDamage {
   public:
     // At most this many separate regions a frame; more are merged.
-    static constexpr std::size_t kMaxRegions = 6;
+    static constexpr std::size_t MAX_REGIONS = 6;
 
     // Starts comparing a frame drawn into an output of w x h pixels. A new output size, or
     // Invalidate(), makes the whole output one region.

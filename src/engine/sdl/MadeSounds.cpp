@@ -12,7 +12,7 @@
 namespace talom::engine {
 
 namespace {
-constexpr std::size_t kHeader = 44;
+constexpr std::size_t HEADER = 44;
 
 std::uint64_t Fnv(const std::string& s) {
     std::uint64_t h = 1469598103934665603ull;
@@ -76,15 +76,15 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples,
 
 bool IsWholeWav(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    char h[kHeader];
-    if (!in.read(h, kHeader)) return false;
+    char h[HEADER];
+    if (!in.read(h, HEADER)) return false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size < kHeader) return false;
+    if (ec || size < HEADER) return false;
     return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVEfmt ", 8) == 0 && Get32(h + 16) == 16 &&
            Get16(h + 20) == 1 && Get16(h + 22) == 1 && Get16(h + 34) == 16 &&
            std::memcmp(h + 36, "data", 4) == 0 && Get32(h + 4) == size - 8 &&
-           Get32(h + 40) == size - kHeader && Get32(h + 24) > 0;
+           Get32(h + 40) == size - HEADER && Get32(h + 24) > 0;
 }
 
 MadeSounds::MadeSounds(std::string folder, std::vector<Recipe> list)

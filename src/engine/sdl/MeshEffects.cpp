@@ -5,7 +5,7 @@
 namespace talom::engine {
 
 namespace {
-constexpr float kTau = 6.2831853f;
+constexpr float TAU = 6.2831853f;
 }
 
 bool MeshEffects::Deforms(const Material* m) {
@@ -38,7 +38,7 @@ Vec2 MeshEffects::Deform(const Material& m, Vec2 uv, float time) {
         float speed = m.GetFloat("_RoundWaveSpeed", 1);
         float r = d.Length();
         if (r > 1e-5f) {
-            float wave = std::sin((r * 6 - time * speed * 0.8f) * kTau) * 0.012f * strength;
+            float wave = std::sin((r * 6 - time * speed * 0.8f) * TAU) * 0.012f * strength;
             d = d * (1 + wave / r);
         }
     }

@@ -15,7 +15,7 @@
 namespace talom::engine {
 
 namespace {
-constexpr int kChannels = 64;
+constexpr int CHANNELS = 64;
 
 bool OpenDevice() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Talom");
@@ -77,7 +77,7 @@ std::unique_ptr<SdlMixer> SdlMixer::Open() {
     m->channelCount = channels;
     const char* drv = SDL_GetCurrentAudioDriver();
     m->driverName = drv ? drv : "";
-    Mix_AllocateChannels(kChannels);
+    Mix_AllocateChannels(CHANNELS);
     return m;
 }
 
@@ -192,9 +192,9 @@ void SdlMixer::ApplyMusicVolume() {
 int SdlMixer::Channel(int voice) {
     if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice) return it->second;
     // A free channel, else the one used longest ago (its sound is cut).
-    int ch = nextChannel % kChannels;
-    for (int i = 0; i < kChannels; ++i) {
-        int c = (nextChannel + i) % kChannels;
+    int ch = nextChannel % CHANNELS;
+    for (int i = 0; i < CHANNELS; ++i) {
+        int c = (nextChannel + i) % CHANNELS;
         if (!Mix_Playing(c)) {
             ch = c;
             break;

@@ -45,8 +45,8 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
         return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    const unsigned GL_RENDERER = 0x1F01;
+    const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
     if (!name) return false;
     std::string n(reinterpret_cast<const char*>(name));
     return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||

@@ -42,18 +42,18 @@ CanvasView CanvasView::Letterbox(int w, int h) {
     CanvasView v;
     v.outputW = std::max(1, w);
     v.outputH = std::max(1, h);
-    v.scale = std::min(v.outputW / kWidth, v.outputH / kHeight);
-    v.offsetX = (v.outputW - kWidth * v.scale) / 2;
-    v.offsetY = (v.outputH - kHeight * v.scale) / 2;
+    v.scale = std::min(v.outputW / WIDTH, v.outputH / HEIGHT);
+    v.offsetX = (v.outputW - WIDTH * v.scale) / 2;
+    v.offsetY = (v.outputH - HEIGHT * v.scale) / 2;
     return v;
 }
 
 Affine CanvasView::CanvasToPixels() const {
-    return Affine::Translate({offsetX, offsetY + kHeight * scale}) * Affine::Scale({scale, -scale});
+    return Affine::Translate({offsetX, offsetY + HEIGHT * scale}) * Affine::Scale({scale, -scale});
 }
 
 Vec2 CanvasView::PixelsToCanvas(Vec2 p) const {
-    return {(p.x - offsetX) / scale, kHeight - (p.y - offsetY) / scale};
+    return {(p.x - offsetX) / scale, HEIGHT - (p.y - offsetY) / scale};
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), spriteCache(r), textCache(r, fontLibrary), softwareCache(r) {}
@@ -143,8 +143,8 @@ void SdlRenderer::ClearRegion(const PixelBox& region, bool full) {
     }
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_FRect canvas{view.offsetX, view.offsetY, CanvasView::kWidth * view.scale,
-                     CanvasView::kHeight * view.scale};
+    SDL_FRect canvas{view.offsetX, view.offsetY, CanvasView::WIDTH * view.scale,
+                     CanvasView::HEIGHT * view.scale};
     SDL_RenderFillRectF(renderer, &canvas);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }

@@ -31,10 +31,10 @@ struct DrawItem;
 
 // Where the 1080 x 1920 canvas lands in the output: a uniform scale and the letterbox offset.
 struct CanvasView {
-    static constexpr float kWidth = Theme::CANVAS.x, kHeight = Theme::CANVAS.y;
+    static constexpr float WIDTH = Theme::CANVAS.x, HEIGHT = Theme::CANVAS.y;
     float scale = 1;
     float offsetX = 0, offsetY = 0;
-    int outputW = static_cast<int>(kWidth), outputH = static_cast<int>(kHeight);
+    int outputW = static_cast<int>(WIDTH), outputH = static_cast<int>(HEIGHT);
 
     // The largest canvas that fits an output of w x h pixels, centred.
     static CanvasView Letterbox(int w, int h);

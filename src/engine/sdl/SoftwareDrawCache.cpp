@@ -8,9 +8,9 @@ namespace talom::engine {
 
 namespace {
 // Small draws cost less than the look-up: they are always drawn directly.
-constexpr long kMinPixels = 64 * 64;
+constexpr long MIN_PIXELS = 64 * 64;
 // A picture not drawn for this many frames is let go.
-constexpr long kKeepFrames = 120;
+constexpr long KEEP_FRAMES = 120;
 
 template <typename T> void Put(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -134,7 +134,7 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
     int ox = std::max(0, static_cast<int>(whole(x0))), oy = std::max(0, static_cast<int>(whole(y0)));
     int ex = std::min(outW, static_cast<int>(whole(x1)) + 2), ey = std::min(outH, static_cast<int>(whole(y1)) + 2);
     int w = ex - ox, h = ey - oy;
-    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < MIN_PIXELS) return false;
 
     std::vector<SDL_Vertex> shifted = v;
     for (SDL_Vertex& p : shifted) p.position = {p.position.x - ox, p.position.y - oy};
@@ -229,7 +229,7 @@ bool SoftwareDrawCache::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
     if (!on || !tex || !Unscaled(renderer)) return false;
     // The software renderer draws to the rectangle's whole-pixel size.
     int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < MIN_PIXELS) return false;
     std::string key;
     key.reserve(48);
     key.push_back('C');
@@ -255,7 +255,7 @@ bool SoftwareDrawCache::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
 bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
     if (!on || !Unscaled(renderer)) return false;
     int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kMinPixels) return false;
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < MIN_PIXELS) return false;
     std::string key;
     key.push_back('F');
     Put(key, w), Put(key, h);
@@ -279,7 +279,7 @@ void SoftwareDrawCache::EndFrame() {
     std::swap(seenBefore, seenNow);
     seenNow.clear();
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
+        if (frame - it->second.lastUsed > KEEP_FRAMES) {
             pixels -= static_cast<long>(it->second.w) * it->second.h;
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
             it = entries.erase(it);

@@ -7,7 +7,7 @@ namespace talom::engine::SoftwareTriangles {
 
 namespace {
 // SDL's software renderer keeps triangle corners in fixed point with one fractional bit.
-constexpr int kFixedBits = 1;
+constexpr int FIXED_BITS = 1;
 
 struct Point {
     int x, y;
@@ -51,18 +51,18 @@ struct Stepper {
 // division by 255 treat them all: a channel times a channel fits its lane, and
 // (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every such product.
 using Lanes = std::uint64_t;
-constexpr Lanes kLow = 0x00FF00FF00FF00FFull, kOnes = 0x0001000100010001ull, kRgb = 0x000000FF00FF00FFull;
+constexpr Lanes LOW = 0x00FF00FF00FF00FFull, ONES = 0x0001000100010001ull, RGB = 0x000000FF00FF00FFull;
 inline Lanes Spread(Uint32 p) {
     Lanes v = p;
     v = (v | v << 16) & 0x0000FFFF0000FFFFull;
-    return (v | v << 8) & kLow;
+    return (v | v << 8) & LOW;
 }
 inline Uint32 Gather(Lanes v) {
     v = (v | v >> 8) & 0x0000FFFF0000FFFFull;
     return static_cast<Uint32>(v | v >> 16);
 }
 inline Lanes Div255(Lanes x) {
-    return ((x + kOnes + ((x >> 8) & kLow)) >> 8) & kLow;
+    return ((x + ONES + ((x >> 8) & LOW)) >> 8) & LOW;
 }
 
 // How a picture is tinted: per channel, or (the usual fade) only its alpha.
@@ -89,10 +89,10 @@ template <bool Tinted, bool Blended> inline void Put(Uint32& dst, Uint32 src, co
             s = Div255(((s >> 32) & 255) * t.r << 32 | ((s >> 16) & 255) * t.g << 16 | (s & 255) * t.b);
             a = (a * t.a) / 255;
         }
-        s = (s & kRgb) | static_cast<Lanes>(a) << 48;
+        s = (s & RGB) | static_cast<Lanes>(a) << 48;
     }
     if constexpr (Blended) {
-        if (a < 255) s = Div255((s & kRgb) * a) | static_cast<Lanes>(a) << 48;
+        if (a < 255) s = Div255((s & RGB) * a) | static_cast<Lanes>(a) << 48;
         s += Div255(Spread(dst) * (255 - a));
     }
     dst = Gather(s);
@@ -117,19 +117,19 @@ void Triangle(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& c
     // The triangle's box, on whole pixels, within the clip.
     int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
     int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-    SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
-                 (maxY - minY) >> kFixedBits};
+    SDL_Rect box{minX >> FIXED_BITS, minY >> FIXED_BITS, (maxX - minX) >> FIXED_BITS,
+                 (maxY - minY) >> FIXED_BITS};
     SDL_Rect r;
     if (!SDL_IntersectRect(&box, &clip, &r)) return;
 
-    std::int64_t e0x = static_cast<std::int64_t>(d1.y - d2.y) << kFixedBits;
-    std::int64_t e1x = static_cast<std::int64_t>(d2.y - d0.y) << kFixedBits;
-    std::int64_t e2x = static_cast<std::int64_t>(d0.y - d1.y) << kFixedBits;
-    std::int64_t e0y = static_cast<std::int64_t>(d2.x - d1.x) << kFixedBits;
-    std::int64_t e1y = static_cast<std::int64_t>(d0.x - d2.x) << kFixedBits;
-    std::int64_t e2y = static_cast<std::int64_t>(d1.x - d0.x) << kFixedBits;
+    std::int64_t e0x = static_cast<std::int64_t>(d1.y - d2.y) << FIXED_BITS;
+    std::int64_t e1x = static_cast<std::int64_t>(d2.y - d0.y) << FIXED_BITS;
+    std::int64_t e2x = static_cast<std::int64_t>(d0.y - d1.y) << FIXED_BITS;
+    std::int64_t e0y = static_cast<std::int64_t>(d2.x - d1.x) << FIXED_BITS;
+    std::int64_t e1y = static_cast<std::int64_t>(d0.x - d2.x) << FIXED_BITS;
+    std::int64_t e2y = static_cast<std::int64_t>(d1.x - d0.x) << FIXED_BITS;
     // The edge functions at the middle of the box's first pixel.
-    int px = (r.x << kFixedBits) + (1 << kFixedBits) / 2, py = (r.y << kFixedBits) + (1 << kFixedBits) / 2;
+    int px = (r.x << FIXED_BITS) + (1 << FIXED_BITS) / 2, py = (r.y << FIXED_BITS) + (1 << FIXED_BITS) / 2;
     std::int64_t w0Row = Cross(d1, d2, px, py), w1Row = Cross(d2, d0, px, py), w2Row = Cross(d0, d1, px, py);
     if (!clockwise) {
         e0x = -e0x, e1x = -e1x, e2x = -e2x, e0y = -e0y, e1y = -e1y, e2y = -e2y;
@@ -194,8 +194,8 @@ bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& c
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
     const float tw = static_cast<float>(texture.w), th = static_cast<float>(texture.h);
     auto dst = [](const SDL_Vertex& v) {
-        return Point{static_cast<int>(v.position.x) << kFixedBits, static_cast<int>(v.position.y)
-                                                                       << kFixedBits};
+        return Point{static_cast<int>(v.position.x) << FIXED_BITS, static_cast<int>(v.position.y)
+                                                                       << FIXED_BITS};
     };
     auto src = [&](const SDL_Vertex& v) {
         return Point{static_cast<int>(v.tex_coord.x * tw), static_cast<int>(v.tex_coord.y * th)};

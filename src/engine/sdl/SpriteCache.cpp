@@ -23,7 +23,7 @@ int RasterWidth(float pixelW) { return std::clamp(static_cast<int>(std::ceil(pix
 // While a sprite's drawn size keeps changing (a card scaling up), the nearest size already made
 // is stretched instead of rasterising a new one every frame; once the size has held still this
 // many frames, the exact size is made.
-constexpr long kRasterPause = 12;
+constexpr long RASTER_PAUSE = 12;
 
 // Every pixel white, keeping its alpha.
 void Whiten(SDL_Surface* s) {
@@ -39,7 +39,7 @@ void Whiten(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
-constexpr long kKeepFrames = 300;
+constexpr long KEEP_FRAMES = 300;
 
 // True when every pixel of a 32-bit surface with alpha in its top byte is opaque.
 bool TopByteAllOpaque(SDL_Surface* s) {
@@ -223,7 +223,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
         // Wide enough that neither side is stretched up.
         key = RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
         auto have = e.sizes.find(key);
-        if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() && frame - e.lastRaster < kRasterPause) {
+        if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() && frame - e.lastRaster < RASTER_PAUSE) {
             // Still moving: borrow the nearest size made so far.
             int best = e.sizes.begin()->first;
             for (auto& [w, sized] : e.sizes)
@@ -297,7 +297,7 @@ void SpriteCache::EndFrame() {
     for (auto& [name, e] : entries) {
         if (!e.svg) continue;
         for (auto it = e.sizes.begin(); it != e.sizes.end();) {
-            if (frame - it->second.lastUsed > kKeepFrames && e.sizes.size() > 1) {
+            if (frame - it->second.lastUsed > KEEP_FRAMES && e.sizes.size() > 1) {
                 Release(it->second);
                 it = e.sizes.erase(it);
             } else {

@@ -16,11 +16,11 @@ using engine::HttpResult;
 namespace {
 
 // How a recording sums up a fetched replay: this word, the verdict's kind and its message.
-constexpr std::string_view kSummary = "talom-watch ";
+constexpr std::string_view SUMMARY = "talom-watch ";
 
-const char* const kUnreachable =
+const char* const UNREACHABLE =
     "The leaderboard can't be reached right now. Check your connection and try again.";
-const char* const kDamaged = "The replay arrived damaged and can't be played.";
+const char* const DAMAGED = "The replay arrived damaged and can't be played.";
 
 ReplayWatch::Verdict Says(ReplayWatch::Verdict::Kind kind, std::string message) {
     ReplayWatch::Verdict v;
@@ -41,7 +41,7 @@ void PlayButton() {
 } // namespace
 
 std::string ReplayWatch::Verdict::Summary() const {
-    return std::string(kSummary) + std::to_string(static_cast<int>(kind)) + "\n" + message;
+    return std::string(SUMMARY) + std::to_string(static_cast<int>(kind)) + "\n" + message;
 }
 
 ReplayWatch::Verdict ReplayWatch::Judge(const HttpRequest& reply) {
@@ -56,27 +56,27 @@ ReplayWatch::Verdict ReplayWatch::Judge(const HttpRequest& reply) {
     case HttpResult::DataProcessingError:
         return Says(K::BrokenOff, "The replay's download broke off. Try again.");
     default:
-        return Says(K::Unreachable, kUnreachable);
+        return Says(K::Unreachable, UNREACHABLE);
     }
     const std::string& bytes = reply.text;
-    if (bytes.starts_with(kSummary)) {
+    if (bytes.starts_with(SUMMARY)) {
         // A session played again: the reply as the recording summed it up.
         const std::size_t end = bytes.find('\n');
         int kind = -1;
-        const char* first = bytes.data() + kSummary.size();
+        const char* first = bytes.data() + SUMMARY.size();
         const char* last = bytes.data() + (end == std::string::npos ? bytes.size() : end);
         std::from_chars(first, last, kind);
         if (kind < 0 || kind > static_cast<int>(K::OtherVersion) || end == std::string::npos)
-            return Says(K::Damaged, kDamaged);
+            return Says(K::Damaged, DAMAGED);
         return Says(static_cast<K>(kind), bytes.substr(end + 1));
     }
-    if (bytes.size() > MOST_BYTES) return Says(K::Damaged, kDamaged);
+    if (bytes.size() > MOST_BYTES) return Says(K::Damaged, DAMAGED);
     std::string why;
     std::optional<ReplayFile> file = ReplayFile::Read(bytes, &why);
     if (file && file->segments.empty()) why = "it holds no session";
     if (!file || file->segments.empty()) {
         engine::Log::Warning("watch: the replay cannot be read: " + why);
-        return Says(K::Damaged, kDamaged);
+        return Says(K::Damaged, DAMAGED);
     }
     for (const ReplaySegment& segment : file->segments)
         if (segment.version != Replays::GameVersion())
@@ -109,7 +109,7 @@ void ReplayWatch::_Watch(const std::string& handle, const std::string& dailyDate
     if (title) title->text = who.empty() ? "WATCH THE RUN" : "WATCH " + who;
     PlayButton();
     if (handle.empty()) return ShowState(State::Failed, "This run has no replay to watch.");
-    if (!WebService::Instance) return ShowState(State::Failed, kUnreachable);
+    if (!WebService::Instance) return ShowState(State::Failed, UNREACHABLE);
     ShowState(State::Fetching, "Fetching the replay...");
     engine::Handle<ReplayWatch> self(this);
     WebService::Instance->GetReplay(
@@ -129,7 +129,7 @@ void ReplayWatch::OnReply(const HttpRequest& reply) {
         return;
     }
     if (v.kind == Verdict::Kind::Playable)
-        v.message = v.file ? "Replays play in the game's own window." : kDamaged;
+        v.message = v.file ? "Replays play in the game's own window." : DAMAGED;
     ShowState(State::Failed, v.message);
 }
 

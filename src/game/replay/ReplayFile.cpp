@@ -27,9 +27,9 @@ using engine::InputEvent;
 
 namespace {
 
-constexpr uint8_t kInputTag = 16;
+constexpr uint8_t INPUT_TAG = 16;
 // Quarter units below this are written as numbers (floats hold every whole number below 2^24).
-constexpr float kMostQuarters = 16777216.f;
+constexpr float MOST_QUARTERS = 16777216.f;
 
 class Writer {
   public:
@@ -64,7 +64,7 @@ class Writer {
     // gives) as a short number, anything else as its exact float bits.
     void Coordinate(float f) {
         const float quarters = f * 4;
-        if (std::fabs(quarters) < kMostQuarters && quarters == std::floor(quarters) && !std::signbit(f)) {
+        if (std::fabs(quarters) < MOST_QUARTERS && quarters == std::floor(quarters) && !std::signbit(f)) {
             const auto q = static_cast<int64_t>(quarters);
             if (static_cast<float>(q) / 4 == f) {
                 Var(static_cast<uint64_t>(q) << 1);
@@ -135,7 +135,7 @@ class Reader {
         const uint64_t v = Var();
         if (v == 1) return Float();
         if (v & 1) return Fail("a pointer position is damaged"), 0.f;
-        if ((v >> 1) >= static_cast<uint64_t>(kMostQuarters))
+        if ((v >> 1) >= static_cast<uint64_t>(MOST_QUARTERS))
             return Fail("a pointer position is out of range"), 0.f;
         return static_cast<float>(static_cast<int64_t>(v >> 1)) / 4;
     }
@@ -167,11 +167,11 @@ bool IsKey(InputEvent::Kind k) {
     return k == InputEvent::Kind::KeyDown || k == InputEvent::Kind::KeyUp;
 }
 
-constexpr long kMostSteps = 1L << 40;
+constexpr long MOST_STEPS = 1L << 40;
 // steps (u64), day and kills (u32), the number of events (u64): fixed, at the end, so a
 // recording can compress its events as they come and close the session at any moment.
-constexpr std::size_t kTailBytes = 24;
-constexpr int kMostInputKind = static_cast<int>(InputEvent::Kind::FocusGained);
+constexpr std::size_t TAIL_BYTES = 24;
+constexpr int MOST_INPUT_KIND = static_cast<int>(InputEvent::Kind::FocusGained);
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -220,7 +220,7 @@ void ReplayFile::EncodeEvent(const ReplayEvent& e, long& lastStep, std::string& 
     switch (e.kind) {
     case ReplayEvent::Kind::Input: {
         const InputEvent& in = e.input;
-        w.Byte(static_cast<uint8_t>(kInputTag + static_cast<int>(in.kind)));
+        w.Byte(static_cast<uint8_t>(INPUT_TAG + static_cast<int>(in.kind)));
         if (IsPointer(in.kind)) {
             w.Coordinate(in.position.x);
             w.Coordinate(in.position.y);
@@ -262,12 +262,12 @@ std::string ReplayFile::EncodeSegment(const ReplaySegment& s) {
 
 std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes, std::string* error) {
     ReplaySegment s;
-    if (bytes.size() < kTailBytes) {
+    if (bytes.size() < TAIL_BYTES) {
         SetError(error, "a session's record is damaged: it ends too soon");
         return std::nullopt;
     }
-    const std::string body = bytes.substr(0, bytes.size() - kTailBytes);
-    const std::string tailBytes = bytes.substr(bytes.size() - kTailBytes);
+    const std::string body = bytes.substr(0, bytes.size() - TAIL_BYTES);
+    const std::string tailBytes = bytes.substr(bytes.size() - TAIL_BYTES);
     Reader tail(tailBytes);
     const uint64_t steps = tail.U64();
     s.day = static_cast<int32_t>(tail.U32());
@@ -280,7 +280,7 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
     s.settings = r.Text();
     s.history = r.Text();
     s.flags = r.Text();
-    if (steps > static_cast<uint64_t>(kMostSteps)) r.Fail("a count is out of range");
+    if (steps > static_cast<uint64_t>(MOST_STEPS)) r.Fail("a count is out of range");
     s.steps = static_cast<long>(steps);
     // Each event takes two bytes at least: a count beyond that is a lie.
     if (events > r.Left() / 2) r.Fail("it claims more events than it holds");
@@ -288,13 +288,13 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
     long step = 0;
     for (long i = 0; r.ok && i < count; ++i) {
         ReplayEvent e;
-        step += r.Count(kMostSteps);
+        step += r.Count(MOST_STEPS);
         if (step > s.steps) r.Fail("an event comes after the session's last step");
         e.step = step;
         const uint8_t tag = r.Byte();
-        if (tag >= kInputTag && tag <= kInputTag + kMostInputKind) {
+        if (tag >= INPUT_TAG && tag <= INPUT_TAG + MOST_INPUT_KIND) {
             e.kind = ReplayEvent::Kind::Input;
-            e.input.kind = static_cast<InputEvent::Kind>(tag - kInputTag);
+            e.input.kind = static_cast<InputEvent::Kind>(tag - INPUT_TAG);
             if (IsPointer(e.input.kind)) {
                 e.input.position.x = r.Coordinate();
                 e.input.position.y = r.Coordinate();
@@ -309,7 +309,7 @@ std::optional<ReplaySegment> ReplayFile::DecodeSegment(const std::string& bytes,
             e.kind = ReplayEvent::Kind::Cancel;
         } else if (tag == 2) {
             e.kind = ReplayEvent::Kind::Reply;
-            e.sequence = r.Count(kMostSteps);
+            e.sequence = r.Count(MOST_STEPS);
             e.result = r.Byte();
             e.responseCode = static_cast<long>(r.Signed());
             e.text = r.Text();

@@ -33,7 +33,7 @@ namespace {
 // The notes of this version were put away as the game was built (they were seen at an
 // earlier launch): the file that says so lives beside the save, outside what a session
 // records, so the session's switches carry it.
-const char* const kNotesSeen = "--notes-seen";
+const char* const NOTES_SEEN = "--notes-seen";
 
 bool NotesPutAway(engine::Engine& engine) {
     std::function<engine::GameObject*(engine::GameObject*)> find = [&](engine::GameObject* o) {
@@ -69,7 +69,7 @@ void ReplayApp::BuildGame(engine::Engine&, const ReplaySegment& segment) {
         if (w == "--leaderboard-open") o.leaderboardOnStart = 1;
         if (w == "--leaderboard-open-verified") o.leaderboardOnStart = 2;
         // The session began with this version's notes seen: so does the game built for it.
-        if (w == kNotesSeen)
+        if (w == NOTES_SEEN)
             engine::Files::WriteAllTextAtomic(ReleaseNotes::SeenFilePath(), SceneBuilderCampaign::VERSION);
     }
     SceneBuilder::Build(SceneBuilder::GameOptions());
@@ -77,7 +77,7 @@ void ReplayApp::BuildGame(engine::Engine&, const ReplaySegment& segment) {
 
 std::unique_ptr<ReplayRecorder> ReplayApp::Record(engine::Engine& engine) {
     std::string flags = Flags();
-    if (NotesPutAway(engine)) flags += (flags.empty() ? "" : " ") + std::string(kNotesSeen);
+    if (NotesPutAway(engine)) flags += (flags.empty() ? "" : " ") + std::string(NOTES_SEEN);
     return std::make_unique<ReplayRecorder>(engine, Replays::BeginSessionFile(), engine::Random::Seed(),
                                             flags);
 }
@@ -93,8 +93,8 @@ void ReplayControls::Read() {
         // Closed on the release, so the key's release does not reach the game coming back.
         if (e.kind == InputEvent::Kind::KeyUp && (e.key == Key::Escape || e.key == KeyFromChar('q')))
             close = true;
-        if (e.kind == InputEvent::Kind::PointerUp && e.position.x >= ReplayOverlay::kBackLeft &&
-            e.position.y <= ReplayOverlay::kBackTop)
+        if (e.kind == InputEvent::Kind::PointerUp && e.position.x >= ReplayOverlay::BACK_LEFT &&
+            e.position.y <= ReplayOverlay::BACK_TOP)
             close = true;
         if (e.kind != InputEvent::Kind::KeyDown) continue;
         if (e.key == Key::Space)
@@ -128,15 +128,15 @@ ReplayOverlay ReplayApp::BuildOverlay(engine::Engine& engine) {
     overlay.caption = UiKit::Label(screen, "ReplayCaption", {540, 54}, {1040, 56}, "", 36, FontFace::BodyBold,
                                    Theme::BODY, TextAlign::MiddleLeft);
     overlay.caption->raycastTarget = false;
-    overlay.caption->transform().sizeDelta = {ReplayOverlay::kBackLeft - 40, 56};
-    overlay.caption->transform().localPosition = Vec3(Vec2{20 + (ReplayOverlay::kBackLeft - 40) / 2, 54});
+    overlay.caption->transform().sizeDelta = {ReplayOverlay::BACK_LEFT - 40, 56};
+    overlay.caption->transform().localPosition = Vec3(Vec2{20 + (ReplayOverlay::BACK_LEFT - 40) / 2, 54});
     overlay.caption->bestFit = true;
     overlay.caption->minFontSize = 26;
     overlay.caption->wordWrap = false;
     // The strip is not a raycast target (the game under it is only shown): the viewer reads
     // a tap on this corner itself.
-    const float backWidth = 1080 - ReplayOverlay::kBackLeft - 16;
-    Image* back = UiKit::Picture(screen, "ReplayBack", {ReplayOverlay::kBackLeft + 8 + backWidth / 2, 54},
+    const float backWidth = 1080 - ReplayOverlay::BACK_LEFT - 16;
+    Image* back = UiKit::Picture(screen, "ReplayBack", {ReplayOverlay::BACK_LEFT + 8 + backWidth / 2, 54},
                                  {backWidth, 56}, "", Theme::SLAB);
     back->cornerRadius = 16;
     UiKit::Label(back->gameObject(), "ReplayBackLabel", {0, 3}, {backWidth, 56}, "BACK", 44,

@@ -27,7 +27,7 @@ struct ReplayOverlay {
     // Shows `progress` (0 to 1) of the whole replay and the caption.
     void Show(float progress, const std::string& text);
     // "BACK" at the strip's right end: a tap there closes the replay (a finger's Escape).
-    static constexpr float kBackLeft = 880, kBackTop = 92;
+    static constexpr float BACK_LEFT = 880, BACK_TOP = 92;
 };
 
 // What the viewer of a replay asked for, with the keys (Space pauses; 1, 4 and 6 play at 1x,

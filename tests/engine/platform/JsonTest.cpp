@@ -83,10 +83,10 @@ TEST(Json, DeepNestingIsRefusedByBothReaders) {
         return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
     };
     std::string error;
-    EXPECT_TRUE(JsonReader::Parse(nested(JsonReader::kMaxDepth, '[', ']'), &error)) << error;
-    EXPECT_TRUE(JsonReader::ParseLenient(nested(JsonReader::kMaxDepth, '[', ']'), &error)) << error;
+    EXPECT_TRUE(JsonReader::Parse(nested(JsonReader::MAX_DEPTH, '[', ']'), &error)) << error;
+    EXPECT_TRUE(JsonReader::ParseLenient(nested(JsonReader::MAX_DEPTH, '[', ']'), &error)) << error;
 
-    for (const auto& text : {nested(JsonReader::kMaxDepth + 1, '[', ']'), std::string(1000000, '['),
+    for (const auto& text : {nested(JsonReader::MAX_DEPTH + 1, '[', ']'), std::string(1000000, '['),
                              std::string(500000, '{') + "'a':" + std::string(500000, '}')}) {
         error.clear();
         EXPECT_FALSE(JsonReader::Parse(text, &error));

@@ -90,7 +90,7 @@ TEST(FrameDamage, MergesManyRegionsAndDrawsWholeWhenMostChanges) {
     for (auto& x : grid)
         x.state = 2;
     std::vector<PixelBox> regions = Compare(d, grid);
-    EXPECT_LE(regions.size(), FrameDamage::kMaxRegions);
+    EXPECT_LE(regions.size(), FrameDamage::MAX_REGIONS);
     for (auto& x : grid)
         EXPECT_TRUE(Covers(regions, x.box));
 

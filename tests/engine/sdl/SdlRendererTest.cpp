@@ -21,31 +21,31 @@ using namespace talom::engine;
 
 using SdlRenderer = RenderFixture;
 
-const Colour kWhite = Colour::White();
-const Rgb kWhitePx{255, 255, 255};
+const Colour WHITE = Colour::White();
+const Rgb WHITE_PX{255, 255, 255};
 
 TEST_F(SdlRenderer, RotationTurnsTheRectangleAroundItsPivot) {
-    Image* bar = Rect("Bar", {540, 960}, {400, 100}, kWhite);
+    Image* bar = Rect("Bar", {540, 960}, {400, 100}, WHITE);
     bar->transform().localRotation = 90;
     Frames();
-    EXPECT_LE(At(540, 960 + 150).Distance(kWhitePx), 2) << "the long side now runs up";
+    EXPECT_LE(At(540, 960 + 150).Distance(WHITE_PX), 2) << "the long side now runs up";
     EXPECT_LE(At(540 + 150, 960).Distance(background), 2) << "and no longer across";
 }
 
 TEST_F(SdlRenderer, ScaleAndPivotPlaceTheRectangle) {
-    Image* a = Rect("Scaled", {300, 960}, {100, 100}, kWhite);
+    Image* a = Rect("Scaled", {300, 960}, {100, 100}, WHITE);
     a->transform().localScale = {2, 2, 1};
-    Image* b = Rect("Pivoted", {800, 960}, {100, 100}, kWhite);
+    Image* b = Rect("Pivoted", {800, 960}, {100, 100}, WHITE);
     b->transform().pivot = {0, 0};
     Frames();
-    EXPECT_LE(At(300 + 90, 960).Distance(kWhitePx), 2);
+    EXPECT_LE(At(300 + 90, 960).Distance(WHITE_PX), 2);
     EXPECT_LE(At(300 + 110, 960).Distance(background), 2);
-    EXPECT_LE(At(800 + 50, 960 + 50).Distance(kWhitePx), 2) << "a bottom-left pivot grows up and right";
+    EXPECT_LE(At(800 + 50, 960 + 50).Distance(WHITE_PX), 2) << "a bottom-left pivot grows up and right";
     EXPECT_LE(At(800 - 10, 960 - 10).Distance(background), 2);
 }
 
 TEST_F(SdlRenderer, ChildrenFollowTheirParentsTransform) {
-    Image* parent = Rect("Parent", {540, 960}, {10, 10}, kWhite);
+    Image* parent = Rect("Parent", {540, 960}, {10, 10}, WHITE);
     parent->transform().localRotation = 90;
     Rect("Child", {200, 0}, {40, 40}, Colour(1, 0, 0), parent->gameObject());
     Frames();
@@ -53,24 +53,24 @@ TEST_F(SdlRenderer, ChildrenFollowTheirParentsTransform) {
 }
 
 TEST_F(SdlRenderer, AButtonShowsItsPressedAndDisabledLook) {
-    Image* pressed = Rect("Pressed", {300, 960}, {200, 200}, kWhite);
+    Image* pressed = Rect("Pressed", {300, 960}, {200, 200}, WHITE);
     pressed->gameObject()->AddComponent<Button>();
-    Image* disabled = Rect("Disabled", {780, 960}, {200, 200}, kWhite);
+    Image* disabled = Rect("Disabled", {780, 960}, {200, 200}, WHITE);
     disabled->gameObject()->AddComponent<Button>()->SetInteractable(false);
     Input::QueuePointerDown({300, 960}); // held down over the first button
     Frames();
     Rgb held = At(300, 960);
     EXPECT_LT(held.r, 240) << "a held button is drawn darker";
     EXPECT_GT(held.r, 150);
-    EXPECT_GT(At(780, 960).Distance(kWhitePx), 20) << "a disabled button is drawn in its disabled tint";
+    EXPECT_GT(At(780, 960).Distance(WHITE_PX), 20) << "a disabled button is drawn in its disabled tint";
 }
 
 TEST_F(SdlRenderer, PreserveAspectFitsTheSpriteInsideItsBox) {
     // The demo card is 250 x 350: in a 400 x 100 box it is drawn about 71 wide.
-    Image* fit = Rect("Fit", {540, 1400}, {400, 100}, kWhite);
+    Image* fit = Rect("Fit", {540, 1400}, {400, 100}, WHITE);
     fit->sprite = "demo/card";
     fit->preserveAspect = true;
-    Image* stretch = Rect("Stretch", {540, 600}, {400, 100}, kWhite);
+    Image* stretch = Rect("Stretch", {540, 600}, {400, 100}, WHITE);
     stretch->sprite = "demo/card";
     Frames();
     EXPECT_LE(At(540 + 120, 1400).Distance(background), 2);
@@ -90,7 +90,7 @@ TEST_F(SdlRenderer, PngSpritesAreDrawnWithTheirOwnPixels) {
     ASSERT_EQ(IMG_SavePNG(s, (dir + "/art/test/halves.png").c_str()), 0);
     SDL_FreeSurface(s);
     Assets::AddRoot(dir);
-    Image* img = Rect("Halves", {540, 960}, {400, 200}, kWhite);
+    Image* img = Rect("Halves", {540, 960}, {400, 200}, WHITE);
     img->sprite = "test/halves";
     Frames();
     EXPECT_LE(At(540 - 150, 960).Distance({0, 255, 0}), 2);
@@ -144,7 +144,7 @@ TEST_F(SdlRenderer, AMissingSpriteIsAMagentaPlaceholderReportedOnce) {
         if (message.find("no/such/sprite") != std::string::npos) warnings.push_back(level);
     };
     Log::toStderr = false;
-    Image* img = Rect("Missing", {540, 960}, {200, 200}, kWhite);
+    Image* img = Rect("Missing", {540, 960}, {200, 200}, WHITE);
     img->sprite = "no/such/sprite";
     Frames(3);
     Log::sink = nullptr;
@@ -166,7 +166,7 @@ TEST_F(SdlRenderer, DamagedSpriteFilesArePlaceholdersNotCrashes) {
     // sanitizer runs would report.)
     const char* names[] = {"bad/garbage", "bad/truncated"};
     for (int i = 0; i < 2; ++i) {
-        Image* img = Rect(names[i], {200.f + 340 * i, 960}, {200, 200}, kWhite);
+        Image* img = Rect(names[i], {200.f + 340 * i, 960}, {200, 200}, WHITE);
         img->sprite = names[i];
     }
     Frames(2);
@@ -190,7 +190,7 @@ TEST_F(SdlRenderer, AnOverridingCanvasDrawsAboveLaterSiblings) {
 }
 
 TEST_F(SdlRenderer, OutlinesSurroundImagesAndText) {
-    Image* box = Rect("Box", {300, 960}, {100, 100}, kWhite);
+    Image* box = Rect("Box", {300, 960}, {100, 100}, WHITE);
     auto* outline = box->gameObject()->AddComponent<Outline>();
     outline->effectColor = Colour(1, 0, 0, 1);
     outline->effectDistance = {6, -6};
@@ -201,38 +201,38 @@ TEST_F(SdlRenderer, OutlinesSurroundImagesAndText) {
     text->text = "OUTLINED";
     text->fontSize = 120;
     text->font = FontFace::Display;
-    text->color = kWhite;
+    text->color = WHITE;
     auto* textOutline = label->AddComponent<Outline>();
     textOutline->effectColor = Colour(0, 1, 0, 1);
     textOutline->effectDistance = {4, -4};
     Frames();
     EXPECT_LE(At(300 + 53, 960).Distance({255, 0, 0}), 2);
-    EXPECT_LE(At(300, 960).Distance(kWhitePx), 2);
+    EXPECT_LE(At(300, 960).Distance(WHITE_PX), 2);
     EXPECT_GT(CountNear(580, 860, 980, 1060, {0, 255, 0}, 30), 200);
-    EXPECT_GT(CountNear(580, 860, 980, 1060, kWhitePx, 30), 500);
+    EXPECT_GT(CountNear(580, 860, 980, 1060, WHITE_PX, 30), 500);
 }
 
 TEST_F(SdlRenderer, CanvasGroupAlphaAndRoundedCornersBlend) {
-    Image* faded = Rect("Faded", {300, 960}, {200, 200}, kWhite);
+    Image* faded = Rect("Faded", {300, 960}, {200, 200}, WHITE);
     faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    Image* round = Rect("Round", {780, 960}, {200, 200}, kWhite);
+    Image* round = Rect("Round", {780, 960}, {200, 200}, WHITE);
     round->cornerRadius = 40;
     Frames();
     Rgb half = At(300, 960);
     EXPECT_NEAR(half.r, (255 + background.r) / 2, 3);
     EXPECT_LE(At(780 - 99, 960 + 99).Distance(background), 2) << "the corner is cut";
-    EXPECT_LE(At(780 - 99, 960).Distance(kWhitePx), 2) << "the edge is not";
+    EXPECT_LE(At(780 - 99, 960).Distance(WHITE_PX), 2) << "the edge is not";
 }
 
 TEST_F(SdlRenderer, ATurnedRoundedRectKeepsItsRoundCorners) {
-    Image* round = Rect("Round", {540, 960}, {400, 200}, kWhite);
+    Image* round = Rect("Round", {540, 960}, {400, 200}, WHITE);
     round->cornerRadius = 60;
     round->transform().localRotation = 90; // now 200 wide and 400 tall
     Frames();
-    EXPECT_LE(At(540, 960).Distance(kWhitePx), 2);
-    EXPECT_LE(At(540, 960 + 190).Distance(kWhitePx), 2) << "the long side runs up";
+    EXPECT_LE(At(540, 960).Distance(WHITE_PX), 2);
+    EXPECT_LE(At(540, 960 + 190).Distance(WHITE_PX), 2) << "the long side runs up";
     EXPECT_LE(At(540 - 98, 960 + 198).Distance(background), 2) << "the corner is cut";
-    EXPECT_LE(At(540 - 98, 960).Distance(kWhitePx), 2) << "the side is not";
+    EXPECT_LE(At(540 - 98, 960).Distance(WHITE_PX), 2) << "the side is not";
 }
 
 TEST_F(SdlRenderer, TextAlignmentPlacesTheBlockInItsRectangle) {
@@ -314,9 +314,9 @@ TEST_F(SdlRenderer, ColouredRunsSitWhereThePlainTextWouldAtAnySize) {
 }
 
 TEST_F(SdlRenderer, TheFisheyeBendsOnlyTheMiddleOfTheFace) {
-    Image* plain = Rect("Plain", {300, 960}, {250, 350}, kWhite);
+    Image* plain = Rect("Plain", {300, 960}, {250, 350}, WHITE);
     plain->sprite = "demo/card";
-    Image* bent = Rect("Bent", {780, 960}, {250, 350}, kWhite);
+    Image* bent = Rect("Bent", {780, 960}, {250, 350}, WHITE);
     bent->sprite = "demo/card";
     bent->material().EnableKeyword("FISHEYE_ON");
     bent->material().SetFloat("_FishEyeUvAmount", 0.3f);
@@ -443,7 +443,7 @@ TEST_F(SdlRenderer, ALinePartlyWrittenDrawsItsFirstCharactersWhereTheWholeLineHa
 }
 
 TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {
-    Image* star = Rect("Star", {540, 960}, {100, 100}, kWhite);
+    Image* star = Rect("Star", {540, 960}, {100, 100}, WHITE);
     star->sprite = "demo/star";
     Frames();
     SpriteCache& cache = platform->renderer().sprites();
@@ -456,7 +456,7 @@ TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {
     EXPECT_EQ(cache.TextureCount(), 1) << "while it grows, the size already made is stretched";
     Frames(20);
     EXPECT_EQ(cache.TextureCount(), 2) << "held still, it is made at its new size";
-    EXPECT_LE(At(540, 960 + 95).Distance(kWhitePx), 40) << "and drawn at that size: the top point reaches up";
+    EXPECT_LE(At(540, 960 + 95).Distance(WHITE_PX), 40) << "and drawn at that size: the top point reaches up";
 }
 
 TEST(CanvasView, LetterboxKeepsTheCanvasWholeAndCentred) {

@@ -15,11 +15,11 @@ using talom::engine::SoftwareDrawCache;
 
 namespace {
 
-constexpr int kW = 400, kH = 400;
+constexpr int SIDE_W = 400, SIDE_H = 400;
 
-// A canvas of kW x kH pixels.
+// A canvas of SIDE_W x SIDE_H pixels.
 struct Canvas : talom::test::SoftwareCanvas {
-    Canvas() : SoftwareCanvas(kW, kH) {}
+    Canvas() : SoftwareCanvas(SIDE_W, SIDE_H) {}
 };
 
 // A texture with a different colour in every texel and soft alpha towards one side.
@@ -49,7 +49,7 @@ std::vector<SDL_Vertex> Turned(float cx, float cy, float w, float h, float degre
     };
     return {at(-w / 2, -h / 2, 0, 0), at(w / 2, -h / 2, 1, 0), at(-w / 2, h / 2, 0, 1), at(w / 2, h / 2, 1, 1)};
 }
-const std::vector<int> kQuad = {0, 1, 2, 1, 3, 2};
+const std::vector<int> QUAD = {0, 1, 2, 1, 3, 2};
 
 using talom::test::MaxDifference;
 
@@ -109,14 +109,14 @@ TEST_F(SoftwareDrawCacheTest, AHeldStillDrawIsServedReadyMadeWithTheSamePixels) 
         long hits = cache.Hits();
         // The first sight of a draw is drawn directly by the caller; it is made on the second.
         EXPECT_FALSE(CachedFrame([&](SDL_Renderer* r) {
-            if (cache.Geometry(cachedTex, first, kQuad)) return true;
-            SDL_RenderGeometry(r, cachedTex, first.data(), 4, kQuad.data(), 6);
+            if (cache.Geometry(cachedTex, first, QUAD)) return true;
+            SDL_RenderGeometry(r, cachedTex, first.data(), 4, QUAD.data(), 6);
             return false;
         }));
         for (int frame = 0; frame < 3; ++frame)
-            EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(cachedTex, later, kQuad); }));
+            EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(cachedTex, later, QUAD); }));
         EXPECT_EQ(cache.Hits(), hits + 2);
-        DirectFrame([&](SDL_Renderer* r) { SDL_RenderGeometry(r, directTex, later.data(), 4, kQuad.data(), 6); });
+        DirectFrame([&](SDL_Renderer* r) { SDL_RenderGeometry(r, directTex, later.data(), 4, QUAD.data(), 6); });
         EXPECT_LE(MaxDifference(direct, cached), 2) << "only blending's rounding may differ";
         if (directTex) SDL_DestroyTexture(directTex);
         if (cachedTex) SDL_DestroyTexture(cachedTex);
@@ -161,7 +161,7 @@ TEST_F(SoftwareDrawCacheTest, AChangedDrawOrANewTextureIsNeverServedStale) {
     SDL_Color white{255, 255, 255, 255};
     auto quad = Turned(200, 200, 180, 240, 12, white);
     auto serve = [&](SDL_Texture* t, const std::vector<SDL_Vertex>& v) {
-        return CachedFrame([&](SDL_Renderer*) { return cache.Geometry(t, v, kQuad); });
+        return CachedFrame([&](SDL_Renderer*) { return cache.Geometry(t, v, QUAD); });
     };
     serve(green, quad);
     ASSERT_TRUE(serve(green, quad));
@@ -199,13 +199,13 @@ TEST_F(SoftwareDrawCacheTest, HoldsNoMoreThanItsBudgetLettingTheLeastRecentGo) {
     // Three pictures of about 130 x 130 pixels, each held still for two frames.
     for (float degrees : {10.f, 20.f, 30.f}) {
         for (int frame = 0; frame < 2; ++frame)
-            CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(degrees), kQuad); });
+            CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(degrees), QUAD); });
         EXPECT_LE(cache.PixelCount(), 2L * 130 * 130);
     }
     EXPECT_EQ(cache.EntryCount(), 2);
-    EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(30), kQuad); }));
-    EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(20), kQuad); }));
-    EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(10), kQuad); }))
+    EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(30), QUAD); }));
+    EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(20), QUAD); }));
+    EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(10), QUAD); }))
         << "the least recently drawn went first";
     // Not drawn for long, a picture is let go.
     for (int frame = 0; frame < 200; ++frame) cache.EndFrame();

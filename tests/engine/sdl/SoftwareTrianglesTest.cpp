@@ -17,10 +17,10 @@ using namespace talom::engine;
 
 namespace {
 
-constexpr int kW = 420, kH = 460;
+constexpr int SIDE_W = 420, SIDE_H = 460;
 
 struct Canvas : talom::test::SoftwareCanvas {
-    Canvas() : SoftwareCanvas(kW, kH) {}
+    Canvas() : SoftwareCanvas(SIDE_W, SIDE_H) {}
     void Clear() { SoftwareCanvas::Clear(128); }
 };
 

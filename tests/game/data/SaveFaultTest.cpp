@@ -20,7 +20,7 @@ namespace {
 using engine::Files;
 
 // The steps of an atomic write, in the order they run.
-const std::vector<std::string> kSteps = {"open", "write", "fsync", "rename", "dirsync"};
+const std::vector<std::string> STEPS = {"open", "write", "fsync", "rename", "dirsync"};
 
 class SaveFaultTest : public DataFixture {
   protected:
@@ -74,7 +74,7 @@ TEST_F(SaveFaultTest, EachStepFailingInTurnKeepsTheLastCompleteRecord) {
     int last = 0;
     int record = 1;
     for (int round = 0; round < 3; ++round) {
-        for (const std::string& step : kSteps) {
+        for (const std::string& step : STEPS) {
             SCOPED_TRACE(step);
             Files::faultHook = [&step](const char* s) { return step == s; };
             const int errorsBefore = ErrorsLogged();
@@ -100,7 +100,7 @@ TEST_F(SaveFaultTest, EachStepFailingInTurnKeepsTheLastCompleteRecord) {
 // not only at the first save.
 TEST_F(SaveFaultTest, AFailureAtAnyPointOfARunOfSavesIsReportedAndHarmless) {
     const int savesPerRun = 3;
-    const int stepsPerRun = savesPerRun * static_cast<int>(kSteps.size());
+    const int stepsPerRun = savesPerRun * static_cast<int>(STEPS.size());
     for (int failAt = 0; failAt < stepsPerRun; ++failAt) {
         SCOPED_TRACE(failAt);
         Files::faultHook = nullptr;
@@ -154,7 +154,7 @@ TEST_F(SaveFaultTest, AFullDiskIsReportedAndTheOldRecordSurvives) {
 // The process dies inside each step of a save (the fault seam kills it there): the file is
 // the old record before the rename and the new one after it, never a part of either.
 TEST_F(SaveFaultTest, KilledInsideEachStepLeavesOneWholeRecord) {
-    for (const std::string& step : kSteps) {
+    for (const std::string& step : STEPS) {
         SCOPED_TRACE(step);
         ASSERT_TRUE(Persistence::Save(Numbered(20)));
         const pid_t child = fork();

@@ -325,7 +325,7 @@ TEST_F(SaveTest, ASaveThatIsNoRegularFileIsSetAsideAtOnce) {
         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
         [](const std::string& p) { std::filesystem::create_directory(p); },
         [](const std::string& p) {
-            std::ofstream(p) << "{\"name\":\"" << std::string(engine::Files::kMaxReadBytes, 'x') << "\"}";
+            std::ofstream(p) << "{\"name\":\"" << std::string(engine::Files::MAX_READ_BYTES, 'x') << "\"}";
         },
     };
     for (const auto& make : makers) {

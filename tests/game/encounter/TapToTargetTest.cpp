@@ -62,7 +62,7 @@ struct HitCase {
     } expected;
 };
 
-const HitCase kHits[] = {
+const HitCase HITS[] = {
     {"AWoundingHitCostsAvAndEveryZombieStrikes", 5, 3, 2, 4, 10, {3, 15, 9, 0, 1, 3}},
     {"TheLastUseWearsTheWeaponOut", 5, 3, 2, 1, 10, {3, 15, 9, 0, 0, -1}},
     {"AKillEmptiesTheSlotAndTheDeadDoNotStrike", 2, 5, 0, 4, 10, {-1, 20, 9, 1, 1, 3}},
@@ -138,7 +138,7 @@ TEST_P(TapToTargetHitTest, ATapOnTheLiftedWeaponThenOnTheZombieDoesExactlyWhatTh
     EXPECT_EQ(tapped, dragged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, TapToTargetHitTest, ::testing::ValuesIn(kHits),
+INSTANTIATE_TEST_SUITE_P(Hits, TapToTargetHitTest, ::testing::ValuesIn(HITS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TapToTargetTest, ALiftedWeaponLightsTheFaceUpZombiesOnlyAndWaitsAboveItsPlace) {
