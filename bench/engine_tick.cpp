@@ -20,17 +20,19 @@ namespace {
 
 // A small behaviour with an Update, as most game components have.
 class Bob : public Component {
-public:
+  public:
     float phase = 0;
     void Update() override { phase += Time::deltaTime; }
 };
 
 // A behaviour with routines that wait, as the board and panels keep.
 class Waiter : public Component {
-public:
+  public:
     bool ready = false;
     Routine WaitLong() { co_await WaitSeconds{1e6f}; }
-    Routine WaitFlag() { co_await WaitUntil{[this] { return ready; }}; }
+    Routine WaitFlag() {
+        co_await WaitUntil{[this] { return ready; }};
+    }
 };
 
 constexpr int GROUPS = 40;
@@ -49,7 +51,8 @@ void BuildScene() {
         if (g % 8 == 0) group->AddComponent<CanvasGroup>();
         for (int i = 0; i < PER_GROUP; ++i, ++made) {
             GameObject* o = GameObject::Create("Item" + std::to_string(i), group);
-            o->transform().localPosition = {static_cast<float>((i % 7) * 120 - 360), static_cast<float>((i / 7) * 150 - 450)};
+            o->transform().localPosition = {static_cast<float>((i % 7) * 120 - 360),
+                                            static_cast<float>((i / 7) * 150 - 450)};
             o->transform().sizeDelta = {110, 140};
             o->AddComponent<Bob>();
             if (i % 2 == 0) o->AddComponent<Image>()->sprite = "cards/back";
@@ -60,8 +63,10 @@ void BuildScene() {
             if (i % 7 == 0) o->AddComponent<Button>();
             if (made < 100) {
                 auto* w = o->AddComponent<Waiter>();
-                if (made % 2) w->StartCoroutine(w->WaitLong());
-                else w->StartCoroutine(w->WaitFlag());
+                if (made % 2)
+                    w->StartCoroutine(w->WaitLong());
+                else
+                    w->StartCoroutine(w->WaitFlag());
             }
             if (made < 300) {
                 Handle<GameObject> h(o);
@@ -79,7 +84,8 @@ void BM_EngineTick(benchmark::State& state) {
     BuildScene();
     Input::QueuePointerMove({540, 960}); // the mouse rests over the board
     engine.Tick(1.f / 60);
-    for (auto _ : state) engine.Tick(1.f / 60);
+    for (auto _ : state)
+        engine.Tick(1.f / 60);
     state.counters["tweens"] = static_cast<double>(engine.tweens.Count());
     state.counters["routines"] = static_cast<double>(engine.routines.Count());
 }

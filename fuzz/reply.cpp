@@ -12,8 +12,8 @@ using namespace talom::game;
 namespace {
 
 const char* const FIELDS[] = {"id",       "rank",       "user_id", "user_name",      "device_model",
-                               "map_name", "level_name", "days",    "zombies_killed", "last_modified",
-                               "_error_"};
+                              "map_name", "level_name", "days",    "zombies_killed", "last_modified",
+                              "_error_"};
 
 // Reads a record the way a row and the detail card do.
 void ReadRecord(const talom::engine::Json& record) {

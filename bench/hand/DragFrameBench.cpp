@@ -2,7 +2,6 @@
 // by the pointer, which sweeps across the board so the slots under it light up and go dark.
 // Update (one engine tick, input and targeting included) and update plus draw (the software
 // renderer, offscreen at 1080 x 1920) are measured apart.
-#include "game/scene/SceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
@@ -15,6 +14,7 @@
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/GameManager.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
 // One frame of a full board: nine cards (breathing zombie faces among them), a running
 // shake and three floating texts, with the game's real scene. Update (one engine tick) and
 // draw (the software renderer, offscreen at 1080 x 1920) are measured apart and together.
-#include "game/scene/SceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -12,6 +11,7 @@
 #include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/GameManager.h"
 
 #include <benchmark/benchmark.h>

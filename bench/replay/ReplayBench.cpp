@@ -2,7 +2,6 @@
 // moving every step (the most a player sends), stepped without a recording, with the
 // recorder (events noted, the file rewritten every half minute of play), and played back
 // from that recording.
-#include "game/scene/SceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Log.h"
@@ -10,6 +9,7 @@
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/Replays.h"
+#include "game/scene/SceneBuilder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -47,6 +47,7 @@ static void BM_DrawFrame_60Images40Labels(benchmark::State& state) {
     BuildBusyScene();
     engine.Tick(1.f / 60);
     platform->DrawFrame(engine.root()); // the first frame fills the texture caches
-    for (auto _ : state) platform->DrawFrame(engine.root());
+    for (auto _ : state)
+        platform->DrawFrame(engine.root());
 }
 BENCHMARK(BM_DrawFrame_60Images40Labels)->Unit(benchmark::kMillisecond)->Repetitions(5);

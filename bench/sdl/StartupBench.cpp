@@ -27,21 +27,24 @@ void Startup(benchmark::State& state, const std::string& env, const std::string&
         state.SkipWithError("talom could not start here");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(Run(env, args + " " + data));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Run(env, args + " " + data));
 }
 } // namespace
 
 // A window on the display of the session (X11 when $DISPLAY is set, else SDL's offscreen
 // video driver), hardware renderer when one exists.
 static void BM_StartupToFirstFrame_Window(benchmark::State& state) {
-    std::string env = std::getenv("DISPLAY") ? "SDL_AUDIODRIVER=dummy" : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
+    std::string env =
+        std::getenv("DISPLAY") ? "SDL_AUDIODRIVER=dummy" : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
     Startup(state, env, "--scene engine-demo --exit-after-frames 1");
 }
 BENCHMARK(BM_StartupToFirstFrame_Window)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 // SDL's dummy video driver: the software renderer, no display at all.
 static void BM_StartupToFirstFrame_Software(benchmark::State& state) {
-    Startup(state, "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy", "--scene engine-demo --exit-after-frames 1");
+    Startup(state, "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy",
+            "--scene engine-demo --exit-after-frames 1");
 }
 BENCHMARK(BM_StartupToFirstFrame_Software)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

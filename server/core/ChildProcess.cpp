@@ -127,8 +127,7 @@ ChildRun ChildProcess::Run(const std::vector<std::string>& args, const std::stri
         int count = 0;
         fds[count++] = {readEnd, POLLIN, 0};
         if (writeEnd >= 0) fds[count++] = {writeEnd, POLLOUT, 0};
-        int ready =
-            ::poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::min<long long>(left, 100)));
+        int ready = ::poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::min<long long>(left, 100)));
         if (ready < 0 && errno != EINTR) {
             run.error = std::string("poll: ") + std::strerror(errno);
             kill = true;

@@ -1,6 +1,5 @@
 // The `art` scene: a contact sheet of every card face and every interface picture the
 // build made, read from the asset manifest, so the whole look can be checked at a glance.
-#include "game/scene/SceneRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
+#include "game/scene/SceneRegistry.h"
 
 #include <string>
 #include <vector>
@@ -87,7 +87,8 @@ void BuildArtSheet(Engine& engine) {
     Grid(root, others, y - 84, 12, {82, 82}, 5, true);
 }
 
-game::SceneRegistrar registrar("art", "a contact sheet of every card face and interface picture", &BuildArtSheet);
+game::SceneRegistrar registrar("art", "a contact sheet of every card face and interface picture",
+                               &BuildArtSheet);
 
 } // namespace
 } // namespace talom::app

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Theme.h"
 #include "game/data/Database.h"
 #include "game/data/SOHeal.h"
 #include "game/data/SOLevel.h"
@@ -25,7 +26,6 @@
 #include "game/encounter/TargetCardUse.h"
 #include "game/encounter/TargetSlot.h"
 #include "game/screens/Pin.h"
-#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 namespace talom::app {
 
 class CommandLine {
-public:
+  public:
     enum class Action { Run, Help, Version, ListScenes, Error };
     struct Result {
         Action action = Action::Run;

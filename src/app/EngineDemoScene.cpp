@@ -1,6 +1,5 @@
 #include "app/EngineDemoScene.h"
 
-#include "game/scene/SceneRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -13,8 +12,9 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiKit.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
+#include "game/scene/SceneRegistry.h"
 
 #include <cstdio>
 #include <string>
@@ -28,11 +28,14 @@ namespace {
 constexpr Colour PANEL = Theme::PANEL.WithAlpha(Theme::PANEL_ALPHA);
 
 void Header(GameObject* root) {
-    Text* title = UiKit::PlainLabel(root, "Title", {540, 1800}, {1000, 140}, "ENGINE DEMO", 140, FontFace::Display);
+    Text* title =
+        UiKit::PlainLabel(root, "Title", {540, 1800}, {1000, 140}, "ENGINE DEMO", 140, FontFace::Display);
     auto* outline = title->gameObject()->AddComponent<Outline>();
     outline->effectColor = Theme::BLACK.WithAlpha(0.8f);
     outline->effectDistance = {4, -4};
-    UiKit::PlainLabel(root, "Subtitle", {540, 1690}, {1000, 60}, "Every widget of the <color=#19A8DB>engine</color>, drawn by <color=#F2C94C>SDL2</color>", 40);
+    UiKit::PlainLabel(
+        root, "Subtitle", {540, 1690}, {1000, 60},
+        "Every widget of the <color=#19A8DB>engine</color>, drawn by <color=#F2C94C>SDL2</color>", 40);
 }
 
 void Images(GameObject* root) {
@@ -51,9 +54,10 @@ void Images(GameObject* root) {
     wide->preserveAspect = true;
 }
 
-void Bar(GameObject* root, const std::string& name, float y, Colour colour, float fill, Image::FillOrigin origin,
-         const std::string& label) {
-    UiKit::PlainLabel(root, name + "Label", {110, y}, {120, 60}, name, 56, FontFace::Display, colour, TextAlign::MiddleLeft);
+void Bar(GameObject* root, const std::string& name, float y, Colour colour, float fill,
+         Image::FillOrigin origin, const std::string& label) {
+    UiKit::PlainLabel(root, name + "Label", {110, y}, {120, 60}, name, 56, FontFace::Display, colour,
+                      TextAlign::MiddleLeft);
     Image* back = UiKit::Rect(root, name + "Back", {600, y}, {800, 56}, Theme::FIELD);
     Image* f = UiKit::Rect(back->gameObject(), name + "Fill", {0, 0}, {800, 56}, colour);
     f->fillAmount = fill;
@@ -63,10 +67,14 @@ void Bar(GameObject* root, const std::string& name, float y, Colour colour, floa
 
 void Paragraph(GameObject* root) {
     GameObject* panel = UiKit::BorderedPanel(root, "TextPanel", {540, 1010}, {960, 260}, PANEL)->gameObject();
-    Text* p = UiKit::PlainLabel(panel, "Paragraph", {0, 20}, {900, 200}, "The clown deals <color=red>5</color> damage and calls in a zombie after every action. "
-                    "Sell the crowbar for <color=#FFCC9D>$3</color> at the trader.", 44, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
+    Text* p = UiKit::PlainLabel(
+        panel, "Paragraph", {0, 20}, {900, 200},
+        "The clown deals <color=red>5</color> damage and calls in a zombie after every action. "
+        "Sell the crowbar for <color=#FFCC9D>$3</color> at the trader.",
+        44, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
     p->wordWrap = true;
-    UiKit::PlainLabel(panel, "Small", {0, -100}, {900, 40}, "small print, right aligned", 36, FontFace::BodyBold, Theme::MUTED, TextAlign::MiddleRight);
+    UiKit::PlainLabel(panel, "Small", {0, -100}, {900, 40}, "small print, right aligned", 36,
+                      FontFace::BodyBold, Theme::MUTED, TextAlign::MiddleRight);
 }
 
 void ButtonRow(GameObject* root) {
@@ -74,8 +82,10 @@ void ButtonRow(GameObject* root) {
     auto* button = slab->gameObject()->AddComponent<Button>();
     auto* click = slab->gameObject()->AddComponent<AudioSource>();
     click->clip = {"sfx/ui_button"};
-    UiKit::PlainLabel(slab->gameObject(), "ButtonLabel", {0, 0}, {420, 130}, "PRESS ME", 64, FontFace::Display);
-    Text* clicks = UiKit::PlainLabel(root, "Clicks", {780, 760}, {480, 80}, "Clicks: 0", 48, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
+    UiKit::PlainLabel(slab->gameObject(), "ButtonLabel", {0, 0}, {420, 130}, "PRESS ME", 64,
+                      FontFace::Display);
+    Text* clicks = UiKit::PlainLabel(root, "Clicks", {780, 760}, {480, 80}, "Clicks: 0", 48, FontFace::Body,
+                                     Theme::BODY, TextAlign::MiddleLeft);
     Handle<Text> clicksHandle(clicks);
     auto count = std::make_shared<int>(0);
     Handle<AudioSource> clickSound(click);
@@ -84,7 +94,8 @@ void ButtonRow(GameObject* root) {
         if (AudioSource* sound = clickSound.get()) sound->Play();
         std::printf("engine-demo: button clicked %d\n", *count);
         std::fflush(stdout);
-        if (Text* t = clicksHandle.get()) t->text = "Clicks: <color=#4CC16B>" + std::to_string(*count) + "</color>";
+        if (Text* t = clicksHandle.get())
+            t->text = "Clicks: <color=#4CC16B>" + std::to_string(*count) + "</color>";
     });
 }
 
@@ -92,8 +103,10 @@ void NameField(GameObject* root) {
     Image* back = UiKit::Rect(root, "NameField", {540, 600}, {700, 110}, Theme::PANEL, 12);
     auto* field = back->gameObject()->AddComponent<InputField>();
     field->characterLimit = 16;
-    Text* hint = UiKit::PlainLabel(back->gameObject(), "Placeholder", {0, 0}, {640, 90}, "Type your name", 44, FontFace::Body, Theme::MUTED, TextAlign::MiddleLeft);
-    Text* typed = UiKit::PlainLabel(back->gameObject(), "Typed", {0, 0}, {640, 90}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
+    Text* hint = UiKit::PlainLabel(back->gameObject(), "Placeholder", {0, 0}, {640, 90}, "Type your name", 44,
+                                   FontFace::Body, Theme::MUTED, TextAlign::MiddleLeft);
+    Text* typed = UiKit::PlainLabel(back->gameObject(), "Typed", {0, 0}, {640, 90}, "", 44, FontFace::Body,
+                                    Theme::BODY, TextAlign::MiddleLeft);
     field->placeholder = hint;
     field->textComponent = typed;
     field->onSubmit.AddListener([](const std::string& name) {
@@ -104,7 +117,7 @@ void NameField(GameObject* root) {
 
 // Escape is the phone's back key: the demo answers it with a line on the console.
 class BackKeyEcho : public Component {
-public:
+  public:
     void Update() override {
         if (!Input::GetKeyDown(Key::Escape)) return;
         std::printf("engine-demo: back key\n");
@@ -120,8 +133,10 @@ void ScrollList(GameObject* root) {
     view->AddComponent<RectMask>();
     GameObject* content = UiKit::Node(view, "Content", {0, 180}, {440, 12 * 90}, {0.5f, 1});
     for (int i = 0; i < 12; ++i) {
-        Image* row = UiKit::Rect(content, "Row" + std::to_string(i), {0, -45.f - i * 90}, {440, 80}, i % 2 ? Theme::FIELD : Theme::RUST, 8);
-        UiKit::PlainLabel(row->gameObject(), "RowLabel", {0, 0}, {400, 80}, "Row " + std::to_string(i + 1), 40, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
+        Image* row = UiKit::Rect(content, "Row" + std::to_string(i), {0, -45.f - i * 90}, {440, 80},
+                                 i % 2 ? Theme::FIELD : Theme::RUST, 8);
+        UiKit::PlainLabel(row->gameObject(), "RowLabel", {0, 0}, {400, 80}, "Row " + std::to_string(i + 1),
+                          40, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
     }
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = content;
@@ -136,14 +151,15 @@ void Effects(GameObject* root) {
         float x;
     };
     for (Fx fx : {Fx{"Fisheye", "FISHEYE_ON", "FISHEYE", 650}, Fx{"Ripple", "ROUNDWAVEUV_ON", "RIPPLE", 810},
-                   Fx{"Flash", "HITEFFECT_ON", "HIT FLASH", 970}}) {
+                  Fx{"Flash", "HITEFFECT_ON", "HIT FLASH", 970}}) {
         Image* card = UiKit::Node(root, fx.name, {fx.x, 300}, {150, 210})->AddComponent<Image>();
         card->sprite = "demo/card";
         card->material().EnableKeyword(fx.keyword);
         card->material().SetFloat("_FishEyeUvAmount", 0.35f);
         card->material().SetFloat("_HitEffectBlend", 0.7f);
         card->raycastTarget = false;
-        UiKit::PlainLabel(root, std::string(fx.name) + "Label", {fx.x, 160}, {160, 50}, fx.caption, 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleCenter);
+        UiKit::PlainLabel(root, std::string(fx.name) + "Label", {fx.x, 160}, {160, 50}, fx.caption, 40,
+                          FontFace::Display, Theme::MUTED, TextAlign::MiddleCenter);
     }
 }
 } // namespace

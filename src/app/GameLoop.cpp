@@ -2,7 +2,6 @@
 
 #include "app/Autoplay.h"
 #include "app/ContentFolders.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -24,14 +23,15 @@
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
 #include "game/scene/ReplayApp.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/screens/Application.h"
 #include "game/settings/SettingsManager.h"
 
 #include "Clips.h"
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -189,7 +189,8 @@ class WindowRun {
             // Only a slow decoration moves, or routines wait for their time: the loop sleeps
             // until the next of them is due (a few frames a second for a decoration); input
             // cuts the wait short.
-            const double due = std::min(engine.SecondsUntilFrame(AMBIENT_FRAME_SECONDS), IDLE_WAKE_MS / 1000.0);
+            const double due =
+                std::min(engine.SecondsUntilFrame(AMBIENT_FRAME_SECONDS), IDLE_WAKE_MS / 1000.0);
             const double since = (SDL_GetPerformanceCounter() - last) / freq;
             if (due > since) {
                 planned = due;

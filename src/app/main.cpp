@@ -2,13 +2,13 @@
 #include "app/CommandLine.h"
 #include "app/ContentFolders.h"
 #include "app/GameLoop.h"
-#include "game/scene/ReplayApp.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/sdl/Assets.h"
 #include "game/data/Database.h"
 #include "game/replay/Replays.h"
+#include "game/scene/ReplayApp.h"
+#include "game/scene/SceneRegistry.h"
 
 #include <cstdio>
 #include <iostream>
@@ -25,12 +25,18 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Error:
         std::fprintf(stderr, "talom: %s\n%s", r.error.c_str(), CommandLine::Usage().c_str());
         return 2;
-    case CommandLine::Action::Help: std::cout << CommandLine::Usage(); return 0;
-    case CommandLine::Action::Version: std::cout << "talom " << TALOM_VERSION << "\n"; return 0;
-    case CommandLine::Action::ListScenes:
-        for (auto& name : talom::game::SceneRegistry::Names()) std::cout << name << "\n";
+    case CommandLine::Action::Help:
+        std::cout << CommandLine::Usage();
         return 0;
-    case CommandLine::Action::Run: break;
+    case CommandLine::Action::Version:
+        std::cout << "talom " << TALOM_VERSION << "\n";
+        return 0;
+    case CommandLine::Action::ListScenes:
+        for (auto& name : talom::game::SceneRegistry::Names())
+            std::cout << name << "\n";
+        return 0;
+    case CommandLine::Action::Run:
+        break;
     }
     talom::app::AppOptions& options = talom::app::AppOptions::Current();
     options = r.options;
@@ -40,7 +46,8 @@ int main(int argc, char** argv) {
     talom::game::Replays::SeedSession(options.seed.value_or(talom::engine::Random::FreshSeed()));
     talom::app::ContentFolders::Locate();
     if (options.debug) {
-        for (auto& root : talom::engine::Assets::Roots()) std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
+        for (auto& root : talom::engine::Assets::Roots())
+            std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
         std::fprintf(stderr, "talom: content from %s\n", talom::game::Database::contentRoot.c_str());
     }
     if (!options.replay.empty() && options.verify)

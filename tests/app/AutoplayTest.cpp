@@ -2,9 +2,9 @@
 // plays them only through taps and drags at what it can reach, stops on the first broken
 // rule and names it, and tells each campaign's end in one line.
 #include "app/Autoplay.h"
+#include "SaveFolderTest.h"
 #include "app/CommandLine.h"
 #include "app/Invariants.h"
-#include "game/scene/SceneBuilder.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -19,11 +19,11 @@
 #include "game/data/Persistence.h"
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Backpack.h"
-#include "game/screens/GameManager.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
-#include "SaveFolderTest.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/screens/GameManager.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -508,11 +508,9 @@ TEST_F(AutoplayTest, TheCensusOfTheRunScreenCatchesALostCard) {
 
     ASSERT_TRUE(pack->GetCard()); // taken out and put nowhere
     d.Step();
-    const auto broken =
-        rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "wait");
+    const auto broken = rules.Check(rules.Look(SaveFile(), d.engine().root()), &drawn, "wait");
     ASSERT_EQ(broken.size(), 1u);
-    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; before "),
-              std::string::npos)
+    EXPECT_NE(broken[0].find("1 card(s) lost (held 6, now 5; the rules allow 0; before "), std::string::npos)
         << broken[0];
     EXPECT_NE(broken[0].find("hand 5, backpack 0"), std::string::npos) << broken[0];
 }

@@ -1,6 +1,6 @@
 // The engine demo drawn offscreen: what the player sees lands where the UI model puts it.
-#include "engine/sdl/RenderFixture.h"
 #include "app/EngineDemoScene.h"
+#include "engine/sdl/RenderFixture.h"
 #include "engine/ui/Text.h"
 
 namespace talom::test {
@@ -8,7 +8,7 @@ namespace talom::test {
 using namespace talom::engine;
 
 class EngineDemoRender : public RenderFixture {
-protected:
+  protected:
     void SetUp() override {
         RenderFixture::SetUp();
         app::BuildEngineDemo(*engine);
@@ -77,7 +77,8 @@ TEST_F(EngineDemoRender, TheHitFlashWhitensItsCard) {
         long sum = 0;
         int n = 0;
         for (int y = 220; y < 380; y += 2)
-            for (int x = static_cast<int>(cx) - 60; x < cx + 60; x += 2, ++n) sum += At(x, y).Luma();
+            for (int x = static_cast<int>(cx) - 60; x < cx + 60; x += 2, ++n)
+                sum += At(x, y).Luma();
         return sum / n;
     };
     EXPECT_GT(meanLuma(970), meanLuma(650) + 60);

@@ -17,7 +17,8 @@ class SaveFolderTest : public ::testing::Test {
     explicit SaveFolderTest(std::string prefix = "talom-test-") : prefix(std::move(prefix)) {}
     void SetUp() override {
         std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
+        folder =
+            std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
         game::Persistence::SetSaveFile((folder / "talom_sav.json").string());
         engine::Log::toStderr = false;

@@ -38,7 +38,7 @@ inline bool StepUntil(Driver& d, const std::function<bool()>& done) {
 // What watching the first row came to.
 struct Watched {
     std::shared_ptr<const game::ReplayFile> replay; // what the game's window would play
-    game::WatchReturn back;                          // where the game would come back to
+    game::WatchReturn back;                         // where the game would come back to
     bool marked = false;                            // the row carried the verified mark
     bool quit = false;                              // the session ended for the replay
     std::string problem;                            // the step that went wrong, if one did

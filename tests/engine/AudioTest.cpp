@@ -10,9 +10,11 @@ using namespace talom::engine;
 
 namespace {
 class Sound : public ::testing::Test {
-protected:
+  protected:
     Driver d;
-    AudioSource* Source(const std::string& name) { return GameObject::Create(name)->AddComponent<AudioSource>(); }
+    AudioSource* Source(const std::string& name) {
+        return GameObject::Create(name)->AddComponent<AudioSource>();
+    }
 };
 } // namespace
 

@@ -1,7 +1,7 @@
 // The test driver itself: names, aim, frame counts and what it does in each frame.
-#include "engine/ui/Text.h"
 #include "support/Driver.h"
 #include "Probe.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 class DriverBasics : public ::testing::Test {
-protected:
+  protected:
     Journal j;
     Driver d;
     GameObject* layer = Layer("Canvas");

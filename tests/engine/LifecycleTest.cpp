@@ -1,10 +1,10 @@
 // Lifecycle calls and frame order, pinned with a component that logs every call.
+#include "Probe.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Image.h"
 #include "support/Driver.h"
-#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     Journal j; // before the driver: the teardown still logs into it
     Driver d;
     Probe* Add(GameObject* o, const std::string& tag) { return o->AddComponent<Probe>(j, tag); }
@@ -22,7 +22,7 @@ protected:
 
 // A routine that logs when it resumes, to place the routine phase in a frame.
 class Waiter : public Component {
-public:
+  public:
     Waiter(Journal& j) : journal(j) {}
     Routine NextThenLog(std::string tag) {
         co_await NextFrame{};
@@ -153,7 +153,9 @@ TEST_F(Lifecycle, PrefabWakesOnlyOnceTheWholeTreeIsBuilt) {
     GameObject* made = GameObject::Instantiate([&](GameObject* parent) {
         GameObject* top = GameObject::Create("Panel", parent);
         Probe* p = top->AddComponent<Probe>(j, "panel");
-        p->onAwake = [&, top] { childrenSeenInAwake = static_cast<int>(top->GetComponentsInChildren<Probe>().size()); };
+        p->onAwake = [&, top] {
+            childrenSeenInAwake = static_cast<int>(top->GetComponentsInChildren<Probe>().size());
+        };
         GameObject* row = GameObject::Create("Row", top);
         row->AddComponent<Probe>(j, "row");
         GameObject* cell = GameObject::Create("Cell", row);
@@ -199,8 +201,8 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     w->StartCoroutine(w->NextThenLog("nextFrame"));
     j.Clear();
     d.PointerDown("Button");
-    EXPECT_EQ(j.lines, (Lines{"p.enter", "p.down", "p.Update", "doomed.Update", "nextFrame", "tween", "render",
-                              "endOfFrame", "doomed.OnDisable", "doomed.OnDestroy"}));
+    EXPECT_EQ(j.lines, (Lines{"p.enter", "p.down", "p.Update", "doomed.Update", "nextFrame", "tween",
+                              "render", "endOfFrame", "doomed.OnDisable", "doomed.OnDestroy"}));
 }
 
 TEST_F(Lifecycle, PointerHandlersRunBeforeUpdates) {
@@ -232,8 +234,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     j.Clear();
     d.Step();
     EXPECT_TRUE(aliveDuringFrame) << "handles stay set until the end of the frame";
-    EXPECT_EQ(j.lines, (Lines{"a.Update", "b.Update", "bc.Update", "b.OnDisable", "bc.OnDisable", "b.OnDestroy",
-                              "bc.OnDestroy"}))
+    EXPECT_EQ(j.lines, (Lines{"a.Update", "b.Update", "bc.Update", "b.OnDisable", "bc.OnDisable",
+                              "b.OnDestroy", "bc.OnDestroy"}))
         << "the doomed object still updates in the frame it was destroyed";
     EXPECT_FALSE(hb);
     EXPECT_FALSE(hpb);

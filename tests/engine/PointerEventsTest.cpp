@@ -1,10 +1,10 @@
 // The pointer event rules the drag-and-drop of the game depends on.
+#include "Probe.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Outline.h"
 #include "support/Driver.h"
-#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 class PointerRules : public ::testing::Test {
-protected:
+  protected:
     Journal j; // before the driver: the teardown still logs into it
     Driver d;
     GameObject* layer = Layer("Canvas");
@@ -26,7 +26,8 @@ protected:
     GameObject* Target(const std::string& name, Vec2 at, GameObject* parent = nullptr) {
         GameObject* o = Box(name, parent ? parent : layer, at);
         std::string tag = name;
-        for (auto& ch : tag) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (auto& ch : tag)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         o->AddComponent<Probe>(j, tag);
         return o;
     }
@@ -54,8 +55,11 @@ TEST_F(PointerRules, DragAcrossTargetsDeliversExactlyTheRightEvents) {
     const Vec2 A{200, 500}, B{400, 500}, C{600, 500}, nowhere{900, 1500};
     const DragCase cases[] = {
         {"tap", {A, A}, {"a.enter", "a.down", "a.up", "a.click"}},
-        {"from A across B to C", {A, B, C}, {"a.enter", "a.down", "a.exit", "b.enter", "b.exit", "c.enter", "a.up"}},
-        {"from A across B and back to A", {A, B, A},
+        {"from A across B to C",
+         {A, B, C},
+         {"a.enter", "a.down", "a.exit", "b.enter", "b.exit", "c.enter", "a.up"}},
+        {"from A across B and back to A",
+         {A, B, A},
          {"a.enter", "a.down", "a.exit", "b.enter", "b.exit", "a.enter", "a.up", "a.click"}},
         {"from A off every target", {A, nowhere}, {"a.enter", "a.down", "a.exit", "a.up"}},
         {"from nowhere onto C", {nowhere, C}, {"c.enter"}},
@@ -65,7 +69,8 @@ TEST_F(PointerRules, DragAcrossTargetsDeliversExactlyTheRightEvents) {
         d.PointerMove(nowhere); // start from a clean hover state
         j.Clear();
         d.PointerDown(k.path.front());
-        for (std::size_t i = 1; i < k.path.size(); ++i) d.PointerMove(k.path[i]);
+        for (std::size_t i = 1; i < k.path.size(); ++i)
+            d.PointerMove(k.path[i]);
         d.PointerUp(k.path.back());
         EXPECT_EQ(Events(), k.expected);
     }
@@ -146,7 +151,7 @@ TEST_F(PointerRules, RaycastOrderBySortingOrderThenDrawOrder) {
     // Two boxes over the same point, in hierarchy order first then second.
     struct Case {
         const char* name;
-        int firstOrder;     // sorting order of the first box's canvas (-1: no canvas)
+        int firstOrder; // sorting order of the first box's canvas (-1: no canvas)
         int secondOrder;
         const char* winner;
     };
@@ -265,7 +270,8 @@ TEST(DrawOrder, SortedBySortingOrderThenHierarchyWithGroupAlphaAndMasks) {
     window->AddComponent<RectMask>();
     Box("masked", window, {0, 0});
     std::vector<std::string> names;
-    for (const DrawItem& it : DrawList::Build(d.root())) names.push_back(it.graphic->gameObject()->name);
+    for (const DrawItem& it : DrawList::Build(d.root()))
+        names.push_back(it.graphic->gameObject()->name);
     EXPECT_EQ(names, (Lines{"c-2", "a0", "e0", "masked", "f3", "b5", "b5child", "d5"}));
 
     std::vector<DrawItem> items;

@@ -42,19 +42,34 @@ class Probe : public Component,
               public IPointerClickHandler,
               public IPointerEnterHandler,
               public IPointerExitHandler {
-public:
+  public:
     Probe(Journal& j, std::string t) : journal(j), tag(std::move(t)) {}
 
     // Optional extra work on some calls.
     std::function<void()> onAwake, onStart, onUpdate, onDown, onDestroy;
 
-    void Awake() override { Log("Awake"); if (onAwake) onAwake(); }
+    void Awake() override {
+        Log("Awake");
+        if (onAwake) onAwake();
+    }
     void OnEnable() override { Log("OnEnable"); }
-    void Start() override { Log("Start"); if (onStart) onStart(); }
-    void Update() override { Log("Update"); if (onUpdate) onUpdate(); }
+    void Start() override {
+        Log("Start");
+        if (onStart) onStart();
+    }
+    void Update() override {
+        Log("Update");
+        if (onUpdate) onUpdate();
+    }
     void OnDisable() override { Log("OnDisable"); }
-    void OnDestroy() override { Log("OnDestroy"); if (onDestroy) onDestroy(); }
-    void OnPointerDown(const PointerEventData&) override { Log("down"); if (onDown) onDown(); }
+    void OnDestroy() override {
+        Log("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
+    void OnPointerDown(const PointerEventData&) override {
+        Log("down");
+        if (onDown) onDown();
+    }
     void OnPointerUp(const PointerEventData&) override { Log("up"); }
     void OnPointerClick(const PointerEventData&) override { Log("click"); }
     void OnPointerEnter(const PointerEventData&) override { Log("enter"); }
@@ -63,7 +78,7 @@ public:
     Journal& journal;
     std::string tag;
 
-private:
+  private:
     void Log(const char* what) { journal.Add(tag + "." + what); }
 };
 

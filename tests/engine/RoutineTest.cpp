@@ -1,7 +1,7 @@
 // Routines: what each wait means in frames and seconds, nesting, stopping and errors.
+#include "Probe.h"
 #include "engine/core/Time.h"
 #include "support/Driver.h"
-#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct FrameGuard {
 
 // A component with routines that log what they do, with the frame number.
 class Runner : public Component {
-public:
+  public:
     explicit Runner(Journal& j) : journal(j) {}
     Journal& journal;
 
@@ -77,7 +77,7 @@ public:
 };
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     Journal j; // before the driver: the teardown still logs into it
     Driver d;
     GameObject* o = GameObject::Create("Runner");
@@ -130,7 +130,8 @@ TEST_F(Routines, WaitSecondsFollowsTheTimeScale) {
     d.Step(29);
     EXPECT_TRUE(j.lines.empty()) << "29 frames at double speed are 58 steps, 0.967 s of game time";
     d.Step();
-    EXPECT_EQ(j.lines, (Lines{"waited@60"})) << "the 30th frame runs steps 59 and 60: the step is never stretched";
+    EXPECT_EQ(j.lines, (Lines{"waited@60"}))
+        << "the 30th frame runs steps 59 and 60: the step is never stretched";
 
     Time::timeScale = 0;
     r->StartCoroutine(r->Seconds(0.1f));
@@ -189,7 +190,8 @@ TEST_F(Routines, StoppedWhenTheObjectIsDeactivatedOrDestroyed) {
     EXPECT_FALSE(h2.IsRunning());
     EXPECT_EQ(j.Only("frames freed").size(), 1u);
     d.Step(3);
-    EXPECT_EQ(j.Only("tick").size(), 2u) << "no step after the destroy (the frame of the destroy still ticks)";
+    EXPECT_EQ(j.Only("tick").size(), 2u)
+        << "no step after the destroy (the frame of the destroy still ticks)";
 }
 
 TEST_F(Routines, StopCoroutineAndStopAll) {

@@ -1,11 +1,11 @@
 // Tearing a scene down leaves nothing behind for the next one: singletons, static ports,
 // the recorder, the clock and the input state all start clean.
+#include "Probe.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Static.h"
 #include "engine/core/Time.h"
 #include "engine/ui/InputField.h"
 #include "support/Driver.h"
-#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,17 @@ namespace {
 
 // A singleton with a static port, published when it becomes active, as game managers do.
 class Manager : public Component {
-public:
+  public:
     static inline InstanceSlot<Manager> Instance;
     static inline Port<int(int)> Double;
     bool isInstance = false;
     void Awake() override { isInstance = Instance.Claim(this); }
-    void OnEnable() override { Double = [this](int v) { return _Double(v); }; }
+    void OnEnable() override {
+        Double = [this](int v) { return _Double(v); };
+    }
     void OnDestroy() override { Instance.Release(this); }
 
-private:
+  private:
     int _Double(int v) { return 2 * v; }
 };
 
@@ -72,14 +74,15 @@ TEST(Teardown, DestroysEveryObjectWithItsLifecycle) {
         d.Step();
         j.Clear();
     }
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
     EXPECT_EQ(Engine::Current(), nullptr);
 }
 
 namespace {
 // A singleton that forgets to release its slot, with a port published through Publish.
 class Careless : public Component {
-public:
+  public:
     static inline InstanceSlot<Careless> Instance;
     static inline Port<int(int)> Triple;
     static inline Port<void()> Ping;

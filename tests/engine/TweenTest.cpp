@@ -1,8 +1,8 @@
 // Keyed tweens: replacement, easing curves, stepping and completion order.
-#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
-#include "support/Driver.h"
 #include "Probe.h"
+#include "engine/core/Time.h"
+#include "support/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 class Tweens : public ::testing::Test {
-protected:
+  protected:
     Journal j; // before the driver: the teardown still logs into it
     Driver d;
 };
@@ -19,11 +19,13 @@ protected:
 
 TEST_F(Tweens, StartingARunningKeyReplacesItWithoutItsCompletion) {
     std::vector<float> firstSteps, secondSteps;
-    Tween::Start("7_fade", 0.f, 1.f, 0.5f, Ease::Linear, [&](float v) { firstSteps.push_back(v); },
-                 [&] { j.Add("first done"); });
+    Tween::Start(
+        "7_fade", 0.f, 1.f, 0.5f, Ease::Linear, [&](float v) { firstSteps.push_back(v); },
+        [&] { j.Add("first done"); });
     d.Step(3);
-    Tween::Start("7_fade", 10.f, 20.f, 0.25f, Ease::Linear, [&](float v) { secondSteps.push_back(v); },
-                 [&] { j.Add("second done"); });
+    Tween::Start(
+        "7_fade", 10.f, 20.f, 0.25f, Ease::Linear, [&](float v) { secondSteps.push_back(v); },
+        [&] { j.Add("second done"); });
     EXPECT_EQ(Tween::RunningCount(), 1u);
     d.Advance(1);
     EXPECT_EQ(firstSteps.size(), 3u) << "the replaced tween never steps again";
@@ -102,12 +104,14 @@ TEST_F(Tweens, CompletionsInOrderOfEndingThenOfStarting) {
 TEST_F(Tweens, FinalStepBeforeCompletionAndChainedTweensWaitAFrame) {
     float value = -1;
     long chainedFirstFrame = -1;
-    Tween::Start("move", 0.f, 5.f, 0.1f, Ease::Linear, [&](float v) { value = v; }, [&] {
-        j.Add("done at " + std::to_string(value));
-        Tween::Start("next", 0.f, 1.f, 1.f, Ease::Linear, [&](float) {
-            if (chainedFirstFrame < 0) chainedFirstFrame = d.Frame();
+    Tween::Start(
+        "move", 0.f, 5.f, 0.1f, Ease::Linear, [&](float v) { value = v; },
+        [&] {
+            j.Add("done at " + std::to_string(value));
+            Tween::Start("next", 0.f, 1.f, 1.f, Ease::Linear, [&](float) {
+                if (chainedFirstFrame < 0) chainedFirstFrame = d.Frame();
+            });
         });
-    });
     d.Advance(0.1f);
     long completedFrame = d.Frame();
     d.Step();
@@ -129,7 +133,8 @@ TEST_F(Tweens, ASecondLongTweenEndsOnItsSixtiethFrame) {
 
 TEST_F(Tweens, ZeroLengthTweenCompletesInItsFirstFrame) {
     float value = -1;
-    Tween::Start("snap", 2.f, 9.f, 0.f, Ease::CubicOut, [&](float v) { value = v; }, [&] { j.Add("done"); });
+    Tween::Start(
+        "snap", 2.f, 9.f, 0.f, Ease::CubicOut, [&](float v) { value = v; }, [&] { j.Add("done"); });
     d.Step();
     EXPECT_EQ(value, 9.f);
     EXPECT_EQ(j.lines, (Lines{"done"}));
@@ -147,13 +152,16 @@ TEST_F(Tweens, TimeScaleSpeedsTweensUp) {
 TEST_F(Tweens, TweenReplacingItselfFromItsOwnStep) {
     int oldSteps = 0;
     bool replaced = false;
-    Tween::Start("self", 0.f, 1.f, 0.5f, Ease::Linear, [&](float) {
-        ++oldSteps;
-        if (!replaced) {
-            replaced = true;
-            Tween::Start("self", 0.f, 1.f, 0.05f, Ease::Linear, nullptr, [&] { j.Add("new done"); });
-        }
-    }, [&] { j.Add("old done"); });
+    Tween::Start(
+        "self", 0.f, 1.f, 0.5f, Ease::Linear,
+        [&](float) {
+            ++oldSteps;
+            if (!replaced) {
+                replaced = true;
+                Tween::Start("self", 0.f, 1.f, 0.05f, Ease::Linear, nullptr, [&] { j.Add("new done"); });
+            }
+        },
+        [&] { j.Add("old done"); });
     d.Advance(1);
     EXPECT_EQ(oldSteps, 1);
     EXPECT_EQ(j.lines, (Lines{"new done"}));
@@ -162,7 +170,10 @@ TEST_F(Tweens, TweenReplacingItselfFromItsOwnStep) {
 // A looping decoration marked ambient keeps the engine busy but alone lets a window slow
 // down; any other tween (or a replacement of the ambient one) is full-rate again.
 TEST_F(Tweens, OnlyAmbientTweensLetTheWindowSlowDown) {
-    std::function<void()> bob = [&] { Tween::Start("pin", 0.f, 1.f, 0.3f, Ease::SineInOut, nullptr, bob); Tween::SetAmbient("pin"); };
+    std::function<void()> bob = [&] {
+        Tween::Start("pin", 0.f, 1.f, 0.3f, Ease::SineInOut, nullptr, bob);
+        Tween::SetAmbient("pin");
+    };
     bob();
     d.Step();
     EXPECT_TRUE(d.engine().IsBusy());

@@ -1,4 +1,5 @@
 // Widgets: text markup, buttons, input fields, scroll lists and animators.
+#include "Probe.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "support/Driver.h"
-#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST(TextMarkup, PlainTextAndRichTextSwitch) {
 namespace {
 
 class Widgets : public ::testing::Test {
-protected:
+  protected:
     Journal j; // before the driver: the teardown still logs into it
     Driver d;
     GameObject* layer = Layer("Canvas");
@@ -195,10 +195,11 @@ TEST_F(Widgets, InputFieldTypingLimitAndSubmit) {
     EXPECT_FALSE(f.hint->enabled());
     d.Type(" the brave");
     EXPECT_EQ(f.field->text(), "Zoë th") << "six code points, not six bytes";
-    for (int i = 0; i < 4; ++i) d.Press(Key::Backspace);
+    for (int i = 0; i < 4; ++i)
+        d.Press(Key::Backspace);
     EXPECT_EQ(f.field->text(), "Zo") << "Backspace takes a whole character (ë is two bytes)";
-    d.Type("\xC3");            // a broken sequence
-    d.Type("\x01\x1b\t");      // control characters
+    d.Type("\xC3");             // a broken sequence
+    d.Type("\x01\x1b\t");       // control characters
     d.Type("\xF0\x9F\xA7\x9F"); // a zombie, four bytes, one character
     EXPECT_EQ(f.field->text(), "Zo\xF0\x9F\xA7\x9F");
     d.Press(Key::Return);
@@ -266,7 +267,8 @@ TEST_F(Widgets, ScrollRectDragsContentWithinRange) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
     EXPECT_FLOAT_EQ(content->transform().localPosition.y, 2500);
 
-    for (int i = 0; i < 3; ++i) d.Drag(Vec2{540, 1400}, Vec2{540, 500}, 5);
+    for (int i = 0; i < 3; ++i)
+        d.Drag(Vec2{540, 1400}, Vec2{540, 500}, 5);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "not past the top";
 
     scroll->SetVerticalNormalizedPosition(0.25f);
@@ -319,9 +321,9 @@ Panel MakePanel(GameObject* layer, Journal& j) {
     AnimatorState out = Animator::Slide("SlideOut", p.object, {540, 960}, {540, -400}, 0.3f, Ease::Linear);
     GameObject* o = p.object;
     out.events.push_back({0.3f, [&j, o] {
-        j.Add("Disable");
-        o->SetActive(false);
-    }});
+                              j.Add("Disable");
+                              o->SetActive(false);
+                          }});
     p.animator->AddState(out);
     return p;
 }

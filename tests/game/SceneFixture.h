@@ -1,7 +1,6 @@
 #pragma once
 // The real scene, headless, with its save file in a folder of its own and a seeded random
 // source: the base of the in-run scene fixtures.
-#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "game/data/Database.h"
@@ -9,6 +8,7 @@
 #include "game/data/SOWeaponMelee.h"
 #include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/GameManager.h"
 #include "support/Driver.h"
 
@@ -22,13 +22,15 @@
 namespace talom::game::test {
 
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     // `folderPrefix` names the temporary folder; `seed` seeds the engine's random source.
-    SceneFixture(std::string folderPrefix, uint64_t seed) : prefix(std::move(folderPrefix)), randomSeed(seed) {}
+    SceneFixture(std::string folderPrefix, uint64_t seed)
+        : prefix(std::move(folderPrefix)), randomSeed(seed) {}
 
     void SetUp() override {
         std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
+        folder =
+            std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
         Persistence::SetSaveFile((folder / "talom_sav.json").string());
         engine::Log::toStderr = false;
@@ -76,7 +78,7 @@ protected:
     std::unique_ptr<talom::test::Driver> driver;
     SceneBuilder::Scene scene;
 
-private:
+  private:
     std::string prefix;
     uint64_t randomSeed;
 };

@@ -10,12 +10,17 @@ namespace talom::test {
 
 using namespace talom::engine;
 
-Driver::Driver() : eng(std::make_unique<Engine>()) { Audio::SetMixer(nullptr); }
+Driver::Driver() : eng(std::make_unique<Engine>()) {
+    Audio::SetMixer(nullptr);
+}
 
-Driver::~Driver() { eng.reset(); }
+Driver::~Driver() {
+    eng.reset();
+}
 
 void Driver::Step(int frames) {
-    for (int i = 0; i < frames; ++i) eng->Tick(STEP_SECONDS);
+    for (int i = 0; i < frames; ++i)
+        eng->Tick(STEP_SECONDS);
 }
 
 void Driver::Advance(float seconds) {
@@ -27,31 +32,42 @@ void Driver::PointerDown(Vec2 at) {
     Input::QueuePointerDown(at);
     Step();
 }
-void Driver::PointerDown(const std::string& objectPath) { PointerDown(AimAt(objectPath)); }
+void Driver::PointerDown(const std::string& objectPath) {
+    PointerDown(AimAt(objectPath));
+}
 
 void Driver::PointerMove(Vec2 to) {
     Input::QueuePointerMove(to);
     Step();
 }
-void Driver::PointerMove(const std::string& objectPath) { PointerMove(AimAt(objectPath)); }
+void Driver::PointerMove(const std::string& objectPath) {
+    PointerMove(AimAt(objectPath));
+}
 
-void Driver::PointerUp() { PointerUp(Input::pointerPosition()); }
+void Driver::PointerUp() {
+    PointerUp(Input::pointerPosition());
+}
 void Driver::PointerUp(Vec2 at) {
     Input::QueuePointerUp(at);
     Step();
 }
-void Driver::PointerUp(const std::string& objectPath) { PointerUp(AimAt(objectPath)); }
+void Driver::PointerUp(const std::string& objectPath) {
+    PointerUp(AimAt(objectPath));
+}
 
 void Driver::Tap(Vec2 at) {
     PointerDown(at);
     PointerUp(at);
 }
-void Driver::Tap(const std::string& objectPath) { Tap(AimAt(objectPath)); }
+void Driver::Tap(const std::string& objectPath) {
+    Tap(AimAt(objectPath));
+}
 
 void Driver::Drag(Vec2 from, Vec2 to, int steps) {
     PointerDown(from);
     steps = std::max(steps, 1);
-    for (int i = 1; i <= steps; ++i) PointerMove(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
+    for (int i = 1; i <= steps; ++i)
+        PointerMove(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
     PointerUp(to);
 }
 void Driver::Drag(const std::string& fromPath, const std::string& toPath, int steps) {
@@ -111,11 +127,17 @@ HeadlessMixer& Driver::Recorder() const {
     return *recorder;
 }
 
-const std::vector<HeadlessMixer::Played>& Driver::Played() const { return Recorder().played; }
+const std::vector<HeadlessMixer::Played>& Driver::Played() const {
+    return Recorder().played;
+}
 
-std::vector<HeadlessMixer::Played> Driver::PlayedOf(const std::string& clip) const { return Recorder().OfClip(clip); }
+std::vector<HeadlessMixer::Played> Driver::PlayedOf(const std::string& clip) const {
+    return Recorder().OfClip(clip);
+}
 
-int Driver::PlayedCount(const std::string& clip) const { return Recorder().Count(clip); }
+int Driver::PlayedCount(const std::string& clip) const {
+    return Recorder().Count(clip);
+}
 
 int Driver::PlayedCount(const std::string& clip, float volume) const {
     int n = 0;
@@ -128,6 +150,8 @@ void Driver::ClearPlayed() {
     Recorder().Clear();
 }
 
-long Driver::Frame() const { return Time::frameCount; }
+long Driver::Frame() const {
+    return Time::frameCount;
+}
 
 } // namespace talom::test

@@ -31,7 +31,7 @@ using engine::Key;
 using engine::Vec2;
 
 class Driver {
-public:
+  public:
     // Seconds of real time in one frame.
     static constexpr float STEP_SECONDS = 1.f / 60.f;
 
@@ -99,7 +99,7 @@ public:
     // The frame number the engine is on (Time::frameCount).
     long Frame() const;
 
-private:
+  private:
     engine::HeadlessMixer& Recorder() const;
     std::unique_ptr<engine::Engine> eng;
 };

@@ -41,7 +41,8 @@ void Fit(const std::string& group, int& w, int& h) {
 
 // A small face for the labels; the sheet is drawn without labels when none is found.
 TTF_Font* LabelFont() {
-    for (const char* file : {"/usr/share/fonts/opentype/inter/Inter-Regular.otf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    for (const char* file : {"/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if (TTF_Font* font = TTF_OpenFont(file, 12)) return font;
     return nullptr;
 }
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     }
     TTF_Font* font = LabelFont();
 
-    const std::vector<std::string> order = {"cards", "cardbg", "cardicons", "ui", "icons", "fx", "ekg", "home", "map", "bg"};
+    const std::vector<std::string> order = {"cards", "cardbg", "cardicons", "ui",  "icons",
+                                            "fx",    "ekg",    "home",      "map", "bg"};
     const int width = 1800, pad = 10, label = font ? 16 : 0;
     struct Placed {
         SDL_Surface* img;
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
         SDL_BlitSurface(p.img, nullptr, sheet, &at);
         if (font) {
             const std::string shortName = p.name.substr(p.name.find('/') + 1);
-            if (SDL_Surface* t = TTF_RenderUTF8_Blended(font, shortName.c_str(), SDL_Color{200, 200, 200, 255})) {
+            if (SDL_Surface* t =
+                    TTF_RenderUTF8_Blended(font, shortName.c_str(), SDL_Color{200, 200, 200, 255})) {
                 SDL_Rect tr{p.x, p.y + p.img->h + 1, t->w, t->h};
                 SDL_BlitSurface(t, nullptr, sheet, &tr);
                 SDL_FreeSurface(t);

@@ -38,26 +38,31 @@ void Buffer::Echo(double delaySeconds, double feedback, double wet, bool wrap) {
             line[i] = in;
         }
     }
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] += float(wet) * line[i];
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] += float(wet) * line[i];
 }
 
 void Buffer::FadeEdges(double inSeconds, double outSeconds) {
     const std::size_t a = std::min(samples.size(), std::size_t(inSeconds * rate));
     const std::size_t b = std::min(samples.size(), std::size_t(outSeconds * rate));
-    for (std::size_t i = 0; i < a; ++i) samples[i] *= float(i) / float(a);
-    for (std::size_t i = 0; i < b; ++i) samples[samples.size() - 1 - i] *= float(i) / float(b);
+    for (std::size_t i = 0; i < a; ++i)
+        samples[i] *= float(i) / float(a);
+    for (std::size_t i = 0; i < b; ++i)
+        samples[samples.size() - 1 - i] *= float(i) / float(b);
 }
 
 double Buffer::Rms() const {
     if (samples.empty()) return 0.0;
     double sum = 0.0;
-    for (float s : samples) sum += double(s) * s;
+    for (float s : samples)
+        sum += double(s) * s;
     return std::sqrt(sum / double(samples.size()));
 }
 
 double Buffer::Peak() const {
     double p = 0.0;
-    for (float s : samples) p = std::max(p, double(std::fabs(s)));
+    for (float s : samples)
+        p = std::max(p, double(std::fabs(s)));
     return p;
 }
 

@@ -7,7 +7,7 @@
 namespace talom::tools {
 
 class Buffer {
-public:
+  public:
     Buffer(int sampleRate, double seconds);
 
     int Rate() const { return rate; }
@@ -30,7 +30,7 @@ public:
     double Rms() const;
     double Peak() const;
 
-private:
+  private:
     int rate;
     std::vector<float> samples;
 };

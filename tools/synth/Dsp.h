@@ -10,7 +10,7 @@ constexpr double Pi = 3.14159265358979323846;
 
 // White noise and uniform draws from a 64-bit xorshift seeded per clip.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
         if (state == 0) state = 1;
     }
@@ -23,14 +23,14 @@ public:
     double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
     double White() { return Uniform() * 2.0 - 1.0; }
 
-private:
+  private:
     std::uint64_t state;
 };
 
 // A state-variable filter (trapezoidal, stable at any setting) giving low-, band- and
 // high-pass outputs of one input.
 class Svf {
-public:
+  public:
     struct Out {
         double low, band, high;
     };
@@ -46,13 +46,13 @@ public:
         return {v2, v1, in - k * v1 - v2};
     }
 
-private:
+  private:
     double ic1 = 0.0, ic2 = 0.0;
 };
 
 // Oscillators keep their phase; frequency may change every sample.
 class Osc {
-public:
+  public:
     double Sine(double hz, int rate) { return std::sin(2.0 * Pi * Advance(hz, rate)); }
     double Saw(double hz, int rate) { return 2.0 * Advance(hz, rate) - 1.0; }
     double Square(double hz, int rate, double width = 0.5) { return Advance(hz, rate) < width ? 1.0 : -1.0; }
@@ -62,7 +62,7 @@ public:
     }
     double Phase() const { return phase; }
 
-private:
+  private:
     double Advance(double hz, int rate) {
         const double p = phase;
         phase += hz / rate;
@@ -88,6 +88,8 @@ inline double Ahr(double t, double attack, double hold, double release) {
     return r < release ? 1.0 - r / release : 0.0;
 }
 
-inline double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+inline double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 } // namespace talom::tools

@@ -19,27 +19,30 @@ struct Style {
     std::vector<int> scale;       // semitones of the mode
     std::vector<int> progression; // scale degree of each bar's chord
     double pad, bass, arp, drums, drone, melody, bell;
-    int bassPattern;              // 0 held, 1 quarters, 2 eighths
-    int arpStep;                  // notes per beat
+    int bassPattern; // 0 held, 1 quarters, 2 eighths
+    int arpStep;     // notes per beat
 };
 
 const std::map<std::string, Style>& Styles() {
     const std::vector<int> minor = {0, 2, 3, 5, 7, 8, 10}, dorian = {0, 2, 3, 5, 7, 9, 10},
-                           phrygian = {0, 1, 3, 5, 7, 8, 10}, mixo = {0, 2, 4, 5, 7, 9, 10}, major = {0, 2, 4, 5, 7, 9, 11};
+                           phrygian = {0, 1, 3, 5, 7, 8, 10}, mixo = {0, 2, 4, 5, 7, 9, 10},
+                           major = {0, 2, 4, 5, 7, 9, 11};
     static const std::map<std::string, Style> styles = {
-        {"title",   {68, 45, minor, {0, 5, 2, 6}, 1.0, 0.6, 0.0, 0.0, 0.5, 0.6, 0.3, 0, 0}},
-        {"map",     {80, 50, minor, {0, 3, 5, 4}, 0.8, 0.6, 0.5, 0.0, 0.0, 0.2, 0.0, 1, 2}},
-        {"home",    {66, 48, dorian, {0, 3, 0, 4}, 0.9, 0.5, 0.3, 0.0, 0.0, 0.5, 0.0, 0, 1}},
-        {"tense",   {100, 40, minor, {0, 0, 5, 4}, 0.6, 0.9, 0.3, 0.6, 0.4, 0.0, 0.0, 2, 2}},
-        {"dread",   {60, 38, phrygian, {0, 1, 0, 6}, 0.8, 0.5, 0.0, 0.3, 0.9, 0.2, 0.5, 0, 0}},
-        {"pulse",   {112, 43, minor, {0, 5, 3, 4}, 0.5, 0.9, 0.6, 0.8, 0.2, 0.0, 0.0, 2, 4}},
-        {"trader",  {90, 52, mixo, {0, 6, 3, 0}, 0.6, 0.6, 0.6, 0.3, 0.0, 0.4, 0.2, 1, 2}},
+        {"title", {68, 45, minor, {0, 5, 2, 6}, 1.0, 0.6, 0.0, 0.0, 0.5, 0.6, 0.3, 0, 0}},
+        {"map", {80, 50, minor, {0, 3, 5, 4}, 0.8, 0.6, 0.5, 0.0, 0.0, 0.2, 0.0, 1, 2}},
+        {"home", {66, 48, dorian, {0, 3, 0, 4}, 0.9, 0.5, 0.3, 0.0, 0.0, 0.5, 0.0, 0, 1}},
+        {"tense", {100, 40, minor, {0, 0, 5, 4}, 0.6, 0.9, 0.3, 0.6, 0.4, 0.0, 0.0, 2, 2}},
+        {"dread", {60, 38, phrygian, {0, 1, 0, 6}, 0.8, 0.5, 0.0, 0.3, 0.9, 0.2, 0.5, 0, 0}},
+        {"pulse", {112, 43, minor, {0, 5, 3, 4}, 0.5, 0.9, 0.6, 0.8, 0.2, 0.0, 0.0, 2, 4}},
+        {"trader", {90, 52, mixo, {0, 6, 3, 0}, 0.6, 0.6, 0.6, 0.3, 0.0, 0.4, 0.2, 1, 2}},
         {"fanfare", {84, 48, major, {0, 3, 4, 0}, 1.0, 0.7, 0.7, 0.4, 0.0, 0.8, 0.5, 1, 2}},
     };
     return styles;
 }
 
-double Hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double Hz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 int Degree(const Style& s, int degree) {
     const int n = int(s.scale.size());
@@ -58,7 +61,8 @@ Buffer Pad(double hz, double seconds, Noise& n) {
     for (std::size_t i = 0; i < b.Size(); ++i) {
         const double t = double(i) / R;
         const double v = a.Saw(hz, R) + c.Saw(hz * det, R);
-        b[i] = float(f.Step(v, 700 + 300 * std::sin(t * 0.7), 0.9, R).low * Ahr(t, 0.7, seconds - 0.7, release) * 0.25);
+        b[i] = float(f.Step(v, 700 + 300 * std::sin(t * 0.7), 0.9, R).low *
+                     Ahr(t, 0.7, seconds - 0.7, release) * 0.25);
     }
     return b;
 }
@@ -68,7 +72,8 @@ Buffer Bass(double hz, double seconds) {
     Osc o, s;
     for (std::size_t i = 0; i < b.Size(); ++i) {
         const double t = double(i) / R;
-        b[i] = float((o.Triangle(hz, R) * 0.6 + s.Sine(hz, R) * 0.6) * Ahr(t, 0.01, seconds * 0.7, seconds * 0.3 + 0.1));
+        b[i] = float((o.Triangle(hz, R) * 0.6 + s.Sine(hz, R) * 0.6) *
+                     Ahr(t, 0.01, seconds * 0.7, seconds * 0.3 + 0.1));
     }
     return b;
 }
@@ -76,7 +81,8 @@ Buffer Bass(double hz, double seconds) {
 Buffer Pluck(double hz, double seconds, Noise& n) {
     Buffer b(R, seconds);
     std::vector<float> line(std::size_t(std::max(2.0, R / hz)));
-    for (auto& v : line) v = float(n.White());
+    for (auto& v : line)
+        v = float(n.White());
     Svf f;
     std::size_t k = 0;
     for (std::size_t i = 0; i < b.Size(); ++i) {
@@ -127,7 +133,8 @@ Buffer Snare(Noise& n) {
     Osc o;
     for (std::size_t i = 0; i < b.Size(); ++i) {
         const double t = double(i) / R;
-        b[i] = float((f.Step(n.White(), 2000, 0.8, R).band * 0.8 + o.Sine(190, R) * 0.3) * Perc(t, 0.001, 0.07));
+        b[i] =
+            float((f.Step(n.White(), 2000, 0.8, R).band * 0.8 + o.Sine(190, R) * 0.3) * Perc(t, 0.001, 0.07));
     }
     return b;
 }
@@ -139,7 +146,9 @@ Buffer Drone(double rootHz, double seconds) {
     for (std::size_t i = 0; i < b.Size(); ++i) {
         const double t = double(i) / R;
         const double swell = 0.6 + 0.4 * std::sin(2 * Pi * t / seconds * 2.0);
-        b[i] = float((a.Sine(rootHz, R) + 0.6 * c.Sine(rootHz * 1.5 * 1.002, R) + 0.3 * d.Triangle(rootHz * 2.0 * 0.998, R)) * swell * 0.3);
+        b[i] = float((a.Sine(rootHz, R) + 0.6 * c.Sine(rootHz * 1.5 * 1.002, R) +
+                      0.3 * d.Triangle(rootHz * 2.0 * 0.998, R)) *
+                     swell * 0.3);
     }
     return b;
 }
@@ -167,7 +176,8 @@ Buffer Music::Compose(const std::string& styleName, int bars, std::uint64_t seed
         const bool last = !loop && b == bars - 1;
         const int chord[3] = {Degree(s, deg), Degree(s, deg + 2), Degree(s, deg + 4)};
         if (s.pad > 0)
-            for (int k = 0; k < 3; ++k) out.Mix(Pad(Hz(chord[k]), last ? bar * 1.5 : bar, n), t0, s.pad, wrap);
+            for (int k = 0; k < 3; ++k)
+                out.Mix(Pad(Hz(chord[k]), last ? bar * 1.5 : bar, n), t0, s.pad, wrap);
         if (s.bass > 0) {
             const int steps = s.bassPattern == 0 ? 1 : s.bassPattern == 1 ? 4 : 8;
             const double len = bar / steps;
@@ -183,7 +193,8 @@ Buffer Music::Compose(const std::string& styleName, int bars, std::uint64_t seed
             for (int k = 0; k < steps; ++k) {
                 if (n.Uniform() < 0.12) continue;
                 const int note = chord[order[k % 8]] + 12;
-                out.Mix(Pluck(Hz(note), 0.6, n), t0 + k * len, s.arp * (k % s.arpStep == 0 ? 0.9 : 0.6), wrap);
+                out.Mix(Pluck(Hz(note), 0.6, n), t0 + k * len, s.arp * (k % s.arpStep == 0 ? 0.9 : 0.6),
+                        wrap);
             }
         }
         if (s.drums > 0) {

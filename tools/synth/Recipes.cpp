@@ -14,7 +14,8 @@ constexpr int R = Recipes::Rate;
 using Fn = std::function<Buffer(const ClipParams&)>;
 
 // Filtered noise with an envelope and a cutoff that moves from c0 to c1 over the clip.
-Buffer NoiseBurst(Noise& n, double seconds, double c0, double c1, double q, int mode, double attack, double decay) {
+Buffer NoiseBurst(Noise& n, double seconds, double c0, double c1, double q, int mode, double attack,
+                  double decay) {
     Buffer b(R, seconds);
     Svf f;
     for (std::size_t i = 0; i < b.Size(); ++i) {
@@ -51,7 +52,8 @@ Buffer Metal(Noise& n, double seconds, double base, double decay, int partials =
         const double t = double(i) / R;
         double v = 0.0;
         for (int k = 0; k < partials; ++k) {
-            v += amp[std::size_t(k)] * osc[std::size_t(k)].Sine(base * ratios[k] * det[std::size_t(k)], R) * Perc(t, 0.001, decay / (1.0 + k * 0.5));
+            v += amp[std::size_t(k)] * osc[std::size_t(k)].Sine(base * ratios[k] * det[std::size_t(k)], R) *
+                 Perc(t, 0.001, decay / (1.0 + k * 0.5));
         }
         b[i] = float(v * 0.4);
     }
@@ -60,8 +62,8 @@ Buffer Metal(Noise& n, double seconds, double base, double decay, int partials =
 
 // A voice: a buzzing source through three formant filters; f0 follows `pitch(t)`,
 // the vowel moves from formants a to b, `rough` adds growl.
-Buffer Voice(Noise& n, double seconds, const std::function<double(double)>& pitch, const double a[3], const double b[3],
-             double rough, double breath, double attack, double release) {
+Buffer Voice(Noise& n, double seconds, const std::function<double(double)>& pitch, const double a[3],
+             const double b[3], double rough, double breath, double attack, double release) {
     Buffer out(R, seconds);
     Osc src, wobble;
     Svf f1, f2, f3, muffle;
@@ -72,10 +74,12 @@ Buffer Voice(Noise& n, double seconds, const std::function<double(double)>& pitc
         const double am = 1.0 + rough * wobble.Sine(23.0 + 9.0 * jitter * 100.0, R);
         const double f0 = pitch(t) * (1.0 + jitter * 2.0);
         const double s = (src.Saw(f0, R) * 0.8 + n.White() * breath) * am;
-        const double v = f1.Step(s, Lerp(a[0], b[0], u), 6.0, R).band + 0.7 * f2.Step(s, Lerp(a[1], b[1], u), 8.0, R).band +
+        const double v = f1.Step(s, Lerp(a[0], b[0], u), 6.0, R).band +
+                         0.7 * f2.Step(s, Lerp(a[1], b[1], u), 8.0, R).band +
                          0.35 * f3.Step(s, Lerp(a[2], b[2], u), 10.0, R).band;
         // Throats are dark: no fizz above a few kilohertz.
-        out[i] = float(muffle.Step(v, 3200, 0.7, R).low * Ahr(t, attack, seconds - attack - release, release));
+        out[i] =
+            float(muffle.Step(v, 3200, 0.7, R).low * Ahr(t, attack, seconds - attack - release, release));
     }
     return out;
 }
@@ -90,7 +94,8 @@ const double VowelI[3] = {300, 2200, 3000};
 Buffer Pluck(Noise& n, double seconds, double hz, double damping) {
     Buffer b(R, seconds);
     std::vector<float> line(std::size_t(std::max(2.0, R / hz)));
-    for (auto& s : line) s = float(n.White());
+    for (auto& s : line)
+        s = float(n.White());
     std::size_t k = 0;
     for (std::size_t i = 0; i < b.Size(); ++i) {
         const std::size_t next = (k + 1) % line.size();
@@ -147,7 +152,9 @@ Buffer Draw(const ClipParams& p) {
 Buffer Coins(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b(R, 0.7);
-    for (int i = 0; i < 5; ++i) b.Mix(Metal(n, 0.4, n.Range(2400, 3600) * p.pitch, 0.12, 5), 0.03 + i * n.Range(0.04, 0.09), n.Range(0.5, 1.0));
+    for (int i = 0; i < 5; ++i)
+        b.Mix(Metal(n, 0.4, n.Range(2400, 3600) * p.pitch, 0.12, 5), 0.03 + i * n.Range(0.04, 0.09),
+              n.Range(0.5, 1.0));
     return b;
 }
 
@@ -163,7 +170,8 @@ Buffer Rummage(const ClipParams& p) {
     Buffer b(R, 0.8);
     for (int i = 0; i < 7; ++i) {
         const double c = n.Range(500, 3000);
-        b.Mix(NoiseBurst(n, 0.12, c, c * 0.6, 1.5, 1, 0.01, 0.03), i * 0.1 + n.Range(0, 0.04), n.Range(0.4, 1.0));
+        b.Mix(NoiseBurst(n, 0.12, c, c * 0.6, 1.5, 1, 0.01, 0.03), i * 0.1 + n.Range(0, 0.04),
+              n.Range(0.4, 1.0));
     }
     b.Mix(Metal(n, 0.3, 900, 0.06, 4), 0.45, 0.3);
     return b;
@@ -243,7 +251,8 @@ Buffer Invalid(const ClipParams& p) {
 Buffer Hurt(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = 170 * p.pitch;
-    Buffer b = Voice(n, 0.38, [f0](double t) { return f0 * (1.15 - 0.5 * t); }, VowelA, VowelU, 0.15, 0.3, 0.01, 0.2);
+    Buffer b = Voice(
+        n, 0.38, [f0](double t) { return f0 * (1.15 - 0.5 * t); }, VowelA, VowelU, 0.15, 0.3, 0.01, 0.2);
     b.Mix(Thump(0.15, 160, 60, 0.04), 0.0, 0.6);
     return b;
 }
@@ -251,7 +260,9 @@ Buffer Hurt(const ClipParams& p) {
 Buffer Groan(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = n.Range(78, 92) * p.pitch, len = n.Range(1.0, 1.3);
-    Buffer b = Voice(n, len, [f0, len](double t) { return f0 * (1.0 + 0.15 * std::sin(Pi * t / len) - 0.1 * t); }, VowelU, VowelO, 0.45, 0.4, 0.12, 0.4);
+    Buffer b = Voice(
+        n, len, [f0, len](double t) { return f0 * (1.0 + 0.15 * std::sin(Pi * t / len) - 0.1 * t); }, VowelU,
+        VowelO, 0.45, 0.4, 0.12, 0.4);
     if (p.metal) b.Mix(Metal(n, 0.5, 300, 0.1, 6), 0.1, 0.4);
     return b;
 }
@@ -259,7 +270,8 @@ Buffer Groan(const ClipParams& p) {
 Buffer Snarl(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = n.Range(110, 140) * p.pitch;
-    Buffer b = Voice(n, 0.6, [f0](double t) { return f0 * (1.2 - 0.6 * t); }, VowelA, VowelE, 0.8, 0.7, 0.02, 0.25);
+    Buffer b = Voice(
+        n, 0.6, [f0](double t) { return f0 * (1.2 - 0.6 * t); }, VowelA, VowelE, 0.8, 0.7, 0.02, 0.25);
     b.Mix(NoiseBurst(n, 0.4, 2000, 800, 1.0, 1, 0.01, 0.15), 0.0, 0.35);
     return b;
 }
@@ -269,7 +281,10 @@ Buffer Cackle(const ClipParams& p) {
     Buffer b(R, 1.2);
     for (int i = 0; i < 6; ++i) {
         const double f0 = (260 + i * 18) * p.pitch * n.Range(0.95, 1.05);
-        b.Mix(Voice(n, 0.14, [f0](double t) { return f0 * (1.0 + 1.5 * t); }, VowelA, VowelE, 0.25, 0.5, 0.008, 0.07), i * 0.17, 1.0 - i * 0.08);
+        b.Mix(Voice(
+                  n, 0.14, [f0](double t) { return f0 * (1.0 + 1.5 * t); }, VowelA, VowelE, 0.25, 0.5, 0.008,
+                  0.07),
+              i * 0.17, 1.0 - i * 0.08);
     }
     return b;
 }
@@ -277,13 +292,20 @@ Buffer Cackle(const ClipParams& p) {
 Buffer Wail(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = 190 * p.pitch, len = 1.5;
-    return Voice(n, len, [f0, len](double t) { const double u = t / len; return f0 * (0.8 + 0.5 * std::sin(Pi * u) + 0.03 * std::sin(2 * Pi * 5 * t)); },
-                 VowelU, VowelA, 0.2, 0.35, 0.2, 0.6);
+    return Voice(
+        n, len,
+        [f0, len](double t) {
+            const double u = t / len;
+            return f0 * (0.8 + 0.5 * std::sin(Pi * u) + 0.03 * std::sin(2 * Pi * 5 * t));
+        },
+        VowelU, VowelA, 0.2, 0.35, 0.2, 0.6);
 }
 
 Buffer Gurgle(const ClipParams& p) {
     Noise n(p.seed);
-    Buffer b = Voice(n, 1.1, [&p](double t) { return 65 * p.pitch * (1.0 + 0.1 * std::sin(2 * Pi * 3 * t)); }, VowelO, VowelU, 0.9, 0.6, 0.1, 0.3);
+    Buffer b = Voice(
+        n, 1.1, [&p](double t) { return 65 * p.pitch * (1.0 + 0.1 * std::sin(2 * Pi * 3 * t)); }, VowelO,
+        VowelU, 0.9, 0.6, 0.1, 0.3);
     for (int i = 0; i < 9; ++i) {
         const double at = n.Range(0.05, 0.95), f0 = n.Range(180, 420) * p.pitch;
         Buffer blip(R, 0.06);
@@ -307,7 +329,8 @@ Buffer ClankGroan(const ClipParams& p) {
 Buffer Roar(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = 62 * p.pitch;
-    Buffer b = Voice(n, 1.2, [f0](double t) { return f0 * (1.3 - 0.3 * t); }, VowelA, VowelO, 1.0, 0.8, 0.05, 0.5);
+    Buffer b = Voice(
+        n, 1.2, [f0](double t) { return f0 * (1.3 - 0.3 * t); }, VowelA, VowelO, 1.0, 0.8, 0.05, 0.5);
     b.Mix(Thump(0.4, 90, 40, 0.15), 0.0, 0.8);
     return b;
 }
@@ -315,13 +338,17 @@ Buffer Roar(const ClipParams& p) {
 Buffer Screech(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = 520 * p.pitch;
-    return Voice(n, 0.7, [f0](double t) { return f0 * (1.0 + 0.6 * t) + 40 * std::sin(2 * Pi * 11 * t); }, VowelE, VowelI, 0.6, 0.8, 0.02, 0.3);
+    return Voice(
+        n, 0.7, [f0](double t) { return f0 * (1.0 + 0.6 * t) + 40 * std::sin(2 * Pi * 11 * t); }, VowelE,
+        VowelI, 0.6, 0.8, 0.02, 0.3);
 }
 
 Buffer Hiss(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b = NoiseBurst(n, 0.8, 3500 * p.pitch, 5000 * p.pitch, 1.5, 1, 0.1, 0.35);
-    b.Mix(Voice(n, 0.6, [](double) { return 70.0; }, VowelU, VowelU, 0.9, 0.5, 0.05, 0.3), 0.1, 0.5);
+    b.Mix(Voice(
+              n, 0.6, [](double) { return 70.0; }, VowelU, VowelU, 0.9, 0.5, 0.05, 0.3),
+          0.1, 0.5);
     return b;
 }
 
@@ -368,7 +395,8 @@ Buffer Chainsaw(const ClipParams& p) {
         const double t = double(i) / R;
         const double rev = 70 + 50 * std::min(1.0, t * 3.0) + 6 * lfo.Sine(7, R);
         const double v = o.Saw(rev * p.pitch, R) * 0.7 + n.White() * 0.4;
-        b[i] = float(f.Step(v, 2500, 1.2, R).low * Ahr(t, 0.05, 1.0, 0.25) * (0.8 + 0.2 * std::sin(2 * Pi * 31 * t)));
+        b[i] = float(f.Step(v, 2500, 1.2, R).low * Ahr(t, 0.05, 1.0, 0.25) *
+                     (0.8 + 0.2 * std::sin(2 * Pi * 31 * t)));
     }
     return b;
 }
@@ -410,7 +438,9 @@ Buffer Blast(const ClipParams& p) {
     Buffer b(R, len);
     b.Mix(NoiseBurst(n, len, 5000 * p.pitch, 150, 0.8, 0, 0.002, 0.35 * p.tail), 0.0);
     b.Mix(Thump(len, 80 * p.pitch, 30, 0.3 * p.tail), 0.0, 1.2);
-    for (int i = 0; i < 12; ++i) b.Mix(NoiseBurst(n, 0.02, 4000, 3000, 2.0, 1, 0.0003, 0.004), n.Range(0.1, len * 0.8), n.Range(0.1, 0.4));
+    for (int i = 0; i < 12; ++i)
+        b.Mix(NoiseBurst(n, 0.02, 4000, 3000, 2.0, 1, 0.0003, 0.004), n.Range(0.1, len * 0.8),
+              n.Range(0.1, 0.4));
     return b;
 }
 
@@ -419,7 +449,8 @@ Buffer Fire(const ClipParams& p) {
     Buffer b(R, 1.6);
     b.Mix(Blast(ClipParams{p.seed, 1.2, 0.5, false}), 0.0, 0.5);
     b.Mix(NoiseBurst(n, 1.5, 600, 1800, 0.7, 1, 0.2, 0.8), 0.05, 0.8);
-    for (int i = 0; i < 25; ++i) b.Mix(NoiseBurst(n, 0.02, 5000, 3500, 2.0, 1, 0.0003, 0.003), n.Range(0.1, 1.5), n.Range(0.2, 0.6));
+    for (int i = 0; i < 25; ++i)
+        b.Mix(NoiseBurst(n, 0.02, 5000, 3500, 2.0, 1, 0.0003, 0.003), n.Range(0.1, 1.5), n.Range(0.2, 0.6));
     return b;
 }
 
@@ -433,14 +464,16 @@ Buffer Bandage(const ClipParams& p) {
 Buffer Pills(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b(R, 0.6);
-    for (int i = 0; i < 14; ++i) b.Mix(Metal(n, 0.05, n.Range(2500, 4500), 0.01, 3), n.Range(0.0, 0.45), n.Range(0.3, 0.8));
+    for (int i = 0; i < 14; ++i)
+        b.Mix(Metal(n, 0.05, n.Range(2500, 4500), 0.01, 3), n.Range(0.0, 0.45), n.Range(0.3, 0.8));
     return b;
 }
 
 Buffer Eat(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b(R, 0.7);
-    for (int i = 0; i < 3; ++i) b.Mix(NoiseBurst(n, 0.15, 2500, 700, 1.0, 0, 0.003, 0.04), i * 0.22, 1.0);
+    for (int i = 0; i < 3; ++i)
+        b.Mix(NoiseBurst(n, 0.15, 2500, 700, 1.0, 0, 0.003, 0.04), i * 0.22, 1.0);
     return b;
 }
 
@@ -453,7 +486,8 @@ Buffer Gulp(const ClipParams& p) {
         Svf f;
         for (std::size_t k = 0; k < g.Size(); ++k) {
             const double t = double(k) / R;
-            g[k] = float(f.Step(o.Sine(180 + 900 * t, R) + n.White() * 0.3, 900, 2.0, R).low * Perc(t, 0.01, 0.05));
+            g[k] = float(f.Step(o.Sine(180 + 900 * t, R) + n.White() * 0.3, 900, 2.0, R).low *
+                         Perc(t, 0.01, 0.05));
         }
         b.Mix(g, i * 0.24, 1.0);
     }
@@ -487,7 +521,8 @@ Buffer Inject(const ClipParams& p) {
 Buffer Ratchet(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b(R, 0.7);
-    for (int i = 0; i < 8; ++i) b.Mix(Metal(n, 0.05, 1800, 0.008, 4), i * 0.07, 0.8);
+    for (int i = 0; i < 8; ++i)
+        b.Mix(Metal(n, 0.05, 1800, 0.008, 4), i * 0.07, 0.8);
     b.Mix(Clank(ClipParams{p.seed, 1.6, 1.0, false}), 0.58, 0.5);
     return b;
 }
@@ -511,7 +546,9 @@ Buffer Zip(const ClipParams& p) {
 
 Buffer Door(const ClipParams& p) {
     Noise n(p.seed);
-    Buffer b = Voice(n, 0.9, [](double t) { return 95.0 + 60.0 * t + 15 * std::sin(2 * Pi * 3 * t); }, VowelE, VowelI, 0.9, 0.1, 0.05, 0.15);
+    Buffer b = Voice(
+        n, 0.9, [](double t) { return 95.0 + 60.0 * t + 15 * std::sin(2 * Pi * 3 * t); }, VowelE, VowelI, 0.9,
+        0.1, 0.05, 0.15);
     b.Mix(Thud(ClipParams{p.seed, 0.6, 1.0, false}), 0.75, 1.0);
     Buffer out(R, 1.2);
     out.Mix(b, 0.0, 0.8);
@@ -522,7 +559,8 @@ Buffer Rest(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b(R, 1.8);
     const double notes[] = {659.25, 523.25, 440.0, 329.63};
-    for (int i = 0; i < 4; ++i) b.Mix(Pluck(n, 1.0, notes[i], 0.997), i * 0.22, 0.6);
+    for (int i = 0; i < 4; ++i)
+        b.Mix(Pluck(n, 1.0, notes[i], 0.997), i * 0.22, 0.6);
     b.Echo(0.18, 0.35, 0.4);
     return b;
 }
@@ -542,15 +580,53 @@ Buffer Radio(const ClipParams& p) {
 
 const std::map<std::string, Fn>& Table() {
     static const std::map<std::string, Fn> table = {
-        {"deal", Deal}, {"flip", Flip}, {"tick", Tick}, {"draw", Draw}, {"register", Register}, {"rummage", Rummage},
-        {"locked", Locked}, {"unlocked", Unlocked}, {"weapon_show", WeaponShow}, {"heal_show", HealShow},
-        {"tool_show", ToolShow}, {"button", Button}, {"slide", Slide}, {"invalid", Invalid}, {"hurt", Hurt},
-        {"groan", Groan}, {"snarl", Snarl}, {"cackle", Cackle}, {"wail", Wail}, {"gurgle", Gurgle},
-        {"clank_groan", ClankGroan}, {"roar", Roar}, {"screech", Screech}, {"hiss", Hiss}, {"thud", Thud},
-        {"squelch", Squelch}, {"clank", Clank}, {"slash", Slash}, {"chainsaw", Chainsaw}, {"gunshot", Gunshot},
-        {"burst", Burst}, {"twang", Twang}, {"blast", Blast}, {"fire", Fire}, {"bandage", Bandage}, {"pills", Pills},
-        {"eat", Eat}, {"gulp", Gulp}, {"kit", Kit}, {"inject", Inject}, {"ratchet", Ratchet}, {"coins", Coins},
-        {"bell", Bell}, {"zip", Zip}, {"door", Door}, {"rest", Rest}, {"radio", Radio},
+        {"deal", Deal},
+        {"flip", Flip},
+        {"tick", Tick},
+        {"draw", Draw},
+        {"register", Register},
+        {"rummage", Rummage},
+        {"locked", Locked},
+        {"unlocked", Unlocked},
+        {"weapon_show", WeaponShow},
+        {"heal_show", HealShow},
+        {"tool_show", ToolShow},
+        {"button", Button},
+        {"slide", Slide},
+        {"invalid", Invalid},
+        {"hurt", Hurt},
+        {"groan", Groan},
+        {"snarl", Snarl},
+        {"cackle", Cackle},
+        {"wail", Wail},
+        {"gurgle", Gurgle},
+        {"clank_groan", ClankGroan},
+        {"roar", Roar},
+        {"screech", Screech},
+        {"hiss", Hiss},
+        {"thud", Thud},
+        {"squelch", Squelch},
+        {"clank", Clank},
+        {"slash", Slash},
+        {"chainsaw", Chainsaw},
+        {"gunshot", Gunshot},
+        {"burst", Burst},
+        {"twang", Twang},
+        {"blast", Blast},
+        {"fire", Fire},
+        {"bandage", Bandage},
+        {"pills", Pills},
+        {"eat", Eat},
+        {"gulp", Gulp},
+        {"kit", Kit},
+        {"inject", Inject},
+        {"ratchet", Ratchet},
+        {"coins", Coins},
+        {"bell", Bell},
+        {"zip", Zip},
+        {"door", Door},
+        {"rest", Rest},
+        {"radio", Radio},
     };
     return table;
 }
@@ -565,7 +641,8 @@ Buffer Recipes::Make(const std::string& recipe, const ClipParams& p) {
 
 std::vector<std::string> Recipes::Names() {
     std::vector<std::string> names;
-    for (const auto& [name, fn] : Table()) names.push_back(name);
+    for (const auto& [name, fn] : Table())
+        names.push_back(name);
     return names;
 }
 

@@ -17,7 +17,7 @@ struct ClipParams {
 };
 
 class Recipes {
-public:
+  public:
     static constexpr int Rate = 32000;
     // Makes the named recipe; throws std::invalid_argument for a name it does not know.
     static Buffer Make(const std::string& recipe, const ClipParams& p);

@@ -28,7 +28,8 @@ void Put(std::FILE* f, const void* data, std::size_t size, const std::string& pa
 }
 
 void PutLe(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back((unsigned char)((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back((unsigned char)((v >> (8 * i)) & 0xFF));
 }
 
 } // namespace
@@ -37,9 +38,11 @@ void SoundFile::WriteWav(const std::string& path, const Buffer& buffer) {
     const std::uint32_t dataBytes = std::uint32_t(buffer.Size() * 2);
     std::vector<unsigned char> out;
     out.reserve(44 + dataBytes);
-    for (char c : std::string("RIFF")) out.push_back((unsigned char)c);
+    for (char c : std::string("RIFF"))
+        out.push_back((unsigned char)c);
     PutLe(out, 36 + dataBytes, 4);
-    for (char c : std::string("WAVEfmt ")) out.push_back((unsigned char)c);
+    for (char c : std::string("WAVEfmt "))
+        out.push_back((unsigned char)c);
     PutLe(out, 16, 4);
     PutLe(out, 1, 2); // PCM
     PutLe(out, 1, 2); // mono
@@ -47,7 +50,8 @@ void SoundFile::WriteWav(const std::string& path, const Buffer& buffer) {
     PutLe(out, std::uint32_t(buffer.Rate() * 2), 4);
     PutLe(out, 2, 2);
     PutLe(out, 16, 2);
-    for (char c : std::string("data")) out.push_back((unsigned char)c);
+    for (char c : std::string("data"))
+        out.push_back((unsigned char)c);
     PutLe(out, dataBytes, 4);
     for (std::size_t i = 0; i < buffer.Size(); ++i) {
         const float s = std::clamp(buffer[i], -1.0f, 1.0f);
@@ -96,7 +100,8 @@ void SoundFile::WriteOgg(const std::string& path, const Buffer& buffer, float qu
             vorbis_analysis_wrote(&vd, 0);
         } else {
             float** in = vorbis_analysis_buffer(&vd, int(n));
-            for (std::size_t i = 0; i < n; ++i) in[0][i] = buffer[pos + i];
+            for (std::size_t i = 0; i < n; ++i)
+                in[0][i] = buffer[pos + i];
             vorbis_analysis_wrote(&vd, int(n));
             pos += n;
         }

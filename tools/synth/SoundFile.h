@@ -8,7 +8,7 @@
 namespace talom::tools {
 
 class SoundFile {
-public:
+  public:
     // Both throw std::runtime_error when the file cannot be written.
     static void WriteWav(const std::string& path, const Buffer& buffer);
     // `serial` names the Ogg stream; a fixed one keeps the file the same from build to build.

@@ -12,7 +12,7 @@
 namespace talom::engine {
 
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
     // Starts the service; `onDone` may run later or never, and adverts may be asked for before.
     virtual void Initialise(const AdConfiguration& configuration, std::function<void()> onDone) = 0;

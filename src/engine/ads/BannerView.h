@@ -5,7 +5,7 @@
 namespace talom::engine {
 
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     // Starts loading; the strip appears by itself when the advert is in (unless hidden).
     virtual void LoadAd(const AdRequest& request) = 0;

@@ -51,9 +51,10 @@ std::optional<HouseAdContent> HouseAdContent::Parse(const std::string& text, std
         }
         HouseCreative c;
         std::string accent;
-        if (!Field(entry, "kicker", c.kicker, error, where) || !Field(entry, "title", c.title, error, where) ||
-            !Field(entry, "body", c.body, error, where) || !Field(entry, "banner", c.banner, error, where) ||
-            !Field(entry, "icon", c.icon, error, where) || !Field(entry, "accent", accent, error, where))
+        if (!Field(entry, "kicker", c.kicker, error, where) ||
+            !Field(entry, "title", c.title, error, where) || !Field(entry, "body", c.body, error, where) ||
+            !Field(entry, "banner", c.banner, error, where) || !Field(entry, "icon", c.icon, error, where) ||
+            !Field(entry, "accent", accent, error, where))
             return std::nullopt;
         if (!ParseColour(accent, c.accent)) {
             error = where + ": \"accent\" must be a colour written #RRGGBB";

@@ -12,11 +12,11 @@ namespace talom::engine {
 
 // One house advert: a full page for the full-screen kinds and one line for the banner.
 struct HouseCreative {
-    std::string kicker;  // the small heading above the title ("SURVIVAL TIP")
-    std::string title;   // the page's title
-    std::string body;    // the page's text (markup allowed)
-    std::string banner;  // the banner's one line
-    std::string icon;    // the sprite beside the title and on the banner
+    std::string kicker; // the small heading above the title ("SURVIVAL TIP")
+    std::string title;  // the page's title
+    std::string body;   // the page's text (markup allowed)
+    std::string banner; // the banner's one line
+    std::string icon;   // the sprite beside the title and on the banner
     Colour accent = Colour::White();
 };
 

@@ -8,11 +8,11 @@
 namespace talom::engine {
 
 class HouseAdOverlay : public Component {
-public:
+  public:
     // Runs `then` after `seconds` of game time (never, if the overlay goes first).
     void After(float seconds, std::function<void()> then);
 
-private:
+  private:
     Routine Wait(float seconds, std::function<void()> then);
 };
 

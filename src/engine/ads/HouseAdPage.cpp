@@ -14,15 +14,15 @@ namespace talom::engine {
 namespace {
 
 // A label of the page: the kit's, shrinking no smaller than the page's small print.
-Text* Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
-            FontFace face, Colour colour, TextAlign align = TextAlign::MiddleCenter) {
+Text* Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+            float fontSize, FontFace face, Colour colour, TextAlign align = TextAlign::MiddleCenter) {
     Text* t = UiKit::Label(parent, name, pos, size, text, fontSize, face, colour, align);
     t->minFontSize = 28;
     return t;
 }
 
-Button* PageButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-                   std::function<void()> onClick) {
+Button* PageButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                   const std::string& sprite, std::function<void()> onClick) {
     Image* img = UiKit::Picture(parent, name, pos, size, sprite, Colour::White(), true);
     auto* b = img->gameObject()->AddComponent<Button>();
     b->onClick.AddListener(std::move(onClick));
@@ -33,8 +33,9 @@ int pagesShown = 0;
 
 } // namespace
 
-HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& content, const HouseCreative& creative,
-                               bool rewarded, std::function<void()> onEarned, std::function<void()> onClosed) {
+HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& content,
+                               const HouseCreative& creative, bool rewarded, std::function<void()> onEarned,
+                               std::function<void()> onClosed) {
     const HouseAdStyle& look = content.style;
     GameObject* root = UiKit::Node(overlay, "HouseAdPage", Theme::CANVAS_CENTRE, Theme::CANVAS);
     auto* layer = root->AddComponent<Canvas>();
@@ -55,8 +56,8 @@ HouseAdPage* HouseAdPage::Show(GameObject* overlay, const HouseAdContent& conten
     };
 
     // The top line: what this is, and the way out.
-    Label(root, "AdvertTag", {-300, 860}, {420, 70}, rewarded ? "REWARDED ADVERT" : "ADVERT", 40, FontFace::Display,
-          look.muted, TextAlign::MiddleLeft);
+    Label(root, "AdvertTag", {-300, 860}, {420, 70}, rewarded ? "REWARDED ADVERT" : "ADVERT", 40,
+          FontFace::Display, look.muted, TextAlign::MiddleLeft);
     PageButton(root, "CloseCorner", {440, 860}, {120, 120}, look.closeIcon, close);
 
     GameObject* w = UiKit::Picture(root, "Window", {0, 60}, {960, 1300}, look.panel)->gameObject();

@@ -11,11 +11,12 @@
 namespace talom::engine {
 
 class HouseAdPage : public Component {
-public:
+  public:
     // Builds the page of `creative` under `overlay` and starts it; a rewarded page counts down
     // `rewardSeconds` and then calls `onEarned`. Closing calls `onClosed` and removes the page.
-    static HouseAdPage* Show(GameObject* overlay, const HouseAdContent& content, const HouseCreative& creative,
-                             bool rewarded, std::function<void()> onEarned, std::function<void()> onClosed);
+    static HouseAdPage* Show(GameObject* overlay, const HouseAdContent& content,
+                             const HouseCreative& creative, bool rewarded, std::function<void()> onEarned,
+                             std::function<void()> onClosed);
 
     // The player's close: the page goes, and the closed action runs once.
     void Close();
@@ -23,7 +24,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void StartCountdown(float seconds);
     void Tick(float secondsLeft, float total);
     void Earn();

@@ -58,7 +58,7 @@ using State = HouseAdService::State;
 // The banner: a strip across the top band, the advert's badge, icon and line on its left;
 // its right end stays empty for the screen's own corner button.
 class HouseBanner : public BannerView {
-public:
+  public:
     // The width of the top-right corner the strip leaves free.
     static constexpr float CORNER = 200;
     explicit HouseBanner(std::weak_ptr<State> s) : state(std::move(s)) {}
@@ -94,8 +94,9 @@ public:
         Remove();
     }
 
-private:
-    static GameObject* Build(GameObject* overlay, const HouseAdContent& content, const HouseCreative& creative) {
+  private:
+    static GameObject* Build(GameObject* overlay, const HouseAdContent& content,
+                             const HouseCreative& creative) {
         const HouseAdStyle& look = content.style;
         float h = content.bannerHeight;
         // The strip ends short of the right edge: the corner stays the screen's own.
@@ -163,7 +164,7 @@ private:
 // What the two full-screen kinds share: a load that completes a while after it starts, and a
 // page put up on show.
 class HousePageLoad {
-protected:
+  protected:
     explicit HousePageLoad(std::weak_ptr<State> s) : state(std::move(s)) {}
 
     void StartLoad() {
@@ -182,7 +183,7 @@ protected:
 };
 
 class HouseInterstitial : public InterstitialAd, HousePageLoad {
-public:
+  public:
     explicit HouseInterstitial(std::weak_ptr<State> s) : HousePageLoad(std::move(s)) {}
     void LoadAd(const AdRequest&) override { StartLoad(); }
     bool IsLoaded() const override { return Ready(); }
@@ -197,7 +198,7 @@ public:
 };
 
 class HouseRewarded : public RewardedAd, HousePageLoad, public std::enable_shared_from_this<HouseRewarded> {
-public:
+  public:
     explicit HouseRewarded(std::weak_ptr<State> s) : HousePageLoad(std::move(s)) {}
     void LoadAd(const AdRequest&) override {
         StartLoad();
@@ -235,7 +236,8 @@ HouseAdService::HouseAdService(HouseAdContent content, unsigned seed) : state(st
     state->content = std::move(content);
     state->rng.seed(seed != 0 ? seed : std::random_device{}());
     if (!state->content.creatives.empty())
-        state->nextCreative = std::uniform_int_distribution<std::size_t>(0, state->content.creatives.size() - 1)(state->rng);
+        state->nextCreative =
+            std::uniform_int_distribution<std::size_t>(0, state->content.creatives.size() - 1)(state->rng);
 }
 
 HouseAdService::~HouseAdService() = default;
@@ -256,6 +258,8 @@ std::shared_ptr<RewardedAd> HouseAdService::CreateRewarded(const std::string&) {
     return std::make_shared<HouseRewarded>(state);
 }
 
-bool HouseAdService::PageShowing() const { return state->PageUp(); }
+bool HouseAdService::PageShowing() const {
+    return state->PageUp();
+}
 
 } // namespace talom::engine

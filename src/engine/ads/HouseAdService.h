@@ -12,13 +12,14 @@
 namespace talom::engine {
 
 class HouseAdService : public AdService {
-public:
+  public:
     // `seed` picks the load delays and the first page; 0 takes one from the system.
     explicit HouseAdService(HouseAdContent content, unsigned seed = 0);
     ~HouseAdService() override;
 
     void Initialise(const AdConfiguration& configuration, std::function<void()> onDone) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
 
@@ -29,7 +30,7 @@ public:
     // made keep a weak hold on.
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state;
 };
 

@@ -5,7 +5,7 @@
 namespace talom::engine {
 
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     // Starts loading in the background.
     virtual void LoadAd(const AdRequest& request) = 0;

@@ -9,7 +9,7 @@
 namespace talom::engine {
 
 class RewardedAd {
-public:
+  public:
     virtual ~RewardedAd() = default;
     // Starts loading in the background.
     virtual void LoadAd(const AdRequest& request) = 0;

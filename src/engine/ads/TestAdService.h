@@ -10,10 +10,10 @@
 namespace talom::engine {
 
 class TestAdService : public AdService {
-public:
+  public:
     // A banner: on screen once loaded, unless hidden or destroyed.
     class Banner : public BannerView {
-    public:
+      public:
         explicit Banner(std::string unit) : unitId(std::move(unit)) {}
         void LoadAd(const AdRequest&) override { ++loads; }
         void Show() override { hidden = false; }
@@ -33,7 +33,7 @@ public:
 
     // An interstitial: loaded when the test says; a show uses it up.
     class Interstitial : public InterstitialAd {
-    public:
+      public:
         explicit Interstitial(std::string unit) : unitId(std::move(unit)) {}
         void LoadAd(const AdRequest&) override { ++loads; }
         bool IsLoaded() const override { return loaded; }
@@ -52,7 +52,7 @@ public:
 
     // A rewarded advert: every event is raised by the test.
     class Rewarded : public RewardedAd {
-    public:
+      public:
         explicit Rewarded(std::string unit) : unitId(std::move(unit)) {}
         void LoadAd(const AdRequest&) override { ++loads; }
         bool IsLoaded() const override { return loaded; }
@@ -74,13 +74,16 @@ public:
     };
 
     void Initialise(const AdConfiguration& configuration, std::function<void()> onDone) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
 
     // The last of each kind made, or null.
     Banner* LastBanner() const { return banners.empty() ? nullptr : banners.back().get(); }
-    Interstitial* LastInterstitial() const { return interstitials.empty() ? nullptr : interstitials.back().get(); }
+    Interstitial* LastInterstitial() const {
+        return interstitials.empty() ? nullptr : interstitials.back().get();
+    }
     Rewarded* LastRewarded() const { return rewarded.empty() ? nullptr : rewarded.back().get(); }
 
     bool initialised = false;

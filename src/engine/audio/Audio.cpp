@@ -75,9 +75,13 @@ void Audio::SetMixer(std::unique_ptr<IMixer> mixer) {
     NextVoice() = 0;
 }
 
-HeadlessMixer* Audio::Recorder() { return dynamic_cast<HeadlessMixer*>(&Mixer()); }
+HeadlessMixer* Audio::Recorder() {
+    return dynamic_cast<HeadlessMixer*>(&Mixer());
+}
 
-int Audio::NewVoice() { return NextVoice()++; }
+int Audio::NewVoice() {
+    return NextVoice()++;
+}
 
 int AudioSource::Voice() {
     if (voice < 0) voice = Audio::NewVoice();
@@ -106,15 +110,21 @@ void AudioSource::Stop() {
     if (voice >= 0) Audio::Mixer().Stop(voice);
 }
 
-bool AudioSource::isPlaying() const { return voice >= 0 && Audio::Mixer().IsPlaying(voice); }
+bool AudioSource::isPlaying() const {
+    return voice >= 0 && Audio::Mixer().IsPlaying(voice);
+}
 
 void AudioSource::SetVolume(float v) {
     volume = v;
     if (voice >= 0) Audio::Mixer().SetVolume(voice, v);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 } // namespace talom::engine

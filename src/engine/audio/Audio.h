@@ -18,7 +18,7 @@ struct AudioClip {
 
 // What plays the sounds: SDL_mixer in the game, a recorder headless.
 class IMixer {
-public:
+  public:
     virtual ~IMixer() = default;
     // Plays `clip` on the voice `voice`, cutting whatever that voice played.
     virtual void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) = 0;
@@ -32,7 +32,7 @@ public:
 
 // Records what played, for tests (and the game on a machine with no sound device).
 class HeadlessMixer : public IMixer {
-public:
+  public:
     struct Played {
         int voice;
         std::string clip;
@@ -75,11 +75,11 @@ public:
     }
     void SetPaused(bool value) override { paused = value; }
 
-private:
-  std::map<std::string, int> counts;
-  struct Voice {
-      int voice;
-      double endsAt; // game time it ends, or -1 for "until stopped"
+  private:
+    std::map<std::string, int> counts;
+    struct Voice {
+        int voice;
+        double endsAt; // game time it ends, or -1 for "until stopped"
     };
     std::vector<Voice> voices;
 };
@@ -88,7 +88,7 @@ private:
 // the scene: tearing the scene down leaves a fresh HeadlessMixer, so a backend sets its
 // mixer after making the Engine.
 class Audio {
-public:
+  public:
     static IMixer& Mixer();
     // Puts a mixer in use (null: a fresh HeadlessMixer); voice numbers start again.
     static void SetMixer(std::unique_ptr<IMixer> mixer);
@@ -102,7 +102,7 @@ public:
 // switched off (or its object inactive) plays nothing and stops what it played; so does
 // a Play with no clip.
 class AudioSource : public Component {
-public:
+  public:
     AudioClip clip;
     float volume = 1;
     float pitch = 1;
@@ -117,7 +117,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     int Voice();
     int voice = -1;
 };

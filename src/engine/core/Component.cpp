@@ -27,8 +27,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return Engine::Current()->routines.Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { Engine::Current()->routines.Stop(handle); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    Engine::Current()->routines.Stop(handle);
+}
 
-void Component::StopAllCoroutines() { Engine::Current()->routines.StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::Current()->routines.StopAllOf(this);
+}
 
 } // namespace talom::engine

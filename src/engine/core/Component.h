@@ -17,7 +17,7 @@ enum class DrawRole : unsigned char { None, Graphic, Canvas, CanvasGroup, RectMa
 //   OnDisable  each time it stops being enabled and active
 //   OnDestroy  once, when it is destroyed (only if it woke)
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return owner; }
@@ -29,10 +29,8 @@ public:
     // Enabled and its object active in hierarchy.
     bool isActiveAndEnabled() const { return enabledFlag && owner && owner->activeInHierarchy(); }
 
-    template <class T>
-    T* GetComponent() const { return owner->GetComponent<T>(); }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponent() const { return owner->GetComponent<T>(); }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         return owner->GetComponentInChildren<T>(includeInactive);
     }
 
@@ -53,10 +51,10 @@ public:
     bool HasAwoken() const { return awoken; }
     DrawRole drawRole() const { return role; }
 
-protected:
+  protected:
     DrawRole role = DrawRole::None;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner = nullptr;

@@ -27,11 +27,13 @@ Engine::Engine() {
 Engine::~Engine() {
     // Tear the scene down: every object is disabled and destroyed, then every singleton
     // and static port is cleared so the next scene starts clean.
-    for (auto& ch : rootObject->children()) QueueDestroy(ch.get());
+    for (auto& ch : rootObject->children())
+        QueueDestroy(ch.get());
     FlushDestroys();
     routines.Clear();
     tweens.Clear();
-    for (auto& hook : teardownHooks) hook();
+    for (auto& hook : teardownHooks)
+        hook();
     rootObject.reset();
     StaticRegistry::ResetAll();
     Input::Reset();
@@ -44,7 +46,8 @@ void Engine::SetPaused(bool value) {
     resumeOnRelease = false;
     isPaused = value;
     Audio::Mixer().SetPaused(value);
-    for (auto& hook : pauseHooks) hook(value);
+    for (auto& hook : pauseHooks)
+        hook(value);
 }
 
 void Engine::CancelHeldPress() {
@@ -110,7 +113,8 @@ void Engine::Step(bool draw) {
 
     // Finished web requests become done here, never in the step they were sent.
     HttpClient::Poll();
-    for (auto& hook : frameStartHooks) hook();
+    for (auto& hook : frameStartHooks)
+        hook();
 
     std::vector<InputEvent> input = Input::BeginFrame();
     if (stepInput) stepInput->TakeInput(step, input);
@@ -134,8 +138,9 @@ bool Engine::IsBusy() const {
 }
 
 bool Engine::OnlyAmbient() const {
-    return !frameRequested && !inputThisFrame && tweens.Count() > 0 && tweens.Count() == tweens.AmbientCount() &&
-           !routines.HasWaiting() && startQueue.empty() && destroyObjects.empty() && !Input::HasQueued();
+    return !frameRequested && !inputThisFrame && tweens.Count() > 0 &&
+           tweens.Count() == tweens.AmbientCount() && !routines.HasWaiting() && startQueue.empty() &&
+           destroyObjects.empty() && !Input::HasQueued();
 }
 
 double Engine::SecondsUntilFrame(double ambientSeconds) const {
@@ -154,7 +159,9 @@ double Engine::SecondsUntilFrame(double ambientSeconds) const {
     return wait;
 }
 
-void Engine::QueueStart(Component* c) { startQueue.emplace_back(c); }
+void Engine::QueueStart(Component* c) {
+    startQueue.emplace_back(c);
+}
 
 void Engine::QueueDestroy(GameObject* o) {
     o->destroying = true;
@@ -173,7 +180,8 @@ void Engine::EndConstruction() {
     auto added = std::move(attached);
     constructed.clear();
     attached.clear();
-    for (GameObject* o : made) o->constructing = false;
+    for (GameObject* o : made)
+        o->constructing = false;
     std::unordered_set<const GameObject*> madeSet(made.begin(), made.end());
     for (GameObject* o : made) {
         // The tops of the new trees wake their whole tree, in hierarchy order.
@@ -198,8 +206,10 @@ void Engine::RunStarts() {
 void Engine::CollectUpdates(GameObject* o) {
     if (!o->active) return;
     for (auto& c : o->componentList)
-        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty) updateList.push_back(c.get());
-    for (auto& ch : o->childList) CollectUpdates(ch.get());
+        if (c->enabledFlag && c->started && !c->destroying && !c->updateIsEmpty)
+            updateList.push_back(c.get());
+    for (auto& ch : o->childList)
+        CollectUpdates(ch.get());
 }
 
 void Engine::RunUpdates() {

@@ -15,7 +15,7 @@ class EventSystem;
 // Watches or drives the input of each step: a recording notes what every step took in, a
 // replay hands each step what the recording noted. Steps are numbered from 1 (Time::frameCount).
 class StepInput {
-public:
+  public:
     virtual ~StepInput() = default;
     // A press was let go because the window went away, before step `step` runs.
     virtual void PressCancelled(long step) { (void)step; }
@@ -41,7 +41,7 @@ public:
 // While paused no step runs: only the window's focus events are read and the frame drawn.
 // Destroying the engine tears the scene down and clears every singleton and static port.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -107,14 +107,18 @@ public:
     bool InConstruction() const { return constructionDepth > 0; }
     void BeginConstruction() { ++constructionDepth; }
     void EndConstruction();
-    void NoteConstructed(GameObject* o) { if (constructionDepth > 0) constructed.push_back(o); }
-    void NoteAttached(Component* c) { if (constructionDepth > 0) attached.push_back(c); }
+    void NoteConstructed(GameObject* o) {
+        if (constructionDepth > 0) constructed.push_back(o);
+    }
+    void NoteAttached(Component* c) {
+        if (constructionDepth > 0) attached.push_back(c);
+    }
     // Runs the deferred destroys now (the end of a frame, or teardown).
     void FlushDestroys();
     // Called when some object became active or inactive in hierarchy.
     void NoteActivationChanged() { ++activationEpoch; }
 
-private:
+  private:
     void RunStarts();
     void RunUpdates();
     void CollectUpdates(GameObject* o);

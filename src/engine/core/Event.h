@@ -5,9 +5,8 @@
 
 namespace talom::engine {
 
-template <class... Args>
-class Event {
-public:
+template <class... Args> class Event {
+  public:
     void AddListener(std::function<void(Args...)> fn) { listeners.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners.clear(); }
     // Calls every listener in the order they were added (a copy, so listeners may change the list).
@@ -18,7 +17,7 @@ public:
     }
     std::size_t Count() const { return listeners.size(); }
 
-private:
+  private:
     std::vector<std::function<void(Args...)>> listeners;
 };
 

@@ -9,7 +9,9 @@
 
 namespace talom::engine {
 
-GameObject::GameObject(std::string n) : name(std::move(n)) { rect.owner = this; }
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    rect.owner = this;
+}
 
 GameObject::~GameObject() {
     // Children go first, then this object's components.
@@ -30,7 +32,8 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     return raw;
 }
 
-GameObject* GameObject::Instantiate(const std::function<GameObject*(GameObject*)>& prefab, GameObject* parent) {
+GameObject* GameObject::Instantiate(const std::function<GameObject*(GameObject*)>& prefab,
+                                    GameObject* parent) {
     Engine* engine = Engine::Current();
     if (!parent) parent = engine->root();
     engine->BeginConstruction();
@@ -124,7 +127,8 @@ void GameObject::TearDown() {
         }
         c->destroying = true;
     }
-    for (std::size_t i = 0; i < childList.size(); ++i) childList[i]->TearDown();
+    for (std::size_t i = 0; i < childList.size(); ++i)
+        childList[i]->TearDown();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, bool updateIsEmpty) {
@@ -168,7 +172,9 @@ void GameObject::SetAsLastSibling() {
     if (parentObject) SetSiblingIndex(static_cast<int>(parentObject->childList.size()) - 1);
 }
 
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void GameObject::SetParent(GameObject* newParent, int index) {
     if (!newParent) newParent = Engine::Current()->root();
@@ -176,7 +182,8 @@ void GameObject::SetParent(GameObject* newParent, int index) {
         if (index >= 0) SetSiblingIndex(index);
         return;
     }
-    for (GameObject* p = newParent; p; p = p->parentObject) assert(p != this && "an object cannot hold its parent");
+    for (GameObject* p = newParent; p; p = p->parentObject)
+        assert(p != this && "an object cannot hold its parent");
     bool was = activeInHierarchy();
     auto& sib = parentObject->childList;
     int from = GetSiblingIndex();

@@ -16,7 +16,7 @@ class Component;
 // One object of the scene tree. Objects are made with Create (or by a prefab function
 // through Instantiate) and go away with Destroy, which takes effect at the end of the frame.
 class GameObject : public Object {
-public:
+  public:
     std::string name;
 
     // Makes a new object under `parent` (the scene root when null), active by default.
@@ -58,59 +58,52 @@ public:
     GameObject* FindDeep(const std::string& name) const;
 
     // Adds a component. Outside a prefab build on an active object it wakes at once.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         Attach(std::move(owned), !OverridesUpdate<T>());
         return raw;
     }
     // The first component of exactly or derived from T on this object, or null.
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : componentList)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : componentList)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     // The first T on this object or a descendant (depth first).
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (auto& ch : childList)
             if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
     // The first T on this object or a parent.
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parentObject)
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     explicit GameObject(std::string n);
     void Attach(std::unique_ptr<Component> component, bool updateIsEmpty);
     // True when T (or a class between it and Component) declares its own Update.
-    template <class T>
-    static constexpr bool OverridesUpdate() {
+    template <class T> static constexpr bool OverridesUpdate() {
         return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     }
     // Runs the activation walk: wakes and enables components that just became active.
@@ -119,12 +112,12 @@ private:
     static void WakeComponent(Component* c);
     // OnDisable and OnDestroy of the whole tree, before it is freed.
     void TearDown();
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : componentList)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& ch : childList) ch->CollectInChildren<T>(out, includeInactive);
+        for (auto& ch : childList)
+            ch->CollectInChildren<T>(out, includeInactive);
     }
 
     RectTransform rect;

@@ -5,12 +5,20 @@
 namespace talom::engine {
 
 namespace {
-bool Has(const std::vector<Key>& v, Key k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+bool Has(const std::vector<Key>& v, Key k) {
+    return std::find(v.begin(), v.end(), k) != v.end();
+}
 } // namespace
 
-bool Input::GetKeyDown(Key k) { return Has(keysDown, k); }
-bool Input::GetKeyUp(Key k) { return Has(keysUp, k); }
-bool Input::GetKey(Key k) { return Has(keysHeld, k); }
+bool Input::GetKeyDown(Key k) {
+    return Has(keysDown, k);
+}
+bool Input::GetKeyUp(Key k) {
+    return Has(keysUp, k);
+}
+bool Input::GetKey(Key k) {
+    return Has(keysHeld, k);
+}
 
 std::vector<InputEvent> Input::BeginFrame() {
     pointerUpThisFrame = pointerDownThisFrame = false;
@@ -26,9 +34,12 @@ std::optional<bool> Input::TakeFocusChange() {
     std::optional<bool> focus;
     std::vector<InputEvent> rest;
     for (InputEvent& e : queue) {
-        if (e.kind == InputEvent::Kind::FocusLost) focus = false;
-        else if (e.kind == InputEvent::Kind::FocusGained) focus = true;
-        else rest.push_back(std::move(e));
+        if (e.kind == InputEvent::Kind::FocusLost)
+            focus = false;
+        else if (e.kind == InputEvent::Kind::FocusGained)
+            focus = true;
+        else
+            rest.push_back(std::move(e));
     }
     queue.swap(rest);
     return focus;
@@ -41,7 +52,9 @@ void Input::Apply(const InputEvent& e) {
         pointerHeld = true;
         pointerDownThisFrame = true;
         break;
-    case InputEvent::Kind::PointerMove: position = e.position; break;
+    case InputEvent::Kind::PointerMove:
+        position = e.position;
+        break;
     case InputEvent::Kind::PointerUp:
         position = e.position;
         pointerHeld = false;
@@ -55,8 +68,11 @@ void Input::Apply(const InputEvent& e) {
         keysUp.push_back(e.key);
         std::erase(keysHeld, e.key);
         break;
-    case InputEvent::Kind::Text: typed += e.text; break;
-    default: break;
+    case InputEvent::Kind::Text:
+        typed += e.text;
+        break;
+    default:
+        break;
     }
 }
 

@@ -26,7 +26,9 @@ enum class Key : int {
     End,
     F11,
 };
-constexpr Key KeyFromChar(char c) { return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+constexpr Key KeyFromChar(char c) {
+    return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
 
 // One raw input event, in canvas units.
 struct InputEvent {
@@ -40,7 +42,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     // True in the frame the primary pointer was released.
     static bool GetPointerUp() { return pointerUpThisFrame; }
     // True in the frame the primary pointer went down.
@@ -80,7 +82,7 @@ public:
     static void Apply(const InputEvent& e);
     static void Reset();
 
-private:
+  private:
     static inline std::vector<InputEvent> queue;
     static inline bool pointerUpThisFrame = false, pointerDownThisFrame = false, pointerHeld = false;
     static inline Vec2 position;

@@ -11,11 +11,14 @@ Affine RectTransform::LocalToWorld() const {
     return local;
 }
 
-Vec2 RectTransform::position() const { return LocalToWorld().Apply({0, 0}); }
+Vec2 RectTransform::position() const {
+    return LocalToWorld().Apply({0, 0});
+}
 
 void RectTransform::SetPosition(Vec2 canvasPoint) {
     Vec2 local = canvasPoint;
-    if (owner && owner->parent()) local = owner->parent()->transform().LocalToWorld().Inverse().Apply(canvasPoint);
+    if (owner && owner->parent())
+        local = owner->parent()->transform().LocalToWorld().Inverse().Apply(canvasPoint);
     localPosition.x = local.x;
     localPosition.y = local.y;
 }
@@ -31,7 +34,8 @@ bool RectTransform::Contains(Vec2 canvasPoint) const {
 
 float RectTransform::WorldRotation() const {
     float r = localRotation;
-    for (GameObject* p = owner ? owner->parent() : nullptr; p; p = p->parent()) r += p->transform().localRotation;
+    for (GameObject* p = owner ? owner->parent() : nullptr; p; p = p->parent())
+        r += p->transform().localRotation;
     return r;
 }
 

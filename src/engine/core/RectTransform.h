@@ -11,7 +11,7 @@ class GameObject;
 // the rectangle spans from -pivot*size to (1-pivot)*size around it, rotated by
 // `localRotation` degrees (counter-clockwise) and scaled by `localScale`.
 class RectTransform {
-public:
+  public:
     Vec3 localPosition;
     float localRotation = 0;
     Vec3 localScale{1, 1, 1};
@@ -36,7 +36,7 @@ public:
 
     GameObject* gameObject() const { return owner; }
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner = nullptr;
 };

@@ -77,7 +77,9 @@ bool RoutineHandle::IsRunning() const {
     return st && !st->stopped && !st->finished;
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     if (!routine.valid()) return {};
@@ -134,10 +136,17 @@ void RoutineScheduler::ResumeTimed(long frame, double time) {
         if (st->waitFrame >= frame) continue;
         bool ready = false;
         switch (st->wait) {
-        case RoutineWait::NextFrame: ready = true; break;
-        case RoutineWait::Seconds: ready = time + 1e-7 >= st->resumeAt; break;
-        case RoutineWait::Until: ready = !st->until || st->until(); break;
-        default: break;
+        case RoutineWait::NextFrame:
+            ready = true;
+            break;
+        case RoutineWait::Seconds:
+            ready = time + 1e-7 >= st->resumeAt;
+            break;
+        case RoutineWait::Until:
+            ready = !st->until || st->until();
+            break;
+        default:
+            break;
         }
         if (ready && !st->stopped && !st->finished) Resume(st);
     }

@@ -15,7 +15,7 @@ struct RoutineState;
 // A routine: a coroutine returned by a member function and started with
 // Component::StartCoroutine, or awaited from another routine (`co_await Child();`).
 class Routine {
-public:
+  public:
     struct promise_type;
     using handle_type = std::coroutine_handle<promise_type>;
 
@@ -26,8 +26,8 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;          // the started routine this frame belongs to
-        std::coroutine_handle<> continuation;   // the routine awaiting this one, if any
+        RoutineState* state = nullptr;        // the started routine this frame belongs to
+        std::coroutine_handle<> continuation; // the routine awaiting this one, if any
         std::exception_ptr error;
         Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -48,13 +48,12 @@ public:
 
     // Awaiting a routine runs it at once, inside the awaiting routine, until it finishes.
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
         return Chain(awaiting.promise().state, awaiting);
     }
     void await_resume() const;
 
-private:
+  private:
     friend class RoutineScheduler;
     std::coroutine_handle<> Chain(RoutineState* state, std::coroutine_handle<> awaiting) noexcept;
     handle_type handle;
@@ -66,13 +65,13 @@ enum class RoutineWait { None, NextFrame, EndOfFrame, Seconds, Until };
 // The scheduler's record of one started routine.
 struct RoutineState {
     Routine root;
-    std::coroutine_handle<> leaf;               // the innermost frame to resume
+    std::coroutine_handle<> leaf; // the innermost frame to resume
     const Component* owner = nullptr;
     std::weak_ptr<void> ownerLife;
     RoutineWait wait = RoutineWait::None;
-    long waitFrame = 0;                         // frame in which the wait began
-    double resumeAt = 0;                        // for Seconds
-    std::function<bool()> until;                // for Until
+    long waitFrame = 0;          // frame in which the wait began
+    double resumeAt = 0;         // for Seconds
+    std::function<bool()> until; // for Until
     bool running = false;
     bool stopped = false;
     bool finished = false;
@@ -80,13 +79,13 @@ struct RoutineState {
 
 // Stops a routine with StopCoroutine; empty once it has finished.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state(std::move(s)) {}
     // True while the routine has not finished or been stopped.
     bool IsRunning() const;
 
-private:
+  private:
     friend class RoutineScheduler;
     std::weak_ptr<RoutineState> state;
 };
@@ -117,9 +116,10 @@ struct WaitSeconds {
 struct WaitUntil {
     std::function<bool()> predicate;
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
-    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the requires clause keeps the copies
-    explicit WaitUntil(F&& f) : predicate(std::forward<F>(f)) {
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+        // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the requires clause keeps the copies
+        explicit WaitUntil(F&& f)
+        : predicate(std::forward<F>(f)) {
         static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
                       "WaitUntil: capture by reference or this only (a routine's locals live in its frame)");
     }
@@ -131,7 +131,7 @@ struct WaitUntil {
 
 // Runs every started routine. One per engine.
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
     RoutineHandle Start(const Component* owner, Routine routine);
     void Stop(const RoutineHandle& handle);
@@ -148,7 +148,7 @@ public:
     double NextTimedWake() const;
     std::size_t Count() const { return states.size(); }
 
-private:
+  private:
     void Resume(const std::shared_ptr<RoutineState>& st);
     void Compact();
     std::vector<std::shared_ptr<RoutineState>> states;

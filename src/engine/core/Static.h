@@ -12,13 +12,14 @@ namespace talom::engine {
 
 // Everything that must be cleared when the scene goes away registers here.
 class StaticRegistry {
-public:
+  public:
     static void Register(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
     static void ResetAll() {
-        for (auto& r : Resets()) r();
+        for (auto& r : Resets())
+            r();
     }
 
-private:
+  private:
     static std::vector<std::function<void()>>& Resets() {
         static std::vector<std::function<void()>> resets;
         return resets;
@@ -27,12 +28,10 @@ private:
 
 // A static port: a delegate a component publishes when it becomes active, which callers
 // invoke through the class (`Board::Spawn(...)`). Empty until published; cleared at teardown.
-template <class Sig>
-class Port;
+template <class Sig> class Port;
 
-template <class R, class... Args>
-class Port<R(Args...)> : public std::function<R(Args...)> {
-public:
+template <class R, class... Args> class Port<R(Args...)> : public std::function<R(Args...)> {
+  public:
     using Base = std::function<R(Args...)>;
     Port() {
         StaticRegistry::Register([this] { static_cast<Base&>(*this) = nullptr; });
@@ -43,13 +42,14 @@ public:
 
     // Publishes `fn` on behalf of `owner`: once the owner is destroyed a call does nothing
     // (and gives R's default), instead of running on a freed component.
-    template <class Owner, class Fn>
-    void Publish(Owner* owner, Fn fn) {
+    template <class Owner, class Fn> void Publish(Owner* owner, Fn fn) {
         Handle<Owner> alive(owner);
         static_cast<Base&>(*this) = [alive, fn = std::move(fn)](Args... args) -> R {
             if (!alive) {
-                if constexpr (std::is_void_v<R>) return;
-                else return R{};
+                if constexpr (std::is_void_v<R>)
+                    return;
+                else
+                    return R{};
             }
             return fn(std::forward<Args>(args)...);
         };
@@ -59,9 +59,8 @@ public:
 // A singleton slot (`GameManager::Instance`). The first instance registers; a second never
 // replaces it while the first lives. A destroyed instance reads as null (as if it had
 // released the slot), so nothing reaches a freed singleton. Cleared at teardown.
-template <class T>
-class InstanceSlot {
-public:
+template <class T> class InstanceSlot {
+  public:
     InstanceSlot() {
         StaticRegistry::Register([this] {
             ptr = nullptr;
@@ -98,7 +97,7 @@ public:
     operator T*() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     T* ptr = nullptr;
     std::weak_ptr<void> life; // the instance's life token, for objects
 };

@@ -4,7 +4,7 @@
 namespace talom::engine {
 
 class Time {
-public:
+  public:
     // The length of one step of game time. Game time advances only in whole steps, whatever
     // the display's frame rate, so the same input at the same steps plays the same game.
     static constexpr float fixedDeltaTime = 1.f / 60.f;

@@ -10,21 +10,27 @@ namespace talom::engine {
 float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
-    case Ease::Linear: return t;
+    case Ease::Linear:
+        return t;
     case Ease::CubicOut: {
         float u = t - 1;
         return u * u * u + 1;
     }
-    case Ease::CubicIn: return t * t * t;
+    case Ease::CubicIn:
+        return t * t * t;
     case Ease::CubicInOut:
-        if (t < 0.5f) return 4 * t * t * t;
+        if (t < 0.5f)
+            return 4 * t * t * t;
         else {
             float u = 2 * t - 2;
             return 0.5f * u * u * u + 1;
         }
-    case Ease::SineInOut: return -0.5f * (std::cos(3.14159265358979f * t) - 1);
-    case Ease::QuadOut: return -t * (t - 2);
-    case Ease::QuintIn: return t * t * t * t * t;
+    case Ease::SineInOut:
+        return -0.5f * (std::cos(3.14159265358979f * t) - 1);
+    case Ease::QuadOut:
+        return -t * (t - 2);
+    case Ease::QuintIn:
+        return t * t * t * t * t;
     }
     return t;
 }
@@ -46,10 +52,18 @@ void StartTyped(const std::string& key, V from, V to, float seconds, Ease ease, 
     e->complete = std::move(onComplete);
     Engine::Current()->tweens.Add(std::move(e));
 }
-float LerpF(float a, float b, float t) { return a + (b - a) * t; }
-Vec2 LerpV2(Vec2 a, Vec2 b, float t) { return Vec2::Lerp(a, b, t); }
-Vec3 LerpV3(Vec3 a, Vec3 b, float t) { return Vec3::Lerp(a, b, t); }
-Colour LerpC(Colour a, Colour b, float t) { return Colour::Lerp(a, b, t); }
+float LerpF(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec2 LerpV2(Vec2 a, Vec2 b, float t) {
+    return Vec2::Lerp(a, b, t);
+}
+Vec3 LerpV3(Vec3 a, Vec3 b, float t) {
+    return Vec3::Lerp(a, b, t);
+}
+Colour LerpC(Colour a, Colour b, float t) {
+    return Colour::Lerp(a, b, t);
+}
 } // namespace
 
 void Tween::Start(const std::string& key, float from, float to, float seconds, Ease ease,
@@ -68,10 +82,18 @@ void Tween::Start(const std::string& key, Colour from, Colour to, float seconds,
                   std::function<void(Colour)> onStep, std::function<void()> onComplete) {
     StartTyped<Colour>(key, from, to, seconds, ease, std::move(onStep), std::move(onComplete), LerpC);
 }
-void Tween::Stop(const std::string& key) { Engine::Current()->tweens.Stop(key); }
-bool Tween::IsRunning(const std::string& key) { return Engine::Current()->tweens.IsRunning(key); }
-std::size_t Tween::RunningCount() { return Engine::Current()->tweens.Count(); }
-void Tween::SetAmbient(const std::string& key) { Engine::Current()->tweens.SetAmbient(key); }
+void Tween::Stop(const std::string& key) {
+    Engine::Current()->tweens.Stop(key);
+}
+bool Tween::IsRunning(const std::string& key) {
+    return Engine::Current()->tweens.IsRunning(key);
+}
+std::size_t Tween::RunningCount() {
+    return Engine::Current()->tweens.Count();
+}
+void Tween::SetAmbient(const std::string& key) {
+    Engine::Current()->tweens.SetAmbient(key);
+}
 
 void TweenRunner::SetAmbient(const std::string& key) {
     if (auto it = byKey.find(key); it != byKey.end()) it->second->ambient = true;
@@ -79,7 +101,8 @@ void TweenRunner::SetAmbient(const std::string& key) {
 
 std::size_t TweenRunner::AmbientCount() const {
     std::size_t n = 0;
-    for (const auto& [key, entry] : byKey) n += entry->ambient ? 1 : 0;
+    for (const auto& [key, entry] : byKey)
+        n += entry->ambient ? 1 : 0;
     return n;
 }
 
@@ -97,7 +120,9 @@ void TweenRunner::Stop(const std::string& key) {
     byKey.erase(it);
 }
 
-bool TweenRunner::IsRunning(const std::string& key) const { return byKey.count(key) != 0; }
+bool TweenRunner::IsRunning(const std::string& key) const {
+    return byKey.count(key) != 0;
+}
 
 void TweenRunner::Step(float dt) {
     // Tweens started by a callback during this pass wait for the next frame.
@@ -122,7 +147,8 @@ void TweenRunner::Step(float dt) {
 }
 
 void TweenRunner::Clear() {
-    for (auto& e : order) e->dead = true;
+    for (auto& e : order)
+        e->dead = true;
     order.clear();
     byKey.clear();
 }

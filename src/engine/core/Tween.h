@@ -17,7 +17,7 @@ enum class Ease { Linear, CubicOut, CubicInOut, SineInOut, QuadOut, QuintIn, Cub
 float Evaluate(Ease ease, float t);
 
 class Tween {
-public:
+  public:
     static void Start(const std::string& key, float from, float to, float seconds, Ease ease,
                       std::function<void(float)> onStep, std::function<void()> onComplete = {});
     static void Start(const std::string& key, Vec2 from, Vec2 to, float seconds, Ease ease,
@@ -37,7 +37,7 @@ public:
 
 // The engine's set of running tweens, stepped once a frame after the routines.
 class TweenRunner {
-public:
+  public:
     struct Entry {
         std::string key;
         float seconds = 0;
@@ -58,7 +58,7 @@ public:
     // How many running tweens are ambient.
     std::size_t AmbientCount() const;
 
-private:
+  private:
     std::unordered_map<std::string, std::shared_ptr<Entry>> byKey;
     std::vector<std::shared_ptr<Entry>> order;
 };

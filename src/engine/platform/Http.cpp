@@ -79,19 +79,30 @@ struct ReplySink {
 Outcome FromError(httplib::Error error) {
     using E = httplib::Error;
     switch (error) {
-    case E::Connection: return Failed(HttpResult::ConnectionError, "Cannot connect to destination host");
-    case E::ConnectionTimeout: return Failed(HttpResult::ConnectionError, "Request timeout");
-    case E::BindIPAddress: return Failed(HttpResult::ConnectionError, "Cannot bind the local address");
-    case E::Write: return Failed(HttpResult::ConnectionError, "Cannot send the request");
-    case E::ExceedRedirectCount: return Failed(HttpResult::ConnectionError, "Too many redirects");
-    case E::SSLConnection: return Failed(HttpResult::ConnectionError, "Secure connection failed");
-    case E::SSLLoadingCerts: return Failed(HttpResult::ConnectionError, "Cannot load the trusted certificates");
+    case E::Connection:
+        return Failed(HttpResult::ConnectionError, "Cannot connect to destination host");
+    case E::ConnectionTimeout:
+        return Failed(HttpResult::ConnectionError, "Request timeout");
+    case E::BindIPAddress:
+        return Failed(HttpResult::ConnectionError, "Cannot bind the local address");
+    case E::Write:
+        return Failed(HttpResult::ConnectionError, "Cannot send the request");
+    case E::ExceedRedirectCount:
+        return Failed(HttpResult::ConnectionError, "Too many redirects");
+    case E::SSLConnection:
+        return Failed(HttpResult::ConnectionError, "Secure connection failed");
+    case E::SSLLoadingCerts:
+        return Failed(HttpResult::ConnectionError, "Cannot load the trusted certificates");
     case E::SSLServerVerification:
         return Failed(HttpResult::ConnectionError, "Cannot verify the certificate of the destination host");
-    case E::Read: return Failed(HttpResult::DataProcessingError, "Cannot read the reply");
-    case E::Compression: return Failed(HttpResult::DataProcessingError, "Cannot decompress the reply");
-    case E::Canceled: return Failed(HttpResult::DataProcessingError, "Request cancelled");
-    default: return Failed(HttpResult::ConnectionError, "Unknown error (" + httplib::to_string(error) + ")");
+    case E::Read:
+        return Failed(HttpResult::DataProcessingError, "Cannot read the reply");
+    case E::Compression:
+        return Failed(HttpResult::DataProcessingError, "Cannot decompress the reply");
+    case E::Canceled:
+        return Failed(HttpResult::DataProcessingError, "Request cancelled");
+    default:
+        return Failed(HttpResult::ConnectionError, "Unknown error (" + httplib::to_string(error) + ")");
     }
 }
 
@@ -121,7 +132,7 @@ std::unique_ptr<httplib::ClientImpl> MakeClient(const HttpUrl& url, const std::s
 }
 
 class Pool {
-public:
+  public:
     Pool() {
         StaticRegistry::Register([] { HttpClient::Shutdown(); });
     }
@@ -130,11 +141,13 @@ public:
     void Submit(Job job) {
         std::lock_guard lock(mutex);
         if (queue.size() >= MAX_QUEUED) {
-            done.push_back({std::move(job.request), Failed(HttpResult::ConnectionError, "Too many requests in flight")});
+            done.push_back(
+                {std::move(job.request), Failed(HttpResult::ConnectionError, "Too many requests in flight")});
             return;
         }
         if (workers.empty()) {
-            for (int i = 0; i < WORKER_COUNT; ++i) workers.emplace_back([this] { Run(); });
+            for (int i = 0; i < WORKER_COUNT; ++i)
+                workers.emplace_back([this] { Run(); });
         }
         queue.push_back(std::move(job));
         wake.notify_one();
@@ -182,13 +195,14 @@ public:
             joining.swap(workers);
         }
         wake.notify_all();
-        for (auto& t : joining) t.join();
+        for (auto& t : joining)
+            t.join();
         std::lock_guard lock(mutex);
         done.clear();
         stopping = false;
     }
 
-private:
+  private:
     void Run() {
         for (;;) {
             Job job;
@@ -207,7 +221,8 @@ private:
 
     Outcome Send(const Job& job) {
         auto client = MakeClient(job.url, job.trustedCertificates);
-        const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(job.timeout));
+        const auto timeout =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(job.timeout));
         const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(timeout);
         client->set_connection_timeout(whole);
         client->set_read_timeout(whole);
@@ -243,7 +258,8 @@ private:
         }
         if (sink.tooLarge) return Failed(HttpResult::DataProcessingError, "The reply is too large");
         // Cut off by Poll, or the library gave up waiting: either way the time ran out.
-        if (cutOff || (!result && Clock::now() >= deadline)) return Failed(HttpResult::ConnectionError, "Request timeout");
+        if (cutOff || (!result && Clock::now() >= deadline))
+            return Failed(HttpResult::ConnectionError, "Request timeout");
         if (!result) return FromError(result.error());
         return FromResponse(result.value(), std::move(sink.body));
     }
@@ -287,14 +303,16 @@ std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::strin
         ThePool().CompleteNow(request, Failed(HttpResult::ConnectionError, error));
         return request;
     }
-    ThePool().Submit(
-        Job{request, std::move(*parsed), post, std::move(body), TimeoutSeconds(), HttpClient::trustedCertificates});
+    ThePool().Submit(Job{request, std::move(*parsed), post, std::move(body), TimeoutSeconds(),
+                         HttpClient::trustedCertificates});
     return request;
 }
 
 // --- Addresses -------------------------------------------------------------------------
 
-bool IsAlnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 std::string Lower(std::string s) {
     for (auto& c : s) {
@@ -316,8 +334,8 @@ std::string SafeTarget(const std::string& target) {
     std::string out;
     for (char ch : target) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool unsafe = c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' ||
-                            c == '`' || c == '{' || c == '|' || c == '}';
+        const bool unsafe = c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' ||
+                            c == '^' || c == '`' || c == '{' || c == '|' || c == '}';
         if (unsafe) {
             AppendPercent(out, c);
         } else {
@@ -330,7 +348,8 @@ std::string SafeTarget(const std::string& target) {
 std::nullopt_t Fail(std::string* error, const std::string& url, const std::string& why) {
     // No single quotes in the text: the web client wraps it in a single-quoted error object.
     std::string shown;
-    for (char c : SafeTarget(url.substr(0, 200))) shown += c == '\'' ? std::string("%27") : std::string(1, c);
+    for (char c : SafeTarget(url.substr(0, 200)))
+        shown += c == '\'' ? std::string("%27") : std::string(1, c);
     if (error != nullptr) *error = "Malformed address " + shown + ": " + why;
     return std::nullopt;
 }
@@ -381,7 +400,8 @@ std::optional<HttpUrl> HttpClient::ParseUrl(const std::string& url, std::string*
     if (sep == std::string::npos) return Fail(error, url, "no scheme");
     HttpUrl out;
     out.scheme = Lower(url.substr(0, sep));
-    if (out.scheme != "http" && out.scheme != "https") return Fail(error, url, "only http and https are supported");
+    if (out.scheme != "http" && out.scheme != "https")
+        return Fail(error, url, "only http and https are supported");
     const std::size_t start = sep + 3;
     const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
     const std::string authority = url.substr(start, end - start);
@@ -398,10 +418,12 @@ std::optional<HttpUrl> HttpClient::ParseUrl(const std::string& url, std::string*
     return out;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Start(url, false, {}); }
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
+    return Start(url, false, {});
+}
 
-std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url,
-                                                  const std::vector<std::pair<std::string, std::string>>& fields) {
+std::shared_ptr<HttpRequest>
+HttpClient::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
@@ -424,9 +446,11 @@ void HttpClient::Poll() {
     }
 }
 
-bool HttpClient::Deliver(long sequence, HttpResult result, long responseCode, std::string text, std::string error) {
-    auto it = std::find_if(scriptedWaiting.begin(), scriptedWaiting.end(),
-                           [sequence](const std::shared_ptr<HttpRequest>& r) { return r->sequence == sequence; });
+bool HttpClient::Deliver(long sequence, HttpResult result, long responseCode, std::string text,
+                         std::string error) {
+    auto it =
+        std::find_if(scriptedWaiting.begin(), scriptedWaiting.end(),
+                     [sequence](const std::shared_ptr<HttpRequest>& r) { return r->sequence == sequence; });
     if (it == scriptedWaiting.end()) return false;
     std::shared_ptr<HttpRequest> request = *it;
     scriptedWaiting.erase(it);
@@ -484,6 +508,8 @@ void HttpClient::Shutdown() {
     scriptedWaiting.clear();
 }
 
-std::size_t HttpClient::ReadyCount() { return ThePool().ReadyCount(); }
+std::size_t HttpClient::ReadyCount() {
+    return ThePool().ReadyCount();
+}
 
 } // namespace talom::engine

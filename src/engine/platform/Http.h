@@ -16,12 +16,12 @@ enum class HttpResult { InProgress, Success, ConnectionError, ProtocolError, Dat
 // One request, shared between the caller and the worker that sends it.
 struct HttpRequest {
     std::string url;
-    bool isDone = false;       // set on the main thread only, by HttpClient::Poll
+    bool isDone = false; // set on the main thread only, by HttpClient::Poll
     HttpResult result = HttpResult::InProgress;
     long responseCode = 0;
-    std::string text;          // the reply body
-    std::string error;         // the description of a failure
-    long sequence = 0;         // the requests of a scene are numbered 1, 2, ... as they are made
+    std::string text;  // the reply body
+    std::string error; // the description of a failure
+    long sequence = 0; // the requests of a scene are numbered 1, 2, ... as they are made
     // What a recording keeps of the reply instead of its body, when set: a downloaded replay
     // is summed up in a line, so it never swells the player's own. Called on the main thread.
     std::function<std::string(const HttpRequest&)> recordedText;
@@ -37,12 +37,12 @@ struct HttpUrl {
 };
 
 class HttpClient {
-public:
+  public:
     // Sends a GET; the url may carry a query.
     static std::shared_ptr<HttpRequest> Get(const std::string& url);
     // Sends an ordinary URL-encoded form, fields in the given order.
-    static std::shared_ptr<HttpRequest> PostForm(const std::string& url,
-                                                 const std::vector<std::pair<std::string, std::string>>& fields);
+    static std::shared_ptr<HttpRequest>
+    PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
     // Called once per frame on the main thread, before components update: requests that
     // finished since the last call become isDone here, so never in the frame they were sent.
     // Also cuts off requests that ran past their time-out.
@@ -71,7 +71,8 @@ public:
     // While set, requests are not sent: each waits until Deliver hands it its reply.
     static inline bool scripted = false;
     // Completes the scripted request of that number now; false when there is none waiting.
-    static bool Deliver(long sequence, HttpResult result, long responseCode, std::string text, std::string error);
+    static bool Deliver(long sequence, HttpResult result, long responseCode, std::string text,
+                        std::string error);
 };
 
 } // namespace talom::engine

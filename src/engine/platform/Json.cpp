@@ -66,7 +66,8 @@ bool ConvertSingleQuoted(const std::string& text, std::size_t& i, std::string& o
 bool Nest(char c, int& depth, std::size_t at, std::string* error) {
     if (c == '{' || c == '[') {
         if (++depth > JsonReader::MAX_DEPTH) {
-            SetError(error, "nesting deeper than " + std::to_string(JsonReader::MAX_DEPTH) + " at byte " + std::to_string(at));
+            SetError(error, "nesting deeper than " + std::to_string(JsonReader::MAX_DEPTH) + " at byte " +
+                                std::to_string(at));
             return false;
         }
     } else if ((c == '}' || c == ']') && depth > 0) {
@@ -102,7 +103,8 @@ std::optional<std::string> ToStandardJson(const std::string& text, std::string* 
         const char c = text[i];
         if (c == '"' || c == '\'') {
             const std::size_t start = i;
-            const bool closed = c == '"' ? SkipDoubleQuoted(text, i, &out) : ConvertSingleQuoted(text, i, out);
+            const bool closed =
+                c == '"' ? SkipDoubleQuoted(text, i, &out) : ConvertSingleQuoted(text, i, out);
             if (!closed) {
                 SetError(error, "unterminated string starting at byte " + std::to_string(start));
                 return std::nullopt;

@@ -9,7 +9,7 @@ namespace talom::engine {
 using Json = nlohmann::ordered_json;
 
 class JsonReader {
-public:
+  public:
     // Deeper nesting than this is refused with an error (hostile replies must not
     // exhaust the stack of whatever walks the document later).
     static constexpr int MAX_DEPTH = 256;

@@ -23,8 +23,14 @@ void Write(const char* level, const std::string& message) {
 
 } // namespace
 
-void Log::Info(const std::string& message) { Write("info", message); }
-void Log::Warning(const std::string& message) { Write("warning", message); }
-void Log::Error(const std::string& message) { Write("error", message); }
+void Log::Info(const std::string& message) {
+    Write("info", message);
+}
+void Log::Warning(const std::string& message) {
+    Write("warning", message);
+}
+void Log::Error(const std::string& message) {
+    Write("error", message);
+}
 
 } // namespace talom::engine

@@ -6,7 +6,7 @@
 namespace talom::engine {
 
 class Log {
-public:
+  public:
     static void Info(const std::string& message);
     static void Warning(const std::string& message);
     static void Error(const std::string& message);

@@ -44,11 +44,17 @@ void Random::InitState(uint64_t seed) {
     TheSource().draws = 0;
 }
 
-uint64_t Random::Seed() { return TheSource().seed; }
+uint64_t Random::Seed() {
+    return TheSource().seed;
+}
 
-uint64_t Random::Draws() { return TheSource().draws; }
+uint64_t Random::Draws() {
+    return TheSource().draws;
+}
 
-uint64_t Random::FreshSeed() { return EntropySeed(); }
+uint64_t Random::FreshSeed() {
+    return EntropySeed();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -68,9 +74,13 @@ float Random::Range(float min, float max) {
     return static_cast<float>(v);
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
-std::mt19937_64& Random::Engine() { return Generator(); }
+std::mt19937_64& Random::Engine() {
+    return Generator();
+}
 
 bool CryptoRandomBytes(void* out, std::size_t count) {
     auto* bytes = static_cast<unsigned char*>(out);

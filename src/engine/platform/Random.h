@@ -8,7 +8,7 @@ namespace talom::engine {
 // The engine's uniform random source. One generator for the whole game, seeded at
 // start-up (from the command line's --seed or from the system's entropy). Main thread only.
 class Random {
-public:
+  public:
     // Reseeds the one generator (and starts counting its draws again).
     static void InitState(uint64_t seed);
     // The seed of the last InitState: the seed of this session, kept with its replay.

@@ -45,7 +45,8 @@ const std::vector<std::string>& Assets::Roots() {
     if (Scanned()) return roots;
     Scanned() = true;
     roots.clear();
-    for (auto& e : Extra()) Keep(roots, e);
+    for (auto& e : Extra())
+        Keep(roots, e);
     if (const char* env = std::getenv("TALOM_ASSETS_DIR"); env && *env) Keep(roots, env);
     fs::path exeDir = ExecutableDir();
     std::error_code ec;

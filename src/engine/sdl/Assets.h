@@ -13,7 +13,7 @@ namespace talom::engine {
 //   4. the build tree's and the source tree's assets folders known when the game was built.
 // Folders added with AddRoot come first. Only folders that exist are kept.
 class Assets {
-public:
+  public:
     // The folders in search order.
     static const std::vector<std::string>& Roots();
     // The first existing file at `relative` under a root, or nothing.

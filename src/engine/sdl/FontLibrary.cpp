@@ -28,7 +28,8 @@ const Wanted WANTED[3] = {
 };
 
 std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -37,8 +38,10 @@ std::string Lower(std::string s) {
 std::string FontconfigFile(const std::string& family, int weight, bool exact, const std::string& style = "") {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
-    else FcPatternAddInteger(pat, FC_WEIGHT, weight);
+    if (!style.empty())
+        FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+    else
+        FcPatternAddInteger(pat, FC_WEIGHT, weight);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
@@ -86,7 +89,8 @@ std::string FromFontsList(const char* key) {
     std::string error;
     auto json = JsonReader::Parse(ss.str(), &error);
     if (!json || !json->is_object()) {
-        Log::Warning("fonts list " + *path + " is not readable JSON (" + error + "): using the built-in faces");
+        Log::Warning("fonts list " + *path + " is not readable JSON (" + error +
+                     "): using the built-in faces");
         return {};
     }
     const Json& faces = json->contains("faces") ? (*json)["faces"] : Json();
@@ -179,11 +183,14 @@ std::string FontLibrary::Locate(FontFace face) const {
     if (file.empty()) file = FontconfigFile(w.family, w.weight, true);
     if (file.empty()) file = FontconfigFile("DejaVu Sans", w.weight, true);
     if (file.empty()) file = FontconfigFile("sans-serif", w.weight, false);
-    if (file.empty()) Log::Warning(std::string("no font found for the ") + w.key + " face: its labels stay blank");
+    if (file.empty())
+        Log::Warning(std::string("no font found for the ") + w.key + " face: its labels stay blank");
     return file;
 }
 
-const std::string& FontLibrary::FileOf(FontFace face) const { return files[static_cast<int>(face)]; }
+const std::string& FontLibrary::FileOf(FontFace face) const {
+    return files[static_cast<int>(face)];
+}
 
 TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     int f = static_cast<int>(face);

@@ -13,7 +13,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace talom::engine {
 
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -29,7 +29,7 @@ public:
     // The fallback files found, in order.
     const std::vector<std::string>& FallbackFiles() const { return fallbackFiles; }
 
-private:
+  private:
     std::string Locate(FontFace face) const;
     std::string files[3];
     std::map<std::pair<int, int>, TTF_Font*> open;

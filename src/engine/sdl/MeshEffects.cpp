@@ -46,7 +46,8 @@ Vec2 MeshEffects::Deform(const Material& m, Vec2 uv, float time) {
     return {std::clamp(out.x, 0.f, 1.f), std::clamp(out.y, 0.f, 1.f)};
 }
 
-EffectMesh MeshEffects::Build(const Material& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, float time, int cells) {
+EffectMesh MeshEffects::Build(const Material& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, float time,
+                              int cells) {
     cells = std::max(1, cells);
     EffectMesh mesh;
     mesh.vertices.reserve((cells + 1) * (cells + 1));

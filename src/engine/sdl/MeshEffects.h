@@ -22,7 +22,7 @@ struct EffectMesh {
 };
 
 class MeshEffects {
-public:
+  public:
     // True when the material bends the image (fisheye or ripple).
     static bool Deforms(const Material* m);
     // True when the image flashes white; `amount` is how white (0..1, "_HitEffectBlend", 1 by default).
@@ -33,7 +33,8 @@ public:
     // A grid of `cells` x `cells` over the local rectangle [lo, hi] that shows the texture
     // part [uvLo, uvHi], with the material's bends at `time` seconds. Texture coordinates stay
     // inside [0, 1] (the renderer refuses anything outside, even by a rounding error).
-    static EffectMesh Build(const Material& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, float time, int cells = 24);
+    static EffectMesh Build(const Material& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, float time,
+                            int cells = 24);
     // Where the image point `uv` samples the texture under the material's bends.
     static Vec2 Deform(const Material& m, Vec2 uv, float time);
 };

@@ -134,8 +134,10 @@ Mix_Chunk* SdlMixer::Clip(const std::string& name, float pitch) {
         if (buf) {
             SDL_memcpy(buf, samples.data(), bytes);
             chunk = Mix_QuickLoad_RAW(buf, static_cast<Uint32>(bytes));
-            if (chunk) chunk->allocated = 1; // the mixer frees the buffer with the chunk
-            else SDL_free(buf);
+            if (chunk)
+                chunk->allocated = 1; // the mixer frees the buffer with the chunk
+            else
+                SDL_free(buf);
         }
     }
     clips[key] = chunk;
@@ -169,7 +171,8 @@ std::optional<std::string> SdlMixer::PathOf(const std::string& name, bool& comin
 }
 
 void SdlMixer::Poll() {
-    if (made) made->Start([] {
+    if (made)
+        made->Start([] {
             // Wakes the frame loop, which may be asleep waiting for input.
             SDL_Event e{};
             e.type = SDL_USEREVENT;
@@ -190,7 +193,8 @@ void SdlMixer::ApplyMusicVolume() {
 }
 
 int SdlMixer::Channel(int voice) {
-    if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice) return it->second;
+    if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice)
+        return it->second;
     // A free channel, else the one used longest ago (its sound is cut).
     int ch = nextChannel % CHANNELS;
     for (int i = 0; i < CHANNELS; ++i) {
@@ -249,7 +253,8 @@ void SdlMixer::Stop(int voice) {
         Mix_HaltMusic();
         musicVoice = -1;
     }
-    if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice) Mix_HaltChannel(it->second);
+    if (auto it = channels.find(voice); it != channels.end() && owners[it->second] == voice)
+        Mix_HaltChannel(it->second);
 }
 
 void SdlMixer::SetVolume(int voice, float volume) {
@@ -277,7 +282,8 @@ bool SdlMixer::IsPlaying(int voice) const {
 void SdlMixer::SetCategoryVolumes(float music, float sound) {
     musicVolume = music;
     soundVolume = sound;
-    for (auto& [ch, v] : voices) ApplyVolume(ch);
+    for (auto& [ch, v] : voices)
+        ApplyVolume(ch);
     ApplyMusicVolume();
 }
 

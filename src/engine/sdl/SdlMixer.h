@@ -6,12 +6,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/sdl/MadeSounds.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -19,7 +19,7 @@ struct _Mix_Music;
 namespace talom::engine {
 
 class SdlMixer : public IMixer {
-public:
+  public:
     // Opens the sound device (or the "dummy" driver when there is none); null when neither
     // opens, and the caller keeps the silent recorder.
     static std::unique_ptr<SdlMixer> Open();
@@ -44,9 +44,10 @@ public:
 
     // Resamples signed 16-bit interleaved audio so it plays `pitch` times faster (linear
     // interpolation). Exposed for tests.
-    static std::vector<int16_t> Resample(const int16_t* samples, std::size_t frames, int channels, float pitch);
+    static std::vector<int16_t> Resample(const int16_t* samples, std::size_t frames, int channels,
+                                         float pitch);
 
-private:
+  private:
     SdlMixer() = default;
     // The file of a sound: shipped, or made; `coming` when it is being made.
     std::optional<std::string> PathOf(const std::string& name, bool& coming);
@@ -74,9 +75,9 @@ private:
     std::shared_ptr<MadeSounds> made;
     float musicVoiceVolume = 1;
     std::map<std::string, bool> missingReported;
-    std::map<int, int> channels;             // voice -> mixer channel
-    std::map<int, int> owners;               // mixer channel -> the voice that last played on it
-    std::map<int, Voice> voices;             // by mixer channel
+    std::map<int, int> channels; // voice -> mixer channel
+    std::map<int, int> owners;   // mixer channel -> the voice that last played on it
+    std::map<int, Voice> voices; // by mixer channel
     int nextChannel = 0;
     float musicVolume = 1, soundVolume = 1;
     int format = 0, channelCount = 2;

@@ -12,22 +12,36 @@ namespace talom::engine {
 namespace {
 Key MapKey(SDL_Keycode k) {
     switch (k) {
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_KP_ENTER:
+        return Key::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_F11: return Key::F11;
-    default: break;
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_F11:
+        return Key::F11;
+    default:
+        break;
     }
     if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return static_cast<Key>(k);
     return Key::None;
@@ -74,8 +88,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const WindowOptions& option
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     p->wantFullscreen = options.fullscreen;
-    p->win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    p->win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
     if (!p->win) {
         error = SDL_GetError();
         return nullptr;
@@ -170,7 +184,9 @@ bool SdlPlatform::minimised() const {
     return win && (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-Vec2 SdlPlatform::PixelToCanvas(float x, float y) const { return View().PixelsToCanvas({x, y}); }
+Vec2 SdlPlatform::PixelToCanvas(float x, float y) const {
+    return View().PixelsToCanvas({x, y});
+}
 
 void SdlPlatform::DrawFrame(GameObject* root) {
     CanvasView view = View();
@@ -246,11 +262,14 @@ bool SdlPlatform::SavePng(const std::string& path, std::string& error) const {
 
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (SDL_PollEvent(&e))
+        Handle(e);
     Release();
 }
 
-void SdlPlatform::Pend(InputEvent e) { pending.push_back(std::move(e)); }
+void SdlPlatform::Pend(InputEvent e) {
+    pending.push_back(std::move(e));
+}
 
 void SdlPlatform::Release() {
     // One press or release of the pointer per frame: a quick click (down and up between two
@@ -258,7 +277,8 @@ void SdlPlatform::Release() {
     bool transition = false;
     std::size_t i = 0;
     for (; i < pending.size(); ++i) {
-        bool isTransition = pending[i].kind == InputEvent::Kind::PointerDown || pending[i].kind == InputEvent::Kind::PointerUp;
+        bool isTransition = pending[i].kind == InputEvent::Kind::PointerDown ||
+                            pending[i].kind == InputEvent::Kind::PointerUp;
         if (isTransition && transition) break;
         transition = transition || isTransition;
         Input::Queue(pending[i]);
@@ -283,13 +303,17 @@ bool SdlPlatform::TakeRedrawRequest() {
 void SdlPlatform::SyncTextInput(bool wanted) {
     if (wanted == textInput) return;
     textInput = wanted;
-    if (wanted) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 // F11 flips what the player asked for last, whatever the window manager made of it, so a
 // second press always undoes the first.
-void SdlPlatform::ToggleFullscreen() { SetFullscreen(!wantFullscreen); }
+void SdlPlatform::ToggleFullscreen() {
+    SetFullscreen(!wantFullscreen);
+}
 
 bool SdlPlatform::fullscreen() const {
     return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -318,8 +342,10 @@ void SdlPlatform::FitWindowOnDisplay() {
     SDL_GetWindowSize(win, &w, &h);
     if (w <= usable.w && h <= usable.h) return;
     float scale = std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h) / h) * 0.9f;
-    SDL_SetWindowSize(win, std::max(135, static_cast<int>(w * scale)), std::max(240, static_cast<int>(h * scale)));
-    SDL_SetWindowPosition(win, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    SDL_SetWindowSize(win, std::max(135, static_cast<int>(w * scale)),
+                      std::max(240, static_cast<int>(h * scale)));
+    SDL_SetWindowPosition(win, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 void SdlPlatform::HandleKey(const SDL_Event& e, bool down) {
@@ -332,19 +358,30 @@ void SdlPlatform::HandleKey(const SDL_Event& e, bool down) {
 
 void SdlPlatform::Handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: quit = true; break;
+    case SDL_QUIT:
+        quit = true;
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}});
+            break;
         // A minimised window is away even where the focus stays with it.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}}); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            Pend({InputEvent::Kind::FocusLost, {}, Key::None, {}});
+            break;
         // Shown again, the game goes on, keyboard focus or not (a window manager may give
         // the focus back late, or only on a click).
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}}); break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            Pend({InputEvent::Kind::FocusGained, {}, Key::None, {}});
+            break;
+        default:
+            break;
         }
         redraw = true;
         present = true;
@@ -363,8 +400,10 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         Vec2 px = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         Vec2 c = PixelToCanvas(px.x, px.y);
         mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        if (mouseDown) Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
-        else Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
+        if (mouseDown)
+            Pend({InputEvent::Kind::PointerDown, c, Key::None, {}});
+        else
+            Pend({InputEvent::Kind::PointerUp, c, Key::None, {}});
         break;
     }
     case SDL_MOUSEMOTION: {
@@ -393,12 +432,17 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         }
         break;
     }
-    case SDL_KEYDOWN: HandleKey(e, true); break;
-    case SDL_KEYUP: HandleKey(e, false); break;
+    case SDL_KEYDOWN:
+        HandleKey(e, true);
+        break;
+    case SDL_KEYUP:
+        HandleKey(e, false);
+        break;
     case SDL_TEXTINPUT:
         if (textInput) Pend({InputEvent::Kind::Text, {}, Key::None, e.text.text});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -18,7 +18,7 @@ namespace talom::engine {
 class Engine;
 
 class SdlPlatform {
-public:
+  public:
     struct WindowOptions {
         int width = 540, height = 960;
         bool fullscreen = false;
@@ -76,7 +76,7 @@ public:
     SDL_Surface* surface() const { return target; }
     long framesPresented() const { return presented; }
 
-private:
+  private:
     bool wantFullscreen = false;
     void FitWindowOnDisplay();
     SdlPlatform() = default;

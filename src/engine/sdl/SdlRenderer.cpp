@@ -30,12 +30,18 @@ SDL_FPoint Px(const Affine& m, Vec2 p) {
 }
 
 // True when the transform keeps rectangles upright and unmirrored in the output.
-bool Upright(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && m.a > 0 && m.d < 0; }
+bool Upright(const Affine& m) {
+    return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && m.a > 0 && m.d < 0;
+}
 
 // Pixels per local unit along x and y.
-Vec2 PixelScale(const Affine& m) { return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)}; }
+Vec2 PixelScale(const Affine& m) {
+    return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+}
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 } // namespace
 
 CanvasView CanvasView::Letterbox(int w, int h) {
@@ -56,7 +62,8 @@ Vec2 CanvasView::PixelsToCanvas(Vec2 p) const {
     return {(p.x - offsetX) / scale, HEIGHT - (p.y - offsetY) / scale};
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), spriteCache(r), textCache(r, fontLibrary), softwareCache(r) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* r)
+    : renderer(r), spriteCache(r), textCache(r, fontLibrary), softwareCache(r) {}
 
 namespace {
 // FNV-1a over the bytes of everything a graphic's pixels depend on.
@@ -340,16 +347,21 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
     const Material* mat = effects ? image.materialIfAny() : nullptr;
     bool deforms = tex && MeshEffects::Deforms(mat);
     auto paint = [&](SDL_Texture* t, Colour c) {
-        if (t && deforms) EffectQuad(t, image, m, lo, hi, uvLo, uvHi, c);
-        else if (t) Quad(t, m, lo, hi, uvLo, uvHi, c);
-        else if (image.cornerRadius > 0 && !missing) RoundedRect(m, lo, hi, image.cornerRadius, c);
-        else Quad(nullptr, m, lo, hi, uvLo, uvHi, c);
+        if (t && deforms)
+            EffectQuad(t, image, m, lo, hi, uvLo, uvHi, c);
+        else if (t)
+            Quad(t, m, lo, hi, uvLo, uvHi, c);
+        else if (image.cornerRadius > 0 && !missing)
+            RoundedRect(m, lo, hi, image.cornerRadius, c);
+        else
+            Quad(nullptr, m, lo, hi, uvLo, uvHi, c);
     };
     paint(tex, colour);
     // The hit flash: the same shape again in white (a sprite's silhouette, or the plain rect).
     float flash = 0;
     if (MeshEffects::Flashes(mat, flash)) {
-        SDL_Texture* silhouette = tex ? spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true) : nullptr;
+        SDL_Texture* silhouette =
+            tex ? spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true) : nullptr;
         if (silhouette || !tex) paint(silhouette, Theme::WHITE.WithAlpha(colour.a * flash));
     }
     if (MeshEffects::Animates(mat)) animating = true;
@@ -388,7 +400,8 @@ const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, con
     return tt;
 }
 
-void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour) {
+void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
+                       Colour colour) {
     SDL_Color c = ToSdl(colour);
     if (Upright(m)) {
         SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
@@ -404,7 +417,8 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        SDL_Rect src{static_cast<int>(std::lround(uvLo.x * tw)), static_cast<int>(std::lround(uvLo.y * th)), 0, 0};
+        SDL_Rect src{static_cast<int>(std::lround(uvLo.x * tw)), static_cast<int>(std::lround(uvLo.y * th)),
+                     0, 0};
         src.w = std::max(1, static_cast<int>(std::lround(uvHi.x * tw)) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(uvHi.y * th)) - src.y);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -442,8 +456,8 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
     Geometry(tex, v, {0, 1, 2, 1, 3, 2});
 }
 
-void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
-                             Vec2 uvHi, Colour colour) {
+void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi,
+                             Vec2 uvLo, Vec2 uvHi, Colour colour) {
     EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);
     SDL_Color c = ToSdl(colour);
     std::vector<SDL_Vertex> v;
@@ -461,7 +475,8 @@ void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine&
 void SdlRenderer::RoundedRect(const Affine& m, Vec2 lo, Vec2 hi, float radius, Colour colour) {
     float r = std::min({radius, (hi.x - lo.x) / 2, (hi.y - lo.y) / 2});
     Vec2 px = PixelScale(m);
-    int w = static_cast<int>(std::lround((hi.x - lo.x) * px.x)), h = static_cast<int>(std::lround((hi.y - lo.y) * px.y));
+    int w = static_cast<int>(std::lround((hi.x - lo.x) * px.x)),
+        h = static_cast<int>(std::lround((hi.y - lo.y) * px.y));
     int pr = static_cast<int>(std::lround(r * std::min(px.x, px.y)));
     if (pr < 1 || w <= 0 || h <= 0) {
         Quad(nullptr, m, lo, hi, {0, 0}, {1, 1}, colour);
@@ -502,7 +517,8 @@ void SdlRenderer::UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int r, C
     SDL_SetTextureAlphaMod(circle, c.a);
     const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
     const SDL_Rect dst[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
-    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, circle, &src[i], &dst[i]);
+    for (int i = 0; i < 4; ++i)
+        SDL_RenderCopy(renderer, circle, &src[i], &dst[i]);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -528,7 +544,8 @@ SDL_Texture* SdlRenderer::RoundedMask(int w, int h, int r) {
             float cx = x + 0.5f;
             float dx = cx < r ? r - cx : cx > w - r ? cx - (w - r) : 0;
             // Coverage of the pixel by the corner's circle, smoothed over one pixel.
-            float cover = dx > 0 && dy > 0 ? std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f) : 1.f;
+            float cover =
+                dx > 0 && dy > 0 ? std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f) : 1.f;
             row[x] = static_cast<Uint32>(std::lround(cover * 255)) << 24 | 0xFFFFFFu;
         }
     }
@@ -558,7 +575,8 @@ void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, c
         SDL_SetTextureAlphaMod(tex, 255);
     }
     if (softwareCache.Geometry(tex, v, idx) || softwareCache.Triangles(tex, v, idx)) return;
-    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 } // namespace talom::engine

@@ -45,7 +45,7 @@ struct CanvasView {
 };
 
 class SdlRenderer {
-public:
+  public:
     explicit SdlRenderer(SDL_Renderer* renderer);
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -73,7 +73,7 @@ public:
     // The background behind every screen (the deepest colour of the palette).
     Colour background = Theme::DEEPEST;
 
-private:
+  private:
     // Where a graphic lands this frame: its clip (masks) and the box of pixels it may touch.
     struct Placement {
         SDL_Rect clip{0, 0, 0, 0};
@@ -95,8 +95,8 @@ private:
     const TextTexture* PlaceText(const Text& text, const Affine& m, const Colour* overrideColour, Vec2& lo,
                                  Vec2& hi);
     void Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour);
-    void EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
-                    Colour colour);
+    void EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                    Vec2 uvHi, Colour colour);
     void RoundedRect(const Affine& m, Vec2 lo, Vec2 hi, float radius, Colour colour);
     void UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int radiusPixels, Colour colour);
     void Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
@@ -127,7 +127,7 @@ private:
     std::map<std::tuple<int, int, int>, Mask> masks;
     long frame = 0;
 
-public:
+  public:
     ~SdlRenderer();
 };
 

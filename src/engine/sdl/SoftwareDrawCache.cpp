@@ -34,7 +34,9 @@ std::uint64_t SoftwareDrawCache::Serial(SDL_Texture* tex) {
     auto serial = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(tex));
     if (serial == 0) {
         serial = static_cast<std::uintptr_t>(nextSerial++);
-        SDL_SetTextureUserData(tex, reinterpret_cast<void*>(serial)); // NOLINT(performance-no-int-to-ptr): a number, never a pointer
+        SDL_SetTextureUserData(
+            tex,
+            reinterpret_cast<void*>(serial)); // NOLINT(performance-no-int-to-ptr): a number, never a pointer
     }
     return serial;
 }
@@ -58,7 +60,8 @@ void SoftwareDrawCache::Drop(const std::string& key) {
     entries.erase(it);
 }
 
-SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w, int h, bool& fresh, int access) {
+SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w, int h, bool& fresh,
+                                                  int access) {
     fresh = false;
     auto it = entries.find(key);
     if (it != entries.end()) {
@@ -85,7 +88,8 @@ SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w,
 namespace {
 // Draws into `target` as onto a clear sheet, taking the source's pixels as they are (tinted,
 // not blended), and puts the renderer back as it was.
-template <typename DrawFn> bool IntoTarget(SDL_Renderer* r, SDL_Texture* target, SDL_Texture* source, DrawFn draw) {
+template <typename DrawFn>
+bool IntoTarget(SDL_Renderer* r, SDL_Texture* target, SDL_Texture* source, DrawFn draw) {
     SDL_Texture* before = SDL_GetRenderTarget(r);
     if (SDL_SetRenderTarget(r, target) != 0) return false;
     SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND, texMode = SDL_BLENDMODE_BLEND;
@@ -115,7 +119,8 @@ bool Unscaled(SDL_Renderer* r) {
 }
 } // namespace
 
-bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
+                                 const std::vector<int>& idx) {
     if (!on || v.empty() || !Unscaled(renderer)) return false;
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) return false;
@@ -132,12 +137,14 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
     // The picture covers what the triangles cover on the output, on whole pixels (with a
     // margin for the rasteriser's rounding); moving it by whole pixels keeps every sample.
     int ox = std::max(0, static_cast<int>(whole(x0))), oy = std::max(0, static_cast<int>(whole(y0)));
-    int ex = std::min(outW, static_cast<int>(whole(x1)) + 2), ey = std::min(outH, static_cast<int>(whole(y1)) + 2);
+    int ex = std::min(outW, static_cast<int>(whole(x1)) + 2),
+        ey = std::min(outH, static_cast<int>(whole(y1)) + 2);
     int w = ex - ox, h = ey - oy;
     if (w <= 0 || h <= 0 || static_cast<long>(w) * h < MIN_PIXELS) return false;
 
     std::vector<SDL_Vertex> shifted = v;
-    for (SDL_Vertex& p : shifted) p.position = {p.position.x - ox, p.position.y - oy};
+    for (SDL_Vertex& p : shifted)
+        p.position = {p.position.x - ox, p.position.y - oy};
     std::string key;
     key.reserve(32 + shifted.size() * sizeof(SDL_Vertex) + idx.size() * sizeof(int));
     key.push_back('G');
@@ -149,7 +156,8 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
     for (const SDL_Vertex& p : shifted) {
         if (turned) {
             Put(key, static_cast<int>(p.position.x)), Put(key, static_cast<int>(p.position.y));
-            Put(key, static_cast<int>(p.tex_coord.x * texW)), Put(key, static_cast<int>(p.tex_coord.y * texH));
+            Put(key, static_cast<int>(p.tex_coord.x * texW)),
+                Put(key, static_cast<int>(p.tex_coord.y * texH));
         } else {
             Put(key, p.position.x), Put(key, p.position.y);
             Put(key, p.tex_coord.x), Put(key, p.tex_coord.y);
@@ -166,8 +174,8 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
     Entry* e = Find(key, w, h, fresh, byHand ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET);
     if (!e) return false;
     if (fresh && !(byHand ? FillByHand(*e, tex, shifted, idx) : IntoTarget(renderer, e->tex, tex, [&] {
-            return SDL_RenderGeometry(renderer, tex, shifted.data(), static_cast<int>(shifted.size()), idx.data(),
-                                      static_cast<int>(idx.size()));
+            return SDL_RenderGeometry(renderer, tex, shifted.data(), static_cast<int>(shifted.size()),
+                                      idx.data(), static_cast<int>(idx.size()));
         }))) {
         Drop(key);
         return false;
@@ -180,12 +188,13 @@ bool SoftwareDrawCache::FillByHand(Entry& e, SDL_Texture* tex, const std::vector
                                    const std::vector<int>& idx) {
     ArgbPixels sheet, source;
     if (!LockPixels(e.tex, sheet)) return false;
-    for (int y = 0; y < sheet.h; ++y) std::fill_n(sheet.pixels + static_cast<std::ptrdiff_t>(y) * sheet.pitch, sheet.w, 0u);
+    for (int y = 0; y < sheet.h; ++y)
+        std::fill_n(sheet.pixels + static_cast<std::ptrdiff_t>(y) * sheet.pitch, sheet.w, 0u);
     bool ok = LockPixels(tex, source);
     if (ok) {
         SDL_Rect all{0, 0, sheet.w, sheet.h};
-        ok = SoftwareTriangles::Draw(source, sheet, all, shifted.data(), idx.data(), static_cast<int>(idx.size()),
-                                     SoftwareTriangles::Blend::Copy);
+        ok = SoftwareTriangles::Draw(source, sheet, all, shifted.data(), idx.data(),
+                                     static_cast<int>(idx.size()), SoftwareTriangles::Blend::Copy);
         SDL_UnlockTexture(tex);
     }
     SDL_UnlockTexture(e.tex);
@@ -207,7 +216,8 @@ bool SoftwareDrawCache::OutputPixels(ArgbPixels& out) {
     return true;
 }
 
-bool SoftwareDrawCache::Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+bool SoftwareDrawCache::Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
+                                  const std::vector<int>& idx) {
     ArgbPixels target, source;
     if (v.empty() || idx.empty() || !OutputPixels(target)) return false;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -218,9 +228,9 @@ bool SoftwareDrawCache::Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex
     if (!LockPixels(tex, source)) return false;
     SDL_Rect clip{0, 0, target.w, target.h};
     if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
-    bool ok = SoftwareTriangles::Draw(source, target, clip, v.data(), idx.data(), static_cast<int>(idx.size()),
-                                      mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy
-                                                                 : SoftwareTriangles::Blend::Blend);
+    bool ok = SoftwareTriangles::Draw(
+        source, target, clip, v.data(), idx.data(), static_cast<int>(idx.size()),
+        mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy : SoftwareTriangles::Blend::Blend);
     SDL_UnlockTexture(tex);
     return ok;
 }

@@ -18,7 +18,7 @@
 namespace talom::engine {
 
 class SoftwareDrawCache {
-public:
+  public:
     // `renderer` is the renderer drawn with; the cache switches itself off unless it is the
     // software renderer and can draw into textures.
     explicit SoftwareDrawCache(SDL_Renderer* renderer);
@@ -36,7 +36,8 @@ public:
     // pixels SDL draws, several times faster) when the texture's pixels can be read (made by
     // MakeReadableTexture) and the output's pixels are known. False when the caller must draw
     // them itself.
-    bool Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    bool Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices,
+                   const std::vector<int>& indices);
     // The surface the renderer draws into (a window's surface is found by itself).
     void SetOutput(SDL_Surface* surface) { output = surface; }
     // The same for an upright copy of `src` of `tex` to `dst`, stretched and/or tinted by
@@ -56,7 +57,7 @@ public:
     // Draws served from the cache so far.
     long Hits() const { return hits; }
 
-private:
+  private:
     struct Entry {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
@@ -70,7 +71,8 @@ private:
     // The output's pixels, when they can be written directly (no target, scale or viewport).
     bool OutputPixels(ArgbPixels& out);
     // Draws the triangles into the entry's picture with our rasteriser; false when it cannot.
-    bool FillByHand(Entry& e, SDL_Texture* tex, const std::vector<SDL_Vertex>& shifted, const std::vector<int>& idx);
+    bool FillByHand(Entry& e, SDL_Texture* tex, const std::vector<SDL_Vertex>& shifted,
+                    const std::vector<int>& idx);
     void Evict(long room);
     // Lets go of the picture for `key` (one that could not be made).
     void Drop(const std::string& key);

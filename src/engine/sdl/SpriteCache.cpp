@@ -18,7 +18,9 @@ namespace talom::engine {
 
 namespace {
 // The width an SVG sprite is rasterised at: the drawn width, so it is copied pixel for pixel.
-int RasterWidth(float pixelW) { return std::clamp(static_cast<int>(std::ceil(pixelW - 0.01f)), 1, 4096); }
+int RasterWidth(float pixelW) {
+    return std::clamp(static_cast<int>(std::ceil(pixelW - 0.01f)), 1, 4096);
+}
 
 // While a sprite's drawn size keeps changing (a card scaling up), the nearest size already made
 // is stretched instead of rasterising a new one every frame; once the size has held still this
@@ -143,7 +145,8 @@ SpriteCache::SpriteCache(SDL_Renderer* r) : renderer(r) {}
 
 SpriteCache::~SpriteCache() {
     for (auto& [name, e] : entries)
-        for (auto& [w, s] : e.sizes) Release(s);
+        for (auto& [w, s] : e.sizes)
+            Release(s);
 }
 
 void SpriteCache::Release(Sized& s) {
@@ -178,7 +181,8 @@ SpriteCache::Entry& SpriteCache::Lookup(const std::string& name) {
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         // Not there, or not a picture (a damaged file): reported once, drawn as a placeholder.
         e.missing = true;
-        std::string why = e.path.empty() ? "" : ": " + e.path + (natural ? " is empty" : std::string(" ") + IMG_GetError());
+        std::string why =
+            e.path.empty() ? "" : ": " + e.path + (natural ? " is empty" : std::string(" ") + IMG_GetError());
         Log::Warning("missing sprite \"" + name + "\"" + why + " (drawn as a magenta placeholder)");
         if (natural) SDL_FreeSurface(natural);
         return e;
@@ -223,7 +227,8 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
         // Wide enough that neither side is stretched up.
         key = RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
         auto have = e.sizes.find(key);
-        if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() && frame - e.lastRaster < RASTER_PAUSE) {
+        if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() &&
+            frame - e.lastRaster < RASTER_PAUSE) {
             // Still moving: borrow the nearest size made so far.
             int best = e.sizes.begin()->first;
             for (auto& [w, sized] : e.sizes)
@@ -310,7 +315,8 @@ void SpriteCache::EndFrame() {
 int SpriteCache::TextureCount() const {
     int n = 0;
     for (auto& [name, e] : entries)
-        for (auto& [w, s] : e.sizes) n += (s.tex != nullptr) + (s.white != nullptr);
+        for (auto& [w, s] : e.sizes)
+            n += (s.tex != nullptr) + (s.white != nullptr);
     return n;
 }
 

@@ -14,7 +14,7 @@ struct SDL_Surface;
 namespace talom::engine {
 
 class SpriteCache {
-public:
+  public:
     explicit SpriteCache(SDL_Renderer* renderer);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -48,7 +48,7 @@ public:
     // Number of textures held (for tests of the size cache).
     int TextureCount() const;
 
-private:
+  private:
     struct Sized {
         SDL_Texture* tex = nullptr;
         SDL_Texture* white = nullptr;
@@ -60,7 +60,7 @@ private:
         bool missing = false;
         int w = 0, h = 0;
         std::map<int, Sized> sizes; // by rasterised width (0 for a PNG)
-        long lastRaster = -1000;     // the frame a size was last rasterised
+        long lastRaster = -1000;    // the frame a size was last rasterised
     };
     Entry& Lookup(const std::string& name);
     SDL_Surface* Rasterise(const Entry& e, int width);

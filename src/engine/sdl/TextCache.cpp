@@ -49,7 +49,8 @@ std::vector<Piece> Split(const std::vector<TextRun>& runs) {
             }
             bool space = s[i] == ' ' || s[i] == '\t';
             std::size_t j = i;
-            while (j < s.size() && s[j] != '\n' && ((s[j] == ' ' || s[j] == '\t') == space)) ++j;
+            while (j < s.size() && s[j] != '\n' && ((s[j] == ' ' || s[j] == '\t') == space))
+                ++j;
             out.push_back({s.substr(i, j - i), run.colour, space ? Piece::Space : Piece::Word});
             i = j;
         }
@@ -177,7 +178,8 @@ std::vector<Line> Layout(const Faces& font, std::vector<Piece> pieces, int wrapW
 // The width a line takes when rendered whole, including the last glyph's overhang.
 int RenderedWidth(const Faces& font, const Line& line) {
     std::string all;
-    for (auto& p : line.pieces) all += p.text;
+    for (auto& p : line.pieces)
+        all += p.text;
     if (all.empty()) return 0;
     int w = Measure(font, all), minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     // The last glyph may reach past its advance.
@@ -188,7 +190,9 @@ int RenderedWidth(const Faces& font, const Line& line) {
     return w;
 }
 
-int Column(TextAlign a) { return static_cast<int>(a) % 3; } // 0 left, 1 centre, 2 right
+int Column(TextAlign a) {
+    return static_cast<int>(a) % 3;
+} // 0 left, 1 centre, 2 right
 
 int BlockHeight(TTF_Font* font, int lines, float advance) {
     return static_cast<int>(std::ceil((lines - 1) * advance)) + TTF_FontHeight(font);
@@ -282,7 +286,8 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
             std::string seg;
             Colour c = line.pieces[p].colour;
             std::size_t q = p;
-            while (q < line.pieces.size() && Pack(line.pieces[q].colour) == Pack(c)) seg += line.pieces[q++].text;
+            while (q < line.pieces.size() && Pack(line.pieces[q].colour) == Pack(c))
+                seg += line.pieces[q++].text;
             int x = Measure(faces, before);
             std::string drawn = Prefix(seg, visible);
             if (visible >= 0) visible = std::max(0, visible - CodePoints(seg));
@@ -301,7 +306,8 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
         }
     }
     int widest = 1;
-    for (int w : lineWidths) widest = std::max(widest, w);
+    for (int w : lineWidths)
+        widest = std::max(widest, w);
     int height = BlockHeight(font, static_cast<int>(lines.size()), advance);
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (block) SDL_FillRect(block, nullptr, 0);

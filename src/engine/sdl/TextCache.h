@@ -25,7 +25,7 @@ struct TextTexture {
 };
 
 class TextCache {
-public:
+  public:
     TextCache(SDL_Renderer* renderer, FontLibrary& fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;

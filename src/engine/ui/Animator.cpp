@@ -30,7 +30,9 @@ void Animator::OnEnable() {
     if (!defaultState.empty()) Play(defaultState);
 }
 
-void Animator::OnDisable() { playing = false; }
+void Animator::OnDisable() {
+    playing = false;
+}
 
 void Animator::Update() {
     if (!playing) return;
@@ -75,7 +77,9 @@ void Animator::Advance(float dt) {
 }
 
 namespace {
-Vec3 WithXY(Vec3 v, Vec2 xy) { return {xy.x, xy.y, v.z}; }
+Vec3 WithXY(Vec3 v, Vec2 xy) {
+    return {xy.x, xy.y, v.z};
+}
 } // namespace
 
 AnimatorState Animator::Slide(const std::string& name, GameObject* target, Vec2 from, Vec2 to, float seconds,
@@ -86,7 +90,8 @@ AnimatorState Animator::Slide(const std::string& name, GameObject* target, Vec2 
     Handle<GameObject> h(target);
     st.apply = [h, from, to, ease](float t) {
         if (GameObject* o = h.get())
-            o->transform().localPosition = WithXY(o->transform().localPosition, Vec2::Lerp(from, to, Evaluate(ease, t)));
+            o->transform().localPosition =
+                WithXY(o->transform().localPosition, Vec2::Lerp(from, to, Evaluate(ease, t)));
     };
     return st;
 }
@@ -105,8 +110,8 @@ AnimatorState Animator::Fade(const std::string& name, GameObject* target, float 
     return st;
 }
 
-AnimatorState Animator::Scale(const std::string& name, GameObject* target, float from, float to, float seconds,
-                              Ease ease) {
+AnimatorState Animator::Scale(const std::string& name, GameObject* target, float from, float to,
+                              float seconds, Ease ease) {
     AnimatorState st;
     st.name = name;
     st.length = seconds;

@@ -23,7 +23,7 @@ struct AnimatorState {
 };
 
 class Animator : public Component {
-public:
+  public:
     void AddState(AnimatorState state);
     // Plays a state from its start; an unknown name does nothing.
     void Play(const std::string& name);
@@ -42,12 +42,12 @@ public:
     // Common states. Slides move the object's local position; fades drive a CanvasGroup on it.
     static AnimatorState Slide(const std::string& name, GameObject* target, Vec2 from, Vec2 to, float seconds,
                                Ease ease);
-    static AnimatorState Fade(const std::string& name, GameObject* target, float from, float to, float seconds,
-                              Ease ease);
-    static AnimatorState Scale(const std::string& name, GameObject* target, float from, float to, float seconds,
-                               Ease ease);
+    static AnimatorState Fade(const std::string& name, GameObject* target, float from, float to,
+                              float seconds, Ease ease);
+    static AnimatorState Scale(const std::string& name, GameObject* target, float from, float to,
+                               float seconds, Ease ease);
 
-private:
+  private:
     void Advance(float dt);
     // Fires the current state's events due by `time`; false when one of them played another
     // state or switched the animator off.

@@ -28,7 +28,9 @@ void Button::Awake() {
     ApplyTint();
 }
 
-void Button::Update() { ApplyTint(false); }
+void Button::Update() {
+    ApplyTint(false);
+}
 
 void Button::OnPointerDown(const PointerEventData&) {
     if (!IsInteractable()) return;
@@ -67,9 +69,12 @@ void Button::ApplyTint(bool findTarget) {
     }
     Graphic* g = targetHandle.get(); // null once the graphic is gone
     if (!g) return;
-    if (!IsInteractable()) g->tint = disabledColor;
-    else if (pressedState) g->tint = pressedColor;
-    else g->tint = normalColor;
+    if (!IsInteractable())
+        g->tint = disabledColor;
+    else if (pressedState)
+        g->tint = pressedColor;
+    else
+        g->tint = normalColor;
 }
 
 } // namespace talom::engine

@@ -12,7 +12,7 @@ class Button : public Component,
                public IPointerClickHandler,
                public IPointerEnterHandler,
                public IPointerExitHandler {
-public:
+  public:
     // Called on a click while interactable.
     Event<> onClick;
     // The graphic tinted by the press and disabled states (the graphic on the same object by
@@ -36,13 +36,13 @@ public:
     void OnPointerEnter(const PointerEventData& e) override;
     void OnPointerExit(const PointerEventData& e) override;
 
-private:
+  private:
     // Tints the target graphic for the current state; `findTarget` looks for a graphic
     // added to the object after the button (not done every frame).
     void ApplyTint(bool findTarget = true);
     bool interactableFlag = true;
     bool pressedState = false;
-    Graphic* targetSeen = nullptr;   // the target graphic the handle below watches
+    Graphic* targetSeen = nullptr; // the target graphic the handle below watches
     Handle<Graphic> targetHandle;
 };
 

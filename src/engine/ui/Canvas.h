@@ -9,7 +9,7 @@ namespace talom::engine {
 // raycasts is transparent to the pointer with all it holds (a held hand card must not hide
 // the slot under it).
 class Canvas : public Component {
-public:
+  public:
     Canvas() { role = DrawRole::Canvas; }
     bool overrideSorting = false;
     int sortingOrder = 0;
@@ -18,7 +18,7 @@ public:
 
 // Fades a subtree and decides whether it catches the pointer.
 class CanvasGroup : public Component {
-public:
+  public:
     CanvasGroup() { role = DrawRole::CanvasGroup; }
     float alpha = 1;
     bool blocksRaycasts = true;

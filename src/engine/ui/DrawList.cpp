@@ -43,8 +43,7 @@ bool Covers(const RectTransform& r, const Affine& world, Vec2 point) {
 }
 
 // Visits every enabled graphic of the active tree in hierarchy order with its state.
-template <class Visit>
-void Walk(GameObject* o, WalkState st, int& seq, Visit& visit) {
+template <class Visit> void Walk(GameObject* o, WalkState st, int& seq, Visit& visit) {
     if (!o->activeSelf() || o->IsDestroying()) return;
     st.world = st.world * LocalOf(o->transform());
     const auto& comps = o->components();
@@ -64,21 +63,30 @@ void Walk(GameObject* o, WalkState st, int& seq, Visit& visit) {
             if (!group->blocksRaycasts) st.raycastable = false;
             break;
         }
-        case DrawRole::RectMask: st.mask = o; break;
-        case DrawRole::Graphic: hasGraphic = true; break;
-        case DrawRole::None: break;
+        case DrawRole::RectMask:
+            st.mask = o;
+            break;
+        case DrawRole::Graphic:
+            hasGraphic = true;
+            break;
+        case DrawRole::None:
+            break;
         }
     }
     if (hasGraphic)
         for (auto& c : comps)
-            if (c->drawRole() == DrawRole::Graphic && c->enabled()) visit(static_cast<Graphic*>(c.get()), st, seq++);
-    for (auto& ch : o->children()) Walk(ch.get(), st, seq, visit);
+            if (c->drawRole() == DrawRole::Graphic && c->enabled())
+                visit(static_cast<Graphic*>(c.get()), st, seq++);
+    for (auto& ch : o->children())
+        Walk(ch.get(), st, seq, visit);
 }
 
 // Stable sort by sorting order. A frame has a handful of distinct orders (the board, a
 // held card, a popup), so items are counted per order and placed in one pass.
 void SortBySortingOrder(std::vector<DrawItem>& items) {
-    auto bySortingOrder = [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; };
+    auto bySortingOrder = [](const DrawItem& a, const DrawItem& b) {
+        return a.sortingOrder < b.sortingOrder;
+    };
     if (std::is_sorted(items.begin(), items.end(), bySortingOrder)) return;
     constexpr std::size_t MAX_ORDERS = 16;
     int orders[MAX_ORDERS];
@@ -86,7 +94,8 @@ void SortBySortingOrder(std::vector<DrawItem>& items) {
     std::size_t distinct = 0;
     for (const DrawItem& it : items) {
         std::size_t k = 0;
-        while (k < distinct && orders[k] != it.sortingOrder) ++k;
+        while (k < distinct && orders[k] != it.sortingOrder)
+            ++k;
         if (k == distinct) {
             if (distinct == MAX_ORDERS) {
                 std::stable_sort(items.begin(), items.end(), bySortingOrder);
@@ -108,7 +117,8 @@ void SortBySortingOrder(std::vector<DrawItem>& items) {
     scratch.resize(items.size());
     for (const DrawItem& it : items) {
         std::size_t k = 0;
-        while (orders[k] != it.sortingOrder) ++k;
+        while (orders[k] != it.sortingOrder)
+            ++k;
         scratch[start[k]++] = it;
     }
     items.swap(scratch);
@@ -151,7 +161,8 @@ GameObject* DrawList::Raycast(GameObject* root, Vec2 point) {
 bool DrawList::InsideMasks(const GameObject* mask, Vec2 point) {
     for (const GameObject* o = mask; o; o = o->parent()) {
         for (auto& c : o->components())
-            if (c->drawRole() == DrawRole::RectMask && c->enabled() && !o->transform().Contains(point)) return false;
+            if (c->drawRole() == DrawRole::RectMask && c->enabled() && !o->transform().Contains(point))
+                return false;
     }
     return true;
 }

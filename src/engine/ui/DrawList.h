@@ -13,15 +13,15 @@ class Graphic;
 struct DrawItem {
     Graphic* graphic = nullptr;
     int sortingOrder = 0;
-    int sequence = 0;        // hierarchy order
-    float alpha = 1;         // product of the canvas groups above
-    bool raycastable = true; // false under a canvas that receives no raycasts or a non-blocking group
-    Affine world;            // the graphic's local-to-canvas transform
+    int sequence = 0;           // hierarchy order
+    float alpha = 1;            // product of the canvas groups above
+    bool raycastable = true;    // false under a canvas that receives no raycasts or a non-blocking group
+    Affine world;               // the graphic's local-to-canvas transform
     GameObject* mask = nullptr; // the nearest RectMask at or above the graphic (clips it), or null
 };
 
 class DrawList {
-public:
+  public:
     // Every enabled graphic of active objects under `root`, sorted for drawing.
     static std::vector<DrawItem> Build(GameObject* root);
     // The same into `out` (cleared first), so a renderer can keep one buffer for every frame.

@@ -10,8 +10,7 @@ namespace talom::engine {
 
 namespace {
 // The first object from `o` upwards with an active, enabled component implementing H.
-template <class H>
-GameObject* HandlerOf(GameObject* o) {
+template <class H> GameObject* HandlerOf(GameObject* o) {
     for (; o; o = o->parent())
         for (auto& c : o->components())
             if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return o;
@@ -19,8 +18,7 @@ GameObject* HandlerOf(GameObject* o) {
 }
 
 // Calls `fn` on every active, enabled component of `o` implementing H.
-template <class H, class F>
-void Send(GameObject* o, F fn) {
+template <class H, class F> void Send(GameObject* o, F fn) {
     if (!o) return;
     std::vector<Handle<Component>> targets;
     for (auto& c : o->components())
@@ -30,10 +28,16 @@ void Send(GameObject* o, F fn) {
 }
 } // namespace
 
-GameObject* EventSystem::Raycast(GameObject* root, Vec2 point) { return DrawList::Raycast(root, point); }
+GameObject* EventSystem::Raycast(GameObject* root, Vec2 point) {
+    return DrawList::Raycast(root, point);
+}
 
-GameObject* EventSystem::hovered() const { return hoverChain.empty() ? nullptr : hoverChain.front().get(); }
-GameObject* EventSystem::pressed() const { return press.get(); }
+GameObject* EventSystem::hovered() const {
+    return hoverChain.empty() ? nullptr : hoverChain.front().get();
+}
+GameObject* EventSystem::pressed() const {
+    return press.get();
+}
 
 void EventSystem::Reset() {
     hoverChain.clear();
@@ -79,7 +83,8 @@ void EventSystem::MaybeHandOverToDrag(Vec2 point) {
 void EventSystem::UpdateHover(GameObject* root, Vec2 point) {
     GameObject* target = Raycast(root, point);
     std::vector<GameObject*> newChain;
-    for (GameObject* o = target; o && o != root; o = o->parent()) newChain.push_back(o);
+    for (GameObject* o = target; o && o != root; o = o->parent())
+        newChain.push_back(o);
     std::vector<GameObject*> oldChain;
     for (auto& h : hoverChain)
         if (GameObject* o = h.get()) oldChain.push_back(o);
@@ -93,7 +98,8 @@ void EventSystem::UpdateHover(GameObject* root, Vec2 point) {
         return std::find(v.begin(), v.end(), o) != v.end();
     };
     hoverChain.clear();
-    for (GameObject* o : newChain) hoverChain.emplace_back(o);
+    for (GameObject* o : newChain)
+        hoverChain.emplace_back(o);
     for (GameObject* o : oldChain)
         if (!contains(newChain, o)) Send<IPointerExitHandler>(o, [&](auto* h) { h->OnPointerExit(e); });
     for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
@@ -152,7 +158,8 @@ void EventSystem::ProcessFrame(const std::vector<InputEvent>& events, GameObject
                 Send<IPointerClickHandler>(clicked, [&](auto* h) { h->OnPointerClick(e); });
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     // Enter and exit follow the topmost target every frame, even when nothing moved

@@ -23,7 +23,7 @@ class GameObject;
 // - enter and exit follow the topmost target every frame, also while the pointer is held;
 //   entering a child also enters its parents; exits go to what is left.
 class EventSystem {
-public:
+  public:
     // Applies this frame's raw events to Input and dispatches them.
     void ProcessFrame(const std::vector<InputEvent>& events, GameObject* root);
     // The topmost raycast target at a canvas point, or null.
@@ -40,14 +40,14 @@ public:
     // How far (canvas units) the pointer moves before a scroll list takes a press over.
     float dragThreshold = 20;
 
-private:
+  private:
     void UpdateHover(GameObject* root, Vec2 point);
     void MaybeHandOverToDrag(Vec2 point);
     std::vector<Handle<GameObject>> hoverChain; // the hovered object and its parents
     Handle<GameObject> press;
-    Handle<GameObject> drag;   // the drag handler of this press
+    Handle<GameObject> drag;        // the drag handler of this press
     Handle<GameObject> clickTarget; // the click handler under the down
-    bool dragTookOver = false; // the drag handler took the press from the pressed object
+    bool dragTookOver = false;      // the drag handler took the press from the pressed object
     Vec2 pressPosition;
     bool pressing = false;
 };

@@ -6,7 +6,7 @@
 namespace talom::engine {
 
 class Graphic : public Component {
-public:
+  public:
     Graphic() { role = DrawRole::Graphic; }
     Colour color = Colour::White();
     // A state tint over `color` (a button's press and disabled look); drawing uses DrawColour().

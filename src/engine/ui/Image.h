@@ -12,7 +12,7 @@ namespace talom::engine {
 // Per-object material: shader keywords ("FISHEYE_ON", "ROUNDWAVEUV_ON", "HITEFFECT_ON")
 // and float properties ("_FishEyeUvAmount", ...) that switch the card face effects.
 class Material {
-public:
+  public:
     void EnableKeyword(const std::string& k) { keywords.insert(k); }
     void DisableKeyword(const std::string& k) { keywords.erase(k); }
     bool IsKeywordEnabled(const std::string& k) const { return keywords.count(k) != 0; }
@@ -24,13 +24,13 @@ public:
     const std::set<std::string>& Keywords() const { return keywords; }
     const std::map<std::string, float>& Floats() const { return floats; }
 
-private:
+  private:
     std::set<std::string> keywords;
     std::map<std::string, float> floats;
 };
 
 class Image : public Graphic {
-public:
+  public:
     enum class FillOrigin { Left, Right };
 
     // The sprite's name ("cards/Z-01", "ui/slot"); empty draws a plain rectangle in `color`.
@@ -50,7 +50,7 @@ public:
     }
     const Material* materialIfAny() const { return mat.get(); }
 
-private:
+  private:
     std::unique_ptr<Material> mat;
 };
 

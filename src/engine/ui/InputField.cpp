@@ -29,7 +29,8 @@ std::vector<std::string> CodePoints(const std::string& text) {
     while (i < text.size()) {
         std::size_t n = SequenceLength(static_cast<unsigned char>(text[i]));
         bool ok = n > 0 && i + n <= text.size();
-        for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        for (std::size_t k = 1; ok && k < n; ++k)
+            ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
         if (!ok) {
             ++i;
             continue;
@@ -40,13 +41,16 @@ std::vector<std::string> CodePoints(const std::string& text) {
     return out;
 }
 
-std::size_t CountCodePoints(const std::string& text) { return CodePoints(text).size(); }
+std::size_t CountCodePoints(const std::string& text) {
+    return CodePoints(text).size();
+}
 
 // Removes the last code point.
 void PopCodePoint(std::string& text) {
     if (text.empty()) return;
     std::size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
     text.erase(i);
 }
 
@@ -66,7 +70,9 @@ std::string Clean(const std::string& text, int limit) {
 
 } // namespace
 
-bool InputField::AnyFocused() { return static_cast<bool>(focusedField); }
+bool InputField::AnyFocused() {
+    return static_cast<bool>(focusedField);
+}
 
 void InputField::SetText(const std::string& t) {
     std::string cleaned = Clean(t, characterLimit);
@@ -91,11 +97,17 @@ void InputField::DeactivateInputField() {
     if (focusedField.get() == this) focusedField = nullptr;
 }
 
-void InputField::Start() { Refresh(); }
+void InputField::Start() {
+    Refresh();
+}
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
 
 void InputField::Update() {
     if (!focused) return;
@@ -111,8 +123,10 @@ void InputField::Update() {
     std::string edited = value;
     bool submit = false;
     for (const std::string& cp : CodePoints(Input::inputString())) {
-        if (cp == "\b") PopCodePoint(edited);
-        else if (cp == "\r" || cp == "\n") submit = true;
+        if (cp == "\b")
+            PopCodePoint(edited);
+        else if (cp == "\r" || cp == "\n")
+            submit = true;
         else if (characterLimit <= 0 || CountCodePoints(edited) < static_cast<std::size_t>(characterLimit))
             edited += Clean(cp, 0);
     }

@@ -7,7 +7,7 @@
 namespace talom::engine {
 
 class InputField : public Component, public IPointerClickHandler {
-public:
+  public:
     // The label showing the typed text, and the hint shown while it is empty.
     Text* textComponent = nullptr;
     Text* placeholder = nullptr;
@@ -32,7 +32,7 @@ public:
     // True while some field has the keyboard (backends start and stop text input on it).
     static bool AnyFocused();
 
-private:
+  private:
     void Refresh();
     std::string value;
     bool focused = false;

@@ -5,14 +5,14 @@
 namespace talom::engine {
 
 class Outline : public Component {
-public:
+  public:
     Colour effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{2, -2};
 };
 
 // Clips everything below this object to its rectangle (the viewport of a scroll list).
 class RectMask : public Component {
-public:
+  public:
     RectMask() { role = DrawRole::RectMask; }
 };
 

@@ -8,8 +8,8 @@ class GameObject;
 
 // What a pointer handler is told.
 struct PointerEventData {
-    Vec2 position;           // where the pointer is now, in canvas units
-    Vec2 pressPosition;      // where it went down
+    Vec2 position;                      // where the pointer is now, in canvas units
+    Vec2 pressPosition;                 // where it went down
     GameObject* pointerEnter = nullptr; // the topmost target under the pointer
     GameObject* pointerPress = nullptr; // the object that got the down
 };

@@ -8,9 +8,13 @@ namespace talom::engine {
 // 0 shows the top of the content, ScrollRange() its bottom. The content is a child of
 // the viewport (or of this object when there is no viewport).
 
-GameObject* ScrollRect::View() const { return viewport ? viewport : gameObject(); }
+GameObject* ScrollRect::View() const {
+    return viewport ? viewport : gameObject();
+}
 
-float ScrollRect::ViewTop() const { return View()->transform().RectMax().y; }
+float ScrollRect::ViewTop() const {
+    return View()->transform().RectMax().y;
+}
 
 float ScrollRect::ContentTopOffset() const {
     const RectTransform& c = content->transform();

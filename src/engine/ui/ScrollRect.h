@@ -1,12 +1,15 @@
 #pragma once
 // A vertical scroll list: drag the content inside its viewport.
-#include "engine/ui/PointerEvents.h"
 #include "engine/core/Component.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace talom::engine {
 
-class ScrollRect : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
-public:
+class ScrollRect : public Component,
+                   public IPointerDownHandler,
+                   public IDragHandler,
+                   public IPointerUpHandler {
+  public:
     // The object moved by scrolling, and the window it is seen through (with a RectMask).
     // The content is a child of the viewport; without a viewport this object is the window.
     // Dragging up moves the content up, within the content's height less the window's.
@@ -20,7 +23,7 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-private:
+  private:
     float ScrollRange() const;
     GameObject* View() const;
     float ViewTop() const;

@@ -10,7 +10,8 @@ namespace talom::engine {
 namespace {
 
 std::string Lower(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return s;
 }
 
@@ -46,8 +47,10 @@ bool TagColour(std::string v, Colour& out) {
 // Adds text in a colour, joining it to the last run when that has the same colour.
 void Append(std::vector<TextRun>& runs, const std::string& text, Colour colour) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().colour == colour) runs.back().text += text;
-    else runs.push_back({text, colour});
+    if (!runs.empty() && runs.back().colour == colour)
+        runs.back().text += text;
+    else
+        runs.push_back({text, colour});
 }
 
 // One entry of the open-tag stack: a colour, or a tag we could not read (shown as typed,
@@ -66,9 +69,9 @@ bool Text::NamedColour(const std::string& name, Colour& out) {
     };
     // The game's own shades: red for danger, blue for AV, yellow for rewards.
     static const Named table[] = {
-        {"red", Theme::RED},     {"green", Theme::SUCCESS}, {"blue", Theme::AV},   {"yellow", Theme::REWARD},
-        {"white", Theme::WHITE}, {"black", Theme::BLACK},   {"grey", Theme::MUTED}, {"gray", Theme::MUTED},
-        {"orange", Theme::ORANGE},
+        {"red", Theme::RED},       {"green", Theme::SUCCESS}, {"blue", Theme::AV},
+        {"yellow", Theme::REWARD}, {"white", Theme::WHITE},   {"black", Theme::BLACK},
+        {"grey", Theme::MUTED},    {"gray", Theme::MUTED},    {"orange", Theme::ORANGE},
     };
     std::string key = Lower(name);
     for (const auto& n : table)
@@ -141,7 +144,8 @@ int Text::CharacterCount() const {
 
 std::string Text::PlainText() const {
     std::string out;
-    for (const auto& run : Runs()) out += run.text;
+    for (const auto& run : Runs())
+        out += run.text;
     return out;
 }
 

@@ -13,29 +13,30 @@ struct Theme {
 
     // The palette. Dark, desaturated grounds; the cards and the numbers that matter are the
     // brightest things on screen.
-    static constexpr Colour DEEPEST = Colour::FromHex(0x111417);     // the deepest background
-    static constexpr Colour PANEL = Colour::FromHex(0x1D2227);       // panels (at PANEL_ALPHA)
+    static constexpr Colour DEEPEST = Colour::FromHex(0x111417); // the deepest background
+    static constexpr Colour PANEL = Colour::FromHex(0x1D2227);   // panels (at PANEL_ALPHA)
     static constexpr float PANEL_ALPHA = 0.92f;
-    static constexpr Colour WINDOW = Colour::FromHex(0x15191D);      // a window's inner ground
-    static constexpr Colour BORDER = Colour::FromHex(0x3A434C);      // panel borders, slabs
-    static constexpr Colour SLAB = Colour::FromHex(0x2E363E);        // a flat button
-    static constexpr Colour ROW = Colour::FromHex(0x262C32);         // a row of a list
-    static constexpr Colour FIELD = Colour::FromHex(0x2A2F35);       // a slider's track, a list row
-    static constexpr Colour RUST = Colour::FromHex(0x33261B);        // the containers' ground
-    static constexpr Colour WATCH = Colour::FromHex(0x2E5A3A);       // the button that plays a run
-    static constexpr Colour BODY = Colour::FromHex(0xE8E4DC);        // body text
-    static constexpr Colour MUTED = Colour::FromHex(0x9AA1A8);       // muted text
-    static constexpr Colour RED = Colour::FromHex(0xD94848);         // HP, damage, danger, refusals
-    static constexpr Colour AV = Colour::FromHex(0x19A8DB);          // the action value's blue
-    static constexpr Colour MONEY = Colour::FromHex(0xFFCC9D);       // money
-    static constexpr Colour REWARD = Colour::FromHex(0xF2C94C);      // rewards, damage on cards
-    static constexpr Colour SUCCESS = Colour::FromHex(0x4CC16B);     // success, the check mark
-    static constexpr Colour ORANGE = Colour::FromHex(0xF0803C);      // the explosives' icon
-    static constexpr Colour HEAL = Colour::FromHex(0xF06A6A);        // the heals' icon and value
-    static constexpr Colour SYRINGE = Colour::FromHex(0x5CCFF0);     // the syringes' icon and value
-    static constexpr Colour EMBER = Colour::FromHex(0x3D2518);       // the explosives' ground
+    static constexpr Colour WINDOW = Colour::FromHex(0x15191D);        // a window's inner ground
+    static constexpr Colour BORDER = Colour::FromHex(0x3A434C);        // panel borders, slabs
+    static constexpr Colour SLAB = Colour::FromHex(0x2E363E);          // a flat button
+    static constexpr Colour ROW = Colour::FromHex(0x262C32);           // a row of a list
+    static constexpr Colour FIELD = Colour::FromHex(0x2A2F35);         // a slider's track, a list row
+    static constexpr Colour RUST = Colour::FromHex(0x33261B);          // the containers' ground
+    static constexpr Colour WATCH = Colour::FromHex(0x2E5A3A);         // the button that plays a run
+    static constexpr Colour BODY = Colour::FromHex(0xE8E4DC);          // body text
+    static constexpr Colour MUTED = Colour::FromHex(0x9AA1A8);         // muted text
+    static constexpr Colour RED = Colour::FromHex(0xD94848);           // HP, damage, danger, refusals
+    static constexpr Colour AV = Colour::FromHex(0x19A8DB);            // the action value's blue
+    static constexpr Colour MONEY = Colour::FromHex(0xFFCC9D);         // money
+    static constexpr Colour REWARD = Colour::FromHex(0xF2C94C);        // rewards, damage on cards
+    static constexpr Colour SUCCESS = Colour::FromHex(0x4CC16B);       // success, the check mark
+    static constexpr Colour ORANGE = Colour::FromHex(0xF0803C);        // the explosives' icon
+    static constexpr Colour HEAL = Colour::FromHex(0xF06A6A);          // the heals' icon and value
+    static constexpr Colour SYRINGE = Colour::FromHex(0x5CCFF0);       // the syringes' icon and value
+    static constexpr Colour EMBER = Colour::FromHex(0x3D2518);         // the explosives' ground
     static constexpr Colour TARGETED = Colour::FromBytes(171, 57, 52); // a targeted slot
-    static constexpr Colour BACKPACK_LIT = Colour::FromBytes(255, 214, 150); // the backpack while a card is over it
+    static constexpr Colour BACKPACK_LIT =
+        Colour::FromBytes(255, 214, 150); // the backpack while a card is over it
     static constexpr Colour AV_CHANGE = Colour::FromBytes(27, 167, 217); // a change of AV, sliding
     // The backpack's slots: the panel and the caption, empty and holding a card.
     static constexpr Colour SLOT_EMPTY = Colour::FromBytes(128, 128, 128, 50);

@@ -16,15 +16,16 @@ GameObject* UiKit::Node(GameObject* parent, const std::string& name, Vec2 pos, V
     return o;
 }
 
-Image* UiKit::Rect(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Colour colour, float radius) {
+Image* UiKit::Rect(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Colour colour,
+                   float radius) {
     auto* img = Node(parent, name, pos, size)->AddComponent<Image>();
     img->color = colour;
     img->cornerRadius = radius;
     return img;
 }
 
-Image* UiKit::Icon(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-                   Colour colour) {
+Image* UiKit::Icon(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                   const std::string& sprite, Colour colour) {
     Image* img = Rect(parent, name, pos, size, colour);
     img->sprite = sprite;
     img->preserveAspect = true;
@@ -32,8 +33,9 @@ Image* UiKit::Icon(GameObject* parent, const std::string& name, Vec2 pos, Vec2 s
     return img;
 }
 
-Text* UiKit::PlainLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
-                        float fontSize, FontFace face, Colour colour, TextAlign align) {
+Text* UiKit::PlainLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                        const std::string& text, float fontSize, FontFace face, Colour colour,
+                        TextAlign align) {
     auto* t = Node(parent, name, pos, size)->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -75,8 +77,8 @@ GameObject* UiKit::Screen(GameObject* parent, const std::string& name, int sorti
     return o;
 }
 
-Image* UiKit::Picture(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-                      Colour colour, bool raycast) {
+Image* UiKit::Picture(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                      const std::string& sprite, Colour colour, bool raycast) {
     GameObject* o = Node(parent, name, pos, size);
     auto* img = o->AddComponent<Image>();
     img->sprite = sprite;
@@ -93,20 +95,22 @@ Text* UiKit::Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 s
     return t;
 }
 
-Button* UiKit::SlabButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& caption,
-                          const std::string& sprite, std::function<void()> onClick) {
+Button* UiKit::SlabButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                          const std::string& caption, const std::string& sprite,
+                          std::function<void()> onClick) {
     Image* img = Picture(parent, name, pos, size, sprite, Colour::White(), true);
     auto* b = img->gameObject()->AddComponent<Button>();
     b->pressedColor = Theme::PRESSED;
     if (onClick) b->onClick.AddListener(std::move(onClick));
     if (!caption.empty())
-        Label(img->gameObject(), "Caption", {0, 0}, size, caption, Theme::BUTTON_SIZE, FontFace::Display, Theme::BODY);
+        Label(img->gameObject(), "Caption", {0, 0}, size, caption, Theme::BUTTON_SIZE, FontFace::Display,
+              Theme::BODY);
     return b;
 }
 
 UiKit::Panel UiKit::ModalPanel(GameObject* parent, const std::string& name, Vec2 windowSize, float windowY,
-                               std::function<void(GameObject*)> onSlideOutEnd, std::function<void(GameObject*)> onSlideInEnd,
-                               float extraDelay) {
+                               std::function<void(GameObject*)> onSlideOutEnd,
+                               std::function<void(GameObject*)> onSlideInEnd, float extraDelay) {
     Panel p;
     p.root = Node(parent, name, Theme::CANVAS_CENTRE, Theme::CANVAS);
     auto* backdrop = p.root->AddComponent<Image>();

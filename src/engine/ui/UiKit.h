@@ -15,7 +15,7 @@ namespace talom::engine {
 
 // Layout helpers in canvas units. Positions are local to the parent's pivot.
 class UiKit {
-public:
+  public:
     static GameObject* Node(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
                             Vec2 pivot = {0.5f, 0.5f});
     // A plain rectangle of one colour, with rounded corners when `radius` is set.
@@ -39,16 +39,15 @@ public:
     // A full-screen object whose children are placed in canvas coordinates, drawn on its own
     // layer unless `sortingOrder` is 0.
     static GameObject* Screen(GameObject* parent, const std::string& name, int sortingOrder);
-    static Image* Picture(GameObject* parent, const std::string& name, Vec2 pos,
-                                  Vec2 size, const std::string& sprite,
-                                  Colour colour = Colour::White(), bool raycast = false);
-    static Text* Label(GameObject* parent, const std::string& name, Vec2 pos,
-                               Vec2 size, const std::string& text, float fontSize, FontFace face,
-                               Colour colour, TextAlign align = TextAlign::MiddleCenter);
+    static Image* Picture(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                          const std::string& sprite, Colour colour = Colour::White(), bool raycast = false);
+    static Text* Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                       const std::string& text, float fontSize, FontFace face, Colour colour,
+                       TextAlign align = TextAlign::MiddleCenter);
     // A slab button with a caption; `onClick` runs on a tap.
-    static Button* SlabButton(GameObject* parent, const std::string& name, Vec2 pos,
-                                      Vec2 size, const std::string& caption, const std::string& sprite,
-                                      std::function<void()> onClick);
+    static Button* SlabButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                              const std::string& caption, const std::string& sprite,
+                              std::function<void()> onClick);
     // A modal panel: a full-screen dimmed backdrop (which catches taps) and a window that
     // slides in from the bottom (0.3 s) and out by "SlideOut" (0.25 s), whose end calls
     // `onSlideOutEnd` with the panel; `onSlideInEnd` runs when it has arrived (or `extraDelay` later).
@@ -57,10 +56,9 @@ public:
         GameObject* window = nullptr;
         Animator* anim = nullptr;
     };
-    static Panel ModalPanel(GameObject* parent, const std::string& name, Vec2 windowSize,
-                            float windowY, std::function<void(GameObject*)> onSlideOutEnd,
-                            std::function<void(GameObject*)> onSlideInEnd = {},
-                            float extraDelay = 0);
+    static Panel ModalPanel(GameObject* parent, const std::string& name, Vec2 windowSize, float windowY,
+                            std::function<void(GameObject*)> onSlideOutEnd,
+                            std::function<void(GameObject*)> onSlideInEnd = {}, float extraDelay = 0);
 };
 
 } // namespace talom::engine

@@ -24,8 +24,10 @@ void AdManager::OnDestroy() {
 std::string AdManager::BannerUnit(BannerId bannerId) const {
     if (useTestBannerAds) return testBannerUnit;
     switch (bannerId) {
-    case BannerId::TitleScreen: return titleScreenBannerUnit;
-    case BannerId::Map: return mapBannerUnit;
+    case BannerId::TitleScreen:
+        return titleScreenBannerUnit;
+    case BannerId::Map:
+        return mapBannerUnit;
     }
     return "";
 }
@@ -33,8 +35,10 @@ std::string AdManager::BannerUnit(BannerId bannerId) const {
 std::string AdManager::InterstitialUnit(InterstitialId interstitialId) const {
     if (useTestInterstitialAds) return testInterstitialUnit;
     switch (interstitialId) {
-    case InterstitialId::BeginRun: return beginRunInterstitialUnit;
-    case InterstitialId::LevelFinish: return levelFinishInterstitialUnit;
+    case InterstitialId::BeginRun:
+        return beginRunInterstitialUnit;
+    case InterstitialId::LevelFinish:
+        return levelFinishInterstitialUnit;
     }
     return "";
 }
@@ -42,7 +46,8 @@ std::string AdManager::InterstitialUnit(InterstitialId interstitialId) const {
 std::string AdManager::RewardedUnit(RewardedId rewardedId) const {
     if (useTestRewardAds) return testRewardedUnit;
     switch (rewardedId) {
-    case RewardedId::ComRequest: return comRequestRewardedUnit;
+    case RewardedId::ComRequest:
+        return comRequestRewardedUnit;
     }
     return "";
 }
@@ -118,8 +123,10 @@ void AdManager::ShowRewardAd(std::function<void()> onRewardEarned, std::function
     OnRewardShowFailed = std::move(onRewardShowFailed);
     // Held for the call: a show-failed action may ask for the next advert in its place.
     std::shared_ptr<RewardedAd> ad = rewardedAd;
-    if (ad->IsLoaded()) ad->Show();
-    else ShowFailed();
+    if (ad->IsLoaded())
+        ad->Show();
+    else
+        ShowFailed();
 }
 
 void AdManager::HandleRewardedAdFailedToLoad(const std::string&) {}

@@ -21,7 +21,7 @@ enum class InterstitialId { BeginRun = 0, LevelFinish = 1 };
 enum class RewardedId { ComRequest = 0 };
 
 class AdManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<AdManager> Instance;
 
     // The advert service, set by the scene builder before the object wakes; without one every
@@ -97,7 +97,7 @@ public:
     void HandleRewardedAdClosed();
     void HandleRewardedAdFailedToShow(const std::string& why);
 
-private:
+  private:
     engine::Routine EarnedAtEndOfFrame();
     engine::Routine ClosedAtEndOfFrame();
     void ShowFailed();

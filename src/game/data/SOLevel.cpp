@@ -15,7 +15,9 @@ namespace talom::game {
 
 using engine::Random;
 
-SOLevel::SOLevel(const SOLevel& other) { *this = other; }
+SOLevel::SOLevel(const SOLevel& other) {
+    *this = other;
+}
 
 SOLevel& SOLevel::operator=(const SOLevel& other) {
     if (this == &other) return *this;
@@ -107,7 +109,8 @@ void SOLevel::PlayWaveDialogue() {
         if (it->wave != currentWave) continue;
         if (it->dialogue && GameManager::Instance) {
             auto copy = it->dialogue->Clone();
-            GameManager::Instance->ShowDialogue(copy, copy->GetPreDialogueAction(), copy->GetPostDialogueAction());
+            GameManager::Instance->ShowDialogue(copy, copy->GetPreDialogueAction(),
+                                                copy->GetPostDialogueAction());
         }
         waveDialogues.erase(it);
         return;
@@ -223,8 +226,7 @@ CardList& SOLevel::BalanceCards(CardList& list) {
     return list;
 }
 
-template <class T>
-void SOLevel::ReplaceWith(CardList& list) {
+template <class T> void SOLevel::ReplaceWith(CardList& list) {
     // The pick must be able to succeed: some card of kind T with a spawn chance of at
     // most 100 qualifies on a draw of 100.
     bool pickable = false;
@@ -240,13 +242,13 @@ void SOLevel::ReplaceWith(CardList& list) {
     Utils::Shuffle(list);
     for (int i = 0; i < n; ++i) {
         CardPtr pick;
-        while (!pick) pick = PickCard<T>();
+        while (!pick)
+            pick = PickCard<T>();
         list[i] = pick;
     }
 }
 
-template <class T>
-CardPtr SOLevel::PickCard() const {
+template <class T> CardPtr SOLevel::PickCard() const {
     for (const auto& card : allCardsInLevel) {
         const int roll = Random::Range(1, 101);
         if (card->Is<T>() && card->spawnChance <= roll) return card;

@@ -30,7 +30,8 @@ void Board::Subscribe(const void* owner, std::function<void()> action) {
 
 void Board::Unsubscribe(const void* owner) {
     auto& list = OnAction();
-    list.erase(std::remove_if(list.begin(), list.end(), [owner](auto& l) { return l.first == owner; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [owner](auto& l) { return l.first == owner; }),
+               list.end());
 }
 
 void Board::InvokeOnAction() {
@@ -95,8 +96,10 @@ bool Board::DecideFaceUp(const CardPtr& card, bool forceFaceUp) const {
 void Board::SpawnCards(const CardList* specificCards, bool forceFaceUp) {
     // A dead run deals nothing more (and meets no event).
     if (GameManager::Instance && GameManager::Instance->IsRunOver()) return;
-    if (specificCards) cards = *specificCards;
-    else cards = levelData ? levelData->GetWaveCards() : CardList{};
+    if (specificCards)
+        cards = *specificCards;
+    else
+        cards = levelData ? levelData->GetWaveCards() : CardList{};
     int misses = 0;
     bool gaveUp = false;
     for (const CardPtr& card : cards) {
@@ -170,7 +173,8 @@ int Board::GetFaceUpZombiesDamage() {
     for (CardSlot* slot : cardSlots) {
         CardBoard* card = slot->GetCard();
         if (!card || !card->GetData() || !card->GetData()->Is<SOZombie>() || !card->IsFaceUp()) continue;
-        if (CardAudio* audio = card->GetCardAudio()) audio->PlayCustom3(card->GetData()->GetSpawnSFX(), 0.1f, 1);
+        if (CardAudio* audio = card->GetCardAudio())
+            audio->PlayCustom3(card->GetData()->GetSpawnSFX(), 0.1f, 1);
         total += card->Damage();
     }
     return total;

@@ -17,7 +17,7 @@ class CardSlot;
 
 // Deals the waves of the location and answers what the rest of the encounter asks.
 class Board : public engine::Component {
-public:
+  public:
     // All face-up zombies strike; the damage dealt.
     static inline engine::Port<int()> ZombiesAttack;
     // True when no card on the board is face down.
@@ -66,7 +66,7 @@ public:
     int AllZombiesAttack();
     int GetFaceUpZombiesDamage();
 
-private:
+  private:
     using Listeners = std::vector<std::pair<const void*, std::function<void()>>>;
     static Listeners& OnAction();
     static inline const bool listenersRegistered =

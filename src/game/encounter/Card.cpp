@@ -1,6 +1,7 @@
 #include "game/encounter/Card.h"
 
 #include "engine/core/Tween.h"
+#include "engine/ui/Theme.h"
 #include "game/data/SOHeal.h"
 #include "game/data/SOSyringe.h"
 #include "game/data/SOToolBox.h"
@@ -12,7 +13,6 @@
 #include "game/presentation/CardAudio.h"
 #include "game/presentation/CardEffects.h"
 #include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -108,7 +108,8 @@ void Card::FadeOut() {
     GameObject* go = gameObject();
     // Each part keeps its own tint under the fade, so red numbers do not flash white.
     std::vector<std::pair<Handle<Graphic>, Colour>> parts;
-    for (Image* img : go->GetComponentsInChildren<Image>(false)) parts.emplace_back(img, img->color);
+    for (Image* img : go->GetComponentsInChildren<Image>(false))
+        parts.emplace_back(img, img->color);
     bool skippedSlideOut = false;
     for (Text* label : go->GetComponentsInChildren<Text>(false)) {
         // A floating text attached to the card keeps its own animation.

@@ -20,7 +20,7 @@ class CardEffects;
 // layers by name: "Background", "Face" (with the outline), "Border", "NamePanel" (with its
 // "Name" label) and "ToolInfo", the toolbox marker.
 class Card : public engine::Component {
-public:
+  public:
     // Which behaviour SetData switches on.
     enum class Kind { None, Board, Hand };
 
@@ -69,11 +69,11 @@ public:
     // Cards that go into the hand: weapons, syringes, heals, toolboxes.
     static bool IsLootable(const CardPtr& card);
 
-protected:
+  protected:
     // The outline and the face's aspect lock follow the face-up state.
     void ApplyFaceUpLook();
 
-private:
+  private:
     bool fadingOut = false;
 };
 

@@ -3,6 +3,7 @@
 #include "game/encounter/DropOutcome.h"
 
 #include "engine/core/Tween.h"
+#include "engine/ui/Theme.h"
 #include "game/data/Globals.h"
 #include "game/data/SOMoney.h"
 #include "game/data/SOSearchable.h"
@@ -19,7 +20,6 @@
 #include "game/presentation/Impact.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
-#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <charconv>
@@ -163,8 +163,8 @@ void CardBoard::InflictDamage(int amount) {
     SetHP(std::clamp(HP() - amount, 0, 99));
     if (cardEffects) cardEffects->Hit();
     if (GameManager::Instance)
-        GameManager::Instance->SpawnSlidingText(gameObject(), "-" + std::to_string(amount),
-                                                Theme::YELLOW, 80, -50);
+        GameManager::Instance->SpawnSlidingText(gameObject(), "-" + std::to_string(amount), Theme::YELLOW, 80,
+                                                -50);
 }
 
 void CardBoard::Unlock() {

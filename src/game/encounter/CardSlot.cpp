@@ -1,5 +1,6 @@
 #include "game/encounter/CardSlot.h"
 
+#include "engine/ui/Theme.h"
 #include "game/data/SOMoney.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOTrader.h"
@@ -13,7 +14,6 @@
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -71,7 +71,8 @@ void CardSlot::TapFaceUp(CardBoard* card) {
     } else if (data->Is<SOMoney>()) {
         TapMoney(card);
     } else if (data->Is<SOTrader>()) {
-        if (GameManager::Instance) GameManager::Instance->ToggleTrader(std::static_pointer_cast<SOTrader>(data));
+        if (GameManager::Instance)
+            GameManager::Instance->ToggleTrader(std::static_pointer_cast<SOTrader>(data));
     }
     if (GameManager::Instance) GameManager::Instance->CheckIfBoardIsSafe();
 }
@@ -99,7 +100,8 @@ bool CardSlot::TapLootable(CardBoard* card) {
             bought = true;
         }
         if (money < price && GameManager::Instance) {
-            GameManager::Instance->SpawnSlidingText(gameObject(), "Insufficient money", GameManager::Red(), 60, 50);
+            GameManager::Instance->SpawnSlidingText(gameObject(), "Insufficient money", GameManager::Red(),
+                                                    60, 50);
             GameManager::Instance->Shake(card->gameObject(), 100, 2, 0.5f);
             if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
         }
@@ -131,8 +133,8 @@ void CardSlot::TapMoney(CardBoard* card) {
     int amount = money->GetAmount();
     if (MoneyPanel::AddMoney) MoneyPanel::AddMoney(amount);
     if (GameManager::Instance)
-        GameManager::Instance->SpawnSlidingText(gameObject(), "+$" + std::to_string(amount),
-                                                Theme::MONEY, 60, 50);
+        GameManager::Instance->SpawnSlidingText(gameObject(), "+$" + std::to_string(amount), Theme::MONEY, 60,
+                                                50);
     card->FadeOut();
     // The coins are in the pocket: a second tap during the fade must not pay again.
     cardBoard = nullptr;

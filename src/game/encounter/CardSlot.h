@@ -10,7 +10,7 @@ class CardBoard;
 
 // Turns the player's tap into the card's action: flip, loot, buy, search, pocket, trade.
 class CardSlot : public engine::Component {
-public:
+  public:
     // Drawn over the slot while a dragged card targets it.
     engine::Image* highlight = nullptr;
     engine::Handle<CardBoard> cardBoard;
@@ -26,7 +26,7 @@ public:
     void RemoveCard();
     void OnDisable() override;
 
-private:
+  private:
     void TapFaceUp(CardBoard* card);
     bool TapLootable(CardBoard* card);
     void TapContainer(CardBoard* card);

@@ -16,6 +16,8 @@ void Clawed::OnEnable() {
     }
 }
 
-void Clawed::Disable() { gameObject()->SetActive(false); }
+void Clawed::Disable() {
+    gameObject()->SetActive(false);
+}
 
 } // namespace talom::game

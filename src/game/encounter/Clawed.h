@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class Clawed : public engine::Component {
-public:
+  public:
     engine::AudioSource* hurt = nullptr;
     std::vector<engine::AudioClip> hurtSFX;
 

@@ -75,8 +75,10 @@ Routine DeathPanel::Restart() {
         fresh.isTutorialDone = true;
         // Read back what was written; if the write failed, the fresh record still replaces
         // the dead run in memory instead of the older file bringing it back.
-        if (Persistence::Save(fresh)) Database::Instance->SetSaveData(Persistence::GetSaveData());
-        else Database::Instance->SetSaveData(fresh);
+        if (Persistence::Save(fresh))
+            Database::Instance->SetSaveData(Persistence::GetSaveData());
+        else
+            Database::Instance->SetSaveData(fresh);
     }
     gameObject()->SetActive(false);
     co_await WaitSeconds(1);

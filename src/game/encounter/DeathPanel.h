@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class DeathPanel : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     engine::Text* days = nullptr;
     engine::Text* zombies = nullptr;
     engine::Text* mapName = nullptr;
@@ -19,7 +19,7 @@ public:
     void OnPointerClick(const engine::PointerEventData& e) override;
     void EnableTap() { tapEnabled = true; }
 
-private:
+  private:
     engine::Routine Restart();
     bool restarting = false;
 };

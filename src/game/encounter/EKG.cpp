@@ -35,17 +35,39 @@ EKG::Status EKG::StatusFor(int hp, int maxHp) {
     return Status::Danger;
 }
 
-void EKG::ChangeStatus(int hp, int maxHp) { SetStatus(StatusFor(hp, maxHp)); }
+void EKG::ChangeStatus(int hp, int maxHp) {
+    SetStatus(StatusFor(hp, maxHp));
+}
 
 void EKG::SetStatus(Status status) {
     current = status;
     const std::array<std::string, 2>* sprites = &fine;
     switch (status) {
-        case Status::Fine: sprites = &fine; pulseDuration = 1.3f; delayBeforeNextPulse = 0.75f; break;
-        case Status::Caution: sprites = &caution; pulseDuration = 0.8f; delayBeforeNextPulse = 0.5f; break;
-        case Status::Serious: sprites = &serious; pulseDuration = 0.6f; delayBeforeNextPulse = 0.25f; break;
-        case Status::Danger: sprites = &danger; pulseDuration = 0.4f; delayBeforeNextPulse = 0.1f; break;
-        case Status::Dead: sprites = &dead; pulseDuration = 5; delayBeforeNextPulse = 0; break;
+    case Status::Fine:
+        sprites = &fine;
+        pulseDuration = 1.3f;
+        delayBeforeNextPulse = 0.75f;
+        break;
+    case Status::Caution:
+        sprites = &caution;
+        pulseDuration = 0.8f;
+        delayBeforeNextPulse = 0.5f;
+        break;
+    case Status::Serious:
+        sprites = &serious;
+        pulseDuration = 0.6f;
+        delayBeforeNextPulse = 0.25f;
+        break;
+    case Status::Danger:
+        sprites = &danger;
+        pulseDuration = 0.4f;
+        delayBeforeNextPulse = 0.1f;
+        break;
+    case Status::Dead:
+        sprites = &dead;
+        pulseDuration = 5;
+        delayBeforeNextPulse = 0;
+        break;
     }
     if (bg) bg->sprite = (*sprites)[0];
     if (image) image->sprite = (*sprites)[1];
@@ -84,9 +106,12 @@ Routine EKG::StrokeAfter(float from, float to, float delay) {
 void EKG::StrokeDone(bool wasDraw) {
     if (!image || !gameObject()->activeInHierarchy()) return;
     // Flip the origin: the wipe runs from the left edge the trace was drawn from.
-    image->fillOrigin = image->fillOrigin == Image::FillOrigin::Left ? Image::FillOrigin::Right : Image::FillOrigin::Left;
-    if (wasDraw) Stroke(1, 0, 0);
-    else Stroke(0, 1, delayBeforeNextPulse);
+    image->fillOrigin =
+        image->fillOrigin == Image::FillOrigin::Left ? Image::FillOrigin::Right : Image::FillOrigin::Left;
+    if (wasDraw)
+        Stroke(1, 0, 0);
+    else
+        Stroke(0, 1, delayBeforeNextPulse);
 }
 
 } // namespace talom::game

@@ -10,7 +10,7 @@
 namespace talom::game {
 
 class EKG : public engine::Component {
-public:
+  public:
     enum class Status { Fine = 0, Caution = 1, Serious = 2, Danger = 3, Dead = 4 };
 
     // Follows the HP band.
@@ -34,7 +34,7 @@ public:
     // The band of an HP value.
     static Status StatusFor(int hp, int maxHp);
 
-private:
+  private:
     engine::Routine StartPulse();
     void Run();
     void Stroke(float from, float to, float delay);

@@ -1,5 +1,6 @@
 #include "game/encounter/Exit.h"
 
+#include "engine/ui/Theme.h"
 #include "game/data/Database.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/ExitInfo.h"
@@ -16,7 +17,6 @@
 #include "game/screens/GameManager.h"
 #include "game/screens/Map.h"
 #include "game/tutorial/Tutorial.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -143,7 +143,8 @@ void Exit::_SaveAndGoToMap() {
 void Exit::_SaveHomeAndGoToMap() {
     if (!Database::Instance) return;
     // A delivery still running stops here: what reached the hand is stored with it.
-    if (HomeManager::Instance && HomeManager::Instance->package) HomeManager::Instance->package->StopDelivery();
+    if (HomeManager::Instance && HomeManager::Instance->package)
+        HomeManager::Instance->package->StopDelivery();
     if (GameManager::Instance) GameManager::Instance->StoreHandCardsToBackpack();
     CardList storage = HomeManager::GetStorageCards ? HomeManager::GetStorageCards()
                                                     : Database::Instance->LoadDeck(CardsSource::Storage);

@@ -8,7 +8,9 @@ namespace talom::game {
 
 using namespace engine;
 
-void ExitInfo::Awake() { anim = GetComponent<engine::Animator>(); }
+void ExitInfo::Awake() {
+    anim = GetComponent<engine::Animator>();
+}
 
 void ExitInfo::OnPointerClick(const engine::PointerEventData&) {
     Toggle();
@@ -17,7 +19,8 @@ void ExitInfo::OnPointerClick(const engine::PointerEventData&) {
 
 void ExitInfo::Toggle() {
     if (!gameObject()->activeSelf()) {
-        if (!PanelStack::OpenFor(this, PanelStack::Kind::Covering, &ExitInfo::Toggle, &ExitInfo::Disable)) return;
+        if (!PanelStack::OpenFor(this, PanelStack::Kind::Covering, &ExitInfo::Toggle, &ExitInfo::Disable))
+            return;
         gameObject()->SetActive(true);
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::Exit);
         if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
@@ -25,8 +28,10 @@ void ExitInfo::Toggle() {
     }
     // Already sliding away: a second tap changes nothing.
     if (anim && anim->currentState() == "SlideOut" && anim->IsPlaying()) return;
-    if (anim) anim->Play("SlideOut");
-    else Disable();
+    if (anim)
+        anim->Play("SlideOut");
+    else
+        Disable();
     PanelStack::Close(gameObject());
 }
 

@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class ExitInfo : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     engine::Animator* anim = nullptr;
 
     void Awake() override;

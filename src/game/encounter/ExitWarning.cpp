@@ -9,23 +9,30 @@ namespace talom::game {
 
 using namespace engine;
 
-void ExitWarning::Awake() { anim = GetComponent<engine::Animator>(); }
+void ExitWarning::Awake() {
+    anim = GetComponent<engine::Animator>();
+}
 
 void ExitWarning::Toggle() {
     if (!gameObject()->activeSelf()) {
-        if (!PanelStack::OpenFor(this, PanelStack::Kind::Covering, &ExitWarning::Cancel, &ExitWarning::Disable))
+        if (!PanelStack::OpenFor(this, PanelStack::Kind::Covering, &ExitWarning::Cancel,
+                                 &ExitWarning::Disable))
             return;
         gameObject()->SetActive(true);
         if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
         return;
     }
     if (anim && anim->currentState() == "SlideOut" && anim->IsPlaying()) return;
-    if (anim) anim->Play("SlideOut");
-    else Disable();
+    if (anim)
+        anim->Play("SlideOut");
+    else
+        Disable();
     PanelStack::Close(gameObject());
 }
 
-void ExitWarning::Disable() { gameObject()->SetActive(false); }
+void ExitWarning::Disable() {
+    gameObject()->SetActive(false);
+}
 
 void ExitWarning::Cancel() {
     Toggle();

@@ -6,7 +6,7 @@
 namespace talom::game {
 
 class ExitWarning : public engine::Component {
-public:
+  public:
     engine::Animator* anim = nullptr;
 
     void Awake() override;

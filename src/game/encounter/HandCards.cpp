@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Theme.h"
 #include "game/data/Globals.h"
 #include "game/data/SOLevel.h"
 #include "game/encounter/Board.h"
@@ -10,7 +11,6 @@
 #include "game/presentation/CardAudio.h"
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <cmath>

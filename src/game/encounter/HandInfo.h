@@ -2,8 +2,8 @@
 // The panel of a hand card that shows its value, coloured by what the card does.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
-#include "game/data/SOCard.h"
 #include "engine/ui/Theme.h"
+#include "game/data/SOCard.h"
 
 namespace talom::game {
 

@@ -13,7 +13,9 @@ namespace talom::game {
 
 using namespace engine;
 
-void LevelClearInfo::Awake() { anim = GetComponent<Animator>(); }
+void LevelClearInfo::Awake() {
+    anim = GetComponent<Animator>();
+}
 
 std::string LevelClearInfo::ShortDecimal(float amount) {
     char buffer[32];
@@ -56,14 +58,18 @@ void LevelClearInfo::Toggle() {
         return;
     }
     if (anim && anim->currentState() == "SlideOut" && anim->IsPlaying()) return;
-    if (anim) anim->Play("SlideOut");
-    else Disable();
+    if (anim)
+        anim->Play("SlideOut");
+    else
+        Disable();
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
     PanelStack::Close(gameObject());
     if (Exit::ShowExit) Exit::ShowExit();
     if (Tutorial::OnLevelFinishTap) Tutorial::OnLevelFinishTap();
 }
 
-void LevelClearInfo::Disable() { gameObject()->SetActive(false); }
+void LevelClearInfo::Disable() {
+    gameObject()->SetActive(false);
+}
 
 } // namespace talom::game

@@ -11,7 +11,7 @@
 namespace talom::game {
 
 class LevelClearInfo : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     std::string suppliesFound;
     std::string noSuppliesFound;
     engine::Text* supplies = nullptr;

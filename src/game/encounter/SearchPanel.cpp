@@ -2,12 +2,12 @@
 
 #include "engine/core/Tween.h"
 #include "engine/platform/Random.h"
+#include "engine/ui/Theme.h"
 #include "game/data/SOSearchable.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Theme.h"
 #include "game/data/Database.h"
 #include "game/encounter/EKG.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Theme.h"
 #include "game/data/Database.h"
 #include "game/data/SOHeal.h"
 #include "game/data/SOSyringe.h"
@@ -17,7 +18,6 @@
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
-#include "engine/ui/Theme.h"
 
 #include <algorithm>
 

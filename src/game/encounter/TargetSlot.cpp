@@ -1,6 +1,7 @@
 #include "game/encounter/TargetSlot.h"
 
 #include "engine/core/Input.h"
+#include "engine/ui/Theme.h"
 #include "game/data/Database.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOToolBox.h"
@@ -16,7 +17,6 @@
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
 #include "game/tutorial/Tutorial.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 

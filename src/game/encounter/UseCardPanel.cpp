@@ -1,9 +1,9 @@
 #include "game/encounter/UseCardPanel.h"
 
+#include "engine/ui/Theme.h"
 #include "game/encounter/CardHand.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/TargetCardUse.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 

@@ -1,11 +1,11 @@
 #include "game/encounter/ZBlobber.h"
 
+#include "engine/ui/Theme.h"
 #include "game/data/SOZombie.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 

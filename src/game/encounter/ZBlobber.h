@@ -6,7 +6,7 @@
 namespace talom::game {
 
 class ZBlobber : public ZVariant {
-public:
+  public:
     CardBoard* cardBoard = nullptr;
     int actionCount = 0;
 
@@ -15,10 +15,10 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     void OnAction() override;
 
-private:
+  private:
     void Burst();
 };
 

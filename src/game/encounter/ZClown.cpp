@@ -1,10 +1,10 @@
 #include "game/encounter/ZClown.h"
 
+#include "game/data/Database.h"
 #include "game/data/SOWeaponRange.h"
 #include "game/encounter/CardHand.h"
 #include "game/encounter/HandCards.h"
 #include "game/screens/GameManager.h"
-#include "game/data/Database.h"
 
 namespace talom::game {
 

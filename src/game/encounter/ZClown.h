@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class ZClown : public ZVariant {
-protected:
+  protected:
     void OnAction() override;
 };
 

@@ -9,10 +9,16 @@ void ZVariant::OnEnable() {
     Board::Subscribe(this, [this] { OnAction(); });
 }
 
-void ZVariant::OnDisable() { StopListening(); }
+void ZVariant::OnDisable() {
+    StopListening();
+}
 
-void ZVariant::StopListening() { Board::Unsubscribe(this); }
+void ZVariant::StopListening() {
+    Board::Unsubscribe(this);
+}
 
-CardBoard* ZVariant::OwnCard() const { return GetComponent<CardBoard>(); }
+CardBoard* ZVariant::OwnCard() const {
+    return GetComponent<CardBoard>();
+}
 
 } // namespace talom::game

@@ -8,11 +8,11 @@ class CardBoard;
 
 // Listens on the board's action list while active.
 class ZVariant : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // What the variant does after each action.
     virtual void OnAction() = 0;
     // Stops listening before the card goes.

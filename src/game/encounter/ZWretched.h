@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class ZWretched : public ZVariant {
-public:
+  public:
     CardBoard* cardBoard = nullptr;
     int actionCount = 0;
 
@@ -14,7 +14,7 @@ public:
 
     void OnEnable() override;
 
-protected:
+  protected:
     void OnAction() override;
 };
 

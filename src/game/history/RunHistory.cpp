@@ -146,7 +146,9 @@ void RunHistory::RecordDeath(const SaveData& save, const std::string& place) {
     BeginAnew(r.ended);
 }
 
-void RunHistory::BeginCampaign() { BeginAnew(Now()); }
+void RunHistory::BeginCampaign() {
+    BeginAnew(Now());
+}
 
 void RunHistory::BeginAnew(const std::string& at) {
     campaignStarted = at;

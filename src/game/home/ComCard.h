@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class ComCard : public ICom {
-public:
+  public:
     ComCard(std::string comId, std::string cardId) : comId(std::move(comId)), cardId(std::move(cardId)) {}
     // Withdraws the request from the save record's list (its first occurrence).
     void PreDialogue() override;

@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class ComFirstAidKit : public ComCard {
-public:
+  public:
     ComFirstAidKit() : ComCard("COM-04", "HL-09") {}
 };
 

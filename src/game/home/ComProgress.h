@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class ComProgress : public ICom {
-public:
+  public:
     // The copy with the numbers filled in, shown in place of the plain one.
     DialoguePtr curDialogue;
 

@@ -48,7 +48,8 @@ void ComRequest::ExecuteActions() {
     std::function<void()> post = soDialogue->GetPostDialogueAction();
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
     if (audioSource) audioSource->Play();
-    if (GameManager::Instance) GameManager::Instance->ShowDialogue(soDialogue, std::move(pre), std::move(post));
+    if (GameManager::Instance)
+        GameManager::Instance->ShowDialogue(soDialogue, std::move(pre), std::move(post));
 }
 
 } // namespace talom::game

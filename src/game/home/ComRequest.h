@@ -10,7 +10,7 @@
 namespace talom::game {
 
 class ComRequest : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     engine::Text* reqText = nullptr;
     // The copy of the request's dialogue this entry plays.
     DialoguePtr soDialogue;

@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class ComShotgun : public ComCard {
-public:
+  public:
     ComShotgun() : ComCard("COM-03", "WR-03") {}
 };
 

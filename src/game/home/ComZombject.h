@@ -5,7 +5,7 @@
 namespace talom::game {
 
 class ComZombject : public ComCard {
-public:
+  public:
     ComZombject() : ComCard("COM-01", "SYR-01") {}
 };
 

@@ -10,7 +10,7 @@
 namespace talom::game {
 
 class DayPassed : public engine::Component {
-public:
+  public:
     // Seconds the old day shows, and the new one before the overlay closes.
     static constexpr float OLD_DAY_SECONDS = 3;
     static constexpr float NEW_DAY_SECONDS = 2;
@@ -26,7 +26,7 @@ public:
     // Brings back the requests answered since the last day, in their fixed order.
     static void RefreshDailyComs(SaveData& saveData);
 
-private:
+  private:
     engine::Routine PassDay();
     engine::Routine Close();
     int ShownDay() const;

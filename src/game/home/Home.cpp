@@ -1,12 +1,12 @@
 #include "game/home/Home.h"
 
+#include "engine/ui/Theme.h"
 #include "game/ads/AdManager.h"
 #include "game/home/DayPassed.h"
 #include "game/home/HomeComs.h"
 #include "game/home/RestInfo.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 

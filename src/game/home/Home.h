@@ -14,7 +14,7 @@ class HomeComs;
 class RestInfo;
 
 class Home : public engine::Component {
-public:
+  public:
     // The home's background picture.
     std::string bgSprite;
     // The screen's background widget, shared with the locations.
@@ -33,7 +33,7 @@ public:
     // The bed panel's rest button: a day passes behind the fader.
     void Rest();
 
-private:
+  private:
     engine::Routine ShowDayPassed();
     static void RequestRewardAd();
 };

@@ -15,13 +15,17 @@ void HomeComs::Awake() {
     if (!anim) anim = GetComponent<Animator>();
 }
 
-void HomeComs::OnEnable() { RefreshComs(); }
+void HomeComs::OnEnable() {
+    RefreshComs();
+}
 
 void HomeComs::RefreshComs() {
     if (!requestsPanel) return;
     std::vector<GameObject*> old;
-    for (int i = 0; i < requestsPanel->childCount(); ++i) old.push_back(requestsPanel->GetChild(i));
-    for (GameObject* o : old) GameObject::Destroy(o);
+    for (int i = 0; i < requestsPanel->childCount(); ++i)
+        old.push_back(requestsPanel->GetChild(i));
+    for (GameObject* o : old)
+        GameObject::Destroy(o);
     if (!Database::Instance || !HomeManager::Instance || !requestPanelTemplate) return;
     float top = requestsPanel->transform().sizeDelta.y / 2 - entrySpacing / 2;
     int row = 0;
@@ -36,11 +40,15 @@ void HomeComs::RefreshComs() {
 }
 
 void HomeComs::OnPointerClick(const PointerEventData&) {
-    if (anim && anim->HasState("SlideOut")) anim->Play("SlideOut");
-    else Disable();
+    if (anim && anim->HasState("SlideOut"))
+        anim->Play("SlideOut");
+    else
+        Disable();
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
 
-void HomeComs::Disable() { gameObject()->SetActive(false); }
+void HomeComs::Disable() {
+    gameObject()->SetActive(false);
+}
 
 } // namespace talom::game

@@ -10,7 +10,7 @@
 namespace talom::game {
 
 class HomeComs : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     using Prefab = std::function<engine::GameObject*(engine::GameObject*)>;
 
     // Makes one list entry (carrying a ComRequest) under the given parent.

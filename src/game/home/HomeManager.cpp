@@ -11,9 +11,13 @@ namespace talom::game {
 
 using namespace engine;
 
-void HomeManager::Awake() { Instance.Claim(this); }
+void HomeManager::Awake() {
+    Instance.Claim(this);
+}
 
-void HomeManager::OnDestroy() { Instance.Release(this); }
+void HomeManager::OnDestroy() {
+    Instance.Release(this);
+}
 
 void HomeManager::OnEnable() {
     Handle<HomeManager> self(this);
@@ -28,7 +32,9 @@ void HomeManager::LoadStorageData() {
     if (storage && Database::Instance) storage->SetCards(Database::Instance->LoadDeck(CardsSource::Storage));
 }
 
-CardList HomeManager::_GetStorageCards() const { return storage ? storage->GetCards() : CardList{}; }
+CardList HomeManager::_GetStorageCards() const {
+    return storage ? storage->GetCards() : CardList{};
+}
 
 void HomeManager::_ToggleStorageTargeter(bool val) {
     if (storageTargeter) storageTargeter->SetActive(val);

@@ -16,7 +16,7 @@ class Package;
 class Storage;
 
 class HomeManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<HomeManager> Instance;
     // The stored cards, for the save when the player leaves home (bound to the instance).
     static inline engine::Port<CardList()> GetStorageCards;
@@ -43,7 +43,7 @@ public:
     // Opens the storage, or slides it out when it is open.
     void ToggleStorage();
 
-private:
+  private:
     void LoadStorageData();
     void _ToggleStorageTargeter(bool val);
     CardList _GetStorageCards() const;

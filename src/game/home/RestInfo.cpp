@@ -21,11 +21,15 @@ void RestInfo::OnDisable() {
 }
 
 void RestInfo::Hide() {
-    if (anim && anim->HasState("SlideOut")) anim->Play("SlideOut");
-    else Disable();
+    if (anim && anim->HasState("SlideOut"))
+        anim->Play("SlideOut");
+    else
+        Disable();
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
 }
 
-void RestInfo::Disable() { gameObject()->SetActive(false); }
+void RestInfo::Disable() {
+    gameObject()->SetActive(false);
+}
 
 } // namespace talom::game

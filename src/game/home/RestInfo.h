@@ -8,7 +8,7 @@
 namespace talom::game {
 
 class RestInfo : public engine::Component {
-public:
+  public:
     engine::Animator* anim = nullptr;
     engine::Button* rest = nullptr;
 

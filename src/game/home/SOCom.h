@@ -11,7 +11,7 @@
 namespace talom::game {
 
 class SOCom {
-public:
+  public:
     // The file of the radio requests under the content folder.
     static constexpr const char* ComsFile = "coms.json";
 
@@ -34,10 +34,11 @@ public:
     // Reads the requests of `root`/coms.json, pairing each with its dialogue from
     // `dialogues` and that dialogue with its behaviour. Every fault goes to `errors`
     // (one line each) and its request is left out.
-    static std::vector<std::shared_ptr<SOCom>> Load(const std::string& root, const std::vector<DialoguePtr>& dialogues,
+    static std::vector<std::shared_ptr<SOCom>> Load(const std::string& root,
+                                                    const std::vector<DialoguePtr>& dialogues,
                                                     std::vector<std::string>& errors);
 
-private:
+  private:
     DialoguePtr dialogue;
 };
 

@@ -1,12 +1,12 @@
 #include "game/inventory/BackpackSlot.h"
 
+#include "engine/ui/Theme.h"
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/Storage.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasInfo.h"
 #include "game/tutorial/Tutorial.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 

@@ -3,8 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/data/SOCard.h"
 #include "engine/ui/Theme.h"
+#include "game/data/SOCard.h"
 
 #include <string>
 

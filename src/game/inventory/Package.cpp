@@ -19,16 +19,22 @@ void Package::SetCards(CardList value) {
 }
 
 void Package::ShowCount() {
-    if (countText) countText->text = std::to_string(cards.size()) + (cards.size() == 1 ? " card" : " cards") + ": tap to unpack";
+    if (countText)
+        countText->text =
+            std::to_string(cards.size()) + (cards.size() == 1 ? " card" : " cards") + ": tap to unpack";
 }
 
-void Package::OnDisable() { tapped = false; }
+void Package::OnDisable() {
+    tapped = false;
+}
 
 void Package::StopDelivery() {
     StopAllCoroutines();
     tapped = false;
-    if (cards.empty()) gameObject()->SetActive(false);
-    else ShowCount();
+    if (cards.empty())
+        gameObject()->SetActive(false);
+    else
+        ShowCount();
 }
 
 void Package::Tap() {
@@ -41,7 +47,8 @@ void Package::Tap() {
     }
     if (dropped) ShowCount();
     if (dropped && GameManager::Instance && Database::Instance)
-        GameManager::Instance->ShowDialogue(Database::Instance->GetDialogue(TooManyDialogue), nullptr, nullptr);
+        GameManager::Instance->ShowDialogue(Database::Instance->GetDialogue(TooManyDialogue), nullptr,
+                                            nullptr);
     int inHand = HandCards::Cards ? static_cast<int>(HandCards::Cards().size()) : 0;
     if (inHand + static_cast<int>(cards.size()) > Globals::MaxHandCards) {
         if (HandCards::Shake) HandCards::Shake();

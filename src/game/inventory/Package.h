@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class Package : public engine::Component {
-public:
+  public:
     // The dialogue shown when more cards arrived than a hand can hold.
     static constexpr const char* TooManyDialogue = "D-07";
 
@@ -32,7 +32,7 @@ public:
     // visit, the ones in the hand go with it.
     void StopDelivery();
 
-private:
+  private:
     engine::Routine Deliver();
     void ShowCount();
     CardList cards;

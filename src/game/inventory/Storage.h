@@ -7,7 +7,7 @@
 namespace talom::game {
 
 class Storage : public SlotPanel {
-public:
+  public:
     static inline int MAX_SLOT = 10;
     // Stores a card in the first empty storage slot; false when all are full.
     static inline engine::Port<bool(CardPtr)> AddCard;
@@ -24,7 +24,7 @@ public:
     // The end of "SlideOut": the menu comes back.
     void Disable() override;
 
-protected:
+  protected:
     int SlotCount() const override { return MAX_SLOT; }
 };
 

@@ -2,11 +2,16 @@
 
 namespace talom::game {
 
-void AudioManager::Awake() { Instance.Claim(this); }
+void AudioManager::Awake() {
+    Instance.Claim(this);
+}
 
-void AudioManager::OnDestroy() { Instance.Release(this); }
+void AudioManager::OnDestroy() {
+    Instance.Release(this);
+}
 
-void AudioManager::PlayOn(engine::AudioSource* source, const engine::AudioClip& clip, float volume, float pitch) {
+void AudioManager::PlayOn(engine::AudioSource* source, const engine::AudioClip& clip, float volume,
+                          float pitch) {
     if (!source) return;
     if (!clip.valid()) {
         source->Stop();
@@ -35,8 +40,14 @@ void AudioManager::PlaySource2(const engine::AudioClip& clip, float volume, floa
     PlayOn(source2, clip, volume, pitch);
 }
 
-void AudioManager::PlayUIButton() { PlayOwn(button); }
-void AudioManager::PlayUISlide() { PlayOwn(slide); }
-void AudioManager::PlayUIInvalid() { PlayOwn(invalid); }
+void AudioManager::PlayUIButton() {
+    PlayOwn(button);
+}
+void AudioManager::PlayUISlide() {
+    PlayOwn(slide);
+}
+void AudioManager::PlayUIInvalid() {
+    PlayOwn(invalid);
+}
 
 } // namespace talom::game

@@ -8,7 +8,7 @@ namespace talom::game {
 
 // The one audio owner of the scene. Sources are set by the scene builder.
 class AudioManager : public engine::Component {
-public:
+  public:
     static inline engine::InstanceSlot<AudioManager> Instance;
 
     // Music source.

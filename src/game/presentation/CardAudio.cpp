@@ -13,13 +13,29 @@ void CardAudio::PlayCustom2(const engine::AudioClip& clip, float volume, float p
 void CardAudio::PlayCustom3(const engine::AudioClip& clip, float volume, float pitch) {
     AudioManager::PlayOn(custom3, clip, volume, pitch);
 }
-void CardAudio::PlayFlip() { AudioManager::PlayOwn(flip); }
-void CardAudio::PlayPointerDown() { AudioManager::PlayOwn(pointerDown); }
-void CardAudio::PlayPointerUp() { AudioManager::PlayOwn(pointerUp); }
-void CardAudio::PlayBuy() { AudioManager::PlayOwn(buy); }
-void CardAudio::PlaySearch() { AudioManager::PlayOwn(search); }
-void CardAudio::PlayDraw() { AudioManager::PlayOwn(draw); }
-void CardAudio::PlayLocked() { AudioManager::PlayOwn(locked); }
-void CardAudio::PlayUnlocked() { AudioManager::PlayOwn(unlocked); }
+void CardAudio::PlayFlip() {
+    AudioManager::PlayOwn(flip);
+}
+void CardAudio::PlayPointerDown() {
+    AudioManager::PlayOwn(pointerDown);
+}
+void CardAudio::PlayPointerUp() {
+    AudioManager::PlayOwn(pointerUp);
+}
+void CardAudio::PlayBuy() {
+    AudioManager::PlayOwn(buy);
+}
+void CardAudio::PlaySearch() {
+    AudioManager::PlayOwn(search);
+}
+void CardAudio::PlayDraw() {
+    AudioManager::PlayOwn(draw);
+}
+void CardAudio::PlayLocked() {
+    AudioManager::PlayOwn(locked);
+}
+void CardAudio::PlayUnlocked() {
+    AudioManager::PlayOwn(unlocked);
+}
 
 } // namespace talom::game

@@ -7,7 +7,7 @@ namespace talom::game {
 
 // Sounds that live and die with their card view.
 class CardAudio : public engine::Component {
-public:
+  public:
     engine::AudioSource* custom1 = nullptr;
     engine::AudioSource* custom2 = nullptr;
     engine::AudioSource* custom3 = nullptr;

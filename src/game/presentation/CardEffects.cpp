@@ -59,7 +59,8 @@ void CardEffects::DisableAll() {
     for (Image* image : {face, border, background}) {
         if (!image) continue;
         std::vector<std::string> on(image->material().Keywords().begin(), image->material().Keywords().end());
-        for (auto& k : on) image->material().DisableKeyword(k);
+        for (auto& k : on)
+            image->material().DisableKeyword(k);
     }
 }
 

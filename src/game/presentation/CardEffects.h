@@ -9,7 +9,7 @@ class Card;
 
 // Switches shader keywords on the card's own picture materials.
 class CardEffects : public engine::Component {
-public:
+  public:
     engine::Image* background = nullptr;
     engine::Image* face = nullptr;
     engine::Image* border = nullptr;
@@ -28,7 +28,7 @@ public:
     // Switches every effect off.
     void DisableAll();
 
-private:
+  private:
     void ZombieBreath();
     void Breathe(float duration, float depth, bool outward);
     engine::Routine Flash();

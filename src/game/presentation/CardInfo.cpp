@@ -1,5 +1,6 @@
 #include "game/presentation/CardInfo.h"
 
+#include "engine/ui/Theme.h"
 #include "game/data/SOHeal.h"
 #include "game/data/SOSyringe.h"
 #include "game/data/SOToolBox.h"
@@ -9,7 +10,6 @@
 #include "game/data/SOZombie.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasInfo.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 

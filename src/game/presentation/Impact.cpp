@@ -1,8 +1,8 @@
 #include "game/presentation/Impact.h"
 
 #include "engine/core/Tween.h"
-#include "game/presentation/Shaker.h"
 #include "engine/ui/Theme.h"
+#include "game/presentation/Shaker.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@ class Shaker;
 
 // Shows the melee or the ranged picture for `duration` seconds, jittering and fading.
 class Impact : public engine::Component {
-public:
+  public:
     float duration = 0.5f;
     engine::Image* melee = nullptr;
     engine::Image* range = nullptr;
@@ -27,7 +27,7 @@ public:
     // Shows the melee picture (true) or the ranged one (false), then the impact.
     void ShowMelee(bool val);
 
-private:
+  private:
     engine::Routine HideLater();
     void SetAlpha(float a);
 };

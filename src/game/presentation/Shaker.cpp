@@ -21,13 +21,16 @@ void Shaker::Begin(float newSpeed, float newAmount, float newDuration) {
     Begin();
 }
 
-void Shaker::Begin() { SetEnabled(true); }
+void Shaker::Begin() {
+    SetEnabled(true);
+}
 
 void Shaker::Update() {
     float t = engine::Time::time;
     // The vertical jitter changes sign at random from frame to frame.
     float sign = engine::Random::Range(0, 2) == 1 ? 1.f : -1.f;
-    transform().localPosition = {x + std::sin(t * speed) * amount, y + std::sin(sign * t * speed) * amount, 0};
+    transform().localPosition = {x + std::sin(t * speed) * amount, y + std::sin(sign * t * speed) * amount,
+                                 0};
     if (timePassed > duration) {
         transform().localPosition = {x, y, 0};
         timePassed = 0;

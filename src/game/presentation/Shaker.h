@@ -7,7 +7,7 @@ namespace talom::game {
 // A shake. Added at run time it removes itself after one shake and leaves its object
 // exactly where it found it.
 class Shaker : public engine::Component {
-public:
+  public:
     // Angular speed of the jitter (radians per second of game time).
     float speed = 100;
     // Largest offset in canvas units.

@@ -9,7 +9,7 @@ namespace talom::game {
 
 // One floating text, made from its template for each message.
 class TextSlideOut : public engine::Component {
-public:
+  public:
     // The label, found on creation.
     engine::Text* textUI = nullptr;
     // How far the text travels, in canvas units (negative: downwards).

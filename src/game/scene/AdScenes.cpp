@@ -1,13 +1,13 @@
 // The adverts on screen, for screenshots and checks: "map-banner" (the map with its banner),
 // "ad-interstitial" (a full-screen house advert over the map) and "ad-rewarded" (a rewarded
 // advert counting down to its reward).
-#include "game/scene/LaunchOptions.h"
+#include "engine/ads/HouseAdService.h"
+#include "game/ads/AdManager.h"
 #include "game/scene/HouseAdverts.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneRegistry.h"
 #include "game/scene/StagedPlayer.h"
-#include "engine/ads/HouseAdService.h"
-#include "game/ads/AdManager.h"
 
 namespace talom::game {
 namespace {
@@ -19,11 +19,11 @@ enum class Staged { Banner, Interstitial, Rewarded };
 
 // Asks for the staged advert and shows it as soon as it is in.
 class AdDirector : public Component {
-public:
+  public:
     Staged staged = Staged::Banner;
     void Start() override { StartCoroutine(Run()); }
 
-private:
+  private:
     Routine Run() {
         co_await WaitSeconds(0.2f);
         AdManager* ads = AdManager::Instance.get();
@@ -57,11 +57,12 @@ void Build(Staged staged) {
     GameObject::Create("AdDirector")->AddComponent<AdDirector>()->staged = staged;
 }
 
-game::SceneRegistrar mapBanner("map-banner", "the map with its banner advert", [](Engine&) { Build(Staged::Banner); });
+game::SceneRegistrar mapBanner("map-banner", "the map with its banner advert",
+                               [](Engine&) { Build(Staged::Banner); });
 game::SceneRegistrar interstitial("ad-interstitial", "a full-screen house advert over the map",
-                                 [](Engine&) { Build(Staged::Interstitial); });
+                                  [](Engine&) { Build(Staged::Interstitial); });
 game::SceneRegistrar rewarded("ad-rewarded", "a rewarded house advert counting down over the map",
-                             [](Engine&) { Build(Staged::Rewarded); });
+                              [](Engine&) { Build(Staged::Rewarded); });
 
 } // namespace
 } // namespace talom::game

@@ -1,13 +1,13 @@
 // The campaign's scenes by name: "title" (the game from its first screen), and for
 // screenshots and checks "name-entry" (the name panel over the title), "map", "pin-info"
 // (the preview of the current pin) and "dialogue" (a dialogue over the map).
+#include "game/data/Database.h"
 #include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneRegistry.h"
-#include "game/scene/StagedPlayer.h"
-#include "game/data/Database.h"
-#include "game/screens/GameManager.h"
 #include "game/scene/SceneWiring.h"
+#include "game/scene/StagedPlayer.h"
+#include "game/screens/GameManager.h"
 
 #include <algorithm>
 
@@ -32,7 +32,9 @@ namespace {
 
 // The scene's options from the command line (--debug turns the status panel's keys on,
 // --no-ads the adverts off).
-SceneBuilder::Options FromCommandLine() { return SceneBuilder::GameOptions(); }
+SceneBuilder::Options FromCommandLine() {
+    return SceneBuilder::GameOptions();
+}
 
 void BuildTitleScene(engine::Engine&) {
     SceneBuilder::Build(FromCommandLine());
@@ -70,8 +72,9 @@ void BuildPinInfoScene(engine::Engine&) {
 game::SceneRegistrar titleScene("title", "the game from its title screen", &BuildTitleScene);
 game::SceneRegistrar mapScene("map", "the map screen of a named player", &BuildMapScene);
 game::SceneRegistrar nameEntryScene("name-entry", "the name entry over the title screen",
-                                   &BuildNameEntryScene);
-game::SceneRegistrar pinInfoScene("pin-info", "the preview of the current pin on the map", &BuildPinInfoScene);
+                                    &BuildNameEntryScene);
+game::SceneRegistrar pinInfoScene("pin-info", "the preview of the current pin on the map",
+                                  &BuildPinInfoScene);
 game::SceneRegistrar dialogueScene("dialogue", "a dialogue over the map", &BuildDialogueScene);
 
 } // namespace

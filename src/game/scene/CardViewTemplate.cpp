@@ -1,9 +1,10 @@
 #include "game/scene/CardViewTemplate.h"
 
-#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardHand.h"
 #include "game/encounter/HandInfo.h"
@@ -12,7 +13,6 @@
 #include "game/presentation/CardEffects.h"
 #include "game/presentation/Impact.h"
 #include "game/presentation/Shaker.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -104,14 +104,12 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     background->SetEnabled(false);
     border->SetEnabled(false);
     GameObject* namePanel = UiKit::Node(view, "NamePanel", {0, -154}, {250, 62});
-    Text* name =
-        UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 38, FontFace::BodyBold, Theme::BODY);
+    Text* name = UiKit::Label(namePanel, "Name", {0, 0}, {240, 56}, "", 38, FontFace::BodyBold, Theme::BODY);
     name->bestFit = true;
     name->minFontSize = 30;
     // The name on the spine of a card that can be held: it reads in the fan (at 0.8) and in
     // the trader's stock (at 0.68) at 36 canvas units or more; a long name shrinks a little.
-    Text* spine =
-        UiKit::Label(namePanel, "Spine", SPINE, SPINE_BOX, "", 54, FontFace::Display, Theme::BODY);
+    Text* spine = UiKit::Label(namePanel, "Spine", SPINE, SPINE_BOX, "", 54, FontFace::Display, Theme::BODY);
     spine->alignment = TextAlign::MiddleRight;
     spine->wordWrap = false;
     spine->bestFit = true;
@@ -126,8 +124,7 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
         UiKit::Label(boardInfo, "Damage", RIGHT_PLATE, PLATE, "", 56, FontFace::Display, Theme::REWARD);
     boardInfo->SetActive(false);
     // A money card's amount, in its left plate.
-    Text* amount =
-        UiKit::Label(view, "Amount", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Theme::MONEY);
+    Text* amount = UiKit::Label(view, "Amount", LEFT_PLATE, PLATE, "", 56, FontFace::Display, Theme::MONEY);
     amount->gameObject()->SetActive(false);
 
     // A hand card's value (left plate) and uses left (right plate); a card that has no
@@ -169,8 +166,7 @@ GameObject* CardViewTemplate::Build(GameObject* parent) {
     BuildSounds(view, cardAudio);
 
     // What a held card would do here, shown while it is aimed at this card.
-    Image* preview =
-        UiKit::Picture(view, "Preview", {0, 20}, {268, 150}, "", Theme::DEEPEST.WithAlpha(0.9f));
+    Image* preview = UiKit::Picture(view, "Preview", {0, 20}, {268, 150}, "", Theme::DEEPEST.WithAlpha(0.9f));
     preview->cornerRadius = 20;
     preview->raycastTarget = false;
     Image* kill = UiKit::Picture(preview->gameObject(), "PreviewKill", {-80, 0}, {84, 84},

@@ -9,7 +9,7 @@ namespace talom::game {
 // damage), a money card's amount, hand info (value, uses), the container badge, the
 // toolbox marker "ToolInfo", the blobber's fuse, the impact, the sound sources.
 class CardViewTemplate {
-public:
+  public:
     // Card size in canvas units (5:7).
     static constexpr float WIDTH = 280;
     static constexpr float HEIGHT = 392;

@@ -1,9 +1,6 @@
 // Staged moments of the hand for looking at them (`talom --scene NAME --screenshot FILE`):
 // a fanned hand of seven over a full board, a card held over a zombie, a weapon lifted by a
 // tap, the open backpack and a container being searched.
-#include "game/scene/LaunchOptions.h"
-#include "game/scene/SceneBuilder.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -15,6 +12,9 @@
 #include "game/encounter/CardHand.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
+#include "game/scene/LaunchOptions.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/screens/GameManager.h"
 
 #include <string>

@@ -1,15 +1,15 @@
 // Home for play and for looking at it (`talom --scene NAME --screenshot FILE`): the home view
 // after a cleared location, the bed panel, the supply package waiting, the radio list, the storage panel
 // and the day-passed overlay.
-#include "game/scene/LaunchOptions.h"
-#include "game/scene/SceneBuilder.h"
-#include "game/scene/SceneBuilderHome.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "game/data/Database.h"
 #include "game/encounter/HandCards.h"
 #include "game/home/Home.h"
 #include "game/home/HomeManager.h"
+#include "game/scene/LaunchOptions.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneBuilderHome.h"
+#include "game/scene/SceneRegistry.h"
 
 #include <string>
 #include <vector>
@@ -27,11 +27,11 @@ game::CardPtr Card(const std::string& id) {
 
 // Brings home to the moment once it shows.
 class HomeMomentDirector : public engine::Component {
-public:
+  public:
     Moment moment = Moment::Home;
     void Start() override { StartCoroutine(Run()); }
 
-private:
+  private:
     engine::Routine Run() {
         co_await engine::WaitSeconds(0.1f);
         game::HomeManager* manager = game::HomeManager::Instance.get();
@@ -39,12 +39,23 @@ private:
         game::Home* home = view ? view->GetComponent<game::Home>() : nullptr;
         if (!manager || !home) co_return;
         switch (moment) {
-        case Moment::Package: manager->ShowPackage({Card("WR-03"), Card("HL-09")}); break;
-        case Moment::Radio: home->ShowComs(); break;
-        case Moment::Bed: home->ShowBed(); break;
-        case Moment::Storage: manager->ToggleStorage(); break;
-        case Moment::DayPassed: home->Rest(); break;
-        case Moment::Home: break;
+        case Moment::Package:
+            manager->ShowPackage({Card("WR-03"), Card("HL-09")});
+            break;
+        case Moment::Radio:
+            home->ShowComs();
+            break;
+        case Moment::Bed:
+            home->ShowBed();
+            break;
+        case Moment::Storage:
+            manager->ToggleStorage();
+            break;
+        case Moment::DayPassed:
+            home->Rest();
+            break;
+        case Moment::Home:
+            break;
         }
     }
 };
@@ -66,7 +77,8 @@ void Build(Moment moment) {
 
 const SceneRegistrar home("home", "home: the bed, the radio, the storage (a rest is due)",
                           [](engine::Engine&) { Build(Moment::Home); });
-const SceneRegistrar bed("home-bed", "home's bed panel with a rest due", [](engine::Engine&) { Build(Moment::Bed); });
+const SceneRegistrar bed("home-bed", "home's bed panel with a rest due",
+                         [](engine::Engine&) { Build(Moment::Bed); });
 const SceneRegistrar package("home-package", "home with the supply package waiting",
                              [](engine::Engine&) { Build(Moment::Package); });
 const SceneRegistrar radio("home-radio", "home's radio list", [](engine::Engine&) { Build(Moment::Radio); });

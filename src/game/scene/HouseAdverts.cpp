@@ -1,11 +1,11 @@
 #include "game/scene/HouseAdverts.h"
 
-#include "engine/ui/UiKit.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "game/data/Database.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
+#include "game/data/Database.h"
 
 namespace talom::game {
 
@@ -34,7 +34,9 @@ HouseAdContent HouseAdverts::LoadContent(const std::string& file) {
     return content;
 }
 
-std::string HouseAdverts::ContentFile() { return Database::contentRoot + "/house_ads.json"; }
+std::string HouseAdverts::ContentFile() {
+    return Database::contentRoot + "/house_ads.json";
+}
 
 std::shared_ptr<AdService> HouseAdverts::MakeService(unsigned seed) {
     return std::make_shared<HouseAdService>(LoadContent(ContentFile()), seed);

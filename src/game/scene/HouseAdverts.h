@@ -10,7 +10,7 @@
 namespace talom::game {
 
 class HouseAdverts {
-public:
+  public:
     // The pages and look of the house adverts from `file`. A missing or damaged file is logged
     // with what is wrong and gives no pages: the game then runs without adverts.
     static engine::HouseAdContent LoadContent(const std::string& file);

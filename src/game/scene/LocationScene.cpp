@@ -2,17 +2,17 @@
 // screenshots until the map leads there (`talom --scene location [--level NAME]`). More
 // scenes stage moments of a location for looking at them: a later wave with zombies on the
 // board, the explanation of an unclear exit, the rewards of a cleared location, the death panel.
-#include "game/scene/LaunchOptions.h"
-#include "game/scene/SceneBuilder.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/Exit.h"
 #include "game/encounter/Status.h"
-#include "game/screens/GameManager.h"
+#include "game/scene/LaunchOptions.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/scene/SceneWiring.h"
+#include "game/screens/GameManager.h"
 
 namespace talom::game {
 
@@ -22,11 +22,11 @@ enum class Moment { Start, LaterWave, Cleared, Death, ExitInfo };
 
 // Brings the location to the moment once its first wave is on the board.
 class MomentDirector : public engine::Component {
-public:
+  public:
     Moment moment = Moment::Start;
     void Start() override { StartCoroutine(Run()); }
 
-private:
+  private:
     engine::Routine Run() {
         co_await engine::WaitSeconds(0.2f);
         if (moment == Moment::Cleared && game::GameManager::Instance)

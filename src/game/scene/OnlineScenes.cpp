@@ -1,10 +1,9 @@
 // The leaderboard's own scenes: the browser, a player's card, the upload indicator on a map
 // backdrop and the card popup, each over a full-screen picture.
-#include "game/scene/LaunchOptions.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/platform/Http.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Theme.h"
 #include "game/data/Database.h"
 #include "game/data/SOWeaponMelee.h"
 #include "game/online/DailyPin.h"
@@ -14,11 +13,12 @@
 #include "game/online/UploadData.h"
 #include "game/online/UserInfo.h"
 #include "game/presentation/CanvasInfo.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/PreviewFirstRow.h"
 #include "game/scene/SceneBuilderOnline.h"
-#include "game/scene/SettleNetwork.h"
-#include "engine/ui/Theme.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/scene/SceneWiring.h"
+#include "game/scene/SettleNetwork.h"
 
 namespace talom::game {
 

@@ -1,6 +1,5 @@
 #include "game/scene/ReplayApp.h"
 
-#include "game/scene/LaunchOptions.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
@@ -8,17 +7,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/data/Database.h"
 #include "game/online/Leaderboard.h"
 #include "game/presentation/CanvasInfo.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneBuilderCampaign.h"
-#include "engine/ui/UiKit.h"
 #include "game/screens/ReleaseNotes.h"
-#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,7 +121,8 @@ ReplayOverlay ReplayApp::BuildOverlay(engine::Engine& engine) {
     screen->GetComponent<Canvas>()->receivesRaycasts = false;
     ReplayOverlay overlay;
     UiKit::Picture(screen, "ReplayStrip", {540, 46}, {1080, 92}, "", Theme::STRIP);
-    Image* track = UiKit::Picture(screen, "ReplayTrack", {540, 14}, {1040, 12}, "", Theme::WHITE.WithAlpha(0.18f));
+    Image* track =
+        UiKit::Picture(screen, "ReplayTrack", {540, 14}, {1040, 12}, "", Theme::WHITE.WithAlpha(0.18f));
     overlay.bar = UiKit::Picture(track->gameObject(), "ReplayBar", {0, 0}, {1040, 12}, "", Theme::REWARD);
     overlay.bar->fillOrigin = Image::FillOrigin::Left;
     overlay.bar->fillAmount = 0;

@@ -2,10 +2,10 @@
 // The game's side of replays: the session under way is recorded into its campaign's replay,
 // `talom --replay FILE --verify --headless` plays one again and reports, and the window's
 // playback shows one with a progress bar (GameLoop::RunReplay).
-#include "game/scene/LaunchOptions.h"
 #include "engine/core/Engine.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/scene/LaunchOptions.h"
 
 #include <functional>
 #include <iosfwd>

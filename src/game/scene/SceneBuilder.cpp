@@ -1,20 +1,11 @@
 #include "game/scene/SceneBuilder.h"
 
-#include "game/scene/LaunchOptions.h"
-#include "game/scene/CardViewTemplate.h"
-#include "game/scene/HouseAdverts.h"
-#include "game/scene/SceneBuilderCampaign.h"
-#include "game/scene/SceneBuilderComforts.h"
-#include "game/scene/SceneBuilderHand.h"
-#include "game/scene/SceneBuilderHome.h"
-#include "game/scene/SceneBuilderOnline.h"
-#include "game/scene/SceneBuilderTrader.h"
-#include "game/scene/SceneBuilderTutorial.h"
-#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/ads/AdManager.h"
 #include "game/data/Database.h"
 #include "game/encounter/Board.h"
@@ -35,6 +26,7 @@
 #include "game/replay/Replays.h"
 #include "game/scene/CardViewTemplate.h"
 #include "game/scene/HouseAdverts.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilderCampaign.h"
 #include "game/scene/SceneBuilderComforts.h"
 #include "game/scene/SceneBuilderHand.h"
@@ -42,14 +34,12 @@
 #include "game/scene/SceneBuilderOnline.h"
 #include "game/scene/SceneBuilderTrader.h"
 #include "game/scene/SceneBuilderTutorial.h"
-#include "engine/ui/UiKit.h"
+#include "game/scene/SceneContent.h"
+#include "game/scene/SceneWiring.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
 #include "game/settings/SettingsManager.h"
 #include "game/tutorial/Tutorial.h"
-#include "engine/ui/Theme.h"
-#include "game/scene/SceneWiring.h"
-#include "game/scene/SceneContent.h"
 
 #include <array>
 
@@ -171,8 +161,7 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
                  TextAlign::MiddleRight);
 
     // The vitals: tap them for the numbers.
-    Image* statusArea =
-        UiKit::Picture(header, "Status", {-120, -55}, {800, 120}, "", Theme::INVISIBLE, true);
+    Image* statusArea = UiKit::Picture(header, "Status", {-120, -55}, {800, 120}, "", Theme::INVISIBLE, true);
     GameObject* statusObject = statusArea->gameObject();
     auto* status = statusObject->AddComponent<Status>();
     status->hpBar = Bar(statusObject, "HPBar", {-70, 27}, "icons/hp", "ui/bar_hp", &status->hpNumbers);
@@ -191,8 +180,8 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
 
     Image* values = UiKit::Picture(statusObject, "Values", {505, 0}, {310, 100}, "ui/panel_plate");
     status->valuesPanel = values->gameObject();
-    status->textValues = UiKit::Label(values->gameObject(), "Text", {0, 0}, {290, 84}, "", 48,
-                                      FontFace::Display, Theme::BODY);
+    status->textValues =
+        UiKit::Label(values->gameObject(), "Text", {0, 0}, {290, 84}, "", 48, FontFace::Display, Theme::BODY);
     status->textValues->wordWrap = false;
     status->textValues->bestFit = true;
     status->textValues->minFontSize = 36;
@@ -201,8 +190,10 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
 }
 
 void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
-    GameObject* boardObject = UiKit::Node(screen, "Board", Theme::BOARD_BAND_CENTRE, {904, Theme::BOARD_BAND_SIZE.y});
-    GameObject* targets = UiKit::Node(screen, "BoardTargets", Theme::BOARD_BAND_CENTRE, {904, Theme::BOARD_BAND_SIZE.y});
+    GameObject* boardObject =
+        UiKit::Node(screen, "Board", Theme::BOARD_BAND_CENTRE, {904, Theme::BOARD_BAND_SIZE.y});
+    GameObject* targets =
+        UiKit::Node(screen, "BoardTargets", Theme::BOARD_BAND_CENTRE, {904, Theme::BOARD_BAND_SIZE.y});
     const std::array<float, 3> xs{-312, 0, 312};
     const std::array<float, 3> ys{424, 0, -424};
     std::vector<CardSlot*> slots;
@@ -318,13 +309,11 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
         [](GameObject* p) { p->GetComponent<LevelClearInfo>()->EnableDismiss(); }, 0.7f);
     PanelText(clear.window, "Title", 320, 120, "LOCATION CLEARED", 84, FontFace::Display, Theme::SUCCESS);
     auto* levelClear = clear.root->AddComponent<LevelClearInfo>();
-    levelClear->money =
-        PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, Theme::MONEY);
+    levelClear->money = PanelText(clear.window, "Reward", 160, 100, "", 64, FontFace::Display, Theme::MONEY);
     UiKit::Picture(clear.window, "SuppliesIcon", {-90, 20}, {96, 96}, "icons/supplies");
     levelClear->supplies = UiKit::Label(clear.window, "Supplies", {60, 20}, {200, 100}, "", 84,
                                         FontFace::Display, Theme::REWARD, TextAlign::MiddleLeft);
-    levelClear->message =
-        PanelText(clear.window, "Message", -110, 100, "", 44, FontFace::Body, Theme::BODY);
+    levelClear->message = PanelText(clear.window, "Message", -110, 100, "", 44, FontFace::Body, Theme::BODY);
     PanelText(clear.window, "Hint", -330, 60, "Tap to continue", 36, FontFace::Body, Theme::MUTED);
     levelClear->suppliesFound = "Supplies found: you will take them home.";
     levelClear->noSuppliesFound = "No supplies found here.";
@@ -355,7 +344,8 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     GameObject* screen = UiKit::Screen(root, "CanvasInGame", 0);
     GameManager* gm = scene.gameManager;
     gm->canvasInGame = screen;
-    Image* background = UiKit::Picture(screen, "Background", Theme::CANVAS_CENTRE, SCREEN, "", Colour::Clear());
+    Image* background =
+        UiKit::Picture(screen, "Background", Theme::CANVAS_CENTRE, SCREEN, "", Colour::Clear());
     BuildHeader(screen, gm);
     BuildBoard(screen, scene);
     scene.board->background = background;
@@ -387,7 +377,8 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     gm->clawed = clawed;
 
     BuildPanels(screen, scene);
-    SceneBuilderTrader::BuildPanels(screen, gm, scene.content ? scene.content->events : std::vector<EventPtr>{});
+    SceneBuilderTrader::BuildPanels(screen, gm,
+                                    scene.content ? scene.content->events : std::vector<EventPtr>{});
     SceneBuilderHand::BuildPanels(screen, gm);
     SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
     SceneBuilderHome::Build(screen, scene);
@@ -455,8 +446,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     scene.wiring = nullptr;
     scene.content = nullptr;
     // Back from a run watched on the leaderboard: the game opens on it, with its filter.
-    if (const int board = LaunchOptions::Current().leaderboardOnStart;
-        board && layer && layer->leaderboard) {
+    if (const int board = LaunchOptions::Current().leaderboardOnStart; board && layer && layer->leaderboard) {
         layer->leaderboard->SetVerifiedOnly(board == 2);
         layer->ToggleLeaderboard();
     }

@@ -1,9 +1,10 @@
 #include "game/scene/SceneBuilderCampaign.h"
 
-#include "engine/ui/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/data/Database.h"
 #include "game/home/DayPassed.h"
 #include "game/inventory/Backpack.h"
@@ -11,6 +12,7 @@
 #include "game/narrative/CanvasDialogue.h"
 #include "game/online/DailyPin.h"
 #include "game/presentation/CheckMark.h"
+#include "game/scene/SceneWiring.h"
 #include "game/screens/CanvasMap.h"
 #include "game/screens/CanvasQuit.h"
 #include "game/screens/CanvasTitleScreen.h"
@@ -22,8 +24,6 @@
 #include "game/screens/PinInfo.h"
 #include "game/screens/Raid.h"
 #include "game/screens/ReleaseNotes.h"
-#include "engine/ui/Theme.h"
-#include "game/scene/SceneWiring.h"
 
 #include <memory>
 
@@ -129,8 +129,7 @@ ReleaseNotes* BuildReleaseNotes(GameObject* screen) {
         "- After every raid you must sleep at home before heading out again.\n"
         "- Die, and a new day one begins where your map left off.",
         42, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
-    UiKit::Label(w, "Hint", {0, -480}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
-                 Theme::MUTED);
+    UiKit::Label(w, "Hint", {0, -480}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body, Theme::MUTED);
     notes->version = SceneBuilderCampaign::VERSION;
     notes->ShowIfNew();
     return notes;
@@ -285,8 +284,7 @@ Raid* BuildRaid(GameObject* screen) {
             " HP, up to your maximum; a night without supplies heals nothing.\n\n" +
             "Places you cleared before can be raided again for half the supplies.",
         42, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
-    UiKit::Label(w, "Hint", {0, -570}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body,
-                 Theme::MUTED);
+    UiKit::Label(w, "Hint", {0, -570}, {820, 70}, "Tap anywhere to close", 36, FontFace::Body, Theme::MUTED);
     return root->AddComponent<Raid>();
 }
 
@@ -342,8 +340,7 @@ void BuildDailyPin(GameObject* screen) {
         UiKit::Picture(o, "DailyStatusBack", {0, -115}, {320, 60}, "", Theme::SHADE.WithAlpha(0.85f))
             ->gameObject();
     line->GetComponent<Image>()->cornerRadius = 12;
-    daily->status =
-        UiKit::Label(o, "DailyStatus", {0, -115}, {300, 52}, "", 36, FontFace::Body, Theme::BODY);
+    daily->status = UiKit::Label(o, "DailyStatus", {0, -115}, {300, 52}, "", 36, FontFace::Body, Theme::BODY);
     daily->status->bestFit = true;
     Handle<DailyPin> h(daily);
     tap->onClick.AddListener([h] {

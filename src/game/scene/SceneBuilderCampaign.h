@@ -20,7 +20,8 @@ class SceneBuilderCampaign {
     // The dialogue panel and the quit confirmation, drawn over every screen but the fader.
     static void BuildOverlays(engine::GameObject* root);
     // The scene object of one campaign map: its picture, a pin per location, the trader pin.
-    static engine::GameObject* BuildMapTemplate(engine::GameObject* parent, const MapPtr& map, float scale = 0.8f);
+    static engine::GameObject* BuildMapTemplate(engine::GameObject* parent, const MapPtr& map,
+                                                float scale = 0.8f);
 };
 
 } // namespace talom::game

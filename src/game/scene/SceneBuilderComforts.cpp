@@ -1,9 +1,9 @@
 #include "game/scene/SceneBuilderComforts.h"
 
+#include "engine/ui/Theme.h"
 #include "engine/ui/UiKit.h"
 #include "game/history/StatsPanel.h"
 #include "game/settings/SettingsPanel.h"
-#include "engine/ui/Theme.h"
 
 namespace talom::game {
 
@@ -58,8 +58,8 @@ Text* VolumeRow(GameObject* w, const std::string& name, float y, const std::stri
     UiKit::SlabButton(w, name + "Down", {90, y}, {110, 110}, "-", "ui/button", [h, step] {
         if (h) (h.get()->*step)(-SettingsPanel::VOLUME_STEP);
     });
-    Text* value = UiKit::Label(w, name + "Value", {235, y}, {170, 100}, "100 %", 56, FontFace::Display,
-                               Theme::REWARD);
+    Text* value =
+        UiKit::Label(w, name + "Value", {235, y}, {170, 100}, "100 %", 56, FontFace::Display, Theme::REWARD);
     UiKit::SlabButton(w, name + "Up", {380, y}, {110, 110}, "+", "ui/button", [h, step] {
         if (h) (h.get()->*step)(SettingsPanel::VOLUME_STEP);
     });
@@ -101,8 +101,8 @@ SettingsPanel* SceneBuilderComforts::BuildSettingsPanel(GameObject* screen) {
     panel->soundValue = VolumeRow(w, "Sound", 270, "SOUNDS", h, &SettingsPanel::StepSound);
     panel->muteValue = SwitchRow(w, "Mute", 130, "MUTE ALL", h, &SettingsPanel::ToggleMute);
     panel->shakeValue = SwitchRow(w, "Shake", -10, "SCREEN SHAKE", h, &SettingsPanel::ToggleShake);
-    UiKit::Label(w, "SpeedName", {0, -150}, {860, 90}, "ANIMATION SPEED", 48, FontFace::Display,
-                 Theme::BODY, TextAlign::MiddleLeft);
+    UiKit::Label(w, "SpeedName", {0, -150}, {860, 90}, "ANIMATION SPEED", 48, FontFace::Display, Theme::BODY,
+                 TextAlign::MiddleLeft);
     const char* speeds[] = {"1x", "1.5x", "2x"};
     for (int i = 0; i < 3; ++i) {
         Button* b =

@@ -1,10 +1,11 @@
 #include "game/scene/SceneBuilderHand.h"
 
-#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/DiscardPanel.h"
@@ -21,13 +22,12 @@
 #include "game/inventory/Backpack.h"
 #include "game/inventory/BackpackSlot.h"
 #include "game/inventory/MoneyPanel.h"
+#include "game/scene/SceneWiring.h"
 #include "game/screens/AreaInfo.h"
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Journal.h"
 #include "game/screens/Menu.h"
-#include "engine/ui/Theme.h"
-#include "game/scene/SceneWiring.h"
 
 #include <string>
 
@@ -51,8 +51,8 @@ Text* LabelOf(GameObject* parent, const std::string& name) {
 
 // A dimmed backdrop over the board band that catches taps meant for the board.
 void Backdrop(GameObject* root, Vec2 rootCentre) {
-    Image* dim = UiKit::Picture(root, "Backdrop", BAND_CENTRE - rootCentre, BAND_SIZE, "",
-                                Theme::BACKDROP, true);
+    Image* dim =
+        UiKit::Picture(root, "Backdrop", BAND_CENTRE - rootCentre, BAND_SIZE, "", Theme::BACKDROP, true);
     (void)dim;
 }
 
@@ -126,8 +126,8 @@ BackpackSlot* BuildSlot(GameObject* slots, const SceneBuilderHand::SlotPanelLook
     slot->image = panel;
     slot->empty = look.emptyIcon;
     slot->icon = UiKit::Picture(o, "Icon", {-165, 0}, {110, 110}, "");
-    slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold,
-                                Theme::BODY, TextAlign::MiddleLeft);
+    slot->textUI = UiKit::Label(o, "Name", {25, 0}, {250, 130}, "Empty", 38, FontFace::BodyBold, Theme::BODY,
+                                TextAlign::MiddleLeft);
     Handle<BackpackSlot> handle(slot);
     o->AddComponent<Button>()->onClick.AddListener([handle] {
         if (handle) handle->AddToHand();
@@ -218,8 +218,8 @@ void BuildJournal(GameObject* screen, GameManager* gm) {
     UiKit::Label(w, "Heading", {0, 520}, {880, 90}, "JOURNAL", 84, FontFace::Display, Theme::REWARD);
     journal->pageTitle =
         UiKit::Label(w, "PageTitle", {0, 410}, {880, 90}, "", 60, FontFace::Display, Theme::BODY);
-    journal->pageBody = UiKit::Label(w, "PageBody", {0, 20}, {860, 660}, "", 44, FontFace::Body,
-                                     Theme::BODY, TextAlign::UpperLeft);
+    journal->pageBody = UiKit::Label(w, "PageBody", {0, 20}, {860, 660}, "", 44, FontFace::Body, Theme::BODY,
+                                     TextAlign::UpperLeft);
     journal->pageBody->bestFit = true;
     journal->pageBody->minFontSize = 36;
     journal->pageNumber =

@@ -1,12 +1,12 @@
 #include "game/scene/SceneBuilderHome.h"
 
-#include "game/scene/SceneBuilderHand.h"
-#include "engine/ui/UiKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/data/Database.h"
 #include "game/home/ComRequest.h"
 #include "game/home/DayPassed.h"
@@ -16,11 +16,11 @@
 #include "game/home/RestInfo.h"
 #include "game/inventory/Package.h"
 #include "game/inventory/Storage.h"
+#include "game/scene/SceneBuilderHand.h"
+#include "game/scene/SceneContent.h"
+#include "game/scene/SceneWiring.h"
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
-#include "game/scene/SceneWiring.h"
-#include "game/scene/SceneContent.h"
 
 #include <cmath>
 #include <string>

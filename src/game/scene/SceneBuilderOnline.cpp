@@ -1,11 +1,11 @@
 #include "game/scene/SceneBuilderOnline.h"
 
-#include "engine/ui/RowStack.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RowStack.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
@@ -38,7 +38,8 @@ GameObject* Spinner(const std::string& name, GameObject* parent, Vec2 pos, float
         const float a = static_cast<float>(i) * 3.14159265f / 4.f;
         const float dot = 14.f + static_cast<float>(i) * 1.5f;
         Image* d =
-            UiKit::Rect(spin, "Dot" + std::to_string(i), {radius * std::cos(a), radius * std::sin(a)}, {dot, dot}, Theme::BODY.WithAlpha(0.25f + 0.09f * static_cast<float>(i)), dot / 2);
+            UiKit::Rect(spin, "Dot" + std::to_string(i), {radius * std::cos(a), radius * std::sin(a)},
+                        {dot, dot}, Theme::BODY.WithAlpha(0.25f + 0.09f * static_cast<float>(i)), dot / 2);
         d->raycastTarget = false;
     }
     return spin;
@@ -60,15 +61,16 @@ void SlideAnimator(GameObject* owner, GameObject* panel, Vec2 shown, std::functi
 GameObject* LeaderboardRow(GameObject* parent) {
     Image* slab = UiKit::Rect(parent, "Entry", {0, 0}, {900, 96}, Theme::ROW, 16);
     auto* entry = slab->gameObject()->AddComponent<LeaderboardEntry>();
-    entry->rank = UiKit::PlainLabel(slab->gameObject(), "Rank", {-330, 2}, {180, 96}, "#", 60, FontFace::Display, Theme::REWARD, TextAlign::MiddleLeft);
+    entry->rank = UiKit::PlainLabel(slab->gameObject(), "Rank", {-330, 2}, {180, 96}, "#", 60,
+                                    FontFace::Display, Theme::REWARD, TextAlign::MiddleLeft);
     // Another player's name is shown exactly as typed (no markup), shrunk to fit and, if
     // still too long, clipped short of the (i) icon.
     GameObject* clip =
         UiKit::Rect(slab->gameObject(), "UserNameClip", {10, 0}, {500, 96}, Colour::Clear())->gameObject();
     clip->GetComponent<Image>()->raycastTarget = false;
     clip->AddComponent<RectMask>();
-    entry->userName =
-        UiKit::PlainLabel(clip, "UserName", {0, 0}, {500, 96}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
+    entry->userName = UiKit::PlainLabel(clip, "UserName", {0, 0}, {500, 96}, "", 44, FontFace::Body,
+                                        Theme::BODY, TextAlign::MiddleLeft);
     entry->userName->richText = false;
     entry->userName->wordWrap = false;
     entry->userName->bestFit = true;
@@ -100,8 +102,10 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     // Verified: the mark and its words; otherwise why not, in the service's words.
     info->verifiedMark = UiKit::Node(o, "VerifiedRun", {0, 258}, {820, 80});
     UiKit::Icon(info->verifiedMark, "VerifiedRunIcon", {-150, 0}, {76, 76}, "icons/verified");
-    UiKit::PlainLabel(info->verifiedMark, "VerifiedRunLabel", {50, 2}, {300, 80}, "VERIFIED RUN", 52, FontFace::Display, Theme::SUCCESS, TextAlign::MiddleLeft);
-    info->verifyReason = UiKit::PlainLabel(o, "VerifyReason", {0, 258}, {820, 100}, "", 38, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
+    UiKit::PlainLabel(info->verifiedMark, "VerifiedRunLabel", {50, 2}, {300, 80}, "VERIFIED RUN", 52,
+                      FontFace::Display, Theme::SUCCESS, TextAlign::MiddleLeft);
+    info->verifyReason = UiKit::PlainLabel(o, "VerifyReason", {0, 258}, {820, 100}, "", 38, FontFace::Body,
+                                           Theme::MUTED, TextAlign::MiddleCenter);
     info->verifyReason->bestFit = true;
     info->verifyReason->minFontSize = 30;
     info->verifyReason->richText = false;
@@ -109,8 +113,8 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     const float left = -390;
     auto line = [&](const std::string& name, const std::string& icon, Colour tint, float y) {
         UiKit::Icon(o, name + "Icon", {left + 36, y}, {60, 60}, icon, tint);
-        Text* t =
-            UiKit::PlainLabel(o, name, {left + 90 + 350, y}, {700, 80}, "", 44, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
+        Text* t = UiKit::PlainLabel(o, name, {left + 90 + 350, y}, {700, 80}, "", 44, FontFace::Body,
+                                    Theme::BODY, TextAlign::MiddleLeft);
         t->bestFit = true;
         t->minFontSize = 36;
         t->wordWrap = false;
@@ -121,13 +125,14 @@ UserInfo* BuildUserInfo(GameObject* panel) {
     info->zombies = line("Zombies", "icons/zombies_killed", Theme::RED, 10);
     info->mapName = line("MapName", "map/pin", Theme::BODY, -90);
     info->levelName = line("LevelName", "map/pin_cleared", Theme::BODY, -190);
-    info->lastActive =
-        UiKit::PlainLabel(o, "LastActive", {0, -290}, {820, 60}, "", 36, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
+    info->lastActive = UiKit::PlainLabel(o, "LastActive", {0, -290}, {820, 60}, "", 36, FontFace::Body,
+                                         Theme::MUTED, TextAlign::MiddleCenter);
     Image* watch = UiKit::Rect(o, "WatchRun", {0, -440}, {440, 140}, Theme::WATCH, 24);
     info->watch = watch->gameObject()->AddComponent<Button>();
     info->watch->onClick.AddListener([info] { info->WatchRun(); });
     UiKit::Icon(watch->gameObject(), "WatchRunIcon", {-120, 0}, {84, 84}, "icons/watch", Theme::BODY);
-    UiKit::PlainLabel(watch->gameObject(), "WatchRunLabel", {40, 4}, {240, 140}, "WATCH", 64, FontFace::Display);
+    UiKit::PlainLabel(watch->gameObject(), "WatchRunLabel", {40, 4}, {240, 140}, "WATCH", 64,
+                      FontFace::Display);
     watch->gameObject()->SetActive(false);
     SlideAnimator(holder, o, {0, 40}, [info] { info->Disable(); });
     holder->SetActive(false);
@@ -140,29 +145,39 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     auto* board = panel->AddComponent<Leaderboard>();
 
     UiKit::Icon(panel, "TitleIcon", {-300, 718}, {96, 96}, "icons/leaderboard", Theme::REWARD);
-    Text* title = UiKit::PlainLabel(panel, "Title", {30, 714}, {560, 110}, "LEADERBOARD", 84, FontFace::Display);
+    Text* title =
+        UiKit::PlainLabel(panel, "Title", {30, 714}, {560, 110}, "LEADERBOARD", 84, FontFace::Display);
     title->gameObject()->AddComponent<Outline>()->effectColor = Theme::BLACK.WithAlpha(0.7f);
     Image* closeDisc = UiKit::Rect(panel, "Close", {410, 718}, {112, 112}, Theme::SLAB, 56);
     closeDisc->gameObject()->AddComponent<Button>()->onClick.AddListener(
         [canvasInfo] { canvasInfo->ToggleLeaderboard(); });
     UiKit::Icon(closeDisc->gameObject(), "CloseIcon", {0, 0}, {64, 64}, "icons/close", Theme::BODY);
 
-    UiKit::PlainLabel(panel, "RankHeading", {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleLeft);
-    UiKit::PlainLabel(panel, "NameHeading", {-40, 626}, {400, 50}, "SURVIVOR", 40, FontFace::Display, Theme::MUTED, TextAlign::MiddleLeft);
+    UiKit::PlainLabel(panel, "RankHeading", {-330, 626}, {180, 50}, "RANK", 40, FontFace::Display,
+                      Theme::MUTED, TextAlign::MiddleLeft);
+    UiKit::PlainLabel(panel, "NameHeading", {-40, 626}, {400, 50}, "SURVIVOR", 40, FontFace::Display,
+                      Theme::MUTED, TextAlign::MiddleLeft);
 
     // "VERIFIED ONLY": a switch that lists only the runs the service played again.
     Image* filter = UiKit::Rect(panel, "VerifiedOnly", {285, 626}, {350, 72}, Theme::SLAB, 36);
     board->verifiedOnlyButton = filter->gameObject()->AddComponent<Button>();
     board->verifiedOnlyButton->onClick.AddListener([board] { board->ToggleVerifiedOnly(); });
-    UiKit::Rect(filter->gameObject(), "VerifiedOnlyBox", {-140, 0}, {48, 48}, Theme::BORDER, 10)->raycastTarget = false;
-    UiKit::PlainLabel(filter->gameObject(), "VerifiedOnlyLabel", {36, 2}, {280, 76}, "VERIFIED ONLY", 40, FontFace::Display, Theme::BODY, TextAlign::MiddleLeft);
+    UiKit::Rect(filter->gameObject(), "VerifiedOnlyBox", {-140, 0}, {48, 48}, Theme::BORDER, 10)
+        ->raycastTarget = false;
+    UiKit::PlainLabel(filter->gameObject(), "VerifiedOnlyLabel", {36, 2}, {280, 76}, "VERIFIED ONLY", 40,
+                      FontFace::Display, Theme::BODY, TextAlign::MiddleLeft);
     board->verifiedOnlyOn = UiKit::Node(filter->gameObject(), "VerifiedOnlyOn", {0, 0}, {350, 72});
-    Image* ring = UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyRing", {0, 0}, {350, 72}, Theme::SUCCESS, 36);
+    Image* ring =
+        UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyRing", {0, 0}, {350, 72}, Theme::SUCCESS, 36);
     ring->raycastTarget = false;
-    UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyRingInner", {0, 0}, {342, 64}, Theme::SLAB, 32)->raycastTarget = false;
-    UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyTick", {-140, 0}, {48, 48}, Theme::SUCCESS, 10)->raycastTarget = false;
-    UiKit::Icon(board->verifiedOnlyOn, "VerifiedOnlyTickIcon", {-140, 0}, {40, 40}, "fx/check_mark", Theme::PANEL);
-    UiKit::PlainLabel(board->verifiedOnlyOn, "VerifiedOnlyOnLabel", {36, 2}, {280, 76}, "VERIFIED ONLY", 40, FontFace::Display, Theme::SUCCESS, TextAlign::MiddleLeft);
+    UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyRingInner", {0, 0}, {342, 64}, Theme::SLAB, 32)
+        ->raycastTarget = false;
+    UiKit::Rect(board->verifiedOnlyOn, "VerifiedOnlyTick", {-140, 0}, {48, 48}, Theme::SUCCESS, 10)
+        ->raycastTarget = false;
+    UiKit::Icon(board->verifiedOnlyOn, "VerifiedOnlyTickIcon", {-140, 0}, {40, 40}, "fx/check_mark",
+                Theme::PANEL);
+    UiKit::PlainLabel(board->verifiedOnlyOn, "VerifiedOnlyOnLabel", {36, 2}, {280, 76}, "VERIFIED ONLY", 40,
+                      FontFace::Display, Theme::SUCCESS, TextAlign::MiddleLeft);
     board->verifiedOnlyOn->SetActive(false);
 
     // The rows, seen through a masked window that scrolls when a page is longer than it.
@@ -183,7 +198,8 @@ Leaderboard* BuildLeaderboard(GameObject* layer, CanvasInfo* canvasInfo) {
     board->loadingIndicator = Spinner("Loading", panel, {0, 60}, 60);
     board->loadingIndicator->SetActive(false);
 
-    Text* message = UiKit::PlainLabel(panel, "QueryMessage", {0, 60}, {820, 300}, "", 48, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
+    Text* message = UiKit::PlainLabel(panel, "QueryMessage", {0, 60}, {820, 300}, "", 48, FontFace::Body,
+                                      Theme::MUTED, TextAlign::MiddleCenter);
     auto* query = message->gameObject()->AddComponent<QueryMessage>();
     query->message = message;
     query->noRecords = "No survivors on this page.";
@@ -217,18 +233,22 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     auto* info = popup->AddComponent<CardInfo>();
     info->cardImage = UiKit::Icon(popup, "CardImage", {0, 300}, {500, 700}, "cards/back");
     // The name sits on the face's own name panel (y 566..682 of the 700 high face).
-    Text* name =
-        UiKit::PlainLabel(info->cardImage->gameObject(), "CardName", {0, -274}, {440, 100}, "", 44, FontFace::BodyBold);
+    Text* name = UiKit::PlainLabel(info->cardImage->gameObject(), "CardName", {0, -274}, {440, 100}, "", 44,
+                                   FontFace::BodyBold);
     name->bestFit = true;
     name->minFontSize = 30;
     name->wordWrap = false;
     info->textUIName = name;
     // The plates' numbers (128 x 104 plates, 18 in from the face's top corners).
-    info->textUIPlateLeft = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateLeft", {-168, 278}, {128, 104}, "", 72, FontFace::Display);
-    info->textUIPlateRight = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateRight", {168, 278}, {128, 104}, "", 72, FontFace::Display);
+    info->textUIPlateLeft = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateLeft", {-168, 278},
+                                              {128, 104}, "", 72, FontFace::Display);
+    info->textUIPlateRight = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateRight", {168, 278},
+                                               {128, 104}, "", 72, FontFace::Display);
     // What each number is, in words, just under its plate.
-    info->textUIPlateLeftCaption = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateLeftCaption", {-168, 196}, {200, 44}, "", 36, FontFace::Display);
-    info->textUIPlateRightCaption = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateRightCaption", {168, 196}, {200, 44}, "", 36, FontFace::Display);
+    info->textUIPlateLeftCaption = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateLeftCaption",
+                                                     {-168, 196}, {200, 44}, "", 36, FontFace::Display);
+    info->textUIPlateRightCaption = UiKit::PlainLabel(info->cardImage->gameObject(), "CardPlateRightCaption",
+                                                      {168, 196}, {200, 44}, "", 36, FontFace::Display);
     for (Text* caption : {info->textUIPlateLeftCaption, info->textUIPlateRightCaption}) {
         caption->wordWrap = false;
         auto* outline = caption->gameObject()->AddComponent<Outline>();
@@ -240,7 +260,8 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     info->boardLayout = {{-168, 278}, {168, 278}, {-168, 196}, {168, 196}, {200, 44}};
     info->handLayout = {{-86, 280}, {-86, 168}, {62, 280}, {62, 168}, {150, 44}, TextAlign::MiddleLeft};
     info->hasLayouts = true;
-    Text* spine = UiKit::PlainLabel(info->cardImage->gameObject(), "CardSpine", {-196, 0}, {640, 80}, "", 72, FontFace::Display, Theme::BODY, TextAlign::MiddleRight);
+    Text* spine = UiKit::PlainLabel(info->cardImage->gameObject(), "CardSpine", {-196, 0}, {640, 80}, "", 72,
+                                    FontFace::Display, Theme::BODY, TextAlign::MiddleRight);
     spine->wordWrap = false;
     spine->bestFit = true;
     spine->minFontSize = 48;
@@ -249,11 +270,13 @@ CardInfo* BuildCardInfo(GameObject* layer) {
     info->textUISpine = spine;
     Image* plate = UiKit::BorderedPanel(popup, "DescPanel", {0, -390}, {940, 560});
     plate->raycastTarget = false;
-    Text* desc = UiKit::PlainLabel(plate->gameObject(), "CardDesc", {0, 0}, {860, 500}, "", 44, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
+    Text* desc = UiKit::PlainLabel(plate->gameObject(), "CardDesc", {0, 0}, {860, 500}, "", 44,
+                                   FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
     desc->bestFit = true;
     desc->minFontSize = 36;
     info->textUIDesc = desc;
-    UiKit::PlainLabel(popup, "TapToClose", {0, -730}, {900, 50}, "Tap to close", 36, FontFace::Body, Theme::MUTED, TextAlign::MiddleCenter);
+    UiKit::PlainLabel(popup, "TapToClose", {0, -730}, {900, 50}, "Tap to close", 36, FontFace::Body,
+                      Theme::MUTED, TextAlign::MiddleCenter);
     popup->SetActive(false);
     return info;
 }
@@ -266,21 +289,25 @@ ReplayWatch* BuildReplayWatch(GameObject* parent) {
     canvas->overrideSorting = true;
     canvas->sortingOrder = 40;
     auto* watch = layer->AddComponent<ReplayWatch>();
-    Image* dim = UiKit::Rect(layer, "ReplayWatchPanel", Theme::CANVAS_CENTRE, Theme::CANVAS, Theme::BLACK.WithAlpha(0.7f));
+    Image* dim = UiKit::Rect(layer, "ReplayWatchPanel", Theme::CANVAS_CENTRE, Theme::CANVAS,
+                             Theme::BLACK.WithAlpha(0.7f));
     GameObject* panel = dim->gameObject();
     watch->panel = panel;
     Image* plate = UiKit::BorderedPanel(panel, "ReplayWatchPlate", {0, 40}, {900, 700});
     plate->raycastTarget = false;
     GameObject* o = plate->gameObject();
     UiKit::Icon(o, "ReplayWatchIcon", {0, 250}, {110, 110}, "icons/watch", Theme::REWARD);
-    watch->title = UiKit::PlainLabel(o, "ReplayWatchTitle", {0, 140}, {820, 100}, "WATCH THE RUN", 72, FontFace::Display);
+    watch->title = UiKit::PlainLabel(o, "ReplayWatchTitle", {0, 140}, {820, 100}, "WATCH THE RUN", 72,
+                                     FontFace::Display);
     watch->title->bestFit = true;
     watch->title->minFontSize = 44;
     watch->title->wordWrap = false;
     watch->title->richText = false;
     watch->spinner = Spinner("ReplayWatchSpinner", o, {0, 20}, 50);
-    watch->failedIcon = UiKit::Icon(o, "ReplayWatchFailed", {0, 20}, {96, 96}, "icons/close", Theme::RED)->gameObject();
-    watch->message = UiKit::PlainLabel(o, "ReplayWatchMessage", {0, -110}, {800, 130}, "", 42, FontFace::Body, Theme::BODY, TextAlign::MiddleCenter);
+    watch->failedIcon =
+        UiKit::Icon(o, "ReplayWatchFailed", {0, 20}, {96, 96}, "icons/close", Theme::RED)->gameObject();
+    watch->message = UiKit::PlainLabel(o, "ReplayWatchMessage", {0, -110}, {800, 130}, "", 42, FontFace::Body,
+                                       Theme::BODY, TextAlign::MiddleCenter);
     watch->message->bestFit = true;
     watch->message->minFontSize = 32;
     watch->message->richText = false;
@@ -330,7 +357,8 @@ CanvasInfo* BuildCanvasInfo(GameObject* parent) {
             canvas->overrideSorting = true;
             canvas->sortingOrder = -1;
             result = layer->AddComponent<CanvasInfo>();
-            Image* backdrop = UiKit::Rect(layer, "Backdrop", Theme::CANVAS_CENTRE, Theme::CANVAS, Theme::BACKDROP);
+            Image* backdrop =
+                UiKit::Rect(layer, "Backdrop", Theme::CANVAS_CENTRE, Theme::CANVAS, Theme::BACKDROP);
             backdrop->gameObject()->SetActive(false);
             result->background = backdrop->gameObject();
             result->cardInfo = BuildCardInfo(layer);
@@ -357,14 +385,17 @@ UploadData* AttachUploadIndicator(GameObject* screen, Vec2 at) {
             upload->uploadFailed = "Couldn't reach the leaderboard. We'll try again next time.";
             upload->uploadHalted = "The leaderboard keeps your best run.";
             upload->uploading = Spinner("Uploading", o, {0, 0}, 34);
-            upload->success = UiKit::Icon(o, "Success", {0, 0}, {76, 76}, "fx/check_mark", Theme::SUCCESS)->gameObject();
-            upload->failed = UiKit::Icon(o, "Failed", {0, 0}, {64, 64}, "icons/close", Theme::RED)->gameObject();
+            upload->success =
+                UiKit::Icon(o, "Success", {0, 0}, {76, 76}, "fx/check_mark", Theme::SUCCESS)->gameObject();
+            upload->failed =
+                UiKit::Icon(o, "Failed", {0, 0}, {64, 64}, "icons/close", Theme::RED)->gameObject();
             upload->halted =
                 UiKit::Icon(o, "Halted", {0, 0}, {70, 70}, "icons/leaderboard", Theme::REWARD)->gameObject();
             // The bubble opens to the left of the indicator, under it.
             Image* bubble = UiKit::BorderedPanel(o, "UploadInfo", {-300, -150}, {680, 190});
             bubble->raycastTarget = false;
-            Text* text = UiKit::PlainLabel(bubble->gameObject(), "UploadInfoText", {0, 0}, {630, 160}, "", 38, FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
+            Text* text = UiKit::PlainLabel(bubble->gameObject(), "UploadInfoText", {0, 0}, {630, 160}, "", 38,
+                                           FontFace::Body, Theme::BODY, TextAlign::MiddleLeft);
             text->bestFit = true;
             text->minFontSize = 30;
             upload->uploadInfoText = text;
@@ -380,7 +411,8 @@ Button* AttachLeaderboardButton(GameObject* screen, Vec2 at) {
     Image* disc = UiKit::Rect(screen, "LeaderboardButton", at, {120, 120}, Theme::BORDER, 60);
     UiKit::Rect(disc->gameObject(), "LeaderboardButtonInner", {0, 0}, {108, 108}, Theme::PANEL, 54)
         ->raycastTarget = false;
-    UiKit::Icon(disc->gameObject(), "LeaderboardButtonIcon", {0, 0}, {72, 72}, "icons/leaderboard", Theme::REWARD);
+    UiKit::Icon(disc->gameObject(), "LeaderboardButtonIcon", {0, 0}, {72, 72}, "icons/leaderboard",
+                Theme::REWARD);
     auto* button = disc->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([] {
         if (CanvasInfo::Instance) CanvasInfo::Instance->ToggleLeaderboard();

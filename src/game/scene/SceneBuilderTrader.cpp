@@ -1,10 +1,10 @@
 #include "game/scene/SceneBuilderTrader.h"
 
-#include "game/scene/CardViewTemplate.h"
-#include "engine/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiKit.h"
 #include "game/data/Database.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HoldToInspect.h"
@@ -14,9 +14,9 @@
 #include "game/narrative/EventManager.h"
 #include "game/narrative/EventPanel.h"
 #include "game/presentation/AudioManager.h"
-#include "game/screens/GameManager.h"
-#include "engine/ui/Theme.h"
+#include "game/scene/CardViewTemplate.h"
 #include "game/scene/SceneWiring.h"
+#include "game/screens/GameManager.h"
 
 #include <array>
 #include <string>
@@ -55,12 +55,12 @@ GameObject* BuildStockSlot(GameObject* grid, int i) {
     // In slot units (drawn at 72 %): the plate straddles the card's lower edge.
     GameObject* plate =
         UiKit::Picture(slotObject, "PricePlate", {0, -236}, {340, 96}, "ui/panel_plate")->gameObject();
-    labels->price = UiKit::Label(plate, "Price", {-50, 0}, {210, 84}, "", 72, FontFace::Display,
-                                 Theme::MONEY, TextAlign::MiddleLeft);
+    labels->price = UiKit::Label(plate, "Price", {-50, 0}, {210, 84}, "", 72, FontFace::Display, Theme::MONEY,
+                                 TextAlign::MiddleLeft);
     labels->priceColour = Theme::MONEY;
     labels->soldOutColour = Theme::RED;
-    labels->stocks = UiKit::Label(plate, "Stocks", {72, 2}, {76, 80}, "", 64, FontFace::Display,
-                                  Theme::BODY, TextAlign::MiddleRight);
+    labels->stocks = UiKit::Label(plate, "Stocks", {72, 2}, {76, 80}, "", 64, FontFace::Display, Theme::BODY,
+                                  TextAlign::MiddleRight);
     UiKit::Label(plate, "Left", {142, 0}, {60, 70}, "LEFT", 52, FontFace::Display, Theme::MUTED,
                  TextAlign::MiddleLeft);
     return slotObject;
@@ -171,8 +171,7 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
     canvas->sortingOrder = EVENT_LAYER;
     GameObject* w = built.window;
     // A solid back inside the frame: the story is not read over the board.
-    UiKit::Picture(w, "WindowBack", {0, 0}, {EVENT_WINDOW.x - 36, EVENT_WINDOW.y - 36}, "",
-                   Theme::WINDOW)
+    UiKit::Picture(w, "WindowBack", {0, 0}, {EVENT_WINDOW.x - 36, EVENT_WINDOW.y - 36}, "", Theme::WINDOW)
         ->cornerRadius = 40;
     auto* panel = built.root->AddComponent<EventPanel>();
     panel->anim = built.anim;
@@ -219,7 +218,8 @@ EventPanel* SceneBuilderTrader::BuildEventPanel(GameObject* screen) {
 void SceneBuilderTrader::BuildEventManager(EventPanel* panel, std::vector<EventPtr> events) {
     // The manager lives as long as the program, so an event does not come back until every
     // other one has been shown.
-    GameObject* o = GameObject::Create("EventManager", &SceneWiring::Deep(Engine::Current()->root(), "Singletons"));
+    GameObject* o =
+        GameObject::Create("EventManager", &SceneWiring::Deep(Engine::Current()->root(), "Singletons"));
     auto* manager = o->AddComponent<EventManager>();
     manager->eventPanel = panel;
     manager->events = std::move(events);

@@ -1,13 +1,13 @@
 #include "game/scene/SceneBuilderTutorial.h"
 
-#include "engine/ui/UiKit.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiKit.h"
 #include "game/data/Database.h"
 #include "game/encounter/Board.h"
+#include "game/scene/SceneWiring.h"
 #include "game/tutorial/HandPointer.h"
 #include "game/tutorial/Tutorial.h"
-#include "game/scene/SceneWiring.h"
 
 namespace talom::game {
 

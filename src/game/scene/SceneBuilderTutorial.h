@@ -1,8 +1,8 @@
 #pragma once
 // The guided first run in the scene: the pointing hand's template and the tutorial on the
 // board's object, with what it points at and the lines it says.
-#include "game/scene/SceneBuilder.h"
 #include "engine/core/GameObject.h"
+#include "game/scene/SceneBuilder.h"
 
 namespace talom::game {
 

@@ -21,7 +21,7 @@ namespace talom::game {
 using BuildScene = std::function<void(engine::Engine&)>;
 
 class SceneRegistry {
-public:
+  public:
     struct Entry {
         std::string description;
         BuildScene build;
@@ -39,13 +39,14 @@ public:
     // Every scene name, sorted.
     static std::vector<std::string> Names() {
         std::vector<std::string> out;
-        for (auto& [name, entry] : Scenes()) out.push_back(name);
+        for (auto& [name, entry] : Scenes())
+            out.push_back(name);
         return out;
     }
     // The scene the game opens without --scene: "title" once it exists, else the engine demo.
     static std::string DefaultScene() { return Find("title") ? "title" : "engine-demo"; }
 
-private:
+  private:
     static std::map<std::string, Entry>& Scenes() {
         static std::map<std::string, Entry> scenes;
         return scenes;

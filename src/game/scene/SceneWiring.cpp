@@ -23,7 +23,8 @@ engine::GameObject& SceneWiring::Deep(engine::GameObject* under, const std::stri
 void SceneWiring::Resolve() {
     std::vector<std::function<void()>> now;
     now.swap(steps);
-    for (auto& step : now) step();
+    for (auto& step : now)
+        step();
 }
 
 } // namespace talom::game

@@ -5,9 +5,6 @@
 //   event           an event panel showing its options, over a location
 //   event-greyed    an event whose unavailable options have been tried and greyed out
 //   event-outcome   the same event after a choice, its outcome and the tap marker shown
-#include "game/scene/LaunchOptions.h"
-#include "game/scene/SceneBuilder.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 #include "game/data/Database.h"
@@ -18,6 +15,9 @@
 #include "game/inventory/Trader.h"
 #include "game/narrative/EventManager.h"
 #include "game/narrative/EventPanel.h"
+#include "game/scene/LaunchOptions.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/screens/GameManager.h"
 
 namespace talom::game {

@@ -5,9 +5,6 @@
 // the backpack open, the hand on the shot in its first slot) and "tutorial-store" (the ninth
 // wave: four weapons taken, the hand showing the drag into the open backpack) and
 // "tutorial-line" (the second wave's walker turned over, its numbers being explained beside it).
-#include "game/scene/LaunchOptions.h"
-#include "game/scene/SceneBuilder.h"
-#include "game/scene/SceneRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
@@ -17,9 +14,11 @@
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
 #include "game/narrative/CanvasDialogue.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
-#include "game/screens/GameManager.h"
+#include "game/scene/SceneRegistry.h"
 #include "game/scene/SceneWiring.h"
+#include "game/screens/GameManager.h"
 
 namespace talom::game {
 namespace {
@@ -123,20 +122,20 @@ void Build(Moment moment, int wave) {
 }
 
 const game::SceneRegistrar first("tutorial", "the guided first run from its first wave",
-                                [](engine::Engine&) { Build(Moment::FirstWave, 1); });
+                                 [](engine::Engine&) { Build(Moment::FirstWave, 1); });
 const game::SceneRegistrar toExit("tutorial-exit", "the tutorial's first wave done: the way on is shown",
-                                 [](engine::Engine&) { Build(Moment::ToExit, 1); });
+                                  [](engine::Engine&) { Build(Moment::ToExit, 1); });
 const game::SceneRegistrar drag("tutorial-drag",
-                               "the tutorial's second wave: a zombie and the drag to fight it",
-                               [](engine::Engine&) { Build(Moment::Drag, 2); });
+                                "the tutorial's second wave: a zombie and the drag to fight it",
+                                [](engine::Engine&) { Build(Moment::Drag, 2); });
 const game::SceneRegistrar line("tutorial-line",
-                               "the tutorial's second wave: the walker's numbers explained beside it",
-                               [](engine::Engine&) { Build(Moment::Line, 2); });
+                                "the tutorial's second wave: the walker's numbers explained beside it",
+                                [](engine::Engine&) { Build(Moment::Line, 2); });
 const game::SceneRegistrar store("tutorial-store",
-                                "the tutorial's storing lesson: cards dragged into the backpack",
-                                [](engine::Engine&) { Build(Moment::Store, 9); });
+                                 "the tutorial's storing lesson: cards dragged into the backpack",
+                                 [](engine::Engine&) { Build(Moment::Store, 9); });
 const game::SceneRegistrar backpack("tutorial-backpack", "the tutorial's backpack lesson, the backpack open",
-                                   [](engine::Engine&) { Build(Moment::Backpack, 8); });
+                                    [](engine::Engine&) { Build(Moment::Backpack, 8); });
 
 } // namespace
 } // namespace talom::game

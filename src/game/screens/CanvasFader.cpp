@@ -9,7 +9,9 @@ namespace talom::game {
 
 using namespace engine;
 
-std::string CanvasFader::Key() const { return std::to_string(gameObject()->GetInstanceID()) + "_fade"; }
+std::string CanvasFader::Key() const {
+    return std::to_string(gameObject()->GetInstanceID()) + "_fade";
+}
 
 void CanvasFader::FadeOutIn(std::function<Routine()> onFadeOut, float duration) {
     dur = duration;

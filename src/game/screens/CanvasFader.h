@@ -9,7 +9,7 @@ namespace talom::game {
 
 // Fades to black, runs the change routine while the screen is black, fades back in.
 class CanvasFader : public engine::Component {
-public:
+  public:
     static constexpr float DEFAULT_FADE_DUR = 1.0f;
 
     engine::Image* panel = nullptr;
@@ -28,7 +28,7 @@ public:
     void Fade(engine::Colour colour);
     void Done();
 
-private:
+  private:
     void StartFadeOut();
     engine::Routine RunChangeThenFadeIn(std::function<engine::Routine()> change);
     std::string Key() const;

@@ -5,15 +5,14 @@
 #include "game/encounter/CardHand.h"
 #include "game/encounter/Clawed.h"
 #include "game/encounter/DeathPanel.h"
+#include "game/encounter/DiscardPanel.h"
 #include "game/encounter/Exit.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/LevelClearInfo.h"
-#include "game/settings/SettingsManager.h"
-#include "game/encounter/DiscardPanel.h"
 #include "game/encounter/SearchPanel.h"
 #include "game/encounter/SellPanel.h"
-#include "game/encounter/UseCardPanel.h"
 #include "game/encounter/Status.h"
+#include "game/encounter/UseCardPanel.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/MoneyPanel.h"
 #include "game/inventory/Trader.h"
@@ -24,6 +23,7 @@
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/Menu.h"
 #include "game/screens/PinInfo.h"
+#include "game/settings/SettingsManager.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
@@ -38,7 +38,9 @@ void GameManager::Awake() {
     };
 }
 
-void GameManager::OnDestroy() { Instance.Release(this); }
+void GameManager::OnDestroy() {
+    Instance.Release(this);
+}
 
 CardList GameManager::GetBackPackCards() const {
     Backpack* pack = Comp<Backpack>(backpack);
@@ -50,7 +52,9 @@ int GameManager::GetBackpackCardsCount() const {
     return pack ? pack->GetCardsCount() : 0;
 }
 
-void GameManager::RunRoutine(Routine routine) { StartCoroutine(std::move(routine)); }
+void GameManager::RunRoutine(Routine routine) {
+    StartCoroutine(std::move(routine));
+}
 
 void GameManager::CheckActionDamage(bool includeZombieDamage, bool deductAP) {
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
@@ -87,7 +91,8 @@ void GameManager::SpawnCards(const CardList& specificCards, bool forceSpawn) {
     if (board) board->SpawnCards(&specificCards, forceSpawn);
 }
 
-void GameManager::SpawnSlidingText(GameObject* parent, const std::string& text, Colour color, float size, int yDir) {
+void GameManager::SpawnSlidingText(GameObject* parent, const std::string& text, Colour color, float size,
+                                   int yDir) {
     if (!parent || !textSlideOut) return;
     GameObject* made = GameObject::Instantiate(textSlideOut, parent);
     made->transform().localPosition = {0, 0, 0};
@@ -122,12 +127,16 @@ void GameManager::ShowCanvasInGame(bool val, bool isHome) {
     // starts with every panel closed and the lock free.
     PanelStack::DismissAll();
     if (val) runOver = false;
-    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame)) screen->ShowHome(isHome);
-    else CanvasInGame::isHome = isHome;
+    if (CanvasInGame* screen = Comp<CanvasInGame>(canvasInGame))
+        screen->ShowHome(isHome);
+    else
+        CanvasInGame::isHome = isHome;
     SetActive(canvasInGame, val);
 }
 
-void GameManager::ShowCanvasMap(bool val) { SetActive(canvasMap, val); }
+void GameManager::ShowCanvasMap(bool val) {
+    SetActive(canvasMap, val);
+}
 
 void GameManager::ShowDeathPanel(bool val) {
     if (!deathPanel) return;
@@ -140,7 +149,8 @@ void GameManager::ShowDeathPanel(bool val) {
     if (PanelStack::IsOpen(panel)) return;
     EndRun();
     // The death panel answers no back key: a tap starts again.
-    PanelStack::Open(panel, PanelStack::Kind::Final, [] {}, [panel] { panel->SetActive(false); });
+    PanelStack::Open(
+        panel, PanelStack::Kind::Final, [] {}, [panel] { panel->SetActive(false); });
     panel->SetActive(true);
 }
 
@@ -191,11 +201,15 @@ void GameManager::AddWave() {
     if (AreaInfo* header = Comp<AreaInfo>(areaInfo)) header->AddWave();
 }
 
-void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot, std::shared_ptr<SOSearchable> dataSearchable) {
-    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel)) panel->Show(val, cardSlot, std::move(dataSearchable));
+void GameManager::ShowSearchPanel(bool val, CardSlot* cardSlot,
+                                  std::shared_ptr<SOSearchable> dataSearchable) {
+    if (SearchPanel* panel = Comp<SearchPanel>(searchPanel))
+        panel->Show(val, cardSlot, std::move(dataSearchable));
 }
 
-bool GameManager::AtHome() const { return CanvasInGame::isHome; }
+bool GameManager::AtHome() const {
+    return CanvasInGame::isHome;
+}
 
 bool GameManager::OpenCovering(GameObject* panel, std::function<void()> back, std::function<void()> dismiss) {
     // A panel still sliding away opens again only once it is gone: its slide's end would
@@ -224,8 +238,10 @@ void GameManager::ToggleUseCardPanel(bool val) {
     } else {
         PanelStack::Close(useCardPanel);
         SetActive(useCardTargeter, false);
-        if (UseCardPanel::Hide && IsOpen(useCardPanel)) UseCardPanel::Hide();
-        else SetActive(useCardPanel, false);
+        if (UseCardPanel::Hide && IsOpen(useCardPanel))
+            UseCardPanel::Hide();
+        else
+            SetActive(useCardPanel, false);
     }
     SetActive(boardCardTargeter, !val && !AtHome());
 }
@@ -253,8 +269,10 @@ void GameManager::ToggleDiscardPanel() {
     } else {
         PanelStack::Close(discardPanel);
         SetActive(discardTargeter, false);
-        if (DiscardPanel::Hide) DiscardPanel::Hide();
-        else SetActive(discardPanel, false);
+        if (DiscardPanel::Hide)
+            DiscardPanel::Hide();
+        else
+            SetActive(discardPanel, false);
         SetActive(boardCardTargeter, !AtHome());
     }
 }
@@ -270,8 +288,10 @@ Routine GameManager::ToggleSellPanelAtEndOfFrame() {
         SetActive(boardCardTargeter, true);
         SetActive(traderTargeter, true);
         SetActive(sellTargeter, false);
-        if (SellPanel::Hide) SellPanel::Hide();
-        else SetActive(sellPanel, false);
+        if (SellPanel::Hide)
+            SellPanel::Hide();
+        else
+            SetActive(sellPanel, false);
     } else {
         // The sell area opens over the trader, which holds the lock; it takes none itself.
         Handle<GameManager> self(this);
@@ -317,8 +337,10 @@ void GameManager::ToggleBackpack() {
         if (atCounter) SetActive(traderTargeter, false);
     } else {
         PanelStack::Close(backpack);
-        if (Backpack* pack = Comp<Backpack>(backpack)) pack->SlideOut();
-        else SetActive(backpack, false);
+        if (Backpack* pack = Comp<Backpack>(backpack))
+            pack->SlideOut();
+        else
+            SetActive(backpack, false);
         SetActive(boardCardTargeter, !AtHome() && !atCounter);
         if (atCounter) SetActive(traderTargeter, true);
     }
@@ -365,8 +387,10 @@ void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
         if (PanelStack::IsOpen(sellPanel)) {
             PanelStack::Close(sellPanel);
             SetActive(sellTargeter, false);
-            if (SellPanel::Hide) SellPanel::Hide();
-            else SetActive(sellPanel, false);
+            if (SellPanel::Hide)
+                SellPanel::Hide();
+            else
+                SetActive(sellPanel, false);
         }
         SetActive(trader, false);
         SetActive(traderTargeter, false);
@@ -377,7 +401,9 @@ void GameManager::ToggleTrader(std::shared_ptr<SOTrader> data) {
     }
 }
 
-void GameManager::ToggleBackpackTargeter(bool val) { SetActive(backpackTargeter, val); }
+void GameManager::ToggleBackpackTargeter(bool val) {
+    SetActive(backpackTargeter, val);
+}
 
 void GameManager::ToggleLevelClearInfo() {
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;

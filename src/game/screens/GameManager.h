@@ -3,6 +3,7 @@
 // the settlement of a player action, feedback and screen changes.
 #include "engine/core/Component.h"
 #include "engine/core/Static.h"
+#include "engine/ui/Theme.h"
 #include "game/data/SOCard.h"
 #include "game/data/SOLevel.h"
 #include "game/data/SOSearchable.h"
@@ -11,7 +12,6 @@
 #include "game/inventory/Backpack.h"
 #include "game/narrative/SODialogue.h"
 #include "game/presentation/PanelStack.h"
-#include "engine/ui/Theme.h"
 
 #include <functional>
 #include <string>
@@ -28,7 +28,7 @@ class LevelClearInfo;
 using ClawedOverlay = Clawed;
 
 class GameManager : public engine::Component {
-public:
+  public:
     using Prefab = std::function<engine::GameObject*(engine::GameObject*)>;
 
     static inline engine::InstanceSlot<GameManager> Instance;
@@ -93,8 +93,8 @@ public:
     void SpawnCards(const CardList& specificCards, bool forceSpawn);
 
     // Feedback.
-    void SpawnSlidingText(engine::GameObject* parent, const std::string& text, engine::Colour color, float size,
-                          int yDir);
+    void SpawnSlidingText(engine::GameObject* parent, const std::string& text, engine::Colour color,
+                          float size, int yDir);
     void Shake(engine::GameObject* target, float speed, float amount, float duration);
     void ShakeScreen(float speed, float amount);
     // Virtual so that a test can watch the dialogues asked for.
@@ -125,11 +125,9 @@ public:
     void StoreHandCardsToBackpack();
     bool HasEnoughBackpackSlotForHandCards() const;
     // True when the backpack or, failing that, the hand holds a card of exact kind T.
-    template <class T>
-    bool Has() const;
+    template <class T> bool Has() const;
     // Takes a card of exact kind T from the hand if it has one, else from the backpack.
-    template <class T>
-    void RemoveCardType();
+    template <class T> void RemoveCardType();
 
     // Screen change through the fader; 0 means the default second.
     void FadeOutIn(std::function<engine::Routine()> onFadeOut, float dur);
@@ -141,7 +139,7 @@ public:
     // The back key (Escape on the desktop) opens and closes the quit confirmation.
     void Update() override;
 
-private:
+  private:
     engine::Routine ToggleSellPanelAtEndOfFrame();
     // Opens a covering panel of the run screen; `dismiss` puts it away at once.
     bool OpenCovering(engine::GameObject* panel, std::function<void()> back, std::function<void()> dismiss);
@@ -151,22 +149,17 @@ private:
     }
     static bool IsOpen(engine::GameObject* o) { return o && o->activeSelf(); }
     // The component of a held panel or screen, if it has one.
-    template <class T>
-    static T* Comp(engine::GameObject* o) {
-        return o ? o->GetComponent<T>() : nullptr;
-    }
+    template <class T> static T* Comp(engine::GameObject* o) { return o ? o->GetComponent<T>() : nullptr; }
     bool AtHome() const;
 };
 
-template <class T>
-bool GameManager::Has() const {
+template <class T> bool GameManager::Has() const {
     if (Backpack* pack = Comp<Backpack>(backpack); pack && pack->Has<T>()) return true;
     HandCards* hand = Comp<HandCards>(handCards);
     return hand && hand->Has<T>();
 }
 
-template <class T>
-void GameManager::RemoveCardType() {
+template <class T> void GameManager::RemoveCardType() {
     if (HandCards* hand = Comp<HandCards>(handCards); hand && hand->Has<T>()) {
         hand->RemoveCardType<T>();
         return;

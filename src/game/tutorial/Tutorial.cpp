@@ -415,8 +415,10 @@ void Tutorial::_OnCardAcquire() {
     case 5:
         Say(dlgUseCard, {LessonCardObject()});
         // Unhurt, the bandage would be refused: it is kept for later and the way is open.
-        if (HealthIsFull()) Only(MenuButton::Exit);
-        else DragCard(true);
+        if (HealthIsFull())
+            Only(MenuButton::Exit);
+        else
+            DragCard(true);
         break;
     case 6:
         Only(MenuButton::Exit);

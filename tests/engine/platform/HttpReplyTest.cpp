@@ -35,7 +35,8 @@ struct TestCertificate {
         X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         AddExtension(NID_subject_alt_name, "IP:127.0.0.1");
         AddExtension(NID_basic_constraints, "critical,CA:TRUE");
@@ -64,7 +65,7 @@ struct TestCertificate {
 };
 
 class HttpsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(certificate.key, nullptr);
         server = std::make_unique<httplib::SSLServer>(certificate.cert, certificate.key);
@@ -75,7 +76,8 @@ protected:
         port = server->bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         listener = std::thread([this] { server->listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !server->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(server->is_running());
     }
     void TearDown() override {
@@ -93,7 +95,7 @@ protected:
 
 // Serves one connection with a canned reply, whatever was asked.
 class CannedServer {
-public:
+  public:
     explicit CannedServer(std::string reply) : reply(std::move(reply)) {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -112,7 +114,7 @@ public:
     }
     int port = 0;
 
-private:
+  private:
     void ServeOne() {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 10000) != 1) return;

@@ -40,11 +40,12 @@ int ClosedPort() {
 
 // A real server on 127.0.0.1 and an ephemeral port, standing in for the leaderboard.
 class HttpTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         server.Get("/index.php", [](const httplib::Request& req, httplib::Response& res) {
             std::string reply = "{";
-            for (const auto& [key, value] : req.params) reply += "\"" + key + "\":\"" + value + "\",";
+            for (const auto& [key, value] : req.params)
+                reply += "\"" + key + "\":\"" + value + "\",";
             reply += "\"target\":\"" + req.target + "\"}";
             res.set_content(reply, "application/json");
         });
@@ -67,7 +68,8 @@ protected:
         ASSERT_GT(port, 0);
         listener = std::thread([this] { server.listen_after_bind(); });
         // stop() is only heard once the server runs, so wait for that (bounded).
-        for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
+        for (int i = 0; i < 5000 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(1ms);
         ASSERT_TRUE(server.is_running());
         base = "http://127.0.0.1:" + std::to_string(port);
     }
@@ -131,7 +133,9 @@ TEST_F(HttpTest, UnsafeBytesInAnAddressAreEncodedNotSentRaw) {
     auto request = HttpClient::Get(base + "/index.php?user_id=Zoë K\r\nX: y");
     ASSERT_TRUE(PollUntilDone(*request));
     EXPECT_EQ(request->result, HttpResult::Success) << request->error;
-    EXPECT_EQ(request->text, R"({"user_id":"Zoë K)" "\r\n" R"(X: y","target":"/index.php?user_id=Zo%C3%AB%20K%0D%0AX:%20y"})");
+    EXPECT_EQ(request->text, R"({"user_id":"Zoë K)"
+                             "\r\n"
+                             R"(X: y","target":"/index.php?user_id=Zo%C3%AB%20K%0D%0AX:%20y"})");
 }
 
 TEST_F(HttpTest, PostFormSendsEncodedFieldsInOrder) {
@@ -140,8 +144,9 @@ TEST_F(HttpTest, PostFormSendsEncodedFieldsInOrder) {
     auto request = HttpClient::PostForm(base + "/index.php", fields);
     ASSERT_TRUE(PollUntilDone(*request));
     ASSERT_EQ(request->result, HttpResult::Success) << request->error;
-    EXPECT_EQ(request->text, "application/x-www-form-urlencoded\n"
-                             "user_id=a%26b%3Dc&user_name=Zo%C3%AB%20the%20brave&device_model=100%25%20PC%2B&days=12");
+    EXPECT_EQ(request->text,
+              "application/x-www-form-urlencoded\n"
+              "user_id=a%26b%3Dc&user_name=Zo%C3%AB%20the%20brave&device_model=100%25%20PC%2B&days=12");
 
     // And the server's own form decoder reads back exactly what was sent.
     httplib::Params params;
@@ -160,7 +165,8 @@ TEST_F(HttpTest, ErrorStatusIsAProtocolError) {
         long code;
         std::string error;
     };
-    for (const Case& c : {Case{"/missing", 404, "HTTP/1.1 404 Not Found"}, Case{"/broken", 500, "HTTP/1.1 500 Internal Server Error"}}) {
+    for (const Case& c : {Case{"/missing", 404, "HTTP/1.1 404 Not Found"},
+                          Case{"/broken", 500, "HTTP/1.1 500 Internal Server Error"}}) {
         auto request = HttpClient::Get(base + c.path);
         ASSERT_TRUE(PollUntilDone(*request));
         EXPECT_EQ(request->result, HttpResult::ProtocolError) << c.path;
@@ -178,7 +184,8 @@ TEST_F(HttpTest, RedirectsAreFollowed) {
 
 TEST_F(HttpTest, ClosedPortIsAConnectionError) {
     const std::string port = std::to_string(ClosedPort());
-    for (const std::string& url : {"http://127.0.0.1:" + port + "/index.php", "https://127.0.0.1:" + port + "/"}) {
+    for (const std::string& url :
+         {"http://127.0.0.1:" + port + "/index.php", "https://127.0.0.1:" + port + "/"}) {
         auto request = HttpClient::Get(url);
         ASSERT_TRUE(PollUntilDone(*request));
         EXPECT_EQ(request->result, HttpResult::ConnectionError) << url;
@@ -227,10 +234,12 @@ TEST_F(HttpTest, DroppedRequestIsStillCompletedSafely) {
 
 TEST_F(HttpTest, ManyRequestsAtOnceAllComplete) {
     std::vector<std::shared_ptr<HttpRequest>> requests;
-    for (int i = 0; i < 40; ++i) requests.push_back(HttpClient::Get(base + "/index.php?n=" + std::to_string(i)));
+    for (int i = 0; i < 40; ++i)
+        requests.push_back(HttpClient::Get(base + "/index.php?n=" + std::to_string(i)));
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(PollUntilDone(*requests[i]));
-        EXPECT_EQ(requests[i]->text, "{\"n\":\"" + std::to_string(i) + "\",\"target\":\"/index.php?n=" + std::to_string(i) + "\"}");
+        EXPECT_EQ(requests[i]->text, "{\"n\":\"" + std::to_string(i) +
+                                         "\",\"target\":\"/index.php?n=" + std::to_string(i) + "\"}");
     }
 }
 
@@ -245,7 +254,7 @@ TEST_F(HttpTest, SlowReplyIsCutOffAtTheTimeOut) {
 TEST_F(HttpTest, ShutdownCutsOffRunningRequestsAndDropsTheirResults) {
     auto request = HttpClient::Get(base + "/held");
     std::this_thread::sleep_for(50ms); // let a worker pick it up
-    HttpClient::Shutdown();              // must not wait for the held reply
+    HttpClient::Shutdown();            // must not wait for the held reply
     HttpClient::Poll();
     EXPECT_FALSE(request->isDone);
     EXPECT_EQ(HttpClient::ReadyCount(), 0u);
@@ -256,9 +265,9 @@ TEST_F(HttpTest, ShutdownCutsOffRunningRequestsAndDropsTheirResults) {
 }
 
 TEST(HttpUrl, MalformedAddressesCompleteAsConnectionErrors) {
-    for (const char* url : {"", "not a url", "ftp://host/", "http://", "http://:80/", "http://host:/", "http://host:0/",
-                            "http://host:65536/", "http://host:8a/", "http://user@host/", "http://[::1/", "http://ho st/",
-                            "http://host:80:81/", "http://h\xc3\xa9/"}) {
+    for (const char* url : {"", "not a url", "ftp://host/", "http://", "http://:80/", "http://host:/",
+                            "http://host:0/", "http://host:65536/", "http://host:8a/", "http://user@host/",
+                            "http://[::1/", "http://ho st/", "http://host:80:81/", "http://h\xc3\xa9/"}) {
         auto request = HttpClient::Get(url);
         EXPECT_FALSE(request->isDone);
         HttpClient::Poll();
@@ -279,7 +288,8 @@ TEST(HttpUrl, AddressesSplitIntoTheirParts) {
         const char* target;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:8080/index.php?leaderboard=1", "http", "127.0.0.1", 8080, "/index.php?leaderboard=1"},
+        {"http://127.0.0.1:8080/index.php?leaderboard=1", "http", "127.0.0.1", 8080,
+         "/index.php?leaderboard=1"},
         {"HTTP://Example.COM", "http", "example.com", 80, "/"},
         {"https://example.com?x=1", "https", "example.com", 443, "/?x=1"},
         {"http://h/a b?name=zoë", "http", "h", 80, "/a%20b?name=zo%C3%AB"},

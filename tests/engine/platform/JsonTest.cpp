@@ -12,7 +12,8 @@ TEST(Json, StrictParseKeepsKeyOrderAndReportsErrors) {
     const auto doc = JsonReader::Parse(R"({"id":"a","name":"b","hp":20,"deck":["WM-08:2"]})", &error);
     ASSERT_TRUE(doc) << error;
     std::string keys;
-    for (const auto& [key, value] : doc->items()) keys += key + ",";
+    for (const auto& [key, value] : doc->items())
+        keys += key + ",";
     EXPECT_EQ(keys, "id,name,hp,deck,");
     EXPECT_EQ(doc->dump(), R"({"id":"a","name":"b","hp":20,"deck":["WM-08:2"]})");
 
@@ -80,7 +81,8 @@ TEST(Json, LenientParseRefusesBrokenText) {
 
 TEST(Json, DeepNestingIsRefusedByBothReaders) {
     const auto nested = [](int depth, char open, char close) {
-        return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
+        return std::string(static_cast<std::size_t>(depth), open) +
+               std::string(static_cast<std::size_t>(depth), close);
     };
     std::string error;
     EXPECT_TRUE(JsonReader::Parse(nested(JsonReader::MAX_DEPTH, '[', ']'), &error)) << error;
@@ -98,12 +100,15 @@ TEST(Json, DeepNestingIsRefusedByBothReaders) {
     // Brackets inside strings are text, not nesting.
     const std::string inString = "{'a':'" + std::string(10000, '[') + "'}";
     ASSERT_TRUE(JsonReader::ParseLenient(inString, &error)) << error;
-    EXPECT_EQ(JsonReader::Parse(R"({"a":")" + std::string(10000, '{') + R"("})")->at("a").get<std::string>().size(), 10000u);
+    EXPECT_EQ(
+        JsonReader::Parse(R"({"a":")" + std::string(10000, '{') + R"("})")->at("a").get<std::string>().size(),
+        10000u);
 }
 
 TEST(Json, HugeAndTruncatedInputFailsCleanly) {
     std::string big = "{'list':[";
-    for (int i = 0; i < 200000; ++i) big += "'card" + std::to_string(i) + "',";
+    for (int i = 0; i < 200000; ++i)
+        big += "'card" + std::to_string(i) + "',";
     big += "'end']}";
     std::string error;
     const auto doc = JsonReader::ParseLenient(big, &error);

@@ -27,7 +27,8 @@ TEST(Random, IntRangeEdgeCases) {
     Random::InitState(2);
     EXPECT_EQ(Random::Range(7, 7), 7);
     EXPECT_EQ(Random::Range(9, 3), 9);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(-3, -2), -3);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random::Range(-3, -2), -3);
     // The full span must not overflow.
     for (int i = 0; i < 100; ++i) {
         const int v = Random::Range(INT_MIN, INT_MAX);
@@ -60,7 +61,8 @@ TEST(Random, FloatRangeReachesTheUpperBound) {
     const float lo = 1.0f;
     const float hi = std::nextafter(lo, 2.0f);
     std::set<float> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(Random::Range(lo, hi));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(Random::Range(lo, hi));
     EXPECT_EQ(seen, (std::set<float>{lo, hi}));
 }
 
@@ -89,7 +91,9 @@ TEST(Random, CryptoBytesFillTheWholeBuffer) {
     ASSERT_TRUE(CryptoRandomBytes(b.data(), b.size()));
     EXPECT_NE(a, b);
     std::array<int, 256> counts{};
-    for (unsigned char c : a) ++counts[c];
-    for (int count : counts) EXPECT_GT(count, 3000); // about 4096 each when uniform
+    for (unsigned char c : a)
+        ++counts[c];
+    for (int count : counts)
+        EXPECT_GT(count, 3000); // about 4096 each when uniform
     EXPECT_TRUE(CryptoRandomBytes(nullptr, 0));
 }

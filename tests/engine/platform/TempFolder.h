@@ -7,7 +7,7 @@
 namespace talom::test {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "talom-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path = pattern;

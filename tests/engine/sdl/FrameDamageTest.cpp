@@ -121,7 +121,8 @@ TEST(FrameDamage, AStandInPictureIsDrawnAgainNextFrame) {
 }
 
 // A small scene drawn frame by frame, in regions, matches the same scene drawn whole at every
-// step: moves, fades, colour and text changes, a label written out, sorting, masks, outlines, ripples, removals.
+// step: moves, fades, colour and text changes, a label written out, sorting, masks, outlines, ripples,
+// removals.
 class PartialRedraw : public RenderFixture {
   protected:
     // Draws this frame in regions, then the same moment whole, and compares every pixel.

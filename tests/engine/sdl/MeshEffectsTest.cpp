@@ -13,8 +13,8 @@ TEST(MeshEffects, TextureCoordinatesStayInsideTheTextureForAnyStrength) {
         const char* property;
         float value;
     } cases[] = {
-        {"FISHEYE_ON", "_FishEyeUvAmount", 0.12f}, {"FISHEYE_ON", "_FishEyeUvAmount", -4},
-        {"FISHEYE_ON", "_FishEyeUvAmount", 7},     {"ROUNDWAVEUV_ON", "_RoundWaveStrength", 1},
+        {"FISHEYE_ON", "_FishEyeUvAmount", 0.12f},    {"FISHEYE_ON", "_FishEyeUvAmount", -4},
+        {"FISHEYE_ON", "_FishEyeUvAmount", 7},        {"ROUNDWAVEUV_ON", "_RoundWaveStrength", 1},
         {"ROUNDWAVEUV_ON", "_RoundWaveStrength", 80},
     };
     for (const Case& c : cases) {
@@ -31,7 +31,8 @@ TEST(MeshEffects, TextureCoordinatesStayInsideTheTextureForAnyStrength) {
                 EXPECT_GE(v.uv.y, 0.f) << c.keyword << " " << c.value;
                 EXPECT_LE(v.uv.y, 1.f) << c.keyword << " " << c.value;
             }
-            for (int i : mesh.indices) ASSERT_TRUE(i >= 0 && i < static_cast<int>(mesh.vertices.size()));
+            for (int i : mesh.indices)
+                ASSERT_TRUE(i >= 0 && i < static_cast<int>(mesh.vertices.size()));
         }
     }
 }
@@ -78,7 +79,8 @@ TEST(MeshEffects, AFilledPartShowsTheMatchingPartOfTheTexture) {
     m.EnableKeyword("FISHEYE_ON");
     EffectMesh mesh = MeshEffects::Build(m, {0, 0}, {50, 100}, {0, 0}, {0.5f, 1}, 0, 4);
     EXPECT_FLOAT_EQ(mesh.vertices.front().uv.x, 0);
-    EXPECT_FLOAT_EQ(mesh.vertices[4].uv.x, 0.5f) << "the right edge of a half fill samples the texture's middle";
+    EXPECT_FLOAT_EQ(mesh.vertices[4].uv.x, 0.5f)
+        << "the right edge of a half fill samples the texture's middle";
     EXPECT_FLOAT_EQ(mesh.vertices.front().position.y, 100) << "rows run from the top";
 }
 

@@ -27,7 +27,7 @@ struct Rgb {
 };
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The demo's own sprites (demo/card, demo/star) sit beside the build's bin folder.
         engine::Assets::AddRoot(engine::Assets::ExecutableDir() + "/../demo-assets");
@@ -44,7 +44,8 @@ protected:
     }
     // Runs (and draws) `n` frames of 1/60 s.
     void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Tick(1.f / 60);
+        for (int i = 0; i < n; ++i)
+            engine->Tick(1.f / 60);
     }
     // The pixel at canvas point (x, y), y up.
     Rgb At(float x, float y) const {

@@ -1,9 +1,9 @@
 // Sound through SDL_mixer: clips by name from the assets or made by the game, pitch by
 // resampling, silence when nothing can play.
+#include "engine/sdl/SdlMixer.h"
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
 #include "engine/sdl/MadeSounds.h"
-#include "engine/sdl/SdlMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,11 +12,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
-#include <cstdlib>
-#include <fstream>
 
 namespace talom::test {
 
@@ -24,7 +24,8 @@ using namespace talom::engine;
 
 TEST(SdlMixerResample, PitchChangesLengthAndInterpolates) {
     std::vector<int16_t> ramp;
-    for (int i = 0; i < 100; ++i) ramp.insert(ramp.end(), {static_cast<int16_t>(i * 100), static_cast<int16_t>(-i * 100)});
+    for (int i = 0; i < 100; ++i)
+        ramp.insert(ramp.end(), {static_cast<int16_t>(i * 100), static_cast<int16_t>(-i * 100)});
     auto up = SdlMixer::Resample(ramp.data(), 100, 2, 2);
     ASSERT_EQ(up.size(), 50u * 2);
     EXPECT_EQ(up[2 * 10], 2000) << "twice as fast reads every second frame";
@@ -47,11 +48,12 @@ void WriteTone(const std::string& path, int frames) {
     u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
     out.write("data", 4);
     u32(frames * 2);
-    for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+    for (int i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
 }
 
 class SdlMixerPlayback : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // A folder of its own: the cases run side by side in separate processes.
@@ -108,7 +110,9 @@ TEST_F(SdlMixerPlayback, MusicStreamsOnItsOwnAndANewPieceCutsTheOld) {
 
 TEST_F(SdlMixerPlayback, AMissingClipIsReportedOnceAndPlaysNothing) {
     int warnings = 0;
-    Log::sink = [&](const std::string&, const std::string& m) { warnings += m.find("sfx/none") != std::string::npos; };
+    Log::sink = [&](const std::string&, const std::string& m) {
+        warnings += m.find("sfx/none") != std::string::npos;
+    };
     Log::toStderr = false;
     mixer->Play(3, {"sfx/none"}, 1, 1, false, false);
     mixer->Play(3, {"sfx/none"}, 1, 1.2f, false, false);
@@ -119,9 +123,11 @@ TEST_F(SdlMixerPlayback, AMissingClipIsReportedOnceAndPlaysNothing) {
 }
 
 TEST_F(SdlMixerPlayback, ManyVoicesShareTheChannelsWithoutCuttingEachOtherEarly) {
-    for (int v = 0; v < 80; ++v) mixer->Play(100 + v, {"sfx/tone"}, 1, 1, false, false);
+    for (int v = 0; v < 80; ++v)
+        mixer->Play(100 + v, {"sfx/tone"}, 1, 1, false, false);
     int playing = 0;
-    for (int v = 0; v < 80; ++v) playing += mixer->IsPlaying(100 + v);
+    for (int v = 0; v < 80; ++v)
+        playing += mixer->IsPlaying(100 + v);
     EXPECT_EQ(playing, 64) << "the newest sounds take the channels of the oldest";
     EXPECT_TRUE(mixer->IsPlaying(179));
     mixer->Stop(100); // no longer on a channel: stopping it must not cut the voice that took it
@@ -142,7 +148,8 @@ struct ToneRecipe {
         auto count = makes;
         auto held = hold;
         return {name, key, [count, held, frames](std::vector<std::int16_t>& samples, int& rate) {
-                    while (held->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    while (held->load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     ++*count;
                     rate = 22050;
                     samples.resize(frames);
@@ -189,7 +196,8 @@ TEST(MadeSounds, MadeOnceKeptForLaterRunsAndMadeAgainWhenDamagedOrChanged) {
     };
     const Damage damages[] = {
         {"cut short", [&] { std::filesystem::resize_file(kept, 300); }},
-        {"overwritten", [&] { std::ofstream(kept, std::ios::binary) << "not a sound at all, but long enough to pass"; }},
+        {"overwritten",
+         [&] { std::ofstream(kept, std::ios::binary) << "not a sound at all, but long enough to pass"; }},
         {"emptied", [&] { std::ofstream(kept, std::ios::binary | std::ios::trunc); }},
     };
     for (const Damage& d : damages) {
@@ -215,7 +223,9 @@ TEST(MadeSounds, ARecipeThatFailsIsReportedAndNeverWaitedFor) {
     std::filesystem::remove_all(dir);
     Log::toStderr = false;
     int warnings = 0;
-    Log::sink = [&](const std::string&, const std::string& m) { warnings += m.find("sfx/bad") != std::string::npos; };
+    Log::sink = [&](const std::string&, const std::string& m) {
+        warnings += m.find("sfx/bad") != std::string::npos;
+    };
     MadeSounds sounds(dir, {{"sfx/bad", "bad", [](std::vector<std::int16_t>&, int&) -> bool {
                                  throw std::invalid_argument("no such recipe");
                              }}});
@@ -256,8 +266,8 @@ TEST_F(SdlMixerPlayback, AMadeSoundAskedForEarlyIsSkippedButMusicStartsOnceMade)
 
     // Music asked for and then stopped, or replaced, before it is made never starts late.
     auto slow = std::make_shared<MadeSounds>(
-        kept + "-slow",
-        std::vector<MadeSounds::Recipe>{tone.For("music/late", 22050 * 4), tone.For("music/late2", 22050 * 4)});
+        kept + "-slow", std::vector<MadeSounds::Recipe>{tone.For("music/late", 22050 * 4),
+                                                        tone.For("music/late2", 22050 * 4)});
     mixer->SetMadeSounds(slow);
     mixer->Stop(7);
     *tone.hold = true;

@@ -160,7 +160,9 @@ TEST_F(SdlRenderer, DamagedSpriteFilesArePlaceholdersNotCrashes) {
     std::system(("printf '\\211PNG\\r\\n\\032\\n\\0\\0' > " + dir + "/art/bad/truncated.png").c_str());
     Assets::AddRoot(dir);
     int warnings = 0;
-    Log::sink = [&](const std::string&, const std::string& m) { warnings += m.find("bad/") != std::string::npos; };
+    Log::sink = [&](const std::string&, const std::string& m) {
+        warnings += m.find("bad/") != std::string::npos;
+    };
     Log::toStderr = false;
     // (An SVG of no size is refused the same way, but SDL_image leaks a little on it, which the
     // sanitizer runs would report.)
@@ -172,7 +174,8 @@ TEST_F(SdlRenderer, DamagedSpriteFilesArePlaceholdersNotCrashes) {
     Frames(2);
     Log::sink = nullptr;
     Log::toStderr = true;
-    for (int i = 0; i < 2; ++i) EXPECT_LE(At(200.f + 340 * i, 960).Distance({255, 0, 255}), 2) << names[i];
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(At(200.f + 340 * i, 960).Distance({255, 0, 255}), 2) << names[i];
     EXPECT_EQ(warnings, 2);
 }
 
@@ -250,7 +253,9 @@ TEST_F(SdlRenderer, TextAlignmentPlacesTheBlockInItsRectangle) {
     label("Left", 1500, TextAlign::MiddleLeft);
     label("Right", 1200, TextAlign::MiddleRight);
     Frames();
-    auto ink = [this](float y, float x0, float x1) { return CountNear(x0, y - 60, x1, y + 60, {255, 255, 255}, 60); };
+    auto ink = [this](float y, float x0, float x1) {
+        return CountNear(x0, y - 60, x1, y + 60, {255, 255, 255}, 60);
+    };
     EXPECT_GT(ink(1500, 40, 240), 100);
     EXPECT_EQ(ink(1500, 300, 1040), 0);
     EXPECT_GT(ink(1200, 840, 1040), 100);
@@ -271,7 +276,8 @@ TEST_F(SdlRenderer, WordWrapKeepsLinesInsideTheWidth) {
     EXPECT_GT(inkAt(390, 690), 500);
     EXPECT_EQ(inkAt(0, 388), 0);
     EXPECT_EQ(inkAt(692, 1080), 0);
-    EXPECT_GT(CountNear(390, 1040, 690, 1150, {255, 255, 255}, 80), 100) << "at least three lines, from the top";
+    EXPECT_GT(CountNear(390, 1040, 690, 1150, {255, 255, 255}, 80), 100)
+        << "at least three lines, from the top";
 }
 
 TEST_F(SdlRenderer, ColouredRunsSitWhereThePlainTextWouldAtAnySize) {
@@ -326,7 +332,8 @@ TEST_F(SdlRenderer, TheFisheyeBendsOnlyTheMiddleOfTheFace) {
         for (int dx = -60; dx <= 60; dx += 2)
             middle += At(300 + dx, 960 + dy).Distance(At(780 + dx, 960 + dy)) > 24;
     // The outermost pixels (and the card's outline with them) stay where they are.
-    for (int dy = -172; dy <= 172; dy += 2) rim += At(300 - 124, 960 + dy).Distance(At(780 - 124, 960 + dy)) > 24;
+    for (int dy = -172; dy <= 172; dy += 2)
+        rim += At(300 - 124, 960 + dy).Distance(At(780 - 124, 960 + dy)) > 24;
     EXPECT_GT(middle, 300);
     EXPECT_LT(rim, 8);
 }
@@ -490,7 +497,8 @@ TEST(CanvasView, LetterboxKeepsTheCanvasWholeAndCentred) {
 TEST(Assets, FindsFilesUnderTheRootsAndNeverOutsideThem) {
     std::string dir = ::testing::TempDir() + "talom_assets_test_" + std::to_string(::getpid());
     std::string file = dir + "/art/x.txt";
-    std::system(("mkdir -p " + dir + "/art && echo hi > " + file + " && echo '{}' > " + dir + "/fonts.json").c_str());
+    std::system(
+        ("mkdir -p " + dir + "/art && echo hi > " + file + " && echo '{}' > " + dir + "/fonts.json").c_str());
     setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);
     Assets::Reset();
     auto found = Assets::Find("art/x.txt");
@@ -498,7 +506,8 @@ TEST(Assets, FindsFilesUnderTheRootsAndNeverOutsideThem) {
     EXPECT_NE(found->find("talom_assets_test"), std::string::npos);
     auto fonts = Assets::Find("fonts.json");
     ASSERT_TRUE(fonts);
-    EXPECT_NE(fonts->find("talom_assets_test"), std::string::npos) << "the override comes before the game's own assets";
+    EXPECT_NE(fonts->find("talom_assets_test"), std::string::npos)
+        << "the override comes before the game's own assets";
     EXPECT_FALSE(Assets::Find("art/../art/x.txt"));
     EXPECT_FALSE(Assets::Find(file));
     EXPECT_FALSE(Assets::Find(""));

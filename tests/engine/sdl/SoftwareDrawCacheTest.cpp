@@ -47,14 +47,15 @@ std::vector<SDL_Vertex> Turned(float cx, float cy, float w, float h, float degre
         vx.tex_coord = {u, v};
         return vx;
     };
-    return {at(-w / 2, -h / 2, 0, 0), at(w / 2, -h / 2, 1, 0), at(-w / 2, h / 2, 0, 1), at(w / 2, h / 2, 1, 1)};
+    return {at(-w / 2, -h / 2, 0, 0), at(w / 2, -h / 2, 1, 0), at(-w / 2, h / 2, 0, 1),
+            at(w / 2, h / 2, 1, 1)};
 }
 const std::vector<int> QUAD = {0, 1, 2, 1, 3, 2};
 
 using talom::test::MaxDifference;
 
 class SoftwareDrawCacheTest : public ::testing::Test {
-protected:
+  protected:
     Canvas direct, cached;
     SoftwareDrawCache cache{cached.renderer};
 
@@ -104,7 +105,8 @@ TEST_F(SoftwareDrawCacheTest, AHeldStillDrawIsServedReadyMadeWithTheSamePixels) 
         std::vector<SDL_Vertex> later = first;
         if (c.moves) {
             ASSERT_GT(dx * dy, 0.f);
-            for (SDL_Vertex& v : later) v.position = {v.position.x + dx / 2, v.position.y + dy / 2};
+            for (SDL_Vertex& v : later)
+                v.position = {v.position.x + dx / 2, v.position.y + dy / 2};
         }
         long hits = cache.Hits();
         // The first sight of a draw is drawn directly by the caller; it is made on the second.
@@ -116,7 +118,8 @@ TEST_F(SoftwareDrawCacheTest, AHeldStillDrawIsServedReadyMadeWithTheSamePixels) 
         for (int frame = 0; frame < 3; ++frame)
             EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(cachedTex, later, QUAD); }));
         EXPECT_EQ(cache.Hits(), hits + 2);
-        DirectFrame([&](SDL_Renderer* r) { SDL_RenderGeometry(r, directTex, later.data(), 4, QUAD.data(), 6); });
+        DirectFrame(
+            [&](SDL_Renderer* r) { SDL_RenderGeometry(r, directTex, later.data(), 4, QUAD.data(), 6); });
         EXPECT_LE(MaxDifference(direct, cached), 2) << "only blending's rounding may differ";
         if (directTex) SDL_DestroyTexture(directTex);
         if (cachedTex) SDL_DestroyTexture(cachedTex);
@@ -146,8 +149,9 @@ TEST_F(SoftwareDrawCacheTest, ASeeThroughFillIsServedWithTheSamePixels) {
     SDL_Color dim{10, 20, 30, 153};
     EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
     EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
-    EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, {10, 20, 30, 154}); }))
-        << "another colour is another sheet";
+    EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) {
+        return cache.Fill(dst, {10, 20, 30, 154});
+    })) << "another colour is another sheet";
     EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
     DirectFrame([&](SDL_Renderer* r) {
         SDL_SetRenderDrawColor(r, dim.r, dim.g, dim.b, dim.a);
@@ -208,7 +212,8 @@ TEST_F(SoftwareDrawCacheTest, HoldsNoMoreThanItsBudgetLettingTheLeastRecentGo) {
     EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Geometry(tex, quad(10), QUAD); }))
         << "the least recently drawn went first";
     // Not drawn for long, a picture is let go.
-    for (int frame = 0; frame < 200; ++frame) cache.EndFrame();
+    for (int frame = 0; frame < 200; ++frame)
+        cache.EndFrame();
     EXPECT_EQ(cache.EntryCount(), 0);
     EXPECT_EQ(cache.PixelCount(), 0);
     SDL_DestroyTexture(tex);

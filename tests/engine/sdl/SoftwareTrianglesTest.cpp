@@ -3,8 +3,8 @@
 // copied, and through the draw cache's ready-made pictures.
 #include "engine/sdl/SoftwareTriangles.h"
 
-#include "engine/sdl/SoftwareCanvas.h"
 #include "engine/sdl/MeshEffects.h"
+#include "engine/sdl/SoftwareCanvas.h"
 #include "engine/sdl/SoftwareDrawCache.h"
 
 #include <SDL.h>

@@ -37,8 +37,9 @@ TEST_F(AdsFixture, EachPlacementAsksForItsOwnUnitOrItsKindsTestUnit) {
         {"title banner", [&] { ads->RequestBannerAd(BannerId::TitleScreen); },
          [&] { return service->LastBanner()->unitId; }, ads->titleScreenBannerUnit, ads->testBannerUnit,
          &ads->useTestBannerAds},
-        {"map banner", [&] { ads->RequestBannerAd(BannerId::Map); }, [&] { return service->LastBanner()->unitId; },
-         ads->mapBannerUnit, ads->testBannerUnit, &ads->useTestBannerAds},
+        {"map banner", [&] { ads->RequestBannerAd(BannerId::Map); },
+         [&] { return service->LastBanner()->unitId; }, ads->mapBannerUnit, ads->testBannerUnit,
+         &ads->useTestBannerAds},
         {"begin-run interstitial", [&] { ads->RequestInterstitialAd(InterstitialId::BeginRun); },
          [&] { return service->LastInterstitial()->unitId; }, ads->beginRunInterstitialUnit,
          ads->testInterstitialUnit, &ads->useTestInterstitialAds},
@@ -173,7 +174,7 @@ TEST_F(AdsFixture, ARewardedShowBeforeAnyRequestDoesNothingAtAll) {
 
 // Raises a service event from inside a frame, at the point of the frame a component updates.
 class EventRaiser : public engine::Component {
-public:
+  public:
     std::function<void()> raise;
     std::function<void()> afterRaise;
     void Update() override {

@@ -36,7 +36,7 @@ inline AdManager* MakeAdManager(const std::shared_ptr<engine::TestAdService>& se
 }
 
 class AdsFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         driver = std::make_unique<talom::test::Driver>();
         ads = MakeAdManager(service);

@@ -1,14 +1,14 @@
 // The house adverts as the player meets them: a banner that shows once loaded and keeps out of
 // the screen's top-right corner, full-screen pages that always close, a rewarded page that
 // pays only after its countdown, one page at a time, and the pages read from their file.
-#include "app/Autoplay.h"
-#include "game/scene/HouseAdverts.h"
 #include "engine/ads/HouseAdService.h"
+#include "app/Autoplay.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/scene/HouseAdverts.h"
 #include "support/Driver.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace talom::game::test {
 using namespace engine;
 
 class HouseAdServiceTest : public ::testing::Test {
-protected:
+  protected:
     static HouseAdContent TwoPages() {
         HouseAdContent content;
         content.creatives = {
@@ -36,7 +36,9 @@ protected:
         content.minLoadSeconds = content.maxLoadSeconds = 0.5f;
         return content;
     }
-    void Make(HouseAdContent content = TwoPages()) { service = std::make_shared<HouseAdService>(std::move(content), 3); }
+    void Make(HouseAdContent content = TwoPages()) {
+        service = std::make_shared<HouseAdService>(std::move(content), 3);
+    }
     // A rewarded advert whose events are counted, loaded.
     std::shared_ptr<RewardedAd> LoadedRewarded() {
         auto ad = service->CreateRewarded("house/rewarded");
@@ -150,8 +152,8 @@ TEST_F(HouseAdServiceTest, OnlyOnePageIsEverUpAndItCoversTheGame) {
 }
 
 TEST_F(HouseAdServiceTest, TheBotTappingAtRandomGetsPastEveryPage) {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("talom-house-ads-" + std::to_string(std::random_device{}()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("talom-house-ads-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     Persistence::SetSaveFile((folder / "talom_sav.json").string());
     ASSERT_TRUE(Persistence::Save(Globals::FreshSaveData()));
@@ -161,14 +163,17 @@ TEST_F(HouseAdServiceTest, TheBotTappingAtRandomGetsPastEveryPage) {
         interstitial->LoadAd({});
         auto rewarded = LoadedRewarded();
         for (bool isRewarded : {false, true}) {
-            if (isRewarded) rewarded->Show();
-            else interstitial->Show();
+            if (isRewarded)
+                rewarded->Show();
+            else
+                interstitial->Show();
             ASSERT_TRUE(PageUp());
             app::AutoplaySettings settings;
             settings.seed = seed;
             settings.saveFile = Persistence::SaveFile();
             app::Autoplay bot(d.engine(), settings, app::Invariants{});
-            for (int i = 0; i < 20 && PageUp(); ++i) bot.Act();
+            for (int i = 0; i < 20 && PageUp(); ++i)
+                bot.Act();
             EXPECT_FALSE(PageUp()) << "seed " << seed << (isRewarded ? ", rewarded" : ", interstitial");
         }
     }
@@ -277,7 +282,8 @@ TEST(HouseAdContentTest, TheShippedPagesHoldTipsTheCreditsAndTheLeaderboard) {
     HouseAdContent content = HouseAdverts::LoadContent(HouseAdverts::ContentFile());
     EXPECT_TRUE(errors.empty()) << errors.front();
     std::vector<std::string> kickers;
-    for (const HouseCreative& c : content.creatives) kickers.push_back(c.kicker);
+    for (const HouseCreative& c : content.creatives)
+        kickers.push_back(c.kicker);
     for (const char* kind : {"SURVIVAL TIP", "CREDITS", "LEADERBOARD"})
         EXPECT_NE(std::find(kickers.begin(), kickers.end(), kind), kickers.end()) << kind;
 

@@ -10,8 +10,7 @@ namespace talom::game::test {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> Card(const std::string& id, int spawnChance) {
+template <class T> std::shared_ptr<T> Card(const std::string& id, int spawnChance) {
     auto c = std::make_shared<T>();
     c->id = id;
     c->spawnChance = spawnChance;
@@ -34,7 +33,7 @@ SOLevel Location(int waves, const std::string& name = "Test Street") {
 } // namespace
 
 class LevelFinishTest : public DataFixture {
-protected:
+  protected:
     void SetUp() override {
         DataFixture::SetUp();
         Make<FakeEventManager>("Events");
@@ -65,7 +64,8 @@ TEST_F(LevelFinishTest, TheLastWaveAsksForTheInterstitialUnlessItIsTheEventWave)
         SOLevel level = Location(c.waves);
         int eventWave = level.GetEventWave();
         EXPECT_EQ(PlayThrough(level), c.asked) << c.waves << " waves, the event on wave " << eventWave;
-        for (const auto& ad : service->interstitials) EXPECT_EQ(ad->unitId, ads->levelFinishInterstitialUnit);
+        for (const auto& ad : service->interstitials)
+            EXPECT_EQ(ad->unitId, ads->levelFinishInterstitialUnit);
     }
 }
 

@@ -13,7 +13,7 @@ namespace talom::game::test {
 using engine::TestAdService;
 
 class PlacementTest : public CampaignFixture {
-protected:
+  protected:
     // Builds the game's scene as SceneBuilder does for the game, over the test service.
     void BuildWithAds(bool noAds = false) {
         ASSERT_TRUE(Persistence::Save(NamedPlayer(1)));

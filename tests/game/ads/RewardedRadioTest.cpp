@@ -10,7 +10,7 @@ namespace talom::game::test {
 using engine::TestAdService;
 
 class RewardedRadioTest : public HomeFixture {
-protected:
+  protected:
     void SetUp() override {
         HomeFixture::SetUp();
         ads = MakeAdManager(service);
@@ -102,7 +102,8 @@ TEST_F(RewardedRadioTest, TheNoticeTellsThePlayerNoAdvertCouldBeShown) {
     ASSERT_TRUE(notice);
     ASSERT_FALSE(notice->dialogues.empty());
     std::string all;
-    for (const std::string& line : notice->dialogues) all += line + " ";
+    for (const std::string& line : notice->dialogues)
+        all += line + " ";
     EXPECT_NE(all.find("advert"), std::string::npos) << all;
 }
 

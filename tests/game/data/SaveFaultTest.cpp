@@ -59,7 +59,8 @@ class SaveFaultTest : public DataFixture {
     }
     int ErrorsLogged() const {
         int n = 0;
-        for (const auto& line : logged) n += line.rfind("error: save: could not write", 0) == 0;
+        for (const auto& line : logged)
+            n += line.rfind("error: save: could not write", 0) == 0;
         return n;
     }
 };
@@ -184,7 +185,8 @@ TEST_F(SaveFaultTest, KilledInsideEachStepLeavesOneWholeRecord) {
 TEST_F(SaveFaultTest, KilledAtRandomMomentsTheFileIsAlwaysOneWholeRecord) {
     // Kills land anywhere in two saves' time, so most find a save half done.
     const auto start = std::chrono::steady_clock::now();
-    for (int n = 0; n < 3; ++n) ASSERT_TRUE(Persistence::Save(Numbered(0)));
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(Persistence::Save(Numbered(0)));
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 3;
     const auto longest = static_cast<useconds_t>(std::clamp<long long>(2 * saveTime.count(), 200, 8000));
@@ -215,9 +217,11 @@ TEST_F(SaveFaultTest, KilledAtRandomMomentsTheFileIsAlwaysOneWholeRecord) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: a save failed";
         const int n = RecordInFile();
-        ASSERT_GT(n, seen) << "after kill " << k << " the file is not one whole record, or lost a finished save";
+        ASSERT_GT(n, seen) << "after kill " << k
+                           << " the file is not one whole record, or lost a finished save";
         seen = n;
-        for (const auto& name : Leftovers()) std::filesystem::remove(folder.path / name);
+        for (const auto& name : Leftovers())
+            std::filesystem::remove(folder.path / name);
     }
 }
 

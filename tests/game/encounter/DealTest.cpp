@@ -10,10 +10,11 @@
 namespace talom::game::test {
 
 class DealTest : public LocationFixture {
-protected:
+  protected:
     CardList Melees(int n) { return CardList(n, Card("WM-01")); }
     void FillBoard() {
-        for (int i = 0; i < 9; ++i) Deal(i, Card("WM-01"), true);
+        for (int i = 0; i < 9; ++i)
+            Deal(i, Card("WM-01"), true);
         Settle();
     }
 };
@@ -23,7 +24,8 @@ TEST_F(DealTest, AFullBoardGivesUpAfterNineMissesForTheWholeList) {
     FillBoard();
     // What the random source gives after exactly nine slot draws.
     engine::Random::InitState(77);
-    for (int i = 0; i < 9; ++i) engine::Random::Range(0, 9);
+    for (int i = 0; i < 9; ++i)
+        engine::Random::Range(0, 9);
     int afterNine = engine::Random::Range(0, 1 << 30);
 
     engine::Random::InitState(77);
@@ -35,7 +37,8 @@ TEST_F(DealTest, AFullBoardGivesUpAfterNineMissesForTheWholeList) {
 
 TEST_F(DealTest, AOneCardDealOnAnAlmostFullBoardLandsInTheFreeSlotOrGivesUp) {
     Start(TestLevel(3));
-    for (int i = 0; i < 8; ++i) Deal(i, Card("WM-01"), true);
+    for (int i = 0; i < 8; ++i)
+        Deal(i, Card("WM-01"), true);
     Settle();
     CardList one = Melees(1);
     int landed = 0;

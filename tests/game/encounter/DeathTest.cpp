@@ -38,8 +38,9 @@ TEST_F(DeathTest, ThePanelShowsTheTallyAndATapRestartsOnAFreshRecord) {
     EXPECT_TRUE(Showing("DeathPanel"));
     d().Tap("DeathPanel");
     d().Tap("DeathPanel"); // a second tap does not restart twice
-    d().Advance(1.2f);      // black: the record has been replaced
-    auto saved = engine::JsonReader::Parse(engine::Files::ReadAllText(Persistence::SaveFile()).value_or("{}"));
+    d().Advance(1.2f);     // black: the record has been replaced
+    auto saved =
+        engine::JsonReader::Parse(engine::Files::ReadAllText(Persistence::SaveFile()).value_or("{}"));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ((*saved)["id"], "player-key");
     EXPECT_EQ((*saved)["name"], "Ruth");
@@ -57,8 +58,7 @@ TEST_F(DeathTest, ThePanelShowsTheTallyAndATapRestartsOnAFreshRecord) {
     EXPECT_TRUE(scene.map->activeSelf());
     // The map greets the new run with the death's dialogue.
     ASSERT_TRUE(Showing("CanvasDialogue"));
-    EXPECT_EQ(TextOf("CanvasDialogue/Window/Line"),
-              Database::Instance->GetDialogue("D-05")->dialogues.at(0));
+    EXPECT_EQ(TextOf("CanvasDialogue/Window/Line"), Database::Instance->GetDialogue("D-05")->dialogues.at(0));
 }
 
 } // namespace talom::game::test

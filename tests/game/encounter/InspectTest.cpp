@@ -2,10 +2,10 @@
 // opens its popup with its numbers in words, and plays nothing.
 #include "game/screens/InRunFixture.h"
 
+#include "engine/core/Time.h"
 #include "game/data/SOTrader.h"
 #include "game/encounter/TargetSlot.h"
 #include "game/presentation/CanvasInfo.h"
-#include "engine/core/Time.h"
 
 namespace talom::game::test {
 

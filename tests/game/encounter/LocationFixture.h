@@ -2,12 +2,11 @@
 // The real scene, headless, with a location of our own on the board, a save file in a
 // folder of its own and a seeded random source. Cards are put into chosen slots through
 // the board's deal port so each test sets up exactly the board it talks about.
-#include "game/SceneFixture.h"
-#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneFixture.h"
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
 #include "game/data/SOWeaponMelee.h"
@@ -16,6 +15,7 @@
 #include "game/encounter/CardBoard.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/Status.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/GameManager.h"
 #include "support/Driver.h"
 
@@ -29,7 +29,7 @@
 namespace talom::game::test {
 
 class LocationFixture : public SceneFixture {
-protected:
+  protected:
     LocationFixture() : SceneFixture("talom-location-", 424242) {}
 
     // Starts the location, lets wave 1 be dealt and a hand draw its cards (the board takes
@@ -44,7 +44,8 @@ protected:
         ClearBoard();
     }
     void ClearBoard() {
-        for (CardSlot* slot : TheBoard().cardSlots) slot->RemoveCard();
+        for (CardSlot* slot : TheBoard().cardSlots)
+            slot->RemoveCard();
         d().Step(1);
     }
     // Deals a card into slot `i` (0..8, left to right, top to bottom) and lets it land.
@@ -61,7 +62,8 @@ protected:
     void TapSlot(int i) { d().Tap("Target" + std::to_string(i)); }
     int CardsOnBoard() {
         int n = 0;
-        for (CardSlot* slot : TheBoard().cardSlots) n += slot->GetCard() ? 1 : 0;
+        for (CardSlot* slot : TheBoard().cardSlots)
+            n += slot->GetCard() ? 1 : 0;
         return n;
     }
     // An object of the in-run screen by name (names such as "Money", "Items" or "Supplies"
@@ -72,7 +74,8 @@ protected:
         return d().Require(name);
     }
     engine::GameObject* Find(const std::string& name) {
-        engine::GameObject* o = scene.inGame && name.find('/') == std::string::npos ? scene.inGame->FindDeep(name) : nullptr;
+        engine::GameObject* o =
+            scene.inGame && name.find('/') == std::string::npos ? scene.inGame->FindDeep(name) : nullptr;
         return o ? o : d().Find(name);
     }
     std::string TextOf(const std::string& name) { return InRun(name)->GetComponent<engine::Text>()->text; }

@@ -21,7 +21,7 @@ TEST_F(SettlementTest, AFlipCostsOneAvAndLetsTheFaceUpZombiesStrike) {
     ASSERT_NE(Find("Status")->FindDeep("TextSlideOut"), nullptr);
     EXPECT_EQ(Find("Status")->FindDeep("TextSlideOut")->GetComponent<engine::Text>()->text, "-7");
 }
-}
+} // namespace talom::game::test
 
 namespace talom::game::test {
 

@@ -10,7 +10,7 @@
 namespace talom::game::test {
 
 class VariantTest : public LocationFixture {
-protected:
+  protected:
     int Count(const std::string& id) {
         int n = 0;
         for (CardSlot* s : TheBoard().cardSlots)
@@ -47,7 +47,8 @@ TEST_F(VariantTest, TheClownCallsAZombieAfterEveryActionButNotWhileARangedWeapon
 TEST_F(VariantTest, TheWretchedHidesItsDamageThenStrikesForTwentyOnTheFourthAction) {
     Start(TestLevel(3), 20, 20);
     CardBoard* wretched = Deal(0, Zombie("Z-04", 9, 3), true);
-    for (int i = 3; i < 7; ++i) Deal(i, Card("WM-01"), false);
+    for (int i = 3; i < 7; ++i)
+        Deal(i, Card("WM-01"), false);
     Settle();
     EXPECT_EQ(wretched->damage->text, "??");
     EXPECT_EQ(wretched->Damage(), 0);

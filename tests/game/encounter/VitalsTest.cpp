@@ -13,7 +13,8 @@ TEST_F(VitalsTest, AvIsClampedAndAnExhaustedMarkCountsAsZeroForTheNextChange) {
     struct Case {
         int from, change, expected;
     };
-    const Case cases[] = {{0, -1, -1}, {-1, -1, -1}, {-1, 0, 0}, {-1, 5, 5}, {18, 5, 20}, {3, -1, 2}, {20, 0, 20}};
+    const Case cases[] = {{0, -1, -1}, {-1, -1, -1}, {-1, 0, 0}, {-1, 5, 5},
+                          {18, 5, 20}, {3, -1, 2},   {20, 0, 20}};
     for (const Case& c : cases) {
         TheStatus().SetAV(c.from);
         EXPECT_EQ(Status::AddAv(c.change), c.expected) << c.from << " changed by " << c.change;
@@ -41,10 +42,11 @@ TEST_F(VitalsTest, TheMonitorFollowsTheHpBands) {
         int hp;
         EKG::Status status;
     };
-    const Case cases[] = {{20, EKG::Status::Fine},    {16, EKG::Status::Fine},    {15, EKG::Status::Caution},
-                          {9, EKG::Status::Caution},  {8, EKG::Status::Serious},  {5, EKG::Status::Serious},
-                          {4, EKG::Status::Danger},   {1, EKG::Status::Danger},   {0, EKG::Status::Dead}};
-    for (const Case& c : cases) EXPECT_EQ(EKG::StatusFor(c.hp, 20), c.status) << c.hp;
+    const Case cases[] = {{20, EKG::Status::Fine},   {16, EKG::Status::Fine},   {15, EKG::Status::Caution},
+                          {9, EKG::Status::Caution}, {8, EKG::Status::Serious}, {5, EKG::Status::Serious},
+                          {4, EKG::Status::Danger},  {1, EKG::Status::Danger},  {0, EKG::Status::Dead}};
+    for (const Case& c : cases)
+        EXPECT_EQ(EKG::StatusFor(c.hp, 20), c.status) << c.hp;
 
     Start(TestLevel(2), 16);
     EKG& ekg = *d().Require("Trace")->GetComponent<EKG>();

@@ -15,7 +15,7 @@ namespace talom::game::test {
 using namespace engine;
 
 class DayLoopTest : public CampaignFixture {
-protected:
+  protected:
     void Begin(int pin) {
         driver->Tap(PinPath(pin));
         driver->Advance(0.4f);

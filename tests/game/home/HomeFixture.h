@@ -1,13 +1,13 @@
 #pragma once
 // The real scene at home: the in-run screen in home mode with a save record chosen by the
 // test, and the dialogues followed line by line.
-#include "game/scene/SceneBuilderHome.h"
+#include "engine/ui/Button.h"
 #include "game/ads/AdManager.h"
 #include "game/home/HomeManager.h"
 #include "game/inventory/Package.h"
 #include "game/inventory/Storage.h"
-#include "engine/ui/Button.h"
 #include "game/narrative/CanvasDialogue.h"
+#include "game/scene/SceneBuilderHome.h"
 #include "game/screens/InRunFixture.h"
 
 #include <concepts>
@@ -19,12 +19,13 @@ namespace talom::game::test {
 
 // The dialogue player is a port to bind (until the real panel is in the scene).
 template <class P>
-concept DialoguePort = requires(std::function<void(DialoguePtr, std::function<void()>, std::function<void()>)> f) {
+concept DialoguePort =
+    requires(std::function<void(DialoguePtr, std::function<void()>, std::function<void()>)> f) {
     P::SetDialogue = f;
 };
 
 class HomeFixture : public InRunFixture {
-protected:
+  protected:
     void SetUp() override {
         InRunFixture::SetUp();
         HookDialogues();
@@ -39,7 +40,8 @@ protected:
         SceneBuilderHome::StartHome(scene);
         d().Step(2);
         Settle();
-        for (const std::string& id : hand) AddToHand(id);
+        for (const std::string& id : hand)
+            AddToHand(id);
     }
     HomeManager& Manager() { return *HomeManager::Instance; }
     Package& ThePackage() { return *Manager().package; }
@@ -56,11 +58,11 @@ protected:
     engine::Button& RestButton() { return *d().Require("Rest")->GetComponent<engine::Button>(); }
     // The whole night: the fade, the old day, the new day, the fade away.
     void SleepThroughTheNight() {
-        d().Advance(1.1f);  // fade to black, the overlay comes up
-        d().Advance(1.0f);  // fade back in
-        d().Advance(3.0f);  // the old day, then the new one
-        d().Advance(2.1f);  // the new day, then the fade
-        d().Advance(2.2f);  // black, the overlay closes, fade in
+        d().Advance(1.1f); // fade to black, the overlay comes up
+        d().Advance(1.0f); // fade back in
+        d().Advance(3.0f); // the old day, then the new one
+        d().Advance(2.1f); // the new day, then the fade
+        d().Advance(2.2f); // black, the overlay closes, fade in
     }
     // The radio list's entry texts, top to bottom.
     std::vector<std::string> RadioEntries() {
@@ -91,25 +93,28 @@ protected:
     }
     std::vector<std::string> Ids(const CardList& cards) {
         std::vector<std::string> out;
-        for (const CardPtr& c : cards) out.push_back(c->id);
+        for (const CardPtr& c : cards)
+            out.push_back(c->id);
         return out;
     }
     std::vector<std::string> HandIds() {
         std::vector<std::string> out;
-        for (CardHand* c : Hand()) out.push_back(c->data->id);
+        for (CardHand* c : Hand())
+            out.push_back(c->data->id);
         return out;
     }
     CardList Cards(const std::vector<std::string>& ids) {
         CardList out;
-        for (const auto& id : ids) out.push_back(Card(id)->Clone());
+        for (const auto& id : ids)
+            out.push_back(Card(id)->Clone());
         return out;
     }
 
     // --- The dialogue player, the stand-in port or the real panel.
-    template <class P = CanvasDialogue>
-    void HookDialogues() {
+    template <class P = CanvasDialogue> void HookDialogues() {
         if constexpr (DialoguePort<P>) {
-            P::SetDialogue = [this](DialoguePtr dialogue, std::function<void()> pre, std::function<void()> post) {
+            P::SetDialogue = [this](DialoguePtr dialogue, std::function<void()> pre,
+                                    std::function<void()> post) {
                 current = dialogue;
                 pendingPost = std::move(post);
                 if (pre) pre();
@@ -117,8 +122,7 @@ protected:
         }
     }
     // The dialogue showing now, or none.
-    template <class P = CanvasDialogue>
-    DialoguePtr ShownDialogue() {
+    template <class P = CanvasDialogue> DialoguePtr ShownDialogue() {
         if constexpr (DialoguePort<P>) {
             return current;
         } else {
@@ -128,8 +132,7 @@ protected:
         }
     }
     // Reads the dialogue to its end (its post action runs).
-    template <class P = CanvasDialogue>
-    void FinishDialogue() {
+    template <class P = CanvasDialogue> void FinishDialogue() {
         if constexpr (DialoguePort<P>) {
             auto post = std::move(pendingPost);
             pendingPost = {};

@@ -9,7 +9,7 @@ namespace talom::game::test {
 
 // An advert service whose rewarded advert the test decides.
 class StubAds : public AdManager {
-public:
+  public:
     enum class Outcome { Earned, Closed, Failed } outcome = Outcome::Closed;
     int requests = 0;
     int shown = 0;
@@ -20,17 +20,21 @@ public:
     void ShowRewardAd(std::function<void()> earned, std::function<void()> closed,
                       std::function<void()> failed) override {
         ++shown;
-        if (outcome == Outcome::Earned) earned();
-        else if (outcome == Outcome::Closed) closed();
-        else failed();
+        if (outcome == Outcome::Earned)
+            earned();
+        else if (outcome == Outcome::Closed)
+            closed();
+        else
+            failed();
     }
 };
 
 class RadioTest : public HomeFixture {
-protected:
+  protected:
     std::vector<std::string> Names(const std::vector<std::string>& ids) {
         std::vector<std::string> out;
-        for (const auto& id : ids) out.push_back(ComName(id));
+        for (const auto& id : ids)
+            out.push_back(ComName(id));
         return out;
     }
 };

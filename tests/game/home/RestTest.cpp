@@ -86,15 +86,17 @@ TEST_P(DailyReturnTest, AnsweredRequestsComeBackAtTheEndOfTheListInTheirOrder) {
     EXPECT_EQ(Save().coms, GetParam().after);
     OpenRadio();
     std::vector<std::string> names;
-    for (const std::string& id : GetParam().after) names.push_back(ComName(id));
+    for (const std::string& id : GetParam().after)
+        names.push_back(ComName(id));
     EXPECT_EQ(RadioEntries(), names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, DailyReturnTest,
-    ::testing::Values(ReturnCase{{"COM-02"}, {"COM-02", "COM-01", "COM-03", "COM-04"}},
-                      ReturnCase{{"COM-02", "COM-03"}, {"COM-02", "COM-03", "COM-01", "COM-04"}},
-                      ReturnCase{{"COM-01", "COM-02", "COM-03", "COM-04"}, {"COM-01", "COM-02", "COM-03", "COM-04"}}));
+INSTANTIATE_TEST_SUITE_P(Orders, DailyReturnTest,
+                         ::testing::Values(ReturnCase{{"COM-02"}, {"COM-02", "COM-01", "COM-03", "COM-04"}},
+                                           ReturnCase{{"COM-02", "COM-03"},
+                                                      {"COM-02", "COM-03", "COM-01", "COM-04"}},
+                                           ReturnCase{{"COM-01", "COM-02", "COM-03", "COM-04"},
+                                                      {"COM-01", "COM-02", "COM-03", "COM-04"}}));
 
 TEST_F(RestTest, HomeSetsItsBackgroundAndClearsItForTheNextLocation) {
     GoHome();

@@ -1,10 +1,10 @@
 // Reading the radio requests: the shipped four, and faulty files that are reported line by
 // line without taking the good requests down with them.
+#include "game/home/SOCom.h"
 #include "engine/platform/Files.h"
 #include "game/data/Database.h"
 #include "game/home/ComProgress.h"
 #include "game/home/ComShotgun.h"
-#include "game/home/SOCom.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,11 @@
 namespace talom::game::test {
 
 class SOComTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / ("talom-coms-" + std::to_string(rd()) + std::to_string(rd()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("talom-coms-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
         for (const char* name : {"ComShotgun", "ComProgress", "Nobody"}) {
             auto d = std::make_shared<SODialogue>();
@@ -59,7 +60,8 @@ TEST_F(SOComTest, TheShippedRequestsPairEachIdWithItsBehaviour) {
 }
 
 TEST_F(SOComTest, EveryCopyOfTheDialogueBecomesTheOneItsBehaviourServes) {
-    Write(R"({"coms": [{"id": "COM-03", "name": "Shotgun", "dialogue": "D-ComShotgun", "isRewardedAd": true}]})");
+    Write(
+        R"({"coms": [{"id": "COM-03", "name": "Shotgun", "dialogue": "D-ComShotgun", "isRewardedAd": true}]})");
     std::vector<ComPtr> coms = Load();
     ASSERT_EQ(coms.size(), 1u);
     EXPECT_TRUE(coms[0]->isRewardedAd);

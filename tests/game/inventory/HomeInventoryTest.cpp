@@ -11,7 +11,7 @@
 namespace talom::game::test {
 
 class StorageTest : public HomeFixture {
-protected:
+  protected:
     void OpenStorage() {
         Tap("StorageButton");
         d().Advance(0.4f);
@@ -28,11 +28,13 @@ TEST_F(StorageTest, OpeningHomeShufflesTheStoredCardsIntoTheFirstSlotsWithTheirC
         Manager().gameObject()->SetActive(false);
         Manager().gameObject()->SetActive(true);
         std::vector<std::string> order;
-        for (int i = 0; i < 4; ++i) order.push_back(Slot(i).Card()->id);
+        for (int i = 0; i < 4; ++i)
+            order.push_back(Slot(i).Card()->id);
         orders.insert(order);
         std::sort(order.begin(), order.end());
         EXPECT_EQ(order, (std::vector<std::string>{"HL-01", "SYR-01", "TOOL-01", "WM-01"}));
-        for (int i = 4; i < Storage::MAX_SLOT; ++i) EXPECT_EQ(Slot(i).Card(), nullptr);
+        for (int i = 4; i < Storage::MAX_SLOT; ++i)
+            EXPECT_EQ(Slot(i).Card(), nullptr);
     }
     EXPECT_GT(orders.size(), 1u);
     OpenStorage();
@@ -92,7 +94,7 @@ TEST_F(StorageTest, ClosingGivesTheMenuBackAndAnotherPanelKeepsTheStorageShut) {
 }
 
 class PackageTest : public HomeFixture {
-protected:
+  protected:
     void TapPackage() {
         Tap("Package");
         d().Step(1);
@@ -103,7 +105,8 @@ protected:
 TEST_F(PackageTest, NineCardsDropTheFirstTwoWithTheDialogueAndDeliverTheLastSeven) {
     GoHome();
     ASSERT_EQ(HandCount(), 0);
-    std::vector<std::string> ids{"WM-01", "WM-02", "HL-01", "HL-02", "SYR-01", "TOOL-01", "WR-01", "WR-03", "HL-09"};
+    std::vector<std::string> ids{"WM-01",   "WM-02", "HL-01", "HL-02", "SYR-01",
+                                 "TOOL-01", "WR-01", "WR-03", "HL-09"};
     Manager().ShowPackage(Cards(ids));
     d().Step(1);
     ASSERT_TRUE(Showing("Package"));

@@ -3,7 +3,6 @@
 // their own campaign exactly as they left it, with the run on the day's board.
 #include "server/core/Daily.h"
 #include "OnlineFixture.h"
-#include "game/scene/LaunchOptions.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -17,6 +16,7 @@
 #include "game/online/WebService.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/Replays.h"
+#include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 
 #include <httplib.h>

@@ -1,6 +1,5 @@
 #include "OnlineFixture.h"
 
-#include "game/scene/SceneBuilderOnline.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +7,7 @@
 #include "game/data/Persistence.h"
 #include "game/online/WebService.h"
 #include "game/presentation/AudioManager.h"
+#include "game/scene/SceneBuilderOnline.h"
 
 #include <httplib.h>
 

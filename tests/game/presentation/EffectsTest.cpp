@@ -11,7 +11,7 @@
 namespace talom::game::test {
 
 class EffectsTest : public LocationFixture {
-protected:
+  protected:
     engine::Material& FaceOf(CardBoard* card) { return card->face->material(); }
 };
 

@@ -41,18 +41,23 @@ const json& Manifest() {
 
 std::set<std::string> Names(const char* list) {
     std::set<std::string> names;
-    for (const auto& e : Manifest().at(list)) names.insert(e.at("name").get<std::string>());
+    for (const auto& e : Manifest().at(list))
+        names.insert(e.at("name").get<std::string>());
     return names;
 }
 
 // Walks every string of a JSON document with the key it stands under (array elements
 // inherit the key of their array).
-void EachString(const json& j, const std::string& key, const std::function<void(const std::string&, const std::string&)>& fn) {
-    if (j.is_string()) fn(key, j.get<std::string>());
+void EachString(const json& j, const std::string& key,
+                const std::function<void(const std::string&, const std::string&)>& fn) {
+    if (j.is_string())
+        fn(key, j.get<std::string>());
     else if (j.is_array())
-        for (const auto& e : j) EachString(e, key, fn);
+        for (const auto& e : j)
+            EachString(e, key, fn);
     else if (j.is_object())
-        for (const auto& [k, v] : j.items()) EachString(v, k, fn);
+        for (const auto& [k, v] : j.items())
+            EachString(v, k, fn);
 }
 
 std::vector<fs::path> ContentFiles() {
@@ -87,7 +92,8 @@ Rgba Pixel(const SDL_Surface* s, int x, int y) {
 }
 
 Rgba Hex(const std::string& hex) {
-    return {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16), std::stoi(hex.substr(5, 2), nullptr, 16), 255};
+    return {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
+            std::stoi(hex.substr(5, 2), nullptr, 16), 255};
 }
 
 // Share of the opaque pixels whose colour is within `tolerance` of `c`.
@@ -105,8 +111,8 @@ double ShareNear(const SDL_Surface* s, Rgba c, int tolerance) {
 
 // The icon colour of each card kind (the look's table); a face must show it.
 const std::map<std::string, std::string> KindIcon = {
-    {"zombie", "#9BC26B"}, {"melee", "#C9D1D9"}, {"ranged", "#E0B458"}, {"explosive", "#F0803C"},
-    {"heal", "#F06A6A"},   {"syringe", "#5CCFF0"}, {"toolbox", "#F2D04A"}, {"money", "#F5D36B"},
+    {"zombie", "#9BC26B"},     {"melee", "#C9D1D9"},   {"ranged", "#E0B458"},  {"explosive", "#F0803C"},
+    {"heal", "#F06A6A"},       {"syringe", "#5CCFF0"}, {"toolbox", "#F2D04A"}, {"money", "#F5D36B"},
     {"searchable", "#C8925C"}, {"trader", "#B89CF0"},
 };
 
@@ -118,11 +124,14 @@ TEST(GeneratedAssets, EveryCardOfTheCatalogueHasItsFaceAndListIcon) {
         const std::string id = card.at("id");
         EXPECT_TRUE(sprites.count("cards/" + id)) << "no face for " << id;
         EXPECT_TRUE(sprites.count("cardicons/" + id)) << "no list icon for " << id;
-        for (const auto& face : card.value("faces", json::array())) EXPECT_TRUE(sprites.count(face.get<std::string>())) << id << " names " << face;
+        for (const auto& face : card.value("faces", json::array()))
+            EXPECT_TRUE(sprites.count(face.get<std::string>())) << id << " names " << face;
     }
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // Keys under which the content names sounds: sfxUse, sfxSpawn, bgm, music, clip, sound...
 bool ClipKey(const std::string& key) {
@@ -139,8 +148,10 @@ bool SpriteKey(const std::string& key) {
 // A sprite name: one of the art folders, "/", then letters, digits, "_" or "-".
 bool SpritePath(const std::string& value) {
     const auto slash = value.find('/');
-    static const std::set<std::string> folders = {"cards", "cardicons", "bg", "ui", "icons", "fx", "ekg", "exit", "home", "map", "event"};
-    if (slash == std::string::npos || !folders.count(value.substr(0, slash)) || slash + 1 == value.size()) return false;
+    static const std::set<std::string> folders = {"cards", "cardicons", "bg",   "ui",  "icons", "fx",
+                                                  "ekg",   "exit",      "home", "map", "event"};
+    if (slash == std::string::npos || !folders.count(value.substr(0, slash)) || slash + 1 == value.size())
+        return false;
     for (char c : value.substr(slash + 1))
         if (!(std::isalnum((unsigned char)c) || c == '_' || c == '-')) return false;
     return true;
@@ -155,9 +166,11 @@ TEST(GeneratedAssets, EveryClipAndSpriteTheContentNamesExists) {
             const bool clipLike = value.rfind("sfx/", 0) == 0 || value.rfind("music/", 0) == 0;
             if (clipLike || (ClipKey(key) && !value.empty())) {
                 ++clipRefs;
-                EXPECT_TRUE(clips.count(value)) << file.filename() << ": no clip \"" << value << "\" (" << key << ")";
+                EXPECT_TRUE(clips.count(value))
+                    << file.filename() << ": no clip \"" << value << "\" (" << key << ")";
             } else if (SpriteKey(key) && SpritePath(value)) {
-                EXPECT_TRUE(sprites.count(value)) << file.filename() << ": no sprite \"" << value << "\" (" << key << ")";
+                EXPECT_TRUE(sprites.count(value))
+                    << file.filename() << ": no sprite \"" << value << "\" (" << key << ")";
             }
         });
     }
@@ -167,25 +180,65 @@ TEST(GeneratedAssets, EveryClipAndSpriteTheContentNamesExists) {
 TEST(GeneratedAssets, EverySpriteAndClipTheCodeNamesExists) {
     const auto sprites = Names("sprites");
     const auto clips = Names("clips");
-    const std::vector<std::string> wantedSprites = {
-        "cards/back", "cards/border", "ui/slot", "ui/slot_highlight", "ui/panel", "ui/button", "ui/button_pressed",
-        "ui/logo", "ui/hand_pointer", "ui/bar_hp", "ui/bar_av", "ui/drop_use", "ui/drop_discard", "ui/drop_sell",
-        "icons/menu_exit", "icons/menu_discard", "icons/menu_journal", "icons/menu_backpack", "icons/padlock",
-        "icons/magnifier", "icons/game", "fx/check_mark", "fx/claw_marks", "fx/impact_melee", "fx/impact_ranged",
-        "fx/impact_bg", "exit/unclear", "exit/clear", "exit/exit", "bg/title", "bg/map", "bg/home", "bg/location_1",
-        "bg/trader", "bg/tutorial", "home/bed", "home/radio", "home/storage", "home/package", "map/pin", "map/pin_trader"};
+    const std::vector<std::string> wantedSprites = {"cards/back",
+                                                    "cards/border",
+                                                    "ui/slot",
+                                                    "ui/slot_highlight",
+                                                    "ui/panel",
+                                                    "ui/button",
+                                                    "ui/button_pressed",
+                                                    "ui/logo",
+                                                    "ui/hand_pointer",
+                                                    "ui/bar_hp",
+                                                    "ui/bar_av",
+                                                    "ui/drop_use",
+                                                    "ui/drop_discard",
+                                                    "ui/drop_sell",
+                                                    "icons/menu_exit",
+                                                    "icons/menu_discard",
+                                                    "icons/menu_journal",
+                                                    "icons/menu_backpack",
+                                                    "icons/padlock",
+                                                    "icons/magnifier",
+                                                    "icons/game",
+                                                    "fx/check_mark",
+                                                    "fx/claw_marks",
+                                                    "fx/impact_melee",
+                                                    "fx/impact_ranged",
+                                                    "fx/impact_bg",
+                                                    "exit/unclear",
+                                                    "exit/clear",
+                                                    "exit/exit",
+                                                    "bg/title",
+                                                    "bg/map",
+                                                    "bg/home",
+                                                    "bg/location_1",
+                                                    "bg/trader",
+                                                    "bg/tutorial",
+                                                    "home/bed",
+                                                    "home/radio",
+                                                    "home/storage",
+                                                    "home/package",
+                                                    "map/pin",
+                                                    "map/pin_trader"};
     for (const char* state : {"fine", "caution", "serious", "danger", "dead"}) {
         EXPECT_TRUE(sprites.count(std::string("ekg/") + state + "_bg")) << state;
         EXPECT_TRUE(sprites.count(std::string("ekg/") + state + "_trace")) << state;
     }
-    for (const auto& s : wantedSprites) EXPECT_TRUE(sprites.count(s)) << s;
+    for (const auto& s : wantedSprites)
+        EXPECT_TRUE(sprites.count(s)) << s;
     const std::vector<std::string> wantedClips = {
-        "sfx/card_deal", "sfx/card_flip", "sfx/card_pointer_down", "sfx/card_pointer_up", "sfx/card_draw", "sfx/card_buy",
-        "sfx/card_search", "sfx/card_locked", "sfx/card_unlocked", "sfx/ui_button", "sfx/ui_slide", "sfx/ui_invalid",
-        "sfx/hurt_1", "sfx/hurt_2", "sfx/hurt_3", "sfx/money", "sfx/backpack_store", "sfx/backpack_open",
-        "sfx/backpack_close", "sfx/exit_door", "music/title", "music/map", "music/home", "music/level_complete",
-        "music/location_1", "music/location_2"};
-    for (const auto& c : wantedClips) EXPECT_TRUE(clips.count(c)) << c;
+        "sfx/card_deal",       "sfx/card_flip",      "sfx/card_pointer_down",
+        "sfx/card_pointer_up", "sfx/card_draw",      "sfx/card_buy",
+        "sfx/card_search",     "sfx/card_locked",    "sfx/card_unlocked",
+        "sfx/ui_button",       "sfx/ui_slide",       "sfx/ui_invalid",
+        "sfx/hurt_1",          "sfx/hurt_2",         "sfx/hurt_3",
+        "sfx/money",           "sfx/backpack_store", "sfx/backpack_open",
+        "sfx/backpack_close",  "sfx/exit_door",      "music/title",
+        "music/map",           "music/home",         "music/level_complete",
+        "music/location_1",    "music/location_2"};
+    for (const auto& c : wantedClips)
+        EXPECT_TRUE(clips.count(c)) << c;
 }
 
 TEST(GeneratedAssets, EverySpriteLoadsAtItsDrawnSizeAndShowsSomething) {
@@ -198,7 +251,8 @@ TEST(GeneratedAssets, EverySpriteLoadsAtItsDrawnSizeAndShowsSomething) {
         EXPECT_EQ(img->h, h) << name;
         long visible = 0;
         for (int y = 0; y < img->h; y += 2)
-            for (int x = 0; x < img->w; x += 2) visible += Pixel(img.get(), x, y).a > 16;
+            for (int x = 0; x < img->w; x += 2)
+                visible += Pixel(img.get(), x, y).a > 16;
         EXPECT_GT(visible, 0) << name << " draws nothing";
     }
 }
@@ -210,7 +264,8 @@ TEST(GeneratedAssets, CardFacesShowTheirKindsIconColour) {
         ASSERT_TRUE(KindIcon.count(kind)) << kind;
         Surface img = Draw(c.at("face"), 280, 392);
         ASSERT_TRUE(img) << c.at("face");
-        EXPECT_GT(ShareNear(img.get(), Hex(KindIcon.at(kind)), 40), 0.01) << c.at("face") << " does not show the " << kind << " colour";
+        EXPECT_GT(ShareNear(img.get(), Hex(KindIcon.at(kind)), 40), 0.01)
+            << c.at("face") << " does not show the " << kind << " colour";
         Surface icon = Draw(c.at("icon"), 128, 128);
         ASSERT_TRUE(icon) << c.at("icon");
         EXPECT_GT(ShareNear(icon.get(), Hex(KindIcon.at(kind)), 40), 0.15) << c.at("icon");
@@ -223,7 +278,8 @@ TEST(GeneratedAssets, CardFacesDifferFromEachOther) {
         Surface img;
     };
     std::vector<Face> faces;
-    for (const auto& c : Manifest().at("cards")) faces.push_back({c.at("face"), Draw(c.at("face"), 100, 140)});
+    for (const auto& c : Manifest().at("cards"))
+        faces.push_back({c.at("face"), Draw(c.at("face"), 100, 140)});
     for (std::size_t i = 0; i < faces.size(); ++i) {
         ASSERT_TRUE(faces[i].img);
         for (std::size_t j = i + 1; j < faces.size(); ++j) {
@@ -254,7 +310,8 @@ TEST(GeneratedAssets, EveryEventShowsAPictureOfItsOwnInThePanelWindow) {
     };
     std::vector<Shown> events, boards;
     const json content = ReadJson(SourceAssets / "content" / "events.json");
-    for (const auto& e : content.at("events")) events.push_back(draw(e.at("image")));
+    for (const auto& e : content.at("events"))
+        events.push_back(draw(e.at("image")));
     for (const auto& s : Manifest().at("sprites"))
         if (s.at("group") == "bg") boards.push_back(draw(s.at("name")));
     ASSERT_GE(events.size(), 2u);
@@ -271,11 +328,13 @@ TEST(GeneratedAssets, EveryEventShowsAPictureOfItsOwnInThePanelWindow) {
         if (!events[i].img) continue;
         for (std::size_t j = i + 1; j < events.size(); ++j) {
             if (!events[j].img) continue;
-            EXPECT_GT(differ(events[i], events[j]), 0.1) << events[i].name << " and " << events[j].name << " look alike";
+            EXPECT_GT(differ(events[i], events[j]), 0.1)
+                << events[i].name << " and " << events[j].name << " look alike";
         }
         for (const auto& board : boards) {
             if (!board.img) continue;
-            EXPECT_GT(differ(events[i], board), 0.1) << events[i].name << " shows the board background " << board.name;
+            EXPECT_GT(differ(events[i], board), 0.1)
+                << events[i].name << " shows the board background " << board.name;
         }
     }
 }
@@ -286,13 +345,16 @@ std::vector<float> Decode(const fs::path& file, int& rate) {
     if (file.extension() == ".wav") {
         std::ifstream in(file, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-        if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVEfmt ", 8)) return {};
+        if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) ||
+            std::memcmp(bytes.data() + 8, "WAVEfmt ", 8))
+            return {};
         std::int16_t format, channels, bits;
         std::memcpy(&format, bytes.data() + 20, 2);
         std::memcpy(&channels, bytes.data() + 22, 2);
         std::memcpy(&rate, bytes.data() + 24, 4);
         std::memcpy(&bits, bytes.data() + 34, 2);
-        if (format != 1 || channels != 1 || bits != 16 || std::memcmp(bytes.data() + 36, "data", 4)) return {};
+        if (format != 1 || channels != 1 || bits != 16 || std::memcmp(bytes.data() + 36, "data", 4))
+            return {};
         for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
             std::int16_t v;
             std::memcpy(&v, bytes.data() + i, 2);
@@ -306,7 +368,8 @@ std::vector<float> Decode(const fs::path& file, int& rate) {
     float** pcm;
     int section;
     long n;
-    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) out.insert(out.end(), pcm[0], pcm[0] + n);
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
+        out.insert(out.end(), pcm[0], pcm[0] + n);
     ov_clear(&vf);
     return out;
 }
@@ -335,8 +398,10 @@ TEST(GeneratedAssets, TheCreditsNameEveryIconDrawn) {
     const std::string credits((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(credits.empty());
     ASSERT_FALSE(Manifest().at("icons").empty());
-    for (const auto& icon : Manifest().at("icons")) EXPECT_NE(credits.find("`" + icon.get<std::string>() + "`"), std::string::npos) << icon;
-    for (const char* source : {"CC BY 3.0", "Bebas Neue", "Inter", "DejaVu", "libvorbis"}) EXPECT_NE(credits.find(source), std::string::npos) << source;
+    for (const auto& icon : Manifest().at("icons"))
+        EXPECT_NE(credits.find("`" + icon.get<std::string>() + "`"), std::string::npos) << icon;
+    for (const char* source : {"CC BY 3.0", "Bebas Neue", "Inter", "DejaVu", "libvorbis"})
+        EXPECT_NE(credits.find(source), std::string::npos) << source;
 }
 
 TEST(GeneratedAssets, AllTogetherStayUnderFifteenMegabytes) {

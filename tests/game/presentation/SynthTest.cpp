@@ -16,7 +16,9 @@ namespace {
 
 using namespace talom::tools;
 
-double Db(double v) { return 20.0 * std::log10(v); }
+double Db(double v) {
+    return 20.0 * std::log10(v);
+}
 
 TEST(Synth, TheSameClipComesOutTheSameEveryTime) {
     ClipParams p;
@@ -34,7 +36,8 @@ TEST(Synth, EveryRecipeIsAudibleAndLevelsToTheCommonLoudness) {
         p.seed = 5;
         Buffer b = Recipes::Make(recipe, p);
         ASSERT_GT(b.Size(), 0u) << recipe;
-        for (std::size_t i = 0; i < b.Size(); ++i) ASSERT_TRUE(std::isfinite(b[i])) << recipe << " at " << i;
+        for (std::size_t i = 0; i < b.Size(); ++i)
+            ASSERT_TRUE(std::isfinite(b[i])) << recipe << " at " << i;
         ASSERT_GT(b.Rms(), 1e-4) << recipe << " is silent";
         b.Normalise(-18.0, -1.0);
         EXPECT_NEAR(Db(b.Rms()), -18.0, 2.0) << recipe;
@@ -45,7 +48,8 @@ TEST(Synth, EveryRecipeIsAudibleAndLevelsToTheCommonLoudness) {
 TEST(Synth, EveryMusicStyleComposesFiniteMusic) {
     for (const char* style : {"title", "map", "home", "tense", "dread", "pulse", "trader", "fanfare"}) {
         const Buffer b = Music::Compose(style, 4, 3, std::string(style) != "fanfare");
-        for (std::size_t i = 0; i < b.Size(); ++i) ASSERT_TRUE(std::isfinite(b[i])) << style;
+        for (std::size_t i = 0; i < b.Size(); ++i)
+            ASSERT_TRUE(std::isfinite(b[i])) << style;
         EXPECT_GT(b.Rms(), 1e-3) << style;
     }
 }
@@ -56,7 +60,8 @@ TEST(Synth, LoopingMusicHasNoSeam) {
     for (const char* style : {"title", "tense", "pulse"}) {
         const Buffer b = Music::Compose(style, 4, 9, true);
         double largest = 0.0;
-        for (std::size_t i = 1; i < b.Size(); ++i) largest = std::max(largest, double(std::fabs(b[i] - b[i - 1])));
+        for (std::size_t i = 1; i < b.Size(); ++i)
+            largest = std::max(largest, double(std::fabs(b[i] - b[i - 1])));
         EXPECT_LE(std::fabs(b[0] - b[b.Size() - 1]), largest) << style;
         EXPECT_GT(std::fabs(b[b.Size() / 2]) + std::fabs(b[0]) + std::fabs(b[b.Size() - 1]), 0.0) << style;
         // The bars fill the whole length: a loop of 4 bars at the style's tempo, no tail.
@@ -71,7 +76,8 @@ TEST(Synth, UnknownRecipesAndStylesAreRefused) {
 
 TEST(Synth, NormaliseTamesPeaksAndLeavesSilenceAlone) {
     Buffer b(1000, 1.0);
-    for (std::size_t i = 0; i < b.Size(); ++i) b[i] = i == 500 ? 50.0f : 0.01f * float(i % 7);
+    for (std::size_t i = 0; i < b.Size(); ++i)
+        b[i] = i == 500 ? 50.0f : 0.01f * float(i % 7);
     b.Normalise(-12.0, -1.0);
     EXPECT_LE(Db(b.Peak()), -1.0 + 1e-6);
     Buffer quiet(1000, 0.5);
@@ -83,7 +89,8 @@ TEST(Synth, WavFilesCarryEverySample) {
     const auto dir = std::filesystem::temp_directory_path() / "talom_synth_test";
     std::filesystem::create_directories(dir);
     Buffer b(8000, 0.25);
-    for (std::size_t i = 0; i < b.Size(); ++i) b[i] = float(std::sin(double(i) * 0.1) * 0.5);
+    for (std::size_t i = 0; i < b.Size(); ++i)
+        b[i] = float(std::sin(double(i) * 0.1) * 0.5);
     SoundFile::WriteWav((dir / "tone.wav").string(), b);
     EXPECT_EQ(std::filesystem::file_size(dir / "tone.wav"), 44 + 2 * b.Size());
     EXPECT_THROW(SoundFile::WriteWav((dir / "missing" / "x.wav").string(), b), std::runtime_error);

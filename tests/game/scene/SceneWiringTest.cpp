@@ -50,12 +50,18 @@ TEST_F(SceneWiringTest, AMissingNameStopsTheBuildWithThatName) {
         std::vector<std::string> named;
     };
     const std::vector<Case> cases = {
-        {"a child that is not there", [&] { SceneWiring::Child(screen, "ExitSign"); }, {"ExitSign", "CanvasInGame"}},
-        {"nothing anywhere under", [&] { SceneWiring::Deep(screen, "Backpack"); }, {"Backpack", "CanvasInGame"}},
+        {"a child that is not there",
+         [&] { SceneWiring::Child(screen, "ExitSign"); },
+         {"ExitSign", "CanvasInGame"}},
+        {"nothing anywhere under",
+         [&] { SceneWiring::Deep(screen, "Backpack"); },
+         {"Backpack", "CanvasInGame"}},
         {"under a parent that is missing", [&] { SceneWiring::Child(nullptr, "Board"); }, {"Board"}},
-        {"the object without the component", [&] { SceneWiring::Get<engine::Text>(screen, "ExitSign"); },
+        {"the object without the component",
+         [&] { SceneWiring::Get<engine::Text>(screen, "ExitSign"); },
          {"ExitSign"}},
-        {"a missing object's component", [&] { SceneWiring::Get<engine::Image>(screen, "Background"); },
+        {"a missing object's component",
+         [&] { SceneWiring::Get<engine::Image>(screen, "Background"); },
          {"Background"}},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 #pragma once
 // The whole game scene, built headless over the shipped content with a save file in a
 // folder of its own, played through the test driver.
-#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Image.h"
@@ -9,6 +8,7 @@
 #include "game/ads/AdManager.h"
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/GameManager.h"
 #include "support/Driver.h"
 

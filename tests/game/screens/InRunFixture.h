@@ -1,12 +1,11 @@
 #pragma once
 // The real scene, headless, with a location of our own on the in-run screen, a backpack
 // chosen by the test, a save file in a folder of its own and a seeded random source.
-#include "game/SceneFixture.h"
-#include "game/scene/SceneBuilder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/SceneFixture.h"
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
 #include "game/data/SOZombie.h"
@@ -16,6 +15,7 @@
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/HandCards.h"
 #include "game/encounter/Status.h"
+#include "game/scene/SceneBuilder.h"
 #include "game/screens/GameManager.h"
 #include "support/Driver.h"
 
@@ -30,7 +30,7 @@
 namespace talom::game::test {
 
 class InRunFixture : public SceneFixture {
-protected:
+  protected:
     InRunFixture() : SceneFixture("talom-inrun-", 777) {}
 
     // Starts the location with this backpack, lets wave 1 be dealt, then empties the board;

@@ -1,10 +1,10 @@
 // The title screen: where play leads, the name entry, the quit panel.
 #include "CampaignFixture.h"
 
-#include "game/scene/SceneBuilderCampaign.h"
 #include "engine/platform/Files.h"
 #include "game/data/Globals.h"
 #include "game/encounter/Board.h"
+#include "game/scene/SceneBuilderCampaign.h"
 #include "game/screens/Application.h"
 #include "game/screens/ReleaseNotes.h"
 
