@@ -111,7 +111,7 @@ TEST_P(DailyService, OnlyThePlayersFirstAttemptOfTheDayCounts) {
     auto first = Post(DailyBody(Key('a'), "Ann", 3, 7));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 200);
-    EXPECT_EQ(first->body, R"({"ok":true,"stored":true})");
+    EXPECT_EQ(first->body, R"({"ok":true,"stored":true,"verified":"pending"})");
     // A better second attempt, and a worse one: both answered, neither stored.
     for (int days : {9, 1}) {
         auto again = Post(DailyBody(Key('a'), "Ann again", days, 50));
@@ -129,7 +129,7 @@ TEST_P(DailyService, OnlyThePlayersFirstAttemptOfTheDayCounts) {
     const std::string yesterday = Daily::DateOf(Now() - 86400);
     auto late = Post(DailyBody(Key('a'), "Ann", 5, 1, yesterday));
     ASSERT_TRUE(late);
-    EXPECT_EQ(late->body, R"({"ok":true,"stored":true})");
+    EXPECT_EQ(late->body, R"({"ok":true,"stored":true,"verified":"pending"})");
     EXPECT_EQ(Column(GetJson("?daily_leaderboard=1&date=" + yesterday), "days"),
               std::vector<std::string>{"5"});
     EXPECT_EQ(Column(GetJson("?daily_leaderboard=1&date=" + Today()), "days"), std::vector<std::string>{"3"});
