@@ -7,23 +7,22 @@ set(TALOM_SYNTH_DIR ${CMAKE_CURRENT_SOURCE_DIR}/synth)
 
 # --- the synthesiser -------------------------------------------------------------------
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
-add_executable(talom-synth
-  ${TALOM_SYNTH_DIR}/main.cpp
+# The clips' recipes and their making, without any file format: the game links this and makes
+# its sounds on first run; the build's synthesiser writes them to Ogg files.
+add_library(talom_synth_make STATIC
   ${TALOM_SYNTH_DIR}/Buffer.cpp
   ${TALOM_SYNTH_DIR}/Recipes.cpp
   ${TALOM_SYNTH_DIR}/Music.cpp
-  ${TALOM_SYNTH_DIR}/SoundFile.cpp)
-target_include_directories(talom-synth PRIVATE ${TALOM_SYNTH_DIR})
-target_link_libraries(talom-synth PRIVATE nlohmann_json::nlohmann_json PkgConfig::VORBISENC)
+  ${TALOM_SYNTH_DIR}/Clips.cpp)
+target_include_directories(talom_synth_make PUBLIC ${TALOM_SYNTH_DIR})
+target_link_libraries(talom_synth_make PUBLIC nlohmann_json::nlohmann_json)
 
-# The synthesiser's sources without its main, for the tests.
-add_library(talom_synth_core STATIC
-  ${TALOM_SYNTH_DIR}/Buffer.cpp
-  ${TALOM_SYNTH_DIR}/Recipes.cpp
-  ${TALOM_SYNTH_DIR}/Music.cpp
-  ${TALOM_SYNTH_DIR}/SoundFile.cpp)
-target_include_directories(talom_synth_core PUBLIC ${TALOM_SYNTH_DIR})
-target_link_libraries(talom_synth_core PUBLIC PkgConfig::VORBISENC)
+# The same with the sound files, for the synthesiser and the tests.
+add_library(talom_synth_core STATIC ${TALOM_SYNTH_DIR}/SoundFile.cpp)
+target_link_libraries(talom_synth_core PUBLIC talom_synth_make PkgConfig::VORBISENC)
+
+add_executable(talom-synth ${TALOM_SYNTH_DIR}/main.cpp)
+target_link_libraries(talom-synth PRIVATE talom_synth_core)
 
 set(TALOM_SOUNDS_LIST ${TALOM_BUILD_ASSETS}/sounds/sounds.json)
 add_custom_command(

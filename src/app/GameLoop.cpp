@@ -9,6 +9,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/sdl/Assets.h"
+#include "engine/sdl/MadeSounds.h"
 #include "engine/sdl/SdlMixer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/InputField.h"
@@ -25,7 +27,11 @@
 #include "game/screens/Application.h"
 #include "game/settings/SettingsManager.h"
 
+#include "Clips.h"
+
 #include <SDL.h>
+#include <nlohmann/json.hpp>
+#include <fstream>
 
 #include <algorithm>
 #include <cctype>
@@ -64,6 +70,8 @@ struct WindowClosed {};
 constexpr float kMaxFrameSeconds = 0.1f;
 // While idle the loop still wakes this often, in case a timer outside the engine needs a frame.
 constexpr int kIdleWakeMs = 1000;
+// Raised whenever the synthesiser would make a sound differently: every kept sound is made again.
+constexpr const char* kSynthVersion = "1";
 // While only ambient animation runs (a pin's bob) the window draws this often.
 constexpr double kAmbientFrameSeconds = 1.0 / 20;
 
@@ -116,6 +124,36 @@ bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window =
     }
     return true;
 }
+// The sounds an installed game makes itself on first run, from the recipes the build made its
+// own files from (a build tree has those files, and they come first).
+std::shared_ptr<MadeSounds> SoundsToMake() {
+    auto file = Assets::Find("sounds/clips.json");
+    if (!file) return nullptr;
+    std::vector<MadeSounds::Recipe> recipes;
+    try {
+        std::ifstream in(*file);
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const nlohmann::json& clip : doc.at("clips")) {
+            MadeSounds::Recipe r;
+            r.name = clip.at("name").get<std::string>();
+            r.key = clip.dump() + " synth " + kSynthVersion;
+            r.make = [clip](std::vector<std::int16_t>& samples, int& rate) {
+                tools::Buffer b = tools::Clips::Make(clip);
+                rate = b.Rate();
+                samples.resize(b.Size());
+                for (std::size_t i = 0; i < b.Size(); ++i)
+                    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i], -1.f, 1.f) * 32767));
+                return true;
+            };
+            recipes.push_back(std::move(r));
+        }
+    } catch (const std::exception& e) {
+        Log::Warning("cannot read the sound recipes " + *file + ": " + e.what() + " (playing without them)");
+        return nullptr;
+    }
+    return std::make_shared<MadeSounds>(MadeSounds::DefaultFolder(), std::move(recipes));
+}
+
 // Holds the frame rate to the display's: without vsync, with a driver whose vsync does not
 // wait (some virtual displays) or with the window minimised, a frame that ends well before the
 // refresh sleeps out the rest of it.
@@ -166,6 +204,8 @@ class WindowRun {
         }
         platform.PumpEvents();
         if (platform.quitRequested()) return false;
+        if (platform.framesPresented() > 0)
+            if (auto* mixer = dynamic_cast<SdlMixer*>(&Audio::Mixer())) mixer->Poll();
         platform.TakeRedrawRequest(); // this frame redraws anyway
 
         Uint64 now = SDL_GetPerformanceCounter();
@@ -229,7 +269,10 @@ std::unique_ptr<SdlPlatform> OpenGameWindow(const AppOptions& options, const cha
         SDL_Quit();
         return nullptr;
     }
-    if (auto mixer = SdlMixer::Open()) Audio::SetMixer(std::move(mixer));
+    if (auto mixer = SdlMixer::Open()) {
+        mixer->SetMadeSounds(SoundsToMake());
+        Audio::SetMixer(std::move(mixer));
+    }
     return platform;
 }
 } // namespace

@@ -20,7 +20,8 @@ set(_talom_scene_libs talom_app_core talom_scene talom_scene_online)
 foreach(lib ${_talom_scene_libs})
   target_link_libraries(talom PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
 endforeach()
-target_link_libraries(talom PRIVATE talom_engine_sdl talom_game)
+# The game makes its sounds with the synthesiser's recipes (see tools/assets.cmake).
+target_link_libraries(talom PRIVATE talom_engine_sdl talom_game talom_synth_make)
 
 # The demo's own sprites, in a folder of their own beside bin/ (the art step owns build/assets/art);
 # the demo adds it to the asset folders. Installed, they sit with the rest of the art.
@@ -35,7 +36,9 @@ install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS talom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${TALOM_SOURCE_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL)
 install(DIRECTORY ${TALOM_BUILD_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talom OPTIONAL
-        PATTERN "contact-sheet.*" EXCLUDE PATTERN "*.svg" EXCLUDE PATTERN "*.wav" EXCLUDE)
+        PATTERN "contact-sheet.*" EXCLUDE PATTERN "*.svg" EXCLUDE PATTERN "*.wav" EXCLUDE PATTERN "*.ogg" EXCLUDE)
+# No sound is shipped: the game makes them from their recipes on first run and keeps them.
+install(FILES ${CMAKE_SOURCE_DIR}/tools/synth/clips.json DESTINATION ${CMAKE_INSTALL_DATADIR}/talom/sounds)
 install(CODE "
   set(_art \"${TALOM_BUILD_ASSETS}/art\")
   set(_to \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/talom/art\")

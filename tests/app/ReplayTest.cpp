@@ -4,6 +4,7 @@
 // by one step is caught; sessions chain through the saves between them.
 #include "BotReplays.h"
 #include "SaveFolderTest.h"
+#include "WatchTaps.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
 #include "engine/platform/Files.h"
@@ -20,7 +21,9 @@
 #include "game/replay/Replays.h"
 #include "game/scene/ReplayApp.h"
 #include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneBuilderCampaign.h"
 #include "game/screens/Application.h"
+#include "game/screens/ReleaseNotes.h"
 #include "support/Driver.h"
 #include "support/FakeWeb.h"
 
@@ -291,23 +294,6 @@ TEST_F(ReplayTest, TheVerifierExecutableJudgesAReplayOnItsOwn) {
 
 namespace {
 
-// The first object of that name the player can see, anywhere in the scene; null if none.
-GameObject* ShownNamed(GameObject* under, const std::string& name) {
-    if (under->name == name && under->activeInHierarchy()) return under;
-    for (auto& child : under->children())
-        if (GameObject* found = ShownNamed(child.get(), name)) return found;
-    return nullptr;
-}
-
-// Steps frames, letting real time pass for the network, until `done` or five seconds ran out.
-bool StepUntil(Driver& d, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        d.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 // Every file under a folder with what it holds.
 std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder) {
     std::map<std::string, std::string> out;
@@ -358,8 +344,7 @@ TEST_F(ReplayTest, AVerifiedRunIsWatchedFromTheLeaderboardToItsRecordedDays) {
     const app::AppOptions options = app::AppOptions::Current();
     app::AppOptions::Current().leaderboardUrl = web.Url();
 
-    std::shared_ptr<const ReplayFile> fetched;
-    app::WatchReturn back;
+    Watched watched;
     std::string ownReplay;
     {
         Driver d;
@@ -367,38 +352,14 @@ TEST_F(ReplayTest, AVerifiedRunIsWatchedFromTheLeaderboardToItsRecordedDays) {
         app::ReplayApp::BuildGame(d.engine(), ReplaySegment{});
         auto recording = app::ReplayApp::Record(d.engine());
         ownReplay = recording->path();
-        // As the game's window binds it.
-        game::ReplayWatch::PlayReplay = [&](std::shared_ptr<const ReplayFile> replay) {
-            fetched = std::move(replay);
-            back = app::WatchReturn::Now();
-            game::Application::Quit();
-        };
-        d.Advance(2);
-        // What is new in this version comes first for a named player: a tap closes it.
-        if (GameObject* notes = ShownNamed(d.root(), "ReleaseNotes")) {
-            d.Tap(Driver::CentreOf(notes));
-            d.Advance(1);
-        }
-        GameObject* button = ShownNamed(d.root(), "LeaderboardButton");
-        ASSERT_TRUE(button);
-        d.Tap(Driver::CentreOf(button));
-        GameObject* row = nullptr;
-        ASSERT_TRUE(StepUntil(d,
-                              [&] {
-                                  GameObject* list = d.Find("RowList");
-                                  row = list && list->childCount() > 0 ? list->GetChild(0) : nullptr;
-                                  return row != nullptr;
-                              }))
-            << "asked: " << web.Queries().size() << " shown: " << d.IsShown("Leaderboard") << " url "
-            << web.Url();
-        ASSERT_TRUE(row->GetComponent<game::LeaderboardEntry>()->verifiedMark->activeInHierarchy());
-        d.Tap(Driver::CentreOf(row));
-        d.Advance(0.4f);
-        d.Tap("WatchRun");
-        ASSERT_TRUE(StepUntil(d, [&] { return fetched != nullptr; }));
-        EXPECT_TRUE(game::Application::quitRequested) << "the session ends for the replay";
-        EXPECT_TRUE(back.leaderboard);
+        watched = WatchTheFirstRow(d);
     }
+    ASSERT_TRUE(watched.replay) << watched.problem;
+    EXPECT_TRUE(watched.marked);
+    EXPECT_TRUE(watched.quit) << "the session ends for the replay";
+    EXPECT_TRUE(watched.back.leaderboard);
+    const std::shared_ptr<const ReplayFile> fetched = watched.replay;
+    app::WatchReturn back = watched.back;
     EXPECT_EQ(web.Asked("replay="), 1);
     ASSERT_EQ(fetched->segments.size(), recorded.segments.size());
 
@@ -417,26 +378,9 @@ TEST_F(ReplayTest, AVerifiedRunIsWatchedFromTheLeaderboardToItsRecordedDays) {
 
     // The viewer plays it to its end, at 16x, and the strip shows the days as they pass.
     const auto filesBefore = FilesUnder(folder);
-    int lastDayShown = -1;
-    {
-        app::ReplayViewer viewer(*fetched);
-        viewer.controls.speed = 16;
-        for (int frame = 0; frame < 200000 && !viewer.AtEnd(); ++frame) {
-            ASSERT_TRUE(viewer.Frame(0.05f));
-            const std::size_t at = viewer.caption().find("   day ");
-            if (at != std::string::npos) lastDayShown = std::atoi(viewer.caption().c_str() + at + 7);
-        }
-        ASSERT_TRUE(viewer.AtEnd());
-        ASSERT_TRUE(viewer.Frame(0.05f));
-        const std::size_t at = viewer.caption().find("   day ");
-        ASSERT_NE(at, std::string::npos) << viewer.caption();
-        lastDayShown = std::atoi(viewer.caption().c_str() + at + 7);
-        EXPECT_NE(viewer.caption().find("(the end)"), std::string::npos) << viewer.caption();
-        // BACK on the strip closes it.
-        Input::QueuePointerDown({1000, 46});
-        Input::QueuePointerUp({1000, 46});
-        EXPECT_FALSE(viewer.Frame(0.05f));
-    }
+    bool closed = false;
+    const int lastDayShown = DayAtTheEnd(*fetched, &closed);
+    EXPECT_TRUE(closed) << "BACK on the strip closes it";
     EXPECT_EQ(lastDayShown, recordedDays);
     EXPECT_EQ(FilesUnder(folder), filesBefore) << "watching touched the player's files";
     EXPECT_EQ(app::AppOptions::Current().leaderboardUrl, web.Url()) << "the player's switches come back";
@@ -466,6 +410,40 @@ TEST_F(ReplayTest, AVerifiedRunIsWatchedFromTheLeaderboardToItsRecordedDays) {
     EXPECT_NE(again.segments[1].flags.find("--leaderboard-open-verified"), std::string::npos);
     EXPECT_TRUE(Verify(again).ok) << Lines(Verify(again));
     app::AppOptions::Current() = options;
+}
+
+// A later launch of a named player: this version's notes were seen before, so the title
+// comes up without them and the first tap opens the leaderboard. The file that remembers the
+// notes lives beside the save, outside what a session records; the session's switches carry
+// it, so the session plays again the same way (the notes do not come up to take that tap).
+TEST_F(ReplayTest, ALaterLaunchPlaysAgainWithoutTheNotesSeenBefore) {
+    game::SaveData me = game::Globals::FreshSaveData();
+    me.name = "Watcher";
+    me.isTutorialDone = true;
+    ASSERT_TRUE(Persistence::Save(me));
+    ASSERT_TRUE(
+        Files::WriteAllTextAtomic(game::ReleaseNotes::SeenFilePath(), game::SceneBuilderCampaign::VERSION));
+    FakeWeb web([](const std::string&) { return FakeWeb::Answer{200, "{}"}; });
+    const app::AppOptions options = app::AppOptions::Current();
+    app::AppOptions::Current().leaderboardUrl = web.Url();
+    std::string path;
+    {
+        Driver d;
+        game::Replays::SeedSession(8);
+        app::ReplayApp::BuildGame(d.engine(), ReplaySegment{});
+        auto recording = app::ReplayApp::Record(d.engine());
+        path = recording->path();
+        d.Advance(1);
+        ASSERT_FALSE(ShownNamed(d.root(), "ReleaseNotes"));
+        d.Tap(Driver::CentreOf(ShownNamed(d.root(), "LeaderboardButton")));
+        ASSERT_TRUE(
+            StepUntil(d, [&] { return web.Asked("leaderboard=1") == 1 && d.IsShown("QueryMessage"); }));
+    }
+    app::AppOptions::Current() = options;
+    const ReplayFile file = Read(path);
+    ASSERT_EQ(file.segments.size(), 1u);
+    EXPECT_NE(file.segments[0].flags.find("--notes-seen"), std::string::npos) << file.segments[0].flags;
+    EXPECT_TRUE(Verify(file).ok) << Lines(Verify(file));
 }
 
 } // namespace talom::test

@@ -1,14 +1,21 @@
-// Sound through SDL_mixer: clips by name from the assets, pitch by resampling, silence when
-// nothing can play.
+// Sound through SDL_mixer: clips by name from the assets or made by the game, pitch by
+// resampling, silence when nothing can play.
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
+#include "engine/sdl/MadeSounds.h"
 #include "engine/sdl/SdlMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 
@@ -48,9 +55,11 @@ class SdlMixerPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // A folder of its own: the cases run side by side in separate processes.
+        // A folder of its own, emptied first: the cases run side by side in separate processes,
+        // and sounds made by an earlier run must not be found already made.
         dir = ::testing::TempDir() + "talom_mixer_test_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
         std::system(("mkdir -p " + dir + "/sounds/sfx").c_str());
         WriteTone(dir + "/sounds/sfx/tone.wav", 22050 * 2);
         setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);
@@ -63,6 +72,7 @@ protected:
         unsetenv("TALOM_ASSETS_DIR");
         unsetenv("SDL_AUDIODRIVER");
         Assets::Reset();
+        std::filesystem::remove_all(dir);
     }
     std::string dir;
     std::unique_ptr<SdlMixer> mixer;
@@ -120,6 +130,151 @@ TEST_F(SdlMixerPlayback, ManyVoicesShareTheChannelsWithoutCuttingEachOtherEarly)
     EXPECT_TRUE(mixer->IsPlaying(179));
     mixer->Stop(100); // no longer on a channel: stopping it must not cut the voice that took it
     EXPECT_TRUE(mixer->IsPlaying(164));
+}
+
+} // namespace talom::test
+
+namespace talom::test {
+
+namespace {
+// A recipe of a tone `frames` long that counts how often it was made, and can be held back
+// until the test lets it go.
+struct ToneRecipe {
+    std::shared_ptr<std::atomic<int>> makes = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> hold = std::make_shared<std::atomic<bool>>(false);
+    MadeSounds::Recipe For(const std::string& name, int frames, const std::string& key = "tone 1") const {
+        auto count = makes;
+        auto held = hold;
+        return {name, key, [count, held, frames](std::vector<std::int16_t>& samples, int& rate) {
+                    while (held->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    ++*count;
+                    rate = 22050;
+                    samples.resize(frames);
+                    for (int i = 0; i < frames; ++i)
+                        samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.1));
+                    return true;
+                }};
+    }
+};
+} // namespace
+
+TEST(MadeSounds, MadeOnceKeptForLaterRunsAndMadeAgainWhenDamagedOrChanged) {
+    const std::string dir = ::testing::TempDir() + "talom_made_sounds_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    ToneRecipe tone;
+    std::string kept;
+    {
+        MadeSounds sounds(dir, {tone.For("sfx/a", 2000), tone.For("music/b", 4000)});
+        MadeSounds::State state;
+        EXPECT_FALSE(sounds.Find("sfx/a", &state)) << "nothing is made before the start";
+        EXPECT_EQ(state, MadeSounds::State::Coming);
+        sounds.Find("sfx/none", &state);
+        EXPECT_EQ(state, MadeSounds::State::Unknown);
+        sounds.Start();
+        sounds.WaitAll();
+        auto a = sounds.Find("sfx/a", &state);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(state, MadeSounds::State::Ready);
+        EXPECT_TRUE(IsWholeWav(*a));
+        EXPECT_EQ(std::filesystem::file_size(*a), 44u + 2 * 2000);
+        EXPECT_EQ(sounds.MadeCount(), 2);
+        kept = *a;
+    }
+    {
+        MadeSounds again(dir, {tone.For("sfx/a", 2000), tone.For("music/b", 4000)});
+        again.Start();
+        again.WaitAll();
+        EXPECT_EQ(again.MadeCount(), 0) << "a later run finds them kept";
+        EXPECT_EQ(*tone.makes, 2);
+    }
+    struct Damage {
+        const char* what;
+        std::function<void()> harm;
+    };
+    const Damage damages[] = {
+        {"cut short", [&] { std::filesystem::resize_file(kept, 300); }},
+        {"overwritten", [&] { std::ofstream(kept, std::ios::binary) << "not a sound at all, but long enough to pass"; }},
+        {"emptied", [&] { std::ofstream(kept, std::ios::binary | std::ios::trunc); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        d.harm();
+        EXPECT_FALSE(IsWholeWav(kept));
+        MadeSounds again(dir, {tone.For("sfx/a", 2000), tone.For("music/b", 4000)});
+        again.Start();
+        again.WaitAll();
+        EXPECT_EQ(again.MadeCount(), 1) << "only the damaged one is made again";
+        EXPECT_TRUE(IsWholeWav(kept));
+    }
+    MadeSounds changed(dir, {tone.For("sfx/a", 2000, "tone 2"), tone.For("music/b", 4000)});
+    changed.Start();
+    changed.WaitAll();
+    EXPECT_EQ(changed.MadeCount(), 1) << "a changed recipe is another sound";
+    EXPECT_NE(*changed.Find("sfx/a"), kept);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MadeSounds, ARecipeThatFailsIsReportedAndNeverWaitedFor) {
+    const std::string dir = ::testing::TempDir() + "talom_made_sounds_failing";
+    std::filesystem::remove_all(dir);
+    Log::toStderr = false;
+    int warnings = 0;
+    Log::sink = [&](const std::string&, const std::string& m) { warnings += m.find("sfx/bad") != std::string::npos; };
+    MadeSounds sounds(dir, {{"sfx/bad", "bad", [](std::vector<std::int16_t>&, int&) -> bool {
+                                 throw std::invalid_argument("no such recipe");
+                             }}});
+    sounds.Start();
+    sounds.WaitAll();
+    Log::sink = nullptr;
+    Log::toStderr = true;
+    MadeSounds::State state;
+    EXPECT_FALSE(sounds.Find("sfx/bad", &state));
+    EXPECT_EQ(state, MadeSounds::State::Failed);
+    EXPECT_GE(warnings, 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlMixerPlayback, AMadeSoundAskedForEarlyIsSkippedButMusicStartsOnceMade) {
+    ToneRecipe tone;
+    const std::string kept = dir + "/made";
+    auto sounds = std::make_shared<MadeSounds>(
+        kept, std::vector<MadeSounds::Recipe>{tone.For("sfx/made", 22050), tone.For("music/made", 22050 * 4),
+                                              tone.For("music/other", 22050 * 4)});
+    mixer->SetMadeSounds(sounds);
+    *tone.hold = true;
+    mixer->Poll(); // starts the making, held back for now
+    mixer->Play(1, {"sfx/made"}, 1, 1, false, false);
+    EXPECT_FALSE(mixer->IsPlaying(1)) << "a short sound not made yet is skipped";
+    mixer->Play(7, {"music/made"}, 0.5f, 1, true, true);
+    EXPECT_TRUE(mixer->IsPlaying(7)) << "music on its way counts as playing";
+    EXPECT_FALSE(Mix_PlayingMusic());
+    *tone.hold = false;
+    sounds->WaitAll();
+    mixer->Poll();
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the music starts once made";
+    EXPECT_TRUE(mixer->IsPlaying(7));
+    mixer->Play(1, {"sfx/made"}, 1, 1.3f, false, false);
+    EXPECT_TRUE(mixer->IsPlaying(1)) << "once made, the sound plays (at any pitch)";
+    mixer->Play(1, {"sfx/tone"}, 1, 1, false, false);
+    EXPECT_TRUE(mixer->IsPlaying(1)) << "shipped sounds still come from the assets";
+
+    // Music asked for and then stopped, or replaced, before it is made never starts late.
+    auto slow = std::make_shared<MadeSounds>(
+        kept + "-slow",
+        std::vector<MadeSounds::Recipe>{tone.For("music/late", 22050 * 4), tone.For("music/late2", 22050 * 4)});
+    mixer->SetMadeSounds(slow);
+    mixer->Stop(7);
+    *tone.hold = true;
+    mixer->Poll();
+    mixer->Play(8, {"music/late"}, 1, 1, true, true);
+    mixer->Stop(8);
+    mixer->Play(9, {"music/late2"}, 1, 1, true, true);
+    mixer->Play(9, {"sfx/tone"}, 1, 1, false, false);
+    *tone.hold = false;
+    slow->WaitAll();
+    mixer->Poll();
+    EXPECT_FALSE(Mix_PlayingMusic()) << "stopped or cut while on its way: it stays silent";
+    EXPECT_FALSE(mixer->IsPlaying(8));
 }
 
 } // namespace talom::test

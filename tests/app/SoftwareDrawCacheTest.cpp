@@ -2,6 +2,8 @@
 // same pixels as drawn directly; anything changed (angle, tint, size, a new texture) is not.
 #include "engine/sdl/SoftwareDrawCache.h"
 
+#include "SoftwareCanvas.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,25 +17,9 @@ namespace {
 
 constexpr int kW = 400, kH = 400;
 
-// A software renderer drawing into a surface of its own.
-struct Canvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Canvas() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    Uint32 At(int x, int y) const { return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x]; }
-    // A striped, half see-through background, cleared and drawn on.
-    void Clear() {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        for (int y = 0; y < kH; y += 20) {
-            SDL_SetRenderDrawColor(renderer, 40 + y % 160, 90, 200 - y % 120, 255);
-            SDL_Rect band{0, y, kW, 20};
-            SDL_RenderFillRect(renderer, &band);
-        }
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
+// A canvas of kW x kH pixels.
+struct Canvas : talom::test::SoftwareCanvas {
+    Canvas() : SoftwareCanvas(kW, kH) {}
 };
 
 // A texture with a different colour in every texel and soft alpha towards one side.
@@ -65,17 +51,7 @@ std::vector<SDL_Vertex> Turned(float cx, float cy, float w, float h, float degre
 }
 const std::vector<int> kQuad = {0, 1, 2, 1, 3, 2};
 
-// The largest channel difference between two surfaces.
-int MaxDifference(const Canvas& a, const Canvas& b) {
-    int worst = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            Uint32 p = a.At(x, y), q = b.At(x, y);
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255)));
-        }
-    return worst;
-}
+using talom::test::MaxDifference;
 
 class SoftwareDrawCacheTest : public ::testing::Test {
 protected:

@@ -6,6 +6,8 @@
 // campaigns (the soak runs 50).
 #include "BotReplays.h"
 #include "SaveFolderTest.h"
+#include "WatchTaps.h"
+#include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/Invariants.h"
 #include "engine/core/Input.h"
@@ -141,7 +143,7 @@ class VerifiedUploadTest : public SaveFolderTest {
         options.uploadRate = 0;
         options.readRate = 0;
         service = std::make_unique<server::HttpService>(*leaderboard, options, [](const std::string&) {});
-        const int port = service->Bind();
+        port = service->Bind();
         service->Start();
         client = std::make_unique<httplib::Client>("127.0.0.1", port);
     }
@@ -205,6 +207,7 @@ class VerifiedUploadTest : public SaveFolderTest {
     std::unique_ptr<server::VerifyPool> pool;
     std::unique_ptr<server::HttpService> service;
     std::unique_ptr<httplib::Client> client;
+    int port = 0;
     std::mutex logMutex;
     std::string log;
 };
@@ -393,6 +396,43 @@ TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) 
     std::lock_guard lock(logMutex);
     EXPECT_EQ(log.find(honest.id), std::string::npos);
     EXPECT_EQ(log.find(stranger), std::string::npos);
+}
+
+// Watching, against the real service: a bot's campaign is uploaded with its replay and
+// verified; another player opens the leaderboard on the title, taps the marked row and WATCH,
+// and the replay the service serves (blanked) plays in the viewer to the day the campaign
+// reached.
+TEST_F(VerifiedUploadTest, AVerifiedRunIsWatchedFromTheBrowserToItsDays) {
+    const Campaign c = Play(0, 300);
+    StartService(1);
+    Upload(UploadForm(c.id, c.days, c.kills, c.replay));
+    const nlohmann::json r = Checked(c.id);
+    ASSERT_TRUE(r.is_object()) << log;
+    ASSERT_EQ(r.value("verify_state", ""), "verified") << OperatorReason(c.id);
+
+    // Another player, in a folder of their own.
+    const std::filesystem::path watcher = folder / "watcher";
+    std::filesystem::create_directories(watcher);
+    Persistence::SetSaveFile((watcher / "talom_sav.json").string());
+    game::SaveData me = game::Globals::FreshSaveData();
+    me.name = "Watcher";
+    me.isTutorialDone = true;
+    ASSERT_TRUE(Persistence::Save(me));
+    const app::AppOptions options = app::AppOptions::Current();
+    app::AppOptions::Current().leaderboardUrl = "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+    Watched watched;
+    {
+        Driver d;
+        game::Replays::SeedSession(3);
+        app::ReplayApp::BuildGame(d.engine(), game::ReplaySegment{});
+        watched = WatchTheFirstRow(d);
+    }
+    app::AppOptions::Current() = options;
+    ASSERT_TRUE(watched.replay) << watched.problem;
+    EXPECT_TRUE(watched.marked);
+    for (const game::ReplaySegment& s : watched.replay->segments)
+        EXPECT_EQ(s.save.find(c.id), std::string::npos) << "the served replay holds the player's secret";
+    EXPECT_EQ(DayAtTheEnd(*watched.replay), c.days);
 }
 
 } // namespace talom::test

@@ -13,9 +13,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$BUILD_DIR" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install failed"; }
 for f in bin/talom share/applications/talom.desktop share/icons/hicolor/scalable/apps/talom.svg \
-         share/talom/fonts.json share/talom/art/demo/card.svg share/talom/content/cards.json; do
+         share/talom/fonts.json share/talom/art/demo/card.svg share/talom/content/cards.json \
+         share/talom/sounds/clips.json share/talom/sounds/sounds.json; do
     [ -e "$tmp/prefix/$f" ] || fail "$f is not installed"
 done
+# The sounds are made by the installed game from their recipes, never shipped.
+[ -z "$(find "$tmp/prefix/share/talom/sounds" -name '*.ogg' -o -name '*.wav')" ] || fail "sound files are installed"
 
 # Root may make a mount namespace outright; anyone else through a user namespace. Where
 # neither is allowed (a locked-down container) the game still plays, with the trees in

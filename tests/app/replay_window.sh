@@ -21,15 +21,7 @@ SDL_AUDIODRIVER=dummy "$TALOM" --replay "$replay" >"$tmp/out" 2>"$tmp/err" &
 game=$!
 wait_for_window '^Talom \(replay\)' replay
 sleep 0.5
-# Without a window manager the keyboard goes where the focus is put.
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key 6
-for _ in $(seq 600); do
-    grep -q "played to its end" "$tmp/out" && break
-    kill -0 "$game" 2>/dev/null || fail "the replay exited before its end"
-    sleep 0.1
-done
-grep -q "session 1 of 1: played to its end, every save as recorded" "$tmp/out" || fail "the replay did not reach its end alike"
+play_to_the_end
 grep -q "did not play as recorded" "$tmp/err" && fail "a session did not play as recorded"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key Escape

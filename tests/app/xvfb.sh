@@ -48,3 +48,19 @@ wait_for_window() {
     done
     fail "no $2 window appeared"
 }
+
+# play_to_the_end: plays the replay shown in the game's window ($wid) at 16x and waits up to a
+# minute for it to say, in $tmp/out, that it played to its end; fails if the game ($game)
+# exits first, or the last session did not come out as recorded.
+play_to_the_end() {
+    # Without a window manager the keyboard goes where the focus is put.
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+    xdotool key 6
+    for _ in $(seq 600); do
+        grep -q "played to its end" "$tmp/out" && break
+        kill -0 "$game" 2>/dev/null || fail "the game exited before the replay's end"
+        sleep 0.1
+    done
+    grep -q "session 1 of 1: played to its end, every save as recorded" "$tmp/out" ||
+        fail "the replay did not reach its end alike"
+}

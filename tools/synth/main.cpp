@@ -2,8 +2,7 @@
 //   talom-synth <clips.json> <output sounds dir> <manifest out>
 // Every clip becomes Ogg Vorbis (short sounds at a higher quality than music); all are levelled
 // to one loudness.
-#include "Music.h"
-#include "Recipes.h"
+#include "Clips.h"
 #include "SoundFile.h"
 
 #include <nlohmann/json.hpp>
@@ -33,38 +32,18 @@ bool SafeName(const std::string& name) {
 json MakeClip(const json& clip, const fs::path& outDir) {
     const std::string name = clip.at("name").get<std::string>();
     if (!SafeName(name)) throw std::runtime_error("bad clip name \"" + name + "\"");
-    const std::string recipe = clip.at("recipe").get<std::string>();
     const auto seed = clip.value("seed", std::uint64_t(1));
-    const bool music = recipe == "music";
+    const bool music = Clips::IsMusic(clip);
     const fs::path file = outDir / (name + ".ogg");
     fs::create_directories(file.parent_path());
     fs::remove(outDir / (name + ".wav")); // short sounds were WAV once: none is left behind
     json entry = {{"name", name}, {"file", fs::relative(file, outDir).generic_string()}};
-    if (music) {
-        const bool loop = clip.value("loop", true);
-        Buffer b = Music::Compose(clip.at("style").get<std::string>(), clip.value("bars", 8), seed, loop);
-        b.Normalise(-20.0, -1.0);
-        SoundFile::WriteOgg(file.string(), b, 0.2f, std::uint32_t(seed));
-        entry["seconds"] = b.Seconds();
-        entry["loop"] = loop;
-        entry["music"] = true;
-    } else {
-        ClipParams p;
-        p.seed = seed;
-        p.pitch = clip.value("pitch", 1.0);
-        p.tail = clip.value("tail", 1.0);
-        p.metal = clip.value("metal", 0) != 0;
-        Buffer b = Recipes::Make(recipe, p);
-        b.FadeEdges(0.002, 0.02);
-        b.Normalise(-18.0, -1.0);
-        // Headroom for the Ogg encoding, whose ripple overshoots a sharp attack a little.
-        for (std::size_t i = 0; i < b.Size(); ++i)
-            b[i] *= 0.84f;
-        SoundFile::WriteOgg(file.string(), b, 0.4f, std::uint32_t(seed));
-        entry["seconds"] = b.Seconds();
-        entry["loop"] = false;
-        entry["music"] = false;
-    }
+    Buffer b = Clips::Make(clip);
+    // Short sounds at a higher quality than music.
+    SoundFile::WriteOgg(file.string(), b, music ? 0.2f : 0.4f, std::uint32_t(seed));
+    entry["seconds"] = b.Seconds();
+    entry["loop"] = music && clip.value("loop", true);
+    entry["music"] = music;
     return entry;
 }
 

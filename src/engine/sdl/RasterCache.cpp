@@ -35,12 +35,16 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 RasterCache::RasterCache(std::string folder) : dir(std::move(folder)) {}
 
-std::string RasterCache::DefaultFolder() {
+std::string UserCacheFolder(const std::string& name) {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/talom/raster";
+        return std::string(xdg) + "/talom/" + name;
     if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.cache/talom/raster";
+        return std::string(home) + "/.cache/talom/" + name;
     return {};
+}
+
+std::string RasterCache::DefaultFolder() {
+    return UserCacheFolder("raster");
 }
 
 std::string RasterCache::EntryPath(const std::string& svgPath, int width, std::uint64_t& stamp) const {

@@ -11,6 +11,9 @@ struct SDL_Surface;
 
 namespace talom::engine {
 
+// $XDG_CACHE_HOME/talom/<name>, else ~/.cache/talom/<name>; empty when neither is set.
+std::string UserCacheFolder(const std::string& name);
+
 class RasterCache {
   public:
     // A cache in `folder` (made when first written); an empty folder switches it off.

@@ -115,11 +115,11 @@ Mix_Chunk* SdlMixer::Clip(const std::string& name, float pitch) {
     bool plain = std::fabs(pitch - 1) < 0.005f;
     std::string key = plain ? name : PitchKey(name, pitch);
     if (auto it = clips.find(key); it != clips.end()) return it->second;
+    bool coming = false;
+    std::optional<std::string> path = PathOf(name, coming);
+    if (coming) return nullptr; // not made yet: skipped this time, played once made
     Mix_Chunk* chunk = nullptr;
     if (plain) {
-        std::optional<std::string> path;
-        for (const char* ext : {".ogg", ".wav"})
-            if (!path) path = Assets::Find("sounds/" + name + ext);
         if (path) chunk = Mix_LoadWAV(path->c_str());
         if (!chunk && !missingReported[name]) {
             missingReported[name] = true;
@@ -144,9 +144,9 @@ Mix_Chunk* SdlMixer::Clip(const std::string& name, float pitch) {
 
 Mix_Music* SdlMixer::Music(const std::string& name) {
     if (auto it = music.find(name); it != music.end()) return it->second;
-    std::optional<std::string> path;
-    for (const char* ext : {".ogg", ".wav"})
-        if (!path) path = Assets::Find("sounds/" + name + ext);
+    bool coming = false;
+    std::optional<std::string> path = PathOf(name, coming);
+    if (coming) return nullptr;
     Mix_Music* m = path ? Mix_LoadMUS(path->c_str()) : nullptr;
     if (!m && !missingReported[name]) {
         missingReported[name] = true;
@@ -154,6 +154,34 @@ Mix_Music* SdlMixer::Music(const std::string& name) {
     }
     music[name] = m;
     return m;
+}
+
+std::optional<std::string> SdlMixer::PathOf(const std::string& name, bool& coming) {
+    coming = false;
+    std::optional<std::string> path;
+    for (const char* ext : {".ogg", ".wav"})
+        if (!path) path = Assets::Find("sounds/" + name + ext);
+    if (path || !made) return path;
+    MadeSounds::State state = MadeSounds::State::Unknown;
+    path = made->Find(name, &state);
+    coming = state == MadeSounds::State::Coming;
+    return path;
+}
+
+void SdlMixer::Poll() {
+    if (made) made->Start([] {
+            // Wakes the frame loop, which may be asleep waiting for input.
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        });
+    if (!waitingMusic) return;
+    bool coming = false;
+    PathOf(waitingMusic->name, coming);
+    if (coming) return;
+    Waiting w = *waitingMusic;
+    waitingMusic.reset();
+    Play(w.voice, AudioClip{w.name}, w.volume, 1, w.loop, true);
 }
 
 void SdlMixer::ApplyMusicVolume() {
@@ -186,11 +214,17 @@ void SdlMixer::ApplyVolume(int channel) {
 }
 
 void SdlMixer::Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop, bool music) {
+    if (waitingMusic && waitingMusic->voice == voice) waitingMusic.reset(); // a new sound cuts it
     if (music) {
         // Streamed, so the piece plays at its own pitch.
         Stop(voice);
         Mix_Music* m = clip.valid() ? Music(clip.name) : nullptr;
-        if (!m) return;
+        if (!m) {
+            bool coming = false;
+            if (clip.valid()) PathOf(clip.name, coming);
+            if (coming) waitingMusic = Waiting{voice, clip.name, volume, loop};
+            return;
+        }
         musicVoice = voice;
         musicVoiceVolume = volume;
         ApplyMusicVolume();
@@ -210,6 +244,7 @@ void SdlMixer::Play(int voice, const AudioClip& clip, float volume, float pitch,
 }
 
 void SdlMixer::Stop(int voice) {
+    if (waitingMusic && waitingMusic->voice == voice) waitingMusic.reset();
     if (voice == musicVoice) {
         Mix_HaltMusic();
         musicVoice = -1;
@@ -218,6 +253,7 @@ void SdlMixer::Stop(int voice) {
 }
 
 void SdlMixer::SetVolume(int voice, float volume) {
+    if (waitingMusic && waitingMusic->voice == voice) waitingMusic->volume = volume;
     if (voice == musicVoice) {
         musicVoiceVolume = volume;
         ApplyMusicVolume();
@@ -230,6 +266,7 @@ void SdlMixer::SetVolume(int voice, float volume) {
 }
 
 bool SdlMixer::IsPlaying(int voice) const {
+    if (waitingMusic && waitingMusic->voice == voice) return true; // on its way
     if (voice == musicVoice) return Mix_PlayingMusic() != 0;
     auto it = channels.find(voice);
     if (it == channels.end()) return false;

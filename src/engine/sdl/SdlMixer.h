@@ -4,9 +4,11 @@
 // game has one music voice: a new piece cuts the old). Without a sound device the game runs
 // silent.
 #include "engine/audio/Audio.h"
+#include "engine/sdl/MadeSounds.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <cstdint>
@@ -30,6 +32,13 @@ public:
     void SetCategoryVolumes(float music, float sound) override;
     void SetPaused(bool paused) override;
 
+    // Sounds not shipped with the game, made by it when first asked for (the sounds shipped
+    // come first). A short sound asked for before it is made is skipped; music starts once
+    // it is made, unless something else was played or stopped on its voice meanwhile.
+    void SetMadeSounds(std::shared_ptr<MadeSounds> sounds) { made = std::move(sounds); }
+    // Called once a frame: starts the making (after the first frame) and music that is ready.
+    void Poll();
+
     // The name of the audio driver in use ("pulseaudio", "dummy", ...).
     const std::string& driver() const { return driverName; }
 
@@ -39,6 +48,8 @@ public:
 
 private:
     SdlMixer() = default;
+    // The file of a sound: shipped, or made; `coming` when it is being made.
+    std::optional<std::string> PathOf(const std::string& name, bool& coming);
     Mix_Chunk* Clip(const std::string& name, float pitch);
     // The streamed piece of music, opened once; null when missing.
     _Mix_Music* Music(const std::string& name);
@@ -53,6 +64,14 @@ private:
     std::map<std::string, Mix_Chunk*> clips; // by name and pitch
     std::map<std::string, _Mix_Music*> music;
     int musicVoice = -1; // the voice whose music is playing, or -1
+    struct Waiting {
+        int voice = -1;
+        std::string name;
+        float volume = 1;
+        bool loop = false;
+    };
+    std::optional<Waiting> waitingMusic; // music asked for before it was made
+    std::shared_ptr<MadeSounds> made;
     float musicVoiceVolume = 1;
     std::map<std::string, bool> missingReported;
     std::map<int, int> channels;             // voice -> mixer channel

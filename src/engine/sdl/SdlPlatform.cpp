@@ -122,6 +122,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenOffscreen(int w, int h, std::strin
         return nullptr;
     }
     p->drawer = std::make_unique<SdlRenderer>(p->sdlRenderer);
+    p->drawer->drawCache().SetOutput(p->target);
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/sdl/MeshEffects.h"
+#include "engine/sdl/SoftwareTriangles.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -531,7 +532,7 @@ SDL_Texture* SdlRenderer::RoundedMask(int w, int h, int r) {
         }
     }
     SDL_UnlockSurface(s);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_Texture* tex = MakeReadableTexture(renderer, s);
     SDL_FreeSurface(s);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     masks[key] = {tex, frame};
@@ -555,7 +556,7 @@ void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, c
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
-    if (softwareCache.Geometry(tex, v, idx)) return;
+    if (softwareCache.Geometry(tex, v, idx) || softwareCache.Triangles(tex, v, idx)) return;
     SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 

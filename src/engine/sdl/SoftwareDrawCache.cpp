@@ -58,7 +58,7 @@ void SoftwareDrawCache::Drop(const std::string& key) {
     entries.erase(it);
 }
 
-SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w, int h, bool& fresh) {
+SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w, int h, bool& fresh, int access) {
     fresh = false;
     auto it = entries.find(key);
     if (it != entries.end()) {
@@ -72,7 +72,7 @@ SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w,
         return nullptr;
     }
     Evict(area);
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     Entry& e = entries[key];
@@ -158,18 +158,71 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
     }
     key.append(reinterpret_cast<const char*>(idx.data()), idx.size() * sizeof(int));
 
+    // A picture our rasteriser can read is made by hand into a picture it can write.
+    ArgbPixels source;
+    const bool byHand = LockPixels(tex, source);
+    if (byHand) SDL_UnlockTexture(tex);
     bool fresh = false;
-    Entry* e = Find(key, w, h, fresh);
+    Entry* e = Find(key, w, h, fresh, byHand ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET);
     if (!e) return false;
-    if (fresh && !IntoTarget(renderer, e->tex, tex, [&] {
+    if (fresh && !(byHand ? FillByHand(*e, tex, shifted, idx) : IntoTarget(renderer, e->tex, tex, [&] {
             return SDL_RenderGeometry(renderer, tex, shifted.data(), static_cast<int>(shifted.size()), idx.data(),
                                       static_cast<int>(idx.size()));
-        })) {
+        }))) {
         Drop(key);
         return false;
     }
     SDL_Rect dst{ox, oy, w, h};
     return SDL_RenderCopy(renderer, e->tex, nullptr, &dst) == 0;
+}
+
+bool SoftwareDrawCache::FillByHand(Entry& e, SDL_Texture* tex, const std::vector<SDL_Vertex>& shifted,
+                                   const std::vector<int>& idx) {
+    ArgbPixels sheet, source;
+    if (!LockPixels(e.tex, sheet)) return false;
+    for (int y = 0; y < sheet.h; ++y) std::fill_n(sheet.pixels + static_cast<std::ptrdiff_t>(y) * sheet.pitch, sheet.w, 0u);
+    bool ok = LockPixels(tex, source);
+    if (ok) {
+        SDL_Rect all{0, 0, sheet.w, sheet.h};
+        ok = SoftwareTriangles::Draw(source, sheet, all, shifted.data(), idx.data(), static_cast<int>(idx.size()),
+                                     SoftwareTriangles::Blend::Copy);
+        SDL_UnlockTexture(tex);
+    }
+    SDL_UnlockTexture(e.tex);
+    return ok;
+}
+
+bool SoftwareDrawCache::OutputPixels(ArgbPixels& out) {
+    if (!on || !Unscaled(renderer)) return false;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    if (viewport.x != 0 || viewport.y != 0) return false;
+    SDL_Surface* s = output;
+    if (!s)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer)) s = SDL_GetWindowSurface(window);
+    if (!s || SDL_MUSTLOCK(s)) return false;
+    Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return false;
+    out = {static_cast<Uint32*>(s->pixels), s->w, s->h, s->pitch / 4};
+    return true;
+}
+
+bool SoftwareDrawCache::Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+    ArgbPixels target, source;
+    if (v.empty() || idx.empty() || !OutputPixels(target)) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (!tex || SDL_GetTextureBlendMode(tex, &mode) != 0) return false;
+    if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
+    // What SDL has queued lands in the pixels first.
+    SDL_RenderFlush(renderer);
+    if (!LockPixels(tex, source)) return false;
+    SDL_Rect clip{0, 0, target.w, target.h};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    bool ok = SoftwareTriangles::Draw(source, target, clip, v.data(), idx.data(), static_cast<int>(idx.size()),
+                                      mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy
+                                                                 : SoftwareTriangles::Blend::Blend);
+    SDL_UnlockTexture(tex);
+    return ok;
 }
 
 bool SoftwareDrawCache::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c) {

@@ -5,6 +5,8 @@
 // on draws it with one plain blended copy. Anything that changes from frame to frame (a card
 // being dragged, a ripple, a fade) is drawn directly as before. Only the software renderer uses
 // it: a GPU does this work for free.
+#include "engine/sdl/SoftwareTriangles.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -30,6 +32,13 @@ public:
     // the cache when they were drawn just so the frame before. False when the caller must draw
     // them itself.
     bool Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    // Draws the triangles straight into the output's pixels with our own rasteriser (the same
+    // pixels SDL draws, several times faster) when the texture's pixels can be read (made by
+    // MakeReadableTexture) and the output's pixels are known. False when the caller must draw
+    // them itself.
+    bool Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    // The surface the renderer draws into (a window's surface is found by itself).
+    void SetOutput(SDL_Surface* surface) { output = surface; }
     // The same for an upright copy of `src` of `tex` to `dst`, stretched and/or tinted by
     // `colour` (the texture's colour and alpha mod are set to it by the caller).
     bool Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color colour);
@@ -57,12 +66,17 @@ private:
     // of a freed one gets a new number, so a stale picture is never matched).
     std::uint64_t Serial(SDL_Texture* tex);
     // The picture for `key`: held, made now (seen the frame before too), or null.
-    Entry* Find(const std::string& key, int w, int h, bool& fresh);
+    Entry* Find(const std::string& key, int w, int h, bool& fresh, int access = SDL_TEXTUREACCESS_TARGET);
+    // The output's pixels, when they can be written directly (no target, scale or viewport).
+    bool OutputPixels(ArgbPixels& out);
+    // Draws the triangles into the entry's picture with our rasteriser; false when it cannot.
+    bool FillByHand(Entry& e, SDL_Texture* tex, const std::vector<SDL_Vertex>& shifted, const std::vector<int>& idx);
     void Evict(long room);
     // Lets go of the picture for `key` (one that could not be made).
     void Drop(const std::string& key);
 
     SDL_Renderer* renderer;
+    SDL_Surface* output = nullptr;
     bool on = false;
     long budget = 6L << 20; // 24 MiB: the board's and the hand's cards and a full-screen sheet
     long pixels = 0;

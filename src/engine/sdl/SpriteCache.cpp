@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
+#include "engine/sdl/SoftwareTriangles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -126,7 +127,7 @@ bool SpriteCache::SvgSize(const std::string& path, int& w, int& h) {
 }
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* tex = MakeReadableTexture(renderer, surface);
     if (tex && AllOpaque(surface)) opaque.insert(tex);
     return Hold(tex, surface->w, surface->h);
 }
@@ -253,7 +254,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
             SDL_FreeSurface(surf);
             if (argb) {
                 Whiten(argb);
-                s.white = Hold(SDL_CreateTextureFromSurface(renderer, argb), argb->w, argb->h);
+                s.white = Hold(MakeReadableTexture(renderer, argb), argb->w, argb->h);
                 SDL_FreeSurface(argb);
             }
         }

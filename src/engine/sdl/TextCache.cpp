@@ -1,6 +1,7 @@
 #include "engine/sdl/TextCache.h"
 
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SoftwareTriangles.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -318,7 +319,7 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
         }
     }
     if (!block) return out;
-    out.tex = SDL_CreateTextureFromSurface(renderer, block);
+    out.tex = MakeReadableTexture(renderer, block);
     if (out.tex) SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
     out.w = block->w;
     out.h = block->h;

@@ -53,6 +53,8 @@ void AdManager::RequestBannerAd(BannerId bannerId) {
     DestroyBannerAd();
     if (disableBannerAds || !service) return;
     bannerView = service->CreateBanner(BannerUnit(bannerId), AdSize::Banner, AdPosition::Top);
+    // A panel that hid the banner is still open (a screen asked for its banner under it).
+    if (bannerView && bannerHidden) bannerView->Hide();
     if (bannerView) bannerView->LoadAd(AdRequest{});
 }
 
@@ -63,11 +65,13 @@ void AdManager::DestroyBannerAd() {
 }
 
 void AdManager::ShowBannerAd() {
+    bannerHidden = false;
     if (disableBannerAds) return;
     if (bannerView) bannerView->Show();
 }
 
 void AdManager::HideBannerAd() {
+    bannerHidden = true;
     if (bannerView) bannerView->Hide();
 }
 

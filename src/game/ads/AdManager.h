@@ -49,6 +49,8 @@ public:
 
     // The one banner, the last interstitial and the last rewarded advert asked for (may be empty).
     std::shared_ptr<engine::BannerView> bannerView;
+    // A panel hid the banner and has not shown it again: a banner asked for meanwhile comes hidden.
+    bool bannerHidden = false;
     std::shared_ptr<engine::InterstitialAd> interstitialAd;
     std::shared_ptr<engine::RewardedAd> rewardedAd;
 

@@ -134,22 +134,35 @@ void ReplayWatch::OnReply(const HttpRequest& reply) {
 }
 
 void ReplayWatch::Close() {
-    if (current == State::Starting) return;
+    if (current == State::Starting || current == State::Closed) return;
     ++requestId;
     fetching.clear();
     current = State::Closed;
-    if (panel) panel->SetActive(false);
+    if (anim && anim->HasState("SlideOut"))
+        anim->Play("SlideOut");
+    else
+        Disable();
     PlayButton();
 }
 
+void ReplayWatch::Disable() {
+    if (current == State::Closed && panel) panel->SetActive(false);
+}
+
 void ReplayWatch::ShowState(State state, const std::string& text) {
+    const bool opening = current == State::Closed;
     current = state;
     if (message) message->text = text;
     if (spinner) spinner->SetActive(state == State::Fetching || state == State::Starting);
     if (failedIcon) failedIcon->SetActive(state == State::Failed);
     if (back) back->gameObject()->SetActive(state != State::Starting);
     if (backLabel) backLabel->text = state == State::Fetching ? "CANCEL" : "BACK";
-    if (panel) panel->SetActive(true);
+    if (!opening || !panel) return;
+    // In from below (again, when it was still sliding away), with the panels' sound.
+    const bool wasShown = panel->activeSelf();
+    panel->SetActive(true);
+    if (anim && wasShown && anim->HasState("SlideIn")) anim->Play("SlideIn");
+    if (AudioManager::Instance) AudioManager::Instance->PlayUISlide();
 }
 
 } // namespace talom::game

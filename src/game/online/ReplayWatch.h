@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Static.h"
 #include "engine/platform/Http.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -45,6 +46,8 @@ class ReplayWatch : public engine::Component {
     // "CANCEL" while fetching, "BACK" after a failure: closes the panel either way.
     engine::Button* back = nullptr;
     engine::Text* backLabel = nullptr;
+    // Slides the plate in ("SlideIn") and out ("SlideOut", whose end calls Disable).
+    engine::Animator* anim = nullptr;
 
     enum class State { Closed, Fetching, Failed, Starting };
     State state() const { return current; }
@@ -65,6 +68,8 @@ class ReplayWatch : public engine::Component {
     void OnDestroy() override;
     // Closes the panel; a fetch under way is let go (its reply is dropped when it comes).
     void Close();
+    // The end of "SlideOut": the panel goes, unless a new fetch opened it again meanwhile.
+    void Disable();
 
   private:
     void _Watch(const std::string& handle, const std::string& dailyDate, const std::string& who);

@@ -1,10 +1,9 @@
 #include "game/scene/ReplayApp.h"
 
 #include "app/AppOptions.h"
-#include "game/scene/SceneBuilder.h"
-#include "game/scene/UiKit.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,6 +14,10 @@
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneBuilderCampaign.h"
+#include "game/scene/UiKit.h"
+#include "game/screens/ReleaseNotes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +27,24 @@
 namespace talom::app {
 
 using namespace talom::game;
+
+namespace {
+// The notes of this version were put away as the game was built (they were seen at an
+// earlier launch): the file that says so lives beside the save, outside what a session
+// records, so the session's switches carry it.
+const char* const kNotesSeen = "--notes-seen";
+
+bool NotesPutAway(engine::Engine& engine) {
+    std::function<engine::GameObject*(engine::GameObject*)> find = [&](engine::GameObject* o) {
+        if (o->GetComponent<ReleaseNotes>()) return o;
+        for (auto& child : o->children())
+            if (engine::GameObject* found = find(child.get())) return found;
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    engine::GameObject* notes = find(engine.root());
+    return notes && !notes->activeSelf();
+}
+} // namespace
 
 std::string ReplayApp::Flags() {
     const AppOptions& o = AppOptions::Current();
@@ -46,13 +67,18 @@ void ReplayApp::BuildGame(engine::Engine&, const ReplaySegment& segment) {
         if (w == "--debug") o.debug = true;
         if (w == "--leaderboard-open") o.leaderboardOnStart = 1;
         if (w == "--leaderboard-open-verified") o.leaderboardOnStart = 2;
+        // The session began with this version's notes seen: so does the game built for it.
+        if (w == kNotesSeen)
+            engine::Files::WriteAllTextAtomic(ReleaseNotes::SeenFilePath(), SceneBuilderCampaign::VERSION);
     }
     SceneBuilder::Build(SceneBuilder::GameOptions());
 }
 
 std::unique_ptr<ReplayRecorder> ReplayApp::Record(engine::Engine& engine) {
+    std::string flags = Flags();
+    if (NotesPutAway(engine)) flags += (flags.empty() ? "" : " ") + std::string(kNotesSeen);
     return std::make_unique<ReplayRecorder>(engine, Replays::BeginSessionFile(), engine::Random::Seed(),
-                                            Flags());
+                                            flags);
 }
 
 void ReplayOverlay::Show(float progress, const std::string& text) {

@@ -376,6 +376,8 @@ ReplayWatch* BuildReplayWatch(GameObject* parent) {
     watch->back = SlabButton("ReplayWatchBack", o, {0, -260}, {360, 120}, "BACK");
     watch->backLabel = watch->back->gameObject()->GetComponentInChildren<Text>();
     watch->back->onClick.AddListener([watch] { watch->Close(); });
+    SlideAnimator(panel, o, {0, 40}, [watch] { watch->Disable(); });
+    watch->anim = panel->GetComponent<Animator>();
     panel->SetActive(false);
     return watch;
 }

@@ -120,6 +120,15 @@ TEST_F(AdsFixture, TheBannerHidesShowsAndGoesForGood) {
     EXPECT_FALSE(ads->bannerView);
     ads->ShowBannerAd();
     EXPECT_FALSE(banner->Displayed());
+
+    // A screen asks for its banner while a panel that hid it is open (the leaderboard open
+    // as the title comes up): it stays hidden until the panel shows it again.
+    ads->HideBannerAd();
+    ads->RequestBannerAd(BannerId::TitleScreen);
+    service->LastBanner()->FinishLoading();
+    EXPECT_FALSE(service->LastBanner()->Displayed());
+    ads->ShowBannerAd();
+    EXPECT_TRUE(service->LastBanner()->Displayed());
 }
 
 TEST_F(AdsFixture, AKindSwitchedOffAsksForNothingShowsNothingAndRunsNoAction) {

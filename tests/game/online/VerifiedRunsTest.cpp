@@ -99,6 +99,13 @@ class VerifiedRunsTest : public OnlineFixture {
         driver->Advance(0.4f); // the card slides in
     }
     bool Shown(const std::string& name) const { return driver->IsShown(name); }
+    // BACK (or CANCEL) on the fetch panel once it has slid in, and the time it takes to
+    // slide away.
+    void Back() {
+        driver->Advance(0.35f);
+        driver->Tap("ReplayWatchBack");
+        driver->Advance(0.3f);
+    }
     std::string TextOf(const std::string& name) const { return driver->TextOf(name); }
     // The last query the service was asked.
     static std::string Last(const FakeWeb& web) {
@@ -298,11 +305,18 @@ TEST_F(VerifiedRunsTest, AFailedFetchSaysWhyAndGoesBackToTheCard) {
         EXPECT_TRUE(Shown("ReplayWatchFailed"));
         EXPECT_FALSE(Shown("ReplayWatchSpinner"));
         EXPECT_EQ(TextOf("ReplayWatchBack"), "BACK");
-        driver->Tap("ReplayWatchBack");
+        Back();
         EXPECT_FALSE(Shown("ReplayWatchPanel"));
         EXPECT_TRUE(Shown("UserInfo"));
     }
     EXPECT_EQ(played, 0);
+
+    // Another screen (a daily board) asks for a day's run by its handle and date.
+    current = 0;
+    ReplayWatch::Watch("5eed000000000001", "2026-12-25", "Marta");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Last(web), "replay=5eed000000000001&daily=2026-12-25");
+    Back();
 
     // The network down: the service gone since the page came.
     web.Stop();
@@ -318,7 +332,7 @@ TEST_F(VerifiedRunsTest, AFailedFetchSaysWhyAndGoesBackToTheCard) {
 TEST_F(VerifiedRunsTest, CancelMidDownloadAndASecondTapPlayNothingTwice) {
     const std::string bytes = ReplayBytes();
     FakeWeb web([&](const std::string& q) {
-        if (q.starts_with("replay=")) return FakeWeb::Answer{200, bytes, "application/octet-stream", 300};
+        if (q.starts_with("replay=")) return FakeWeb::Answer{200, bytes, "application/octet-stream", 600};
         return Json200(Page({Row(1, "Marta", "verified")}));
     });
     int played = 0;
@@ -326,20 +340,26 @@ TEST_F(VerifiedRunsTest, CancelMidDownloadAndASecondTapPlayNothingTwice) {
     Open(web);
     TapRow(0);
     driver->Tap("WatchRun");
-    driver->Tap("ReplayWatchBack");
+    Back();
     EXPECT_FALSE(Shown("ReplayWatchPanel"));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(web.Asked("replay="), 1);
     EXPECT_EQ(played, 0);
     EXPECT_FALSE(Shown("ReplayWatchPanel"));
 
+    // Cancelled again, and asked again (by another screen) while the panel slides away: it
+    // comes back and fetches anew. The panel covers the card, so the finger's second tap on
+    // WATCH lands on it; a screen that asks again for the run being fetched changes nothing.
     driver->Tap("WatchRun");
-    // The panel covers the card: the finger lands on it, and a screen that asks again for the
-    // same run while it comes changes nothing.
+    driver->Advance(0.35f);
+    driver->Tap("ReplayWatchBack");
+    ReplayWatch::Watch("5eed000000000001", "", "Marta");
     driver->Tap(driver->CentreOf("WatchRun"));
     ReplayWatch::Watch("5eed000000000001", "", "Marta");
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(web.Asked("replay="), 2);
+    EXPECT_TRUE(Shown("ReplayWatchPanel"));
+    EXPECT_NEAR(driver->Require("ReplayWatchPlate")->transform().localPosition.y, 40, 1) << "slid in again";
+    EXPECT_EQ(web.Asked("replay="), 3);
     EXPECT_EQ(played, 1);
 }
 
