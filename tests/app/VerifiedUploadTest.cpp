@@ -16,6 +16,7 @@
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
 #include "game/online/DailyChallenge.h"
+#include "game/online/Leaderboard.h"
 #include "game/online/WebService.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
@@ -343,6 +344,39 @@ TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) 
     ASSERT_FALSE(honest.replay.empty());
     ASSERT_FALSE(otherSeed.replay.empty());
     StartService(2);
+
+    // The day's run alone first: verified, and watched from the day's board by another
+    // player, as the game's WATCH asks for it (with the day's date).
+    Upload(UploadForm(honest.id, honest.days, honest.kills, honest.replay) + "&daily=" + date);
+    const std::string honestHandle = server::PlayerKey::Handle(server::PlayerKey::Digest(honest.id));
+    ASSERT_EQ(CheckedDaily(date, honestHandle).value("verify_state", ""), "verified") << log;
+    {
+        const std::filesystem::path watcher = folder / "watcher";
+        std::filesystem::create_directories(watcher);
+        Persistence::SetSaveFile((watcher / "talom_sav.json").string());
+        game::SaveData me = game::Globals::FreshSaveData();
+        me.name = "Watcher";
+        me.isTutorialDone = true;
+        ASSERT_TRUE(Persistence::Save(me));
+        const app::AppOptions options = app::AppOptions::Current();
+        app::AppOptions::Current().leaderboardUrl = "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+        Watched watched;
+        {
+            Driver d;
+            game::Replays::SeedSession(3);
+            app::ReplayApp::BuildGame(d.engine(), game::ReplaySegment{});
+            // The board the daily pin opens once the day's attempt is used.
+            game::Leaderboard::dailyDate = date;
+            watched = WatchTheFirstRow(d);
+        }
+        app::AppOptions::Current() = options;
+        ASSERT_TRUE(watched.replay) << watched.problem;
+        EXPECT_TRUE(watched.marked);
+        for (const game::ReplaySegment& s : watched.replay->segments)
+            EXPECT_EQ(s.save.find(honest.id), std::string::npos) << "the served replay holds the player's secret";
+        EXPECT_EQ(DayAtTheEnd(*watched.replay), honest.days);
+    }
+
     const std::string stranger = server::PlayerKey::Digest("a stranger");
     struct Run {
         const char* what;
@@ -354,8 +388,10 @@ TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) 
         {"another seed", otherSeed.id, &otherSeed, "The replay was not played with the day's seed."},
         {"another player's day under a new identity", stranger, &honest, "The replay is another player's run."},
     };
-    for (const Run& r : runs)
+    for (const Run& r : runs) {
+        if (r.played == &honest && r.id == honest.id) continue; // uploaded above
         Upload(UploadForm(r.id, r.played->days, r.played->kills, r.played->replay) + "&daily=" + date);
+    }
     for (const Run& r : runs) {
         SCOPED_TRACE(r.what);
         const std::string handle = server::PlayerKey::Handle(server::PlayerKey::Digest(r.id));
