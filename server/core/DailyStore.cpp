@@ -142,12 +142,14 @@ CREATE INDEX IF NOT EXISTS daily_runs_handle ON daily_runs (date, handle);
         return rows;
     }
 
-    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis, std::size_t most) override {
+    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                     std::size_t most) override {
         // In one write transaction, so a check goes to one claim only, of whichever process.
         return InWriteTransaction([&] {
             std::vector<VerifyJob> jobs;
-            sqlite3_stmt* s = Prepare("SELECT id, date, digest, days, zombies_killed, replay FROM daily_runs "
-                                      "WHERE verify_state = 'pending' AND lease_until <= ?1 ORDER BY id LIMIT ?2");
+            sqlite3_stmt* s =
+                Prepare("SELECT id, date, digest, days, zombies_killed, replay FROM daily_runs "
+                        "WHERE verify_state = 'pending' AND lease_until <= ?1 ORDER BY id LIMIT ?2");
             sqlite3_bind_int64(s, 1, nowMillis);
             sqlite3_bind_int64(s, 2, static_cast<std::int64_t>(most));
             int rc;
@@ -345,7 +347,8 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
                 "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
                 "ON CONFLICT (date, digest) DO NOTHING RETURNING id",
                 date, run.digest, run.handle, run.userName, run.deviceModel, run.mapName, run.levelName,
-                run.days, run.zombiesKilled, nowSeconds, replayBase64, std::string(StateOnArrival(replayBase64)));
+                run.days, run.zombiesKilled, nowSeconds, replayBase64,
+                std::string(StateOnArrival(replayBase64)));
             w.commit();
             return !r.empty();
         });
@@ -383,7 +386,8 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
         });
     }
 
-    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis, std::size_t most) override {
+    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                     std::size_t most) override {
         return Guarded([&](pqxx::connection& c) {
             pqxx::work w(c);
             // Rows claimed by another process are skipped, not waited for.
@@ -406,7 +410,8 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
                 job.replay = row[5].as<std::string>();
                 jobs.push_back(std::move(job));
             }
-            std::sort(jobs.begin(), jobs.end(), [](const VerifyJob& a, const VerifyJob& b) { return a.id < b.id; });
+            std::sort(jobs.begin(), jobs.end(),
+                      [](const VerifyJob& a, const VerifyJob& b) { return a.id < b.id; });
             return jobs;
         });
     }
@@ -417,8 +422,8 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
             pqxx::result r = w.exec_params(
                 "UPDATE talom_daily_runs SET verify_state = $1, verify_reason = $2, verify_detail = $3, "
                 "replay = $4, lease_until = 0 WHERE id = $5 AND verify_state = 'pending'",
-                std::string(VerifyStateName(verdict.state)), verdict.reason, verdict.detail, KeptReplay(verdict),
-                job.id);
+                std::string(VerifyStateName(verdict.state)), verdict.reason, verdict.detail,
+                KeptReplay(verdict), job.id);
             w.commit();
             return r.affected_rows() == 1;
         });
@@ -427,8 +432,9 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
     void ReleaseJob(const VerifyJob& job) override {
         Guarded([&](pqxx::connection& c) {
             pqxx::work w(c);
-            w.exec_params("UPDATE talom_daily_runs SET lease_until = 0 WHERE id = $1 AND verify_state = 'pending'",
-                          job.id);
+            w.exec_params(
+                "UPDATE talom_daily_runs SET lease_until = 0 WHERE id = $1 AND verify_state = 'pending'",
+                job.id);
             w.commit();
             return 0;
         });
@@ -437,9 +443,10 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
     std::optional<std::string> FindReplay(const std::string& date, const std::string& handle) override {
         return Guarded([&](pqxx::connection& c) -> std::optional<std::string> {
             pqxx::nontransaction n(c);
-            pqxx::result r = n.exec_params("SELECT replay FROM talom_daily_runs WHERE date = $1 AND handle = $2 "
-                                           "AND verify_state = 'verified' AND replay <> ''",
-                                           date, handle);
+            pqxx::result r =
+                n.exec_params("SELECT replay FROM talom_daily_runs WHERE date = $1 AND handle = $2 "
+                              "AND verify_state = 'verified' AND replay <> ''",
+                              date, handle);
             if (r.empty()) return std::nullopt;
             return r[0][0].as<std::string>();
         });
@@ -448,9 +455,8 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
     std::string VerifyDetail(const std::string& date, const std::string& digest) override {
         return Guarded([&](pqxx::connection& c) {
             pqxx::nontransaction n(c);
-            pqxx::result r =
-                n.exec_params("SELECT verify_detail FROM talom_daily_runs WHERE date = $1 AND digest = $2", date,
-                              digest);
+            pqxx::result r = n.exec_params(
+                "SELECT verify_detail FROM talom_daily_runs WHERE date = $1 AND digest = $2", date, digest);
             return r.empty() ? std::string() : r[0][0].as<std::string>();
         });
     }

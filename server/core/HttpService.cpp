@@ -724,7 +724,8 @@ Reply HttpService::Impl::DailyPost(const Upload& upload, const DailyFields& fiel
         bool stored = daily->SaveFirst(fields.date, run, fields.replayBase64, WallSeconds());
         // The stored run's replay waits for its check: a verifier may take it now.
         if (stored && leaderboard.onPending) leaderboard.onPending();
-        return {200, stored ? R"({"ok":true,"stored":true,"verified":"pending"})" : R"({"ok":true,"stored":false})"};
+        return {200, stored ? R"({"ok":true,"stored":true,"verified":"pending"})"
+                            : R"({"ok":true,"stored":false})"};
     } catch (const std::exception& e) {
         LogError(e.what());
         return JsonError(500, "internal error");

@@ -190,11 +190,13 @@ class VerifiedUploadTest : public SaveFolderTest {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (std::chrono::steady_clock::now() < until) {
             auto reply = client->Get(("/index.php?daily_leaderboard=1&date=" + date).c_str());
-            nlohmann::json page = reply && reply->status == 200 ? nlohmann::json::parse(reply->body, nullptr, false)
-                                                                : nlohmann::json();
+            nlohmann::json page = reply && reply->status == 200
+                                      ? nlohmann::json::parse(reply->body, nullptr, false)
+                                      : nlohmann::json();
             if (page.is_object()) {
                 for (const auto& [rank, row] : page.items()) {
-                    if (row.value("user_id", "") == handle && row.value("verify_state", "") != "pending") return row;
+                    if (row.value("user_id", "") == handle && row.value("verify_state", "") != "pending")
+                        return row;
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -335,9 +337,9 @@ TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWith
 // played with another seed, and another player's day under a new identity, are rejected
 // with their reasons, and neither is served.
 TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) {
-    const std::string date = server::Daily::DateOf(std::chrono::duration_cast<std::chrono::seconds>(
-                                                       std::chrono::system_clock::now().time_since_epoch())
-                                                       .count());
+    const std::string date = server::Daily::DateOf(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     const std::uint64_t seed = server::Daily::SeedFor(date, server::ServiceOptions().dailySalt);
     const Campaign honest = PlayDaily(0, 300, date, seed);
     const Campaign otherSeed = PlayDaily(1, 300, date, seed + 1);
@@ -373,7 +375,8 @@ TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) 
         ASSERT_TRUE(watched.replay) << watched.problem;
         EXPECT_TRUE(watched.marked);
         for (const game::ReplaySegment& s : watched.replay->segments)
-            EXPECT_EQ(s.save.find(honest.id), std::string::npos) << "the served replay holds the player's secret";
+            EXPECT_EQ(s.save.find(honest.id), std::string::npos)
+                << "the served replay holds the player's secret";
         EXPECT_EQ(DayAtTheEnd(*watched.replay), honest.days);
     }
 
@@ -386,7 +389,8 @@ TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) 
     } runs[] = {
         {"the day's run", honest.id, &honest, nullptr},
         {"another seed", otherSeed.id, &otherSeed, "The replay was not played with the day's seed."},
-        {"another player's day under a new identity", stranger, &honest, "The replay is another player's run."},
+        {"another player's day under a new identity", stranger, &honest,
+         "The replay is another player's run."},
     };
     for (const Run& r : runs) {
         if (r.played == &honest && r.id == honest.id) continue; // uploaded above

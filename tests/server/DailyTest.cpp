@@ -218,7 +218,8 @@ TEST_P(DailyService, ADaysRunIsCheckedOnceAndKeepsOnlyTheBlankedReplay) {
         Form form;
         form.userId = Key(key);
         form.userName = std::string(1, key);
-        return Post(form.Encode() + "&daily=" + Today() + "&replay=" + UrlEscape(RequestParser::EncodeBase64(replay)));
+        return Post(form.Encode() + "&daily=" + Today() +
+                    "&replay=" + UrlEscape(RequestParser::EncodeBase64(replay)));
     };
     ASSERT_EQ(upload('a', secret)->status, 200);
     ASSERT_EQ(upload('b', "bob's replay")->status, 200);
@@ -309,7 +310,8 @@ TEST_P(DailyService, ADaysRunIsCheckedOnceAndKeepsOnlyTheBlankedReplay) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(database->Url().substr(7).c_str(), &db), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT replay FROM daily_runs ORDER BY id", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT replay FROM daily_runs ORDER BY id", -1, &s, nullptr),
+                  SQLITE_OK);
         std::vector<std::string> kept;
         while (sqlite3_step(s) == SQLITE_ROW)
             kept.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
@@ -323,20 +325,21 @@ TEST_P(DailyService, ADaysRunIsCheckedOnceAndKeepsOnlyTheBlankedReplay) {
 
 // A days' table made before its runs were checked: its runs wait for their checks.
 TEST(Daily, ADaysTableFromBeforeTheChecksIsBroughtUpToDate) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("talom-daily-migrate-" + std::to_string(::getpid()) + ".sqlite");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("talom-daily-migrate-" + std::to_string(::getpid()) + ".sqlite");
     std::filesystem::remove(file);
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        const char* old = "CREATE TABLE daily_runs (id INTEGER PRIMARY KEY, date TEXT NOT NULL, digest TEXT NOT NULL, "
-                          "handle TEXT NOT NULL, user_name TEXT NOT NULL, device_model TEXT NOT NULL, map_name TEXT "
-                          "NOT NULL, level_name TEXT NOT NULL, days INTEGER NOT NULL, zombies_killed INTEGER NOT "
-                          "NULL, modified INTEGER NOT NULL, replay TEXT NOT NULL, UNIQUE (date, digest));"
-                          "INSERT INTO daily_runs VALUES (1, '2026-12-25', 'd', 'h', 'Old', 'PC', 'M', 'L', 4, 2, 0, "
-                          "'AAAA');"
-                          "INSERT INTO daily_runs VALUES (2, '2026-12-25', 'e', 'i', 'None', 'PC', 'M', 'L', 1, 0, 0, "
-                          "'');";
+        const char* old =
+            "CREATE TABLE daily_runs (id INTEGER PRIMARY KEY, date TEXT NOT NULL, digest TEXT NOT NULL, "
+            "handle TEXT NOT NULL, user_name TEXT NOT NULL, device_model TEXT NOT NULL, map_name TEXT "
+            "NOT NULL, level_name TEXT NOT NULL, days INTEGER NOT NULL, zombies_killed INTEGER NOT "
+            "NULL, modified INTEGER NOT NULL, replay TEXT NOT NULL, UNIQUE (date, digest));"
+            "INSERT INTO daily_runs VALUES (1, '2026-12-25', 'd', 'h', 'Old', 'PC', 'M', 'L', 4, 2, 0, "
+            "'AAAA');"
+            "INSERT INTO daily_runs VALUES (2, '2026-12-25', 'e', 'i', 'None', 'PC', 'M', 'L', 1, 0, 0, "
+            "'');";
         ASSERT_EQ(sqlite3_exec(db, old, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }

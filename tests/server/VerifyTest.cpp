@@ -3,8 +3,8 @@
 // is one function of the verifier's answer and the claim, and the verifier runs as a child
 // process that is killed at its limits.
 #include "ServiceFixture.h"
-#include "server/core/Daily.h"
 #include "server/core/ChildProcess.h"
+#include "server/core/Daily.h"
 #include "server/core/PlayerKey.h"
 #include "server/core/RequestParser.h"
 #include "server/core/Verdict.h"
@@ -311,8 +311,8 @@ TEST(Verdict, JudgesADaysRunByTheDaysSeedAndStartToo) {
     job.daily = "2026-12-25";
     const std::string seed = std::to_string(Daily::SeedFor(job.daily, "salt"));
     const std::string claim = "\"verified\":true,\"days\":2,\"kills\":3,\"player\":\"" + job.digest + "\"";
-    const std::string mallory = "\"verified\":true,\"days\":2,\"kills\":3,\"player\":\"" +
-                                PlayerKey::Digest("mallory") + "\"";
+    const std::string mallory =
+        "\"verified\":true,\"days\":2,\"kills\":3,\"player\":\"" + PlayerKey::Digest("mallory") + "\"";
     struct Case {
         const char* what;
         std::string line;
@@ -324,8 +324,8 @@ TEST(Verdict, JudgesADaysRunByTheDaysSeedAndStartToo) {
         {"another start", "{" + claim + ",\"seed\":\"" + seed + "\",\"daily_start\":false}",
          "The replay does not start from the day's starting record."},
         {"no daily fields", "{" + claim + "}", Verdict::Failed},
-        {"another player's, with the day's seed", "{" + mallory + ",\"seed\":\"" + seed + "\",\"daily_start\":true}",
-         Verdict::OtherPlayer},
+        {"another player's, with the day's seed",
+         "{" + mallory + ",\"seed\":\"" + seed + "\",\"daily_start\":true}", Verdict::OtherPlayer},
         {"a day short, with the day's seed",
          "{\"verified\":true,\"days\":1,\"kills\":3,\"player\":\"" + job.digest + "\",\"seed\":\"" + seed +
              "\",\"daily_start\":true}",
@@ -341,8 +341,9 @@ TEST(Verdict, JudgesADaysRunByTheDaysSeedAndStartToo) {
     // The same answer for the ordinary board: the seed is not asked for.
     VerifyJob ordinary = job;
     ordinary.daily.clear();
-    EXPECT_EQ(Verdict::Judge(ordinary, Answer(0, "{" + claim + ",\"seed\":\"12345\",\"daily_start\":false}")).state,
-              VerifyState::Verified);
+    EXPECT_EQ(
+        Verdict::Judge(ordinary, Answer(0, "{" + claim + ",\"seed\":\"12345\",\"daily_start\":false}")).state,
+        VerifyState::Verified);
 }
 
 // The child is bounded whatever it does: killed at the wall clock, at its CPU time, when it
