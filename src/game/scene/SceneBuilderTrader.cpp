@@ -126,8 +126,9 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
     };
 
     UiKit::Label(w, "Title", {0, 545}, {600, 110}, "TRADER", 84, FontFace::Display, Theme::BODY);
-    Text* hint = UiKit::Label(w, "Hint", {0, 468}, {900, 50},
-                              "Tap a card to buy it. Drag one from your hand (or backpack) to sell it.", 36,
+    // The hint keeps between the (i) and close buttons, on two lines under the title.
+    Text* hint = UiKit::Label(w, "Hint", {0, 472}, {680, 88},
+                              "Tap a card to buy it. Drag one from your hand or backpack to sell it.", 36,
                               FontFace::Body, Theme::MUTED);
     hint->bestFit = true;
     hint->minFontSize = 36;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace talom::test {
 
@@ -56,9 +57,12 @@ class SdlMixerPlayback : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // A folder of its own: the cases run side by side in separate processes.
+        // A folder of its own, emptied first: the cases run side by side in separate processes,
+        // and sounds made by an earlier run must not be found already made.
         dir = ::testing::TempDir() + "talom_mixer_test_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+              std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
         std::system(("mkdir -p " + dir + "/sounds/sfx").c_str());
         WriteTone(dir + "/sounds/sfx/tone.wav", 22050 * 2);
         setenv("TALOM_ASSETS_DIR", dir.c_str(), 1);
@@ -71,6 +75,7 @@ class SdlMixerPlayback : public ::testing::Test {
         unsetenv("TALOM_ASSETS_DIR");
         unsetenv("SDL_AUDIODRIVER");
         Assets::Reset();
+        std::filesystem::remove_all(dir);
     }
     std::string dir;
     std::unique_ptr<SdlMixer> mixer;
@@ -162,7 +167,7 @@ struct ToneRecipe {
 } // namespace
 
 TEST(MadeSounds, MadeOnceKeptForLaterRunsAndMadeAgainWhenDamagedOrChanged) {
-    const std::string dir = ::testing::TempDir() + "talom_made_sounds";
+    const std::string dir = ::testing::TempDir() + "talom_made_sounds_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     ToneRecipe tone;
     std::string kept;
