@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         });
         service.Run();
         // Ended without a signal (the socket failed): release the waiting thread.
-        pthread_kill(stopper.native_handle(),
-                     SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread): wakes its sigwait
+        // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread): it wakes the thread's sigwait
+        pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
         log("talom-leaderboard: stopped");
     } catch (const std::exception& e) {
