@@ -360,8 +360,9 @@ TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) 
         me.name = "Watcher";
         me.isTutorialDone = true;
         ASSERT_TRUE(Persistence::Save(me));
-        const app::AppOptions options = app::AppOptions::Current();
-        app::AppOptions::Current().leaderboardUrl = "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+        const game::LaunchOptions options = game::LaunchOptions::Current();
+        game::LaunchOptions::Current().leaderboardUrl =
+            "http://127.0.0.1:" + std::to_string(port) + "/index.php";
         Watched watched;
         {
             Driver d;
@@ -371,7 +372,7 @@ TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) 
             game::Leaderboard::dailyDate = date;
             watched = WatchTheFirstRow(d);
         }
-        app::AppOptions::Current() = options;
+        game::LaunchOptions::Current() = options;
         ASSERT_TRUE(watched.replay) << watched.problem;
         EXPECT_TRUE(watched.marked);
         for (const game::ReplaySegment& s : watched.replay->segments)
