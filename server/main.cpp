@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
         verifyOptions.limits.wallMillis = options->verifyWallMillis;
         // A claim outlasts the longest check, so a live check is never taken twice.
         verifyOptions.leaseMillis = options->verifyWallMillis + 30000;
-        VerifyPool verifier(*store, leaderboard, verifyOptions, log);
+        verifyOptions.dailySalt = options->dailySalt;
+        // The days' runs are checked by the same verifiers, from their own table.
+        std::unique_ptr<DailyStore> dailyRuns = DailyStore::Open(options->db);
+        VerifyPool verifier(*store, leaderboard, verifyOptions, log, dailyRuns.get());
         HttpService service(leaderboard, *options, write);
         int port = service.Bind();
         log("talom-leaderboard: " + store->Kind() + " store, " + std::to_string(leaderboard.Players()) +

@@ -75,12 +75,10 @@ std::string Daily::PageJson(const std::vector<DailyRow>& rows) {
         json["days"] = std::to_string(r.days);
         json["zombies_killed"] = std::to_string(r.zombiesKilled);
         json["last_modified"] = Leaderboard::FormatTime(r.modified);
-        // Every daily run carries its replay; it waits for the verifier, which gives the
-        // day's runs their verdict as it gives the ordinary ones.
-        json["verified"] = "false";
-        json["verify_state"] = "pending";
-        json["verify_reason"] = "Being checked.";
-        json["watchable"] = "false";
+        json["verified"] = r.verifyState == VerifyState::Verified ? "true" : "false";
+        json["verify_state"] = VerifyStateName(r.verifyState);
+        json["verify_reason"] = Leaderboard::PublicReason(r.verifyState, r.verifyReason);
+        json["watchable"] = r.watchable ? "true" : "false";
         page[std::to_string(row.rank)] = std::move(json);
     }
     return page.dump(-1, ' ', false, Json::error_handler_t::replace);

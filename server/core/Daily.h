@@ -21,17 +21,24 @@ struct DailyRow {
 };
 
 // Where the days' boards are kept. Each implementation keeps one row per player and day:
-// the first attempt stored stays, whatever comes after.
-class DailyStore {
+// the first attempt stored stays, whatever comes after. Each row's replay waits for its
+// check there as an ordinary record's does (the jobs carry their date); after the verdict
+// only the blanked replay of a verified run is kept.
+class DailyStore : public VerifyQueue {
   public:
-    virtual ~DailyStore() = default;
     // Stores the player's attempt for `date` unless one is stored already; true when this
-    // one was stored. `replayBase64` is the attempt's replay as sent (base64; may be empty).
+    // one was stored. `replayBase64` is the attempt's replay as sent (base64; may be empty:
+    // the run then has nothing to check).
     virtual bool SaveFirst(const std::string& date, const RunToStore& run, const std::string& replayBase64,
                            std::int64_t nowSeconds) = 0;
     // The rows of `date` from place `offset` (0 for the first), best first: most days,
     // then most kills, then the earlier upload.
     virtual std::vector<DailyRow> Page(const std::string& date, std::int64_t offset, std::int64_t limit) = 0;
+    // The watchable replay (base64) of the verified run of `date` of the player with this
+    // handle.
+    virtual std::optional<std::string> FindReplay(const std::string& date, const std::string& handle) = 0;
+    // The operator's whole reason for the verdict on that player's run of `date` ("" if none).
+    virtual std::string VerifyDetail(const std::string& date, const std::string& digest) = 0;
 
     // Opens the daily tables beside the store at `url` ("sqlite:PATH" or "postgresql://...").
     static std::unique_ptr<DailyStore> Open(const std::string& url);

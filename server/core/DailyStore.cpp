@@ -5,6 +5,7 @@
 #include <pqxx/pqxx>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -12,9 +13,31 @@ namespace talom::server {
 
 namespace {
 
-// The columns of a board row, in the order both stores read them.
+// What a verdict leaves in the row: the blanked replay of a verified run, nothing of a
+// rejected one (the uploaded replay holds the player's secret identifier).
+std::string KeptReplay(const VerifyVerdict& verdict) {
+    return verdict.state == VerifyState::Verified ? verdict.blanked : std::string();
+}
+
+// The columns of a board row, in the order both stores read them. A run is watchable once
+// verified with its blanked replay kept.
 const char* const DailyColumns =
-    "id, digest, handle, user_name, device_model, map_name, level_name, days, zombies_killed, modified";
+    "id, digest, handle, user_name, device_model, map_name, level_name, days, zombies_killed, modified, "
+    "verify_state, verify_reason, (verify_state = 'verified' AND replay <> '')";
+
+// The check's columns, added to a table made before the days' runs were checked. The rows
+// of such a table all carried their replays, so they wait for their checks.
+const char* const CheckColumns[][2] = {
+    {"verify_state", "TEXT NOT NULL DEFAULT 'pending'"},
+    {"verify_reason", "TEXT NOT NULL DEFAULT ''"},
+    {"verify_detail", "TEXT NOT NULL DEFAULT ''"},
+    {"lease_until", "BIGINT NOT NULL DEFAULT 0"},
+};
+
+// What a stored run's check starts as: none without a replay.
+const char* StateOnArrival(const std::string& replayBase64) {
+    return replayBase64.empty() ? "none" : "pending";
+}
 
 // The board's order: most days, then most kills, then the earlier upload (the smaller id).
 const char* const DailyOrder = "ORDER BY days DESC, zombies_killed DESC, id ASC";
@@ -52,6 +75,11 @@ CREATE TABLE IF NOT EXISTS daily_runs (
 );
 CREATE INDEX IF NOT EXISTS daily_runs_rank ON daily_runs (date, days DESC, zombies_killed DESC, id);
 )sql");
+        AddCheckColumns();
+        Exec(R"sql(
+CREATE INDEX IF NOT EXISTS daily_runs_pending ON daily_runs (id) WHERE verify_state = 'pending';
+CREATE INDEX IF NOT EXISTS daily_runs_handle ON daily_runs (date, handle);
+)sql");
     }
     ~SqliteDailyStore() override { sqlite3_close(db); }
 
@@ -60,8 +88,8 @@ CREATE INDEX IF NOT EXISTS daily_runs_rank ON daily_runs (date, days DESC, zombi
         std::lock_guard lock(mutex);
         sqlite3_stmt* s =
             Prepare("INSERT INTO daily_runs (date, digest, handle, user_name, device_model, map_name, "
-                    "level_name, days, zombies_killed, modified, replay) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+                    "level_name, days, zombies_killed, modified, replay, verify_state) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
                     "ON CONFLICT (date, digest) DO NOTHING");
         Text(s, 1, date);
         Text(s, 2, run.digest);
@@ -74,6 +102,7 @@ CREATE INDEX IF NOT EXISTS daily_runs_rank ON daily_runs (date, days DESC, zombi
         sqlite3_bind_int64(s, 9, run.zombiesKilled);
         sqlite3_bind_int64(s, 10, nowSeconds);
         Text(s, 11, replayBase64);
+        Text(s, 12, StateOnArrival(replayBase64));
         int rc = sqlite3_step(s);
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE) throw StoreError(std::string("sqlite daily insert: ") + sqlite3_errmsg(db));
@@ -102,6 +131,9 @@ CREATE INDEX IF NOT EXISTS daily_runs_rank ON daily_runs (date, days DESC, zombi
             r.days = sqlite3_column_int64(s, 7);
             r.zombiesKilled = sqlite3_column_int64(s, 8);
             r.modified = sqlite3_column_int64(s, 9);
+            r.verifyState = VerifyStateFromName(Column(s, 10));
+            r.verifyReason = Column(s, 11);
+            r.watchable = sqlite3_column_int64(s, 12) != 0;
             row.rank = offset + static_cast<std::int64_t>(rows.size()) + 1;
             rows.push_back(std::move(row));
         }
@@ -110,7 +142,122 @@ CREATE INDEX IF NOT EXISTS daily_runs_rank ON daily_runs (date, days DESC, zombi
         return rows;
     }
 
+    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                     std::size_t most) override {
+        // In one write transaction, so a check goes to one claim only, of whichever process.
+        return InWriteTransaction([&] {
+            std::vector<VerifyJob> jobs;
+            sqlite3_stmt* s =
+                Prepare("SELECT id, date, digest, days, zombies_killed, replay FROM daily_runs "
+                        "WHERE verify_state = 'pending' AND lease_until <= ?1 ORDER BY id LIMIT ?2");
+            sqlite3_bind_int64(s, 1, nowMillis);
+            sqlite3_bind_int64(s, 2, static_cast<std::int64_t>(most));
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                VerifyJob job;
+                job.id = sqlite3_column_int64(s, 0);
+                // A day's row is never replaced: the row is the upload.
+                job.ticket = job.id;
+                job.daily = Column(s, 1);
+                job.digest = Column(s, 2);
+                job.days = sqlite3_column_int64(s, 3);
+                job.zombiesKilled = sqlite3_column_int64(s, 4);
+                job.replay = Column(s, 5);
+                jobs.push_back(std::move(job));
+            }
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE) throw StoreError(std::string("sqlite daily claim: ") + sqlite3_errmsg(db));
+            for (const VerifyJob& job : jobs) {
+                sqlite3_stmt* hold = Prepare("UPDATE daily_runs SET lease_until = ?1 WHERE id = ?2");
+                sqlite3_bind_int64(hold, 1, nowMillis + leaseMillis);
+                sqlite3_bind_int64(hold, 2, job.id);
+                Finish(hold, "sqlite daily claim");
+            }
+            return jobs;
+        });
+    }
+
+    bool FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) override {
+        return InWriteTransaction([&] {
+            sqlite3_stmt* s =
+                Prepare("UPDATE daily_runs SET verify_state = ?1, verify_reason = ?2, verify_detail = ?3, "
+                        "replay = ?4, lease_until = 0 WHERE id = ?5 AND verify_state = 'pending'");
+            Text(s, 1, VerifyStateName(verdict.state));
+            Text(s, 2, verdict.reason);
+            Text(s, 3, verdict.detail);
+            Text(s, 4, KeptReplay(verdict));
+            sqlite3_bind_int64(s, 5, job.id);
+            Finish(s, "sqlite daily verdict");
+            return sqlite3_changes(db) == 1;
+        });
+    }
+
+    void ReleaseJob(const VerifyJob& job) override {
+        std::lock_guard lock(mutex);
+        sqlite3_stmt* s =
+            Prepare("UPDATE daily_runs SET lease_until = 0 WHERE id = ?1 AND verify_state = 'pending'");
+        sqlite3_bind_int64(s, 1, job.id);
+        Finish(s, "sqlite daily release");
+    }
+
+    std::optional<std::string> FindReplay(const std::string& date, const std::string& handle) override {
+        std::lock_guard lock(mutex);
+        sqlite3_stmt* s = Prepare("SELECT replay FROM daily_runs WHERE date = ?1 AND handle = ?2 "
+                                  "AND verify_state = 'verified' AND replay <> ''");
+        Text(s, 1, date);
+        Text(s, 2, handle);
+        std::optional<std::string> replay;
+        if (sqlite3_step(s) == SQLITE_ROW) replay = Column(s, 0);
+        sqlite3_finalize(s);
+        return replay;
+    }
+
+    std::string VerifyDetail(const std::string& date, const std::string& digest) override {
+        std::lock_guard lock(mutex);
+        sqlite3_stmt* s = Prepare("SELECT verify_detail FROM daily_runs WHERE date = ?1 AND digest = ?2");
+        Text(s, 1, date);
+        Text(s, 2, digest);
+        std::string detail;
+        if (sqlite3_step(s) == SQLITE_ROW) detail = Column(s, 0);
+        sqlite3_finalize(s);
+        return detail;
+    }
+
   private:
+    // Runs `f` in a write transaction begun at once, so another process on the same file
+    // waits for it (or it for them).
+    template <typename F> auto InWriteTransaction(F&& f) -> decltype(f()) {
+        std::lock_guard lock(mutex);
+        Exec("BEGIN IMMEDIATE");
+        try {
+            auto result = f();
+            Exec("COMMIT");
+            return result;
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    void Finish(sqlite3_stmt* s, const char* what) {
+        int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) throw StoreError(std::string(what) + ": " + sqlite3_errmsg(db));
+    }
+    void AddCheckColumns() {
+        std::vector<std::string> have;
+        sqlite3_stmt* s = Prepare("PRAGMA table_info(daily_runs)");
+        while (sqlite3_step(s) == SQLITE_ROW)
+            have.push_back(Column(s, 1));
+        sqlite3_finalize(s);
+        bool added = false;
+        for (const auto& [name, type] : CheckColumns) {
+            if (std::find(have.begin(), have.end(), name) != have.end()) continue;
+            Exec((std::string("ALTER TABLE daily_runs ADD COLUMN ") + name + " " + type).c_str());
+            added = true;
+        }
+        if (added) Exec("UPDATE daily_runs SET verify_state = 'none' WHERE replay = ''");
+    }
+
     void Exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -146,7 +293,7 @@ class PostgresDailyStore : public DailyStore {
         Guarded([&](pqxx::connection& c) {
             pqxx::work w(c);
             // A service role without DDL rights works on a schema made from deploy/schema.sql.
-            if (w.exec("SELECT to_regclass('talom_daily_runs') IS NULL")[0][0].as<bool>()) {
+            if (w.exec("SELECT to_regclass('talom_daily_runs_pending') IS NULL")[0][0].as<bool>()) {
                 w.exec("SELECT pg_advisory_xact_lock(" + std::to_string(DailySchemaLockKey) + ")");
                 w.exec(R"sql(
 CREATE TABLE IF NOT EXISTS talom_daily_runs (
@@ -167,6 +314,23 @@ CREATE TABLE IF NOT EXISTS talom_daily_runs (
 CREATE INDEX IF NOT EXISTS talom_daily_runs_rank
     ON talom_daily_runs (date, days DESC, zombies_killed DESC, id);
 )sql");
+                bool added = false;
+                for (const auto& [name, type] : CheckColumns) {
+                    const bool missing =
+                        w.exec_params("SELECT NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE "
+                                      "table_name = 'talom_daily_runs' AND column_name = $1 "
+                                      "AND table_schema = current_schema())",
+                                      std::string(name))[0][0]
+                            .as<bool>();
+                    if (!missing) continue;
+                    w.exec(std::string("ALTER TABLE talom_daily_runs ADD COLUMN ") + name + " " + type);
+                    added = true;
+                }
+                if (added) w.exec("UPDATE talom_daily_runs SET verify_state = 'none' WHERE replay = ''");
+                w.exec(R"sql(
+CREATE INDEX IF NOT EXISTS talom_daily_runs_pending ON talom_daily_runs (id) WHERE verify_state = 'pending';
+CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, handle);
+)sql");
             }
             w.commit();
             return 0;
@@ -179,11 +343,12 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_rank
             pqxx::work w(c);
             pqxx::result r = w.exec_params(
                 "INSERT INTO talom_daily_runs (date, digest, handle, user_name, device_model, map_name, "
-                "level_name, days, zombies_killed, modified, replay) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
+                "level_name, days, zombies_killed, modified, replay, verify_state) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
                 "ON CONFLICT (date, digest) DO NOTHING RETURNING id",
                 date, run.digest, run.handle, run.userName, run.deviceModel, run.mapName, run.levelName,
-                run.days, run.zombiesKilled, nowSeconds, replayBase64);
+                run.days, run.zombiesKilled, nowSeconds, replayBase64,
+                std::string(StateOnArrival(replayBase64)));
             w.commit();
             return !r.empty();
         });
@@ -211,10 +376,88 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_rank
                 r.days = row[7].as<std::int64_t>();
                 r.zombiesKilled = row[8].as<std::int64_t>();
                 r.modified = row[9].as<std::int64_t>();
+                r.verifyState = VerifyStateFromName(row[10].as<std::string>());
+                r.verifyReason = row[11].as<std::string>();
+                r.watchable = row[12].as<bool>();
                 d.rank = offset + static_cast<std::int64_t>(rows.size()) + 1;
                 rows.push_back(std::move(d));
             }
             return rows;
+        });
+    }
+
+    std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                     std::size_t most) override {
+        return Guarded([&](pqxx::connection& c) {
+            pqxx::work w(c);
+            // Rows claimed by another process are skipped, not waited for.
+            pqxx::result result = w.exec_params(
+                "UPDATE talom_daily_runs r SET lease_until = $1::bigint + $2::bigint FROM (SELECT id FROM "
+                "talom_daily_runs WHERE verify_state = 'pending' AND lease_until <= $1::bigint ORDER BY id "
+                "LIMIT $3 FOR UPDATE SKIP LOCKED) p WHERE r.id = p.id "
+                "RETURNING r.id, r.date, r.digest, r.days, r.zombies_killed, r.replay",
+                nowMillis, leaseMillis, static_cast<std::int64_t>(most));
+            w.commit();
+            std::vector<VerifyJob> jobs;
+            for (const pqxx::row& row : result) {
+                VerifyJob job;
+                job.id = row[0].as<std::int64_t>();
+                job.ticket = job.id;
+                job.daily = row[1].as<std::string>();
+                job.digest = row[2].as<std::string>();
+                job.days = row[3].as<std::int64_t>();
+                job.zombiesKilled = row[4].as<std::int64_t>();
+                job.replay = row[5].as<std::string>();
+                jobs.push_back(std::move(job));
+            }
+            std::sort(jobs.begin(), jobs.end(),
+                      [](const VerifyJob& a, const VerifyJob& b) { return a.id < b.id; });
+            return jobs;
+        });
+    }
+
+    bool FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) override {
+        return Guarded([&](pqxx::connection& c) {
+            pqxx::work w(c);
+            pqxx::result r = w.exec_params(
+                "UPDATE talom_daily_runs SET verify_state = $1, verify_reason = $2, verify_detail = $3, "
+                "replay = $4, lease_until = 0 WHERE id = $5 AND verify_state = 'pending'",
+                std::string(VerifyStateName(verdict.state)), verdict.reason, verdict.detail,
+                KeptReplay(verdict), job.id);
+            w.commit();
+            return r.affected_rows() == 1;
+        });
+    }
+
+    void ReleaseJob(const VerifyJob& job) override {
+        Guarded([&](pqxx::connection& c) {
+            pqxx::work w(c);
+            w.exec_params(
+                "UPDATE talom_daily_runs SET lease_until = 0 WHERE id = $1 AND verify_state = 'pending'",
+                job.id);
+            w.commit();
+            return 0;
+        });
+    }
+
+    std::optional<std::string> FindReplay(const std::string& date, const std::string& handle) override {
+        return Guarded([&](pqxx::connection& c) -> std::optional<std::string> {
+            pqxx::nontransaction n(c);
+            pqxx::result r =
+                n.exec_params("SELECT replay FROM talom_daily_runs WHERE date = $1 AND handle = $2 "
+                              "AND verify_state = 'verified' AND replay <> ''",
+                              date, handle);
+            if (r.empty()) return std::nullopt;
+            return r[0][0].as<std::string>();
+        });
+    }
+
+    std::string VerifyDetail(const std::string& date, const std::string& digest) override {
+        return Guarded([&](pqxx::connection& c) {
+            pqxx::nontransaction n(c);
+            pqxx::result r = n.exec_params(
+                "SELECT verify_detail FROM talom_daily_runs WHERE date = $1 AND digest = $2", date, digest);
+            return r.empty() ? std::string() : r[0][0].as<std::string>();
         });
     }
 

@@ -123,6 +123,8 @@ class HttpService::Impl {
     // The daily challenge's GETs (nothing when the query is not one) and daily uploads.
     std::optional<Reply> DailyGet(std::string_view query);
     Reply DailyPost(const Upload& upload, const DailyFields& fields);
+    // The watchable replay of a player's run of a day (404 unless verified and kept).
+    Reply DailyReplay(const std::string& handle, const std::string& date);
 
     const ServiceOptions options;
     std::atomic<int> uploadsInFlight{0};
@@ -620,6 +622,7 @@ Reply HttpService::Impl::Get(const std::string& address, std::string_view target
         case QueryRequest::Kind::User:
             return {200, leaderboard.UserJson(request.userId)};
         case QueryRequest::Kind::Replay: {
+            if (!request.daily.empty()) return DailyReplay(request.handle, request.daily);
             std::optional<std::string> bytes = leaderboard.ReplayBytes(request.handle);
             if (!bytes) return JsonError(404, "no replay");
             return {200, std::move(*bytes), "application/octet-stream"};
@@ -719,11 +722,23 @@ Reply HttpService::Impl::DailyPost(const Upload& upload, const DailyFields& fiel
     try {
         // Only the player's first attempt of the day counts: later ones change nothing.
         bool stored = daily->SaveFirst(fields.date, run, fields.replayBase64, WallSeconds());
-        return {200, stored ? R"({"ok":true,"stored":true})" : R"({"ok":true,"stored":false})"};
+        // The stored run's replay waits for its check: a verifier may take it now.
+        if (stored && leaderboard.onPending) leaderboard.onPending();
+        return {200, stored ? R"({"ok":true,"stored":true,"verified":"pending"})"
+                            : R"({"ok":true,"stored":false})"};
     } catch (const std::exception& e) {
         LogError(e.what());
         return JsonError(500, "internal error");
     }
+}
+
+Reply HttpService::Impl::DailyReplay(const std::string& handle, const std::string& date) {
+    if (!Daily::IsDate(date)) return JsonError(400, "daily must be a date written YYYY-MM-DD");
+    if (!daily) return JsonError(404, "no replay");
+    std::optional<std::string> stored = daily->FindReplay(date, handle);
+    std::optional<std::string> bytes = stored ? RequestParser::DecodeBase64(*stored) : std::nullopt;
+    if (!bytes) return JsonError(404, "no replay");
+    return {200, std::move(*bytes), "application/octet-stream"};
 }
 
 HttpService::HttpService(Leaderboard& leaderboard, const ServiceOptions& options, LogSink log)

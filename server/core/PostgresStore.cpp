@@ -393,7 +393,7 @@ std::vector<VerifyJob> PostgresStore::ClaimJobs(std::int64_t nowMillis, std::int
              w.exec_prepared("claim", nowMillis, leaseMillis, static_cast<std::int64_t>(most)))
             jobs.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::string>(),
                             row[3].as<std::int64_t>(), row[4].as<std::int64_t>(),
-                            row[5].is_null() ? std::string() : row[5].as<std::string>()});
+                            row[5].is_null() ? std::string() : row[5].as<std::string>(), {}});
         w.commit();
         return jobs;
     });

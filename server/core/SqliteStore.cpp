@@ -385,7 +385,7 @@ std::vector<VerifyJob> SqliteStore::ClaimJobs(std::int64_t nowMillis, std::int64
             find.Bind(2, static_cast<std::int64_t>(most));
             while (find.Step())
                 jobs.push_back(
-                    {find.Int(0), find.Int(1), find.Text(2), find.Int(3), find.Int(4), find.Text(5)});
+                    {find.Int(0), find.Int(1), find.Text(2), find.Int(3), find.Int(4), find.Text(5), {}});
         }
         Statement& hold =
             writer->Prepare("UPDATE records SET lease_until = ?1 WHERE id = ?2 AND ticket = ?3");

@@ -41,6 +41,8 @@ struct VerifyJob {
     std::int64_t zombiesKilled = 0;
     // The replay as uploaded (base64).
     std::string replay;
+    // The day ("YYYY-MM-DD") of the daily board the run is on; empty for the ordinary board.
+    std::string daily;
 };
 
 // What the check of a replay found.
@@ -75,9 +77,28 @@ struct ChangeFeed {
     std::int64_t settled = INT64_MAX;
 };
 
-class Store {
+// Where checks wait for a verifier: the records of a board whose replays are still to be
+// checked. The ordinary board and the days' boards are each one; the verifiers serve both.
+class VerifyQueue {
   public:
-    virtual ~Store() = default;
+    virtual ~VerifyQueue() = default;
+    // Claims up to `most` pending checks, oldest upload first, for `leaseMillis` from
+    // `nowMillis` (Unix milliseconds): until then no other claim (by this process or any
+    // other sharing the store) gets them; after it they go to the next claim, so a check
+    // lost with its process is taken up again.
+    virtual std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
+                                             std::size_t most) = 0;
+    // Records a verdict, unless a newer upload replaced the run the job checked (or it
+    // was recorded already): then nothing changes and the answer is false. A verified run
+    // keeps the verdict's blanked replay in place of the uploaded one; a rejected run
+    // keeps none.
+    virtual bool FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) = 0;
+    // Puts a claimed job back for the next claim (the check itself failed, not the replay).
+    virtual void ReleaseJob(const VerifyJob& job) = 0;
+};
+
+class Store : public VerifyQueue {
+  public:
     // Keeps the player's best run: fewer days than stored changes nothing; equal or more
     // days replace the record. The tie-break counter moves only when the score changes.
     virtual UploadOutcome Save(const RunToStore& run, std::int64_t nowSeconds) = 0;
@@ -93,17 +114,6 @@ class Store {
     // Ranking rows of the records changed after `version`, oldest change first.
     virtual ChangeFeed ChangesSince(std::int64_t version, std::size_t limit) = 0;
 
-    // Claims up to `most` pending checks, oldest upload first, for `leaseMillis` from
-    // `nowMillis` (Unix milliseconds): until then no other claim (by this process or any
-    // other sharing the store) gets them; after it they go to the next claim, so a check
-    // lost with its process is taken up again.
-    virtual std::vector<VerifyJob> ClaimJobs(std::int64_t nowMillis, std::int64_t leaseMillis,
-                                             std::size_t most) = 0;
-    // Records a verdict, unless a newer upload replaced the run the job checked (or it
-    // was recorded already): then nothing changes and the answer is false.
-    virtual bool FinishJob(const VerifyJob& job, const VerifyVerdict& verdict) = 0;
-    // Puts a claimed job back for the next claim (the check itself failed, not the replay).
-    virtual void ReleaseJob(const VerifyJob& job) = 0;
     // The watchable replay (base64) of the verified run of the player with this handle.
     virtual std::optional<std::string> FindReplay(const std::string& handle) = 0;
     // The operator's whole reason for the verdict on the player with this digest ("" if none).

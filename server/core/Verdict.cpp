@@ -1,5 +1,7 @@
 #include "server/core/Verdict.h"
 
+#include "server/core/Daily.h"
+
 #include <nlohmann/json.hpp>
 
 #include <csignal>
@@ -23,7 +25,7 @@ std::string Text(const nlohmann::json& line, const char* key) {
 
 } // namespace
 
-VerifyVerdict Verdict::Judge(const VerifyJob& job, const ChildRun& run) {
+VerifyVerdict Verdict::Judge(const VerifyJob& job, const ChildRun& run, const std::string& dailySalt) {
     if (run.timedOut) return Reject(TooCostly, "killed at the wall-clock limit");
     if (run.signal == SIGXCPU || run.signal == SIGKILL)
         return Reject(TooCostly, "killed at the CPU limit (signal " + std::to_string(run.signal) + ")");
@@ -47,6 +49,15 @@ VerifyVerdict Verdict::Judge(const VerifyJob& job, const ChildRun& run) {
     if (Text(line, "player") != job.digest)
         return Reject(OtherPlayer,
                       "the replay's saves carry another player's identifier than the uploader's");
+    if (!job.daily.empty()) {
+        const std::string daily = Daily::CheckVerifierLine(first, job.daily, dailySalt);
+        if (!daily.empty())
+            return Reject(daily.c_str(), "for the day " + job.daily + " the replay begins with seed " +
+                                             Text(line, "seed") + ", from " +
+                                             (line.contains("daily_start") && line["daily_start"] == true
+                                                  ? "the day's starting record"
+                                                  : "another starting record"));
+    }
     const auto days = line.value("days", static_cast<std::int64_t>(-1));
     const auto kills = line.value("kills", static_cast<std::int64_t>(-1));
     const std::string shown =

@@ -21,8 +21,10 @@ class Verdict {
 
     // Judges one job from the verifier's run over its replay. Every way the run can end
     // (refused, mismatched, killed at a limit, crashed, silent, garbled) is a verdict;
-    // only a run that never started is none (the caller tries again later).
-    static VerifyVerdict Judge(const VerifyJob& job, const ChildRun& run);
+    // only a run that never started is none (the caller tries again later). A run of a
+    // day's board must also have begun from that day's starting record with the day's
+    // seed, which `dailySalt` makes.
+    static VerifyVerdict Judge(const VerifyJob& job, const ChildRun& run, const std::string& dailySalt = {});
 };
 
 } // namespace talom::server

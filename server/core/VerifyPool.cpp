@@ -23,6 +23,12 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
+// "record 12", or "daily run 3 of 2026-12-25": never the player's identifier or digest.
+std::string Name(const VerifyJob& job) {
+    if (job.daily.empty()) return "record " + std::to_string(job.id);
+    return "daily run " + std::to_string(job.id) + " of " + Printable(job.daily);
+}
+
 std::int64_t NowMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -38,8 +44,11 @@ std::string VerifyPool::DefaultVerifier() {
     return (self.parent_path() / "talom-verify").string();
 }
 
-VerifyPool::VerifyPool(Store& store, Leaderboard& leaderboard, Options settings, LogSink log)
+VerifyPool::VerifyPool(Store& store, Leaderboard& leaderboard, Options settings, LogSink log,
+                       VerifyQueue* daily)
     : store(store), leaderboard(leaderboard), options(std::move(settings)), log(std::move(log)) {
+    queues.push_back(&store);
+    if (daily) queues.push_back(daily);
     // A verifier that exits before taking all its input must not end the service.
     ::signal(SIGPIPE, SIG_IGN);
     for (int i = 0; i < this->options.workers; ++i)
@@ -77,7 +86,13 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
         return v;
     }
     const std::string most = std::to_string(RequestParser::MaxReplayBytes);
-    ChildRun run = ChildProcess::Run({options.verifier, "--max-bytes", most, "-"}, *bytes, options.limits);
+    std::vector<std::string> command = {options.verifier, "--max-bytes", most};
+    if (!job.daily.empty()) {
+        command.push_back("--daily");
+        command.push_back(job.daily);
+    }
+    command.push_back("-");
+    ChildRun run = ChildProcess::Run(command, *bytes, options.limits);
     if (run.cancelled) {
         if (error) *error = "stopped before the check ended";
         return std::nullopt;
@@ -90,7 +105,7 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
         if (error) *error = "cannot run " + options.verifier;
         return std::nullopt;
     }
-    VerifyVerdict verdict = Verdict::Judge(job, run);
+    VerifyVerdict verdict = Verdict::Judge(job, run, options.dailySalt);
     verdict.cpuSeconds = run.cpuSeconds;
     if (verdict.state != VerifyState::Verified) return verdict;
     // The uploaded replay holds the player's secret identifier: what is kept for watching
@@ -115,6 +130,8 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
 
 void VerifyPool::Work() {
     std::uint64_t seen = 0;
+    // The queue asked first; it moves on after every claim, so neither board starves the other.
+    std::size_t turn = 0;
     for (;;) {
         {
             std::lock_guard lock(mutex);
@@ -122,10 +139,15 @@ void VerifyPool::Work() {
             seen = notes;
         }
         std::vector<VerifyJob> jobs;
-        try {
-            jobs = store.ClaimJobs(NowMillis(), options.leaseMillis, 1);
-        } catch (const std::exception& e) {
-            log("verify: cannot claim a check: " + Printable(e.what()));
+        VerifyQueue* queue = nullptr;
+        for (std::size_t tried = 0; tried < queues.size() && jobs.empty(); ++tried) {
+            queue = queues[turn];
+            turn = (turn + 1) % queues.size();
+            try {
+                jobs = queue->ClaimJobs(NowMillis(), options.leaseMillis, 1);
+            } catch (const std::exception& e) {
+                log("verify: cannot claim a check: " + Printable(e.what()));
+            }
         }
         if (jobs.empty()) {
             std::unique_lock lock(mutex);
@@ -142,33 +164,34 @@ void VerifyPool::Work() {
         if (!verdict && cancel) {
             // Stopping: the check goes back for the next claim (after a restart, at once).
             try {
-                store.ReleaseJob(job);
+                queue->ReleaseJob(job);
             } catch (const std::exception&) {
             }
             return;
         }
         if (!verdict) {
             // Not the replay's fault: the claim runs out and the check is taken up again.
-            log("verify: record " + std::to_string(job.id) + ": " + Printable(error));
+            log("verify: " + Name(job) + ": " + Printable(error));
             std::unique_lock lock(mutex);
             wake.wait_for(lock, std::chrono::milliseconds(options.pollMillis), [&] { return stopping; });
             continue;
         }
         bool applied = false;
         try {
-            applied = store.FinishJob(job, *verdict);
+            applied = queue->FinishJob(job, *verdict);
         } catch (const std::exception& e) {
-            log("verify: cannot record the verdict on record " + std::to_string(job.id) + ": " +
-                Printable(e.what()));
+            log("verify: cannot record the verdict on " + Name(job) + ": " + Printable(e.what()));
             continue;
         }
         ++finished;
-        if (applied) leaderboard.Changed();
+        // The days' boards are read from their store on each page; the ranking is the
+        // ordinary board's.
+        if (applied && queue == &store) leaderboard.Changed();
         char seconds[64];
         std::snprintf(seconds, sizeof seconds, "%.2f s (%.2f s CPU)",
                       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
                       verdict->cpuSeconds);
-        log("verify: record " + std::to_string(job.id) + " " +
+        log("verify: " + Name(job) + " " +
             (applied ? VerifyStateName(verdict->state) : "superseded by a newer upload, verdict dropped") +
             " in " + seconds + ": " + Printable(verdict->detail));
     }

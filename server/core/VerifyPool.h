@@ -4,6 +4,7 @@
 // process. The checks live in the store, so a restart (or another service process on the
 // same store) takes up what was left; a lease keeps two claims off one check.
 #include "server/core/ChildProcess.h"
+#include "server/core/Daily.h"
 #include "server/core/Leaderboard.h"
 #include "server/core/Store.h"
 
@@ -29,10 +30,15 @@ class VerifyPool {
         int leaseMillis = 90000;
         // How often an idle worker looks for checks made by other processes.
         int pollMillis = 1000;
+        // Makes the days' seeds, which a run of a day's board must have been played with.
+        std::string dailySalt;
     };
     using LogSink = std::function<void(const std::string& line)>;
 
-    VerifyPool(Store& store, Leaderboard& leaderboard, Options options, LogSink log);
+    // Checks the ordinary board's runs in `store` and, when given, the days' runs in `daily`,
+    // taking from each in turn.
+    VerifyPool(Store& store, Leaderboard& leaderboard, Options options, LogSink log,
+               VerifyQueue* daily = nullptr);
     // Stops the workers: a check under way is killed and left for the next claim.
     ~VerifyPool();
     VerifyPool(const VerifyPool&) = delete;
@@ -46,7 +52,8 @@ class VerifyPool {
     // talom-verify beside this executable.
     static std::string DefaultVerifier();
     // Runs one check of a claimed job start to end: the verdict, and for a verified run
-    // the watchable replay. Nothing when the verifier could not be started.
+    // the watchable replay. A run of a day's board is played as that day's. Nothing when
+    // the verifier could not be started.
     static std::optional<VerifyVerdict> Check(const VerifyJob& job, const Options& options,
                                               std::string* error);
 
@@ -55,6 +62,8 @@ class VerifyPool {
 
     Store& store;
     Leaderboard& leaderboard;
+    // Where checks wait: the ordinary board first, then the days' boards.
+    std::vector<VerifyQueue*> queues;
     const Options options;
     LogSink log;
     std::mutex mutex;

@@ -50,10 +50,18 @@ CREATE TABLE IF NOT EXISTS talom_daily_runs (
     days BIGINT NOT NULL,
     zombies_killed BIGINT NOT NULL,
     modified BIGINT NOT NULL,
-    replay TEXT NOT NULL,                -- the attempt's replay as sent (base64)
+    replay TEXT NOT NULL,                -- as sent (base64) while pending; the blanked one once
+                                         -- verified; '' once rejected
     UNIQUE (date, digest)
 );
 CREATE INDEX IF NOT EXISTS talom_daily_runs_rank
     ON talom_daily_runs (date, days DESC, zombies_killed DESC, id);
-GRANT SELECT, INSERT ON talom_daily_runs TO talom_service;
+-- The check of each day's run, as for the ordinary records.
+ALTER TABLE talom_daily_runs ADD COLUMN IF NOT EXISTS verify_state TEXT NOT NULL DEFAULT 'pending';
+ALTER TABLE talom_daily_runs ADD COLUMN IF NOT EXISTS verify_reason TEXT NOT NULL DEFAULT '';
+ALTER TABLE talom_daily_runs ADD COLUMN IF NOT EXISTS verify_detail TEXT NOT NULL DEFAULT '';
+ALTER TABLE talom_daily_runs ADD COLUMN IF NOT EXISTS lease_until BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS talom_daily_runs_pending ON talom_daily_runs (id) WHERE verify_state = 'pending';
+CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, handle);
+GRANT SELECT, INSERT, UPDATE ON talom_daily_runs TO talom_service;
 GRANT USAGE ON SEQUENCE talom_daily_runs_id_seq TO talom_service;

@@ -15,12 +15,15 @@
 #include "engine/platform/Http.h"
 #include "game/data/Globals.h"
 #include "game/data/Persistence.h"
+#include "game/online/DailyChallenge.h"
+#include "game/online/Leaderboard.h"
 #include "game/online/WebService.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayVerifier.h"
 #include "game/replay/Replays.h"
 #include "game/scene/ReplayApp.h"
+#include "server/core/Daily.h"
 #include "server/core/HttpService.h"
 #include "server/core/Leaderboard.h"
 #include "server/core/PlayerKey.h"
@@ -97,18 +100,45 @@ class VerifiedUploadTest : public SaveFolderTest {
         return c;
     }
 
+    // A day's campaign of a new player, begun as the game begins it: the day's starting
+    // record with the player's identity, played with `seed`.
+    Campaign PlayDaily(int n, long actions, const std::string& date, std::uint64_t seed) {
+        const std::filesystem::path own = folder / ("daily-" + std::to_string(n));
+        std::filesystem::create_directories(own);
+        Persistence::SetSaveFile((own / "talom_sav.json").string());
+        Campaign c;
+        c.id = server::PlayerKey::Digest("daily player " + std::to_string(n));
+        EXPECT_TRUE(Persistence::Save(game::DailyChallenge::StartingRecordFor(date, seed, c.id, "Bot")));
+        PlayRecordedSession(seed, actions, {0.016f, 0.033f}, 1, [&c](game::ReplayRecorder& recording) {
+            recording.Flush();
+            for (const auto& [name, value] : game::WebService::BuildUploadForm()) {
+                if (name == "days") c.days = std::stoll(value);
+                if (name == "zombies_killed") c.kills = std::stoll(value);
+            }
+            c.replay = Files::ReadAllText(recording.path()).value_or("");
+        });
+        return c;
+    }
+
     void StartService(int workers) {
-        store = server::Store::Open("sqlite:" + (folder / "lb.sqlite").string());
+        const std::string db = "sqlite:" + (folder / "lb.sqlite").string();
+        store = server::Store::Open(db);
+        dailyRuns = server::DailyStore::Open(db);
         leaderboard = std::make_unique<server::Leaderboard>(*store, server::Leaderboard::Options{});
+        server::ServiceOptions options;
         server::VerifyPool::Options v;
         v.verifier = TALOM_VERIFY_BIN;
         v.workers = workers;
         v.pollMillis = 50;
-        pool = std::make_unique<server::VerifyPool>(*store, *leaderboard, v, [this](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            log += line + "\n";
-        });
-        server::ServiceOptions options;
+        v.dailySalt = options.dailySalt;
+        pool = std::make_unique<server::VerifyPool>(
+            *store, *leaderboard, v,
+            [this](const std::string& line) {
+                std::lock_guard lock(logMutex);
+                log += line + "\n";
+            },
+            dailyRuns.get());
+        options.db = db;
         options.port = 0;
         options.quiet = true;
         options.uploadRate = 0;
@@ -124,6 +154,7 @@ class VerifiedUploadTest : public SaveFolderTest {
         service.reset();
         pool.reset();
         leaderboard.reset();
+        dailyRuns.reset();
         store.reset();
         SaveFolderTest::TearDown();
     }
@@ -153,7 +184,28 @@ class VerifiedUploadTest : public SaveFolderTest {
         return store->VerifyDetail(server::PlayerKey::Digest(id));
     }
 
+    // A day's board row of the player with this handle once its check is over (or null
+    // after two minutes).
+    nlohmann::json CheckedDaily(const std::string& date, const std::string& handle) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < until) {
+            auto reply = client->Get(("/index.php?daily_leaderboard=1&date=" + date).c_str());
+            nlohmann::json page = reply && reply->status == 200
+                                      ? nlohmann::json::parse(reply->body, nullptr, false)
+                                      : nlohmann::json();
+            if (page.is_object()) {
+                for (const auto& [rank, row] : page.items()) {
+                    if (row.value("user_id", "") == handle && row.value("verify_state", "") != "pending")
+                        return row;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return nullptr;
+    }
+
     std::unique_ptr<server::Store> store;
+    std::unique_ptr<server::DailyStore> dailyRuns;
     std::unique_ptr<server::Leaderboard> leaderboard;
     std::unique_ptr<server::VerifyPool> pool;
     std::unique_ptr<server::HttpService> service;
@@ -278,6 +330,112 @@ TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWith
         EXPECT_EQ(row.value("rank", ""), std::to_string(++verified));
     }
     EXPECT_EQ(verified, std::min<std::size_t>(10, campaigns.size() - 2));
+}
+
+// The daily challenge's runs go through the same checks: a day's campaign played as the game
+// plays it is verified and watchable by its date, with no identifier in what is served; one
+// played with another seed, and another player's day under a new identity, are rejected
+// with their reasons, and neither is served.
+TEST_F(VerifiedUploadTest, ADaysRunIsVerifiedAndWatchableAndAForgedOneRejected) {
+    const std::string date = server::Daily::DateOf(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    const std::uint64_t seed = server::Daily::SeedFor(date, server::ServiceOptions().dailySalt);
+    const Campaign honest = PlayDaily(0, 300, date, seed);
+    const Campaign otherSeed = PlayDaily(1, 300, date, seed + 1);
+    ASSERT_FALSE(honest.replay.empty());
+    ASSERT_FALSE(otherSeed.replay.empty());
+    StartService(2);
+
+    // The day's run alone first: verified, and watched from the day's board by another
+    // player, as the game's WATCH asks for it (with the day's date).
+    Upload(UploadForm(honest.id, honest.days, honest.kills, honest.replay) + "&daily=" + date);
+    const std::string honestHandle = server::PlayerKey::Handle(server::PlayerKey::Digest(honest.id));
+    ASSERT_EQ(CheckedDaily(date, honestHandle).value("verify_state", ""), "verified") << log;
+    {
+        const std::filesystem::path watcher = folder / "watcher";
+        std::filesystem::create_directories(watcher);
+        Persistence::SetSaveFile((watcher / "talom_sav.json").string());
+        game::SaveData me = game::Globals::FreshSaveData();
+        me.name = "Watcher";
+        me.isTutorialDone = true;
+        ASSERT_TRUE(Persistence::Save(me));
+        const app::AppOptions options = app::AppOptions::Current();
+        app::AppOptions::Current().leaderboardUrl = "http://127.0.0.1:" + std::to_string(port) + "/index.php";
+        Watched watched;
+        {
+            Driver d;
+            game::Replays::SeedSession(3);
+            app::ReplayApp::BuildGame(d.engine(), game::ReplaySegment{});
+            // The board the daily pin opens once the day's attempt is used.
+            game::Leaderboard::dailyDate = date;
+            watched = WatchTheFirstRow(d);
+        }
+        app::AppOptions::Current() = options;
+        ASSERT_TRUE(watched.replay) << watched.problem;
+        EXPECT_TRUE(watched.marked);
+        for (const game::ReplaySegment& s : watched.replay->segments)
+            EXPECT_EQ(s.save.find(honest.id), std::string::npos)
+                << "the served replay holds the player's secret";
+        EXPECT_EQ(DayAtTheEnd(*watched.replay), honest.days);
+    }
+
+    const std::string stranger = server::PlayerKey::Digest("a stranger");
+    struct Run {
+        const char* what;
+        std::string id;
+        const Campaign* played;
+        const char* reason; // nullptr: verified
+    } runs[] = {
+        {"the day's run", honest.id, &honest, nullptr},
+        {"another seed", otherSeed.id, &otherSeed, "The replay was not played with the day's seed."},
+        {"another player's day under a new identity", stranger, &honest,
+         "The replay is another player's run."},
+    };
+    for (const Run& r : runs) {
+        if (r.played == &honest && r.id == honest.id) continue; // uploaded above
+        Upload(UploadForm(r.id, r.played->days, r.played->kills, r.played->replay) + "&daily=" + date);
+    }
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        const std::string handle = server::PlayerKey::Handle(server::PlayerKey::Digest(r.id));
+        const nlohmann::json row = CheckedDaily(date, handle);
+        ASSERT_TRUE(row.is_object()) << log;
+        const std::string detail = dailyRuns->VerifyDetail(date, server::PlayerKey::Digest(r.id));
+        EXPECT_EQ(row.value("verify_state", ""), r.reason ? "rejected" : "verified") << detail << "\n" << log;
+        EXPECT_EQ(row.value("verified", ""), r.reason ? "false" : "true");
+        EXPECT_EQ(row.value("verify_reason", "?"), r.reason ? r.reason : "");
+        EXPECT_EQ(row.value("watchable", ""), r.reason ? "false" : "true");
+        auto reply = client->Get(("/index.php?replay=" + handle + "&daily=" + date).c_str());
+        ASSERT_TRUE(reply);
+        if (r.reason) {
+            EXPECT_EQ(reply->status, 404);
+            continue;
+        }
+        ASSERT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "application/octet-stream");
+        std::string why;
+        std::optional<ReplayFile> served = ReplayFile::Read(reply->body, &why);
+        ASSERT_TRUE(served) << why;
+        EXPECT_EQ(reply->body.find(r.id), std::string::npos);
+        for (const game::ReplaySegment& s : served->segments) {
+            EXPECT_EQ(s.save.find(r.id), std::string::npos);
+            EXPECT_EQ(s.history.find(r.id), std::string::npos);
+            EXPECT_EQ(s.settings.find(r.id), std::string::npos);
+            for (const ReplayEvent& e : s.events)
+                EXPECT_EQ(e.text.find(r.id), std::string::npos);
+        }
+        const game::ReplayReport watched = game::ReplayVerifier::Verify(*served, &app::ReplayApp::BuildGame);
+        ASSERT_FALSE(watched.sessions.empty());
+        EXPECT_EQ(watched.sessions.back().day, honest.days);
+        EXPECT_EQ(watched.sessions.back().kills, honest.kills);
+        // Not on the ordinary board, and not under another day.
+        EXPECT_EQ(client->Get(("/index.php?replay=" + handle).c_str())->status, 404);
+    }
+    // No identifier in the service's log either.
+    std::lock_guard lock(logMutex);
+    EXPECT_EQ(log.find(honest.id), std::string::npos);
+    EXPECT_EQ(log.find(stranger), std::string::npos);
 }
 
 // Watching, against the real service: a bot's campaign is uploaded with its replay and

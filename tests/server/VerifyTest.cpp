@@ -4,6 +4,7 @@
 // process that is killed at its limits.
 #include "ServiceFixture.h"
 #include "server/core/ChildProcess.h"
+#include "server/core/Daily.h"
 #include "server/core/PlayerKey.h"
 #include "server/core/RequestParser.h"
 #include "server/core/Verdict.h"
@@ -298,6 +299,51 @@ TEST(Verdict, JudgesTheVerifiersAnswerAgainstTheClaimAndTheUploader) {
             EXPECT_FALSE(v.detail.empty());
         }
     }
+}
+
+// A run of a day's board: the ordinary verdict, then the day's seed and starting record,
+// which an ordinary run is not asked for.
+TEST(Verdict, JudgesADaysRunByTheDaysSeedAndStartToo) {
+    VerifyJob job;
+    job.digest = PlayerKey::Digest("alice");
+    job.days = 2;
+    job.zombiesKilled = 3;
+    job.daily = "2026-12-25";
+    const std::string seed = std::to_string(Daily::SeedFor(job.daily, "salt"));
+    const std::string claim = "\"verified\":true,\"days\":2,\"kills\":3,\"player\":\"" + job.digest + "\"";
+    const std::string mallory =
+        "\"verified\":true,\"days\":2,\"kills\":3,\"player\":\"" + PlayerKey::Digest("mallory") + "\"";
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* reason; // nullptr: verified
+    } cases[] = {
+        {"the day's", "{" + claim + ",\"seed\":\"" + seed + "\",\"daily_start\":true}", nullptr},
+        {"another seed", "{" + claim + ",\"seed\":\"12345\",\"daily_start\":true}",
+         "The replay was not played with the day's seed."},
+        {"another start", "{" + claim + ",\"seed\":\"" + seed + "\",\"daily_start\":false}",
+         "The replay does not start from the day's starting record."},
+        {"no daily fields", "{" + claim + "}", Verdict::Failed},
+        {"another player's, with the day's seed",
+         "{" + mallory + ",\"seed\":\"" + seed + "\",\"daily_start\":true}", Verdict::OtherPlayer},
+        {"a day short, with the day's seed",
+         "{\"verified\":true,\"days\":1,\"kills\":3,\"player\":\"" + job.digest + "\",\"seed\":\"" + seed +
+             "\",\"daily_start\":true}",
+         Verdict::FewerDays},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerifyVerdict v = Verdict::Judge(job, Answer(0, c.line), "salt");
+        EXPECT_EQ(v.state, c.reason ? VerifyState::Rejected : VerifyState::Verified) << v.detail;
+        EXPECT_EQ(v.reason, c.reason ? c.reason : "");
+        EXPECT_EQ(v.detail.find(job.digest), std::string::npos) << "no digest in the operator's reason";
+    }
+    // The same answer for the ordinary board: the seed is not asked for.
+    VerifyJob ordinary = job;
+    ordinary.daily.clear();
+    EXPECT_EQ(
+        Verdict::Judge(ordinary, Answer(0, "{" + claim + ",\"seed\":\"12345\",\"daily_start\":false}")).state,
+        VerifyState::Verified);
 }
 
 // The child is bounded whatever it does: killed at the wall clock, at its CPU time, when it

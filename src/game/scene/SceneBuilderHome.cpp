@@ -67,7 +67,9 @@ RestInfo* BuildRestInfo(GameObject* screen, Home* home) {
     UiKit::Label(w, "Body", {0, -30}, {820, 130},
                  "Sleep through the night and a day passes. A night costs 0.5 supplies and heals 20 HP.", 44,
                  FontFace::Body, UiKit::Body());
-    UiKit::Label(w, "Hint", {0, -140}, {820, 90}, "You can rest once after each location you clear.", 36,
+    UiKit::Label(w, "Hint", {0, -150}, {820, 90},
+                 "You can rest once after each location you clear. Sleep brings back no AV: only a syringe does.",
+                 36,
                  FontFace::Body, UiKit::Muted());
     auto* rest = panel.root->AddComponent<RestInfo>();
     rest->anim = panel.anim;

@@ -344,6 +344,9 @@ TEST_F(DailyFixture, AnEndedRunWaitsForTheServiceAndGoesUpWhenItAnswers) {
         ASSERT_TRUE(home.StepUntil([&] {
             return DailyChallenge::ReadAttempt(DayFolder(today))->state == Attempt::State::Uploaded;
         }));
+        // The map's own upload may still be on its way: let it land before counting.
+        home.d().Advance(1);
+        EXPECT_TRUE(home.StepUntil([&] { return WebService::Instance->InFlightCount() == 0; }));
     }
     // Seen again, it is not sent twice.
     const int posts = service.Posts();
