@@ -88,7 +88,8 @@ void RasterCache::Keep(const std::string& svgPath, int width, SDL_Surface* surfa
     std::uint64_t stamp = 0;
     const std::string path = EntryPath(svgPath, width, stamp);
     if (path.empty() || !surface) return;
-    if (surface->format->palette || surface->w <= 0 || surface->h <= 0 || SDL_LockSurface(surface) != 0) return;
+    if (surface->format->palette || surface->w <= 0 || surface->h <= 0 || SDL_LockSurface(surface) != 0)
+        return;
     std::error_code ec;
     fs::create_directories(dir, ec);
     // Written beside and renamed into place, so that a reader never sees half an entry.

@@ -230,7 +230,8 @@ const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const C
 
 void TextCache::Touch(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
     if (text.text.empty() || ppu <= 0) return;
-    if (auto it = cache.find(KeyOf(text, box, ppu, overrideColour)); it != cache.end()) it->second.lastUsed = frame;
+    if (auto it = cache.find(KeyOf(text, box, ppu, overrideColour)); it != cache.end())
+        it->second.lastUsed = frame;
 }
 
 TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
