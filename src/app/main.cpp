@@ -11,6 +11,9 @@
 #include "game/scene/SceneRegistry.h"
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iostream>
 
 #ifndef TALOM_VERSION
@@ -18,6 +21,13 @@
 #endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are large blocks made and let go as screens change. By default glibc raises its
+    // threshold for mapping a block of its own after the first such block is freed, and from then
+    // on pictures come from the heap, which keeps the pages of freed ones. A fixed threshold
+    // gives every picture its own mapping, returned to the system when the picture goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     using talom::app::CommandLine;
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine::Result r = CommandLine::Parse(args);

@@ -88,8 +88,8 @@ void RasterCache::Keep(const std::string& svgPath, int width, SDL_Surface* surfa
     std::uint64_t stamp = 0;
     const std::string path = EntryPath(svgPath, width, stamp);
     if (path.empty() || !surface) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return;
+    if (surface->format->palette || surface->w <= 0 || surface->h <= 0 || SDL_LockSurface(surface) != 0)
+        return;
     std::error_code ec;
     fs::create_directories(dir, ec);
     // Written beside and renamed into place, so that a reader never sees half an entry.
@@ -99,14 +99,19 @@ void RasterCache::Keep(const std::string& svgPath, int width, SDL_Surface* surfa
     Head head;
     head.stamp = stamp;
     head.width = width;
-    head.w = argb->w;
-    head.h = argb->h;
+    head.w = surface->w;
+    head.h = surface->h;
     ok = ok && std::fwrite(&head, sizeof head, 1, f) == 1;
-    for (int y = 0; ok && y < argb->h; ++y)
-        ok = std::fwrite(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch, 4,
-                         static_cast<std::size_t>(argb->w), f) == static_cast<std::size_t>(argb->w);
+    // Converted a row at a time: no whole copy of a large picture is made to write it.
+    std::vector<Uint32> row(static_cast<std::size_t>(surface->w));
+    for (int y = 0; ok && y < surface->h; ++y) {
+        const void* from = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        ok = SDL_ConvertPixels(surface->w, 1, surface->format->format, from, surface->pitch,
+                               SDL_PIXELFORMAT_ARGB8888, row.data(), surface->w * 4) == 0 &&
+             std::fwrite(row.data(), 4, row.size(), f) == row.size();
+    }
+    SDL_UnlockSurface(surface);
     if (f) ok = std::fclose(f) == 0 && ok;
-    SDL_FreeSurface(argb);
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
     if (ok && !trimmed) KeepToBudget();

@@ -163,10 +163,12 @@ bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
     if (g->DrawColour().a * item.alpha <= 0.001f) return false;
     at.clipped = ClipOf(*g, at.clip);
     std::uint64_t state = StateOf(item, at);
-    if (const PixelBox* box = damage.Unchanged(g, state))
+    if (const PixelBox* box = damage.Unchanged(g, state)) {
         at.box = *box;
-    else
+        if (auto* text = dynamic_cast<const Text*>(g)) TouchLabels(*text, toPixels * item.world);
+    } else {
         at.box = BoxOf(item, at);
+    }
     // On screen: its picture stays held, whether or not this frame draws it again.
     if (auto* image = dynamic_cast<const Image*>(g); image && !image->sprite.empty())
         spriteCache.Touch(image->sprite);
@@ -371,6 +373,15 @@ void SdlRenderer::DrawText(const Text& text, const Affine& m, float alpha, const
     Vec2 lo, hi;
     if (const TextTexture* tt = PlaceText(text, m, overrideColour, lo, hi))
         Quad(tt->tex, m, lo, hi, {0, 0}, {1, 1}, Theme::WHITE.WithAlpha(alpha));
+}
+
+void SdlRenderer::TouchLabels(const Text& text, const Affine& m) {
+    const RectTransform& rt = text.transform();
+    const Vec2 box = rt.RectMax() - rt.RectMin();
+    const float ppu = PixelScale(m).y;
+    textCache.Touch(text, box, ppu, nullptr);
+    if (const Outline* outline = text.GetComponent<Outline>(); outline && outline->enabled())
+        textCache.Touch(text, box, ppu, &outline->effectColor);
 }
 
 const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, const Colour* overrideColour,

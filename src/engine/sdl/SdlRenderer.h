@@ -91,6 +91,8 @@ class SdlRenderer {
     void DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour);
     // The pixel box every RectMask above the graphic clips it to; false when none does.
     bool ClipOf(const Graphic& g, SDL_Rect& clip) const;
+    // Marks a label that is on screen but not drawn again (and its outline's) as in use.
+    void TouchLabels(const Text& text, const Affine& m);
     // Where a label's texture lands in its local space, or null when it draws nothing.
     const TextTexture* PlaceText(const Text& text, const Affine& m, const Colour* overrideColour, Vec2& lo,
                                  Vec2& hi);

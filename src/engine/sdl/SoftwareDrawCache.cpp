@@ -11,6 +11,8 @@ namespace {
 constexpr long MIN_PIXELS = 64 * 64;
 // A picture not drawn for this many frames is let go.
 constexpr long KEEP_FRAMES = 120;
+// The most pixels a sheet for see-through fills holds (1 MiB).
+constexpr long FILL_SHEET_PIXELS = 256 * 1024;
 
 template <typename T> void Put(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -266,12 +268,17 @@ bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
     if (!on || !Unscaled(renderer)) return false;
     int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0 || static_cast<long>(w) * h < MIN_PIXELS) return false;
+    // A tall fill at whole pixels is copied in strips from one short sheet (a full-screen shade
+    // would otherwise hold a whole screen's pixels); elsewhere the sheet is the fill's size, so
+    // the copy lands where the renderer puts it.
+    const bool whole = dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+    const int rows = whole ? std::clamp(static_cast<int>(FILL_SHEET_PIXELS / w), 1, h) : h;
     std::string key;
     key.push_back('F');
-    Put(key, w), Put(key, h);
+    Put(key, w), Put(key, rows);
     Put(key, c.r), Put(key, c.g), Put(key, c.b), Put(key, c.a);
     bool fresh = false;
-    Entry* e = Find(key, w, h, fresh);
+    Entry* e = Find(key, w, rows, fresh);
     if (!e) return false;
     if (fresh && !IntoTarget(renderer, e->tex, nullptr, [&] {
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
@@ -280,8 +287,14 @@ bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
         Drop(key);
         return false;
     }
-    SDL_FRect to{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-    return SDL_RenderCopyF(renderer, e->tex, nullptr, &to) == 0;
+    for (int y = 0; y < h; y += rows) {
+        const int n = std::min(rows, h - y);
+        SDL_Rect from{0, 0, w, n};
+        SDL_FRect to{dst.x, dst.y + static_cast<float>(y), static_cast<float>(w), static_cast<float>(n)};
+        // Once a strip is down the caller must not fill again, so only the first failure says so.
+        if (SDL_RenderCopyF(renderer, e->tex, &from, &to) != 0 && y == 0) return false;
+    }
+    return true;
 }
 
 void SoftwareDrawCache::EndFrame() {

@@ -80,7 +80,7 @@ class SoftwareDrawCache {
     SDL_Renderer* renderer;
     SDL_Surface* output = nullptr;
     bool on = false;
-    long budget = 6L << 20; // 24 MiB: the board's and the hand's cards and a full-screen sheet
+    long budget = 4L << 20; // 16 MiB: the board's and the hand's cards (fills take short sheets)
     long pixels = 0;
     long frame = 0;
     long hits = 0;

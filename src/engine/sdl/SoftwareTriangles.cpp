@@ -218,18 +218,34 @@ SDL_Texture* MakeReadableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_RendererInfo info;
     if (!surface || SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0)
         return surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
-    bool ok = tex && SDL_LockSurface(argb) == 0;
-    if (ok) {
-        ok = SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) == 0;
-        SDL_UnlockSurface(argb);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         surface->w, surface->h);
+    bool ok = tex != nullptr;
+    if (ok && surface->format->palette == nullptr && !SDL_HasColorKey(surface)) {
+        // Converted straight into the texture's pixels: no whole converted copy of a large
+        // picture is made beside it.
+        void* pixels = nullptr;
+        int pitch = 0;
+        ok = SDL_LockSurface(surface) == 0;
+        if (ok) {
+            ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+            if (ok) {
+                ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                       surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+                SDL_UnlockTexture(tex);
+            }
+            SDL_UnlockSurface(surface);
+        }
+    } else if (ok) {
+        // Palettes and colour keys go through SDL's own conversion.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        ok = argb && SDL_LockSurface(argb) == 0;
+        if (ok) {
+            ok = SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) == 0;
+            SDL_UnlockSurface(argb);
+        }
+        if (argb) SDL_FreeSurface(argb);
     }
-    if (argb != surface) SDL_FreeSurface(argb);
     if (!ok) {
         if (tex) SDL_DestroyTexture(tex);
         return SDL_CreateTextureFromSurface(renderer, surface);

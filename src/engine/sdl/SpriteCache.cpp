@@ -241,6 +241,10 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     s.lastUsed = frame;
     if (!s.tex) { // not made yet, or let go to keep to the budget
         e.lastRaster = frame;
+        // Room is made before the picture is: pictures of screens no longer shown go now, not
+        // after the frame that brought in the new ones.
+        long h = e.w > 0 ? (static_cast<long>(key > 0 ? key : e.w) * e.h + e.w - 1) / e.w : 0;
+        KeepToBudget(static_cast<long>(key > 0 ? key : e.w) * h * (white ? 2 : 1));
         if (SDL_Surface* surf = Rasterise(e, key)) {
             s.tex = MakeTexture(surf);
             SDL_FreeSurface(surf);
@@ -276,7 +280,8 @@ void SpriteCache::Touch(const std::string& name) {
         sized.lastUsed = frame;
 }
 
-void SpriteCache::KeepToBudget() {
+void SpriteCache::KeepToBudget(long room) {
+    if (pixels + room <= budget) return;
     struct Held {
         long lastUsed;
         Entry* entry;
@@ -288,7 +293,7 @@ void SpriteCache::KeepToBudget() {
             if (sized.lastUsed < frame) held.push_back({sized.lastUsed, &e, key});
     std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed < b.lastUsed; });
     for (const Held& h : held) {
-        if (pixels <= budget) break;
+        if (pixels + room <= budget) break;
         auto it = h.entry->sizes.find(h.key);
         Release(it->second);
         // A PNG has one picture: it is loaded again when next drawn.
@@ -297,7 +302,7 @@ void SpriteCache::KeepToBudget() {
 }
 
 void SpriteCache::EndFrame() {
-    if (pixels > budget) KeepToBudget();
+    KeepToBudget(0);
     ++frame;
     for (auto& [name, e] : entries) {
         if (!e.svg) continue;

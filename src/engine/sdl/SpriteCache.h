@@ -41,8 +41,8 @@ class SpriteCache {
     void EndFrame();
     // Where drawn SVG pictures are kept between runs (tests point it elsewhere).
     RasterCache& rasterCache() { return raster; }
-    // How many pixels of pictures the cache may hold (24 MiB by default): past it, the sizes
-    // drawn longest ago go, never one drawn this frame.
+    // How many pixels of pictures the cache may hold (24 MiB by default): before a new picture
+    // is made past it, the sizes drawn longest ago go, never one on screen this frame.
     void SetBudget(long pixelCount) { budget = pixelCount; }
     long PixelCount() const { return pixels; }
     // Number of textures held (for tests of the size cache).
@@ -66,7 +66,9 @@ class SpriteCache {
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
     SDL_Texture* Hold(SDL_Texture* tex, int w, int h);
-    void KeepToBudget();
+    // Lets go of the pictures drawn longest ago, none drawn or on screen this frame, until
+    // `room` more pixels fit within the budget.
+    void KeepToBudget(long room);
     // A texture for the sprite's pixels, noted as opaque when not one pixel lets light through.
     SDL_Texture* MakeTexture(SDL_Surface* surface);
 

@@ -206,26 +206,36 @@ TextCache::~TextCache() {
         if (t.tex) SDL_DestroyTexture(t.tex);
 }
 
-const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
-    if (text.text.empty() || ppu <= 0) return nullptr;
+TextCache::Key TextCache::KeyOf(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
     Colour base = overrideColour ? *overrideColour : text.color;
     int boxW = text.wordWrap || text.bestFit ? static_cast<int>(std::lround(box.x * ppu)) : 0;
     int boxH = text.bestFit ? static_cast<int>(std::lround(box.y * ppu)) : 0;
-    Key key{text.text,
-            static_cast<int>(std::lround(text.fontSize * ppu)),
-            static_cast<int>(text.font),
-            Pack(base.WithAlpha(1)),
-            boxW,
-            boxH,
-            static_cast<int>(text.alignment),
-            static_cast<int>(std::lround(text.lineSpacing * 100)),
-            (text.richText ? 1 : 0) | (overrideColour ? 2 : 0) | (text.wordWrap ? 4 : 0),
-            static_cast<int>(std::lround(text.minFontSize * ppu)),
-            text.visibleCharacters < 0 ? -1 : text.visibleCharacters};
+    return Key{text.text,
+               static_cast<int>(std::lround(text.fontSize * ppu)),
+               static_cast<int>(text.font),
+               Pack(base.WithAlpha(1)),
+               boxW,
+               boxH,
+               static_cast<int>(text.alignment),
+               static_cast<int>(std::lround(text.lineSpacing * 100)),
+               (text.richText ? 1 : 0) | (overrideColour ? 2 : 0) | (text.wordWrap ? 4 : 0),
+               static_cast<int>(std::lround(text.minFontSize * ppu)),
+               text.visibleCharacters < 0 ? -1 : text.visibleCharacters};
+}
+
+const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
+    if (text.text.empty() || ppu <= 0) return nullptr;
+    Key key = KeyOf(text, box, ppu, overrideColour);
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
     it->second.lastUsed = frame;
     return it->second.tex ? &it->second : nullptr;
+}
+
+void TextCache::Touch(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
+    if (text.text.empty() || ppu <= 0) return;
+    if (auto it = cache.find(KeyOf(text, box, ppu, overrideColour)); it != cache.end())
+        it->second.lastUsed = frame;
 }
 
 TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
@@ -340,11 +350,11 @@ void TextCache::EndFrame() {
     for (auto& [key, t] : cache)
         held += static_cast<long>(t.w) * t.h;
     if (held > budget) {
-        // Past the budget the labels drawn longest ago go (never one drawn lately: a label on
-        // screen that does not change is not drawn again, but stays).
+        // Past the budget the labels shown longest ago go (never one on screen this frame: a
+        // label that does not change is not drawn again, but the renderer touches it).
         std::vector<std::pair<long, Key>> old;
         for (auto& [key, t] : cache)
-            if (t.lastUsed < frame - 120) old.emplace_back(t.lastUsed, key); // not seen for two seconds
+            if (t.lastUsed < frame) old.emplace_back(t.lastUsed, key);
         std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [used, key] : old) {
             if (held <= budget) break;

@@ -36,6 +36,11 @@ class TextCache {
     // Null for empty text or when no font is available. Colours are baked opaque: callers
     // apply the label's alpha with the texture's alpha modulation.
     const TextTexture* Get(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
+    // Marks the label as on screen this frame, though not drawn again (nothing about it
+    // changed), so the budget does not let it go. The same arguments as Get.
+    void Touch(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
+    // Called once a frame: past the budget, labels not on screen this frame go, those shown
+    // longest ago first.
     void EndFrame();
     int TextureCount() const { return static_cast<int>(cache.size()); }
     // How many pixels of labels may be held (8 MiB by default).
@@ -43,6 +48,7 @@ class TextCache {
 
   private:
     using Key = std::tuple<std::string, int, int, uint32_t, int, int, int, int, int, int, int>;
+    static Key KeyOf(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
     TextTexture Render(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
 
     SDL_Renderer* renderer;

@@ -466,6 +466,37 @@ TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {
     EXPECT_LE(At(540, 960 + 95).Distance(WHITE_PX), 40) << "and drawn at that size: the top point reaches up";
 }
 
+TEST_F(SdlRenderer, PastTheBudgetALabelNoLongerShownGoesAndOneStillShownStays) {
+    auto label = [](const std::string& name, const std::string& words, float y) {
+        auto* o = GameObject::Create(name);
+        o->transform().localPosition = {540, y};
+        o->transform().sizeDelta = {1000, 120};
+        auto* t = o->AddComponent<Text>();
+        t->text = words;
+        t->fontSize = 80;
+        t->color = Colour::White();
+        return o;
+    };
+    label("Kept", "STILL HERE", 1500);
+    GameObject* gone = label("Gone", "GOING", 1200);
+    TextCache& cache = platform->renderer().texts();
+    cache.SetBudget(1); // any label is past it
+    Frames();
+    EXPECT_EQ(cache.TextureCount(), 2);
+    GameObject::Destroy(gone);
+    Frames(3); // a few frames, far fewer than a label's keeping time: the budget alone decides
+    EXPECT_EQ(cache.TextureCount(), 1) << "the label off screen is let go at once past the budget";
+    // The kept label is not drawn again (nothing about it changed), yet stays held, and a frame
+    // that redraws its box (a rectangle over it moving) finds it without making it again.
+    Image* cover = Rect("Cover", {540, 1500}, {40, 40}, Colour{1, 0, 0, 0.5f});
+    for (int i = 0; i < 3; ++i) {
+        cover->transform().localPosition = {540.f + 30 * i, 1500};
+        Frames();
+        EXPECT_EQ(cache.TextureCount(), 1);
+    }
+    EXPECT_GT(CountNear(40, 1440, 1040, 1560, WHITE_PX, 60), 100) << "and it is still drawn";
+}
+
 TEST(CanvasView, LetterboxKeepsTheCanvasWholeAndCentred) {
     struct Case {
         int w, h;

@@ -160,6 +160,26 @@ TEST_F(SoftwareDrawCacheTest, ASeeThroughFillIsServedWithTheSamePixels) {
     EXPECT_LE(MaxDifference(direct, cached), 2);
 }
 
+TEST_F(SoftwareDrawCacheTest, ATallFillAtWholePixelsIsCopiedInStripsOfAShortSheetWithTheSamePixels) {
+    // Larger than the canvas, so a sheet of a quarter million pixels holds only some of its rows.
+    const SDL_FRect cases[] = {{0, 0, 1000, 900}, {-3, -40, 1000, 950}, {5, 17, 900, 800}};
+    Uint8 alpha = 100;
+    for (const SDL_FRect& dst : cases) {
+        SCOPED_TRACE(::testing::Message() << dst.x << "," << dst.y << " " << dst.w << "x" << dst.h);
+        SDL_Color dim{200, 40, 90, ++alpha}; // a sheet of its own
+        const long before = cache.PixelCount();
+        EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
+        EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Fill(dst, dim); }));
+        EXPECT_GT(cache.PixelCount(), before);
+        EXPECT_LT(cache.PixelCount() - before, static_cast<long>(dst.w * dst.h) / 2) << "the sheet is short";
+        DirectFrame([&](SDL_Renderer* r) {
+            SDL_SetRenderDrawColor(r, dim.r, dim.g, dim.b, dim.a);
+            SDL_RenderFillRectF(r, &dst);
+        });
+        EXPECT_LE(MaxDifference(direct, cached), 2);
+    }
+}
+
 TEST_F(SoftwareDrawCacheTest, AChangedDrawOrANewTextureIsNeverServedStale) {
     SDL_Texture* green = Pattern(cached.renderer, 90, 120, 0);
     SDL_Color white{255, 255, 255, 255};
