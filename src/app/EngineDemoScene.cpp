@@ -33,9 +33,10 @@ void Header(GameObject* root) {
     auto* outline = title->gameObject()->AddComponent<Outline>();
     outline->effectColor = Theme::BLACK.WithAlpha(0.8f);
     outline->effectDistance = {4, -4};
-    UiKit::PlainLabel(
-        root, "Subtitle", {540, 1690}, {1000, 60},
-        "Every widget of the <color=#19A8DB>engine</color>, drawn by <color=#F2C94C>SDL2</color>", 40);
+    UiKit::PlainLabel(root, "Subtitle", {540, 1690}, {1000, 60},
+                      "Every widget of the " + Theme::Coloured(Theme::AV, "engine") + ", drawn by " +
+                          Theme::Coloured(Theme::REWARD, "SDL2"),
+                      40);
 }
 
 void Images(GameObject* root) {
@@ -70,7 +71,8 @@ void Paragraph(GameObject* root) {
     Text* p = UiKit::PlainLabel(
         panel, "Paragraph", {0, 20}, {900, 200},
         "The clown deals <color=red>5</color> damage and calls in a zombie after every action. "
-        "Sell the crowbar for <color=#FFCC9D>$3</color> at the trader.",
+        "Sell the crowbar for " +
+            Theme::Coloured(Theme::MONEY, "$3") + " at the trader.",
         44, FontFace::Body, Theme::BODY, TextAlign::UpperLeft);
     p->wordWrap = true;
     UiKit::PlainLabel(panel, "Small", {0, -100}, {900, 40}, "small print, right aligned", 36,
@@ -95,7 +97,7 @@ void ButtonRow(GameObject* root) {
         std::printf("engine-demo: button clicked %d\n", *count);
         std::fflush(stdout);
         if (Text* t = clicksHandle.get())
-            t->text = "Clicks: <color=#4CC16B>" + std::to_string(*count) + "</color>";
+            t->text = "Clicks: " + Theme::Coloured(Theme::SUCCESS, std::to_string(*count));
     });
 }
 

@@ -4,6 +4,10 @@
 // own defaults read it; a colour or the canvas size written anywhere else is a fault.
 #include "engine/core/Math.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 namespace talom::engine {
 
 struct Theme {
@@ -89,6 +93,17 @@ struct Theme {
     static constexpr float MENU_BOTTOM = 320;
     static constexpr float MENU_TOP = 430;
     static constexpr float HAND_TOP = 320;
+
+    // Text in a colour of the palette, as label markup: Coloured(AV, "AV") is
+    // "<color=#19A8DB>AV</color>".
+    static std::string Coloured(Colour c, const std::string& text) {
+        auto byte = [](float v) {
+            return static_cast<unsigned>(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255));
+        };
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+        return "<color=" + std::string(tag) + ">" + text + "</color>";
+    }
 };
 
 } // namespace talom::engine

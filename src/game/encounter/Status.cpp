@@ -95,8 +95,9 @@ void Status::UpdateStatValues() {
     if (avNumbers) avNumbers->text = std::to_string(std::max(av, 0)) + " / " + std::to_string(maxAV);
     if (!textValues) return;
     // Each number says what it is.
-    textValues->text = "<color=#D94848>HP " + std::to_string(hp) + "</color>  <color=#19A8DB>AV " +
-                       std::to_string(std::max(av, 0)) + "</color>  <color=yellow>ARMOUR 0</color>";
+    textValues->text = Theme::Coloured(Theme::RED, "HP " + std::to_string(hp)) + "  " +
+                       Theme::Coloured(Theme::AV, "AV " + std::to_string(std::max(av, 0))) +
+                       "  <color=yellow>ARMOUR 0</color>";
 }
 
 void Status::SpawnSlidingValue(int value, bool isHP) {

@@ -272,14 +272,15 @@ Raid* BuildRaid(GameObject* screen) {
     UiKit::Label(w, "Title", {0, 540}, {860, 110}, "HOW A RAID WORKS", 84, FontFace::Display, Theme::BODY);
     UiKit::Label(
         w, "Body", {0, 20}, {840, 900},
-        "Tap the red pin to look at the next place on the road. Entering costs "
-        "<color=#F2C94C>supplies</color>; "
-        "without enough you stay put.\n\n"
-        "Inside, every wave deals cards. Turn them over, fight, loot, and take the exit once nothing is face "
-        "down. Clear the last wave to earn <color=#FFCC9D>cash</color> and "
-        "<color=#F2C94C>supplies</color>.\n\n"
-        "After a raid you must go home and sleep before you head out again. A night costs "
-        "<color=#F2C94C>0.5 supplies</color> and heals " +
+        "Tap the red pin to look at the next place on the road. Entering costs " +
+            Theme::Coloured(Theme::REWARD, "supplies") +
+            "; without enough you stay put.\n\n"
+            "Inside, every wave deals cards. Turn them over, fight, loot, and take the exit once nothing is "
+            "face down. Clear the last wave to earn " +
+            Theme::Coloured(Theme::MONEY, "cash") + " and " + Theme::Coloured(Theme::REWARD, "supplies") +
+            ".\n\n"
+            "After a raid you must go home and sleep before you head out again. A night costs " +
+            Theme::Coloured(Theme::REWARD, "0.5 supplies") + " and heals " +
             std::to_string(DayPassed::REST_HEAL) +
             " HP, up to your maximum; a night without supplies heals nothing.\n\n" +
             "Places you cleared before can be raided again for half the supplies.",

@@ -2,6 +2,8 @@
 
 #include "game/screens/Menu.h"
 
+#include "engine/ui/Theme.h"
+
 #include <string>
 
 namespace talom::game {
@@ -10,10 +12,14 @@ const std::vector<Journal::Page>& Journal::Pages() {
     static const std::vector<Page> pages = {
         {"Staying alive",
          "Every place you scavenge is a board of nine cards, dealt in waves. Tap a face-down card to turn it "
-         "over. Turning a card and every swing of a melee weapon costs one <color=#19A8DB>AV</color>; with "
-         "no AV "
-         "left it costs one <color=#D94848>HP</color> instead. After each of those, every zombie facing you "
-         "strikes back."},
+         "over. Turning a card and every swing of a melee weapon costs one " +
+             engine::Theme::Coloured(engine::Theme::AV, "AV") +
+             "; with "
+             "no AV "
+             "left it costs one " +
+             engine::Theme::Coloured(engine::Theme::RED, "HP") +
+             " instead. After each of those, every zombie facing you "
+             "strikes back."},
         {"Your hand", "You hold up to seven cards. Press one, drag it onto its target and let go. Melee "
                       "weapons and guns go on zombies; heals, syringes and explosives on the use area "
                       "that opens while you hold them. A card let go anywhere "
