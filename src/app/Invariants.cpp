@@ -362,7 +362,13 @@ std::vector<std::string> Invariants::Check(const CampaignView& now, const Campai
         // package only moves them into the hand.
         // Only a radio request's word sends cards to the package (its end may come during a
         // screen change): the package may grow, nothing else may without a tap.
-        const int sent = std::max(0, Shown(now, "package") - Shown(*before, "package"));
+        int sent = std::max(0, Shown(now, "package") - Shown(*before, "package"));
+        // A radio request's word and a tap on the package in one action: the word sends its
+        // cards to the package and the tap hands up to seven of them over at once, so the
+        // package never shows them.
+        if (action.find("tap CanvasDialogue") != std::string::npos &&
+            action.find("tap Package") != std::string::npos)
+            sent += 7;
         if (before->panels.empty() && now.panels.empty() && was->isTutorialDone &&
             -lost > GainsAllowed(action) + sent)
             broken.push_back(std::to_string(-lost) + " card(s) more than before (held " +

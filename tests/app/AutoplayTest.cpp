@@ -577,6 +577,20 @@ TEST(Invariants, NameEachBrokenRule) {
     ASSERT_EQ(rules.Check(two, &three).size(), 1u);
     EXPECT_NE(rules.Check(two, &three)[0].find("1 card(s) lost (held 3, now 2"), std::string::npos);
     EXPECT_TRUE(rules.Check(moved, &three).empty()) << "moved to storage, not lost";
+    // A card may come from a radio request's word by way of the package within one action
+    // (the word sends it there and a tap on the package hands it over at once); without the
+    // word, a package tap brings nothing new.
+    const auto played = [](SaveData& r) { r.isTutorialDone = true; };
+    const CampaignView emptyHanded = view(played);
+    hand = 1;
+    const CampaignView gained = view(played);
+    hand = 0;
+    EXPECT_TRUE(
+        rules.Check(gained, &emptyHanded, "tap CanvasDialogue at 540,960, tap Package at 790,720").empty());
+    const auto fromNowhere = rules.Check(gained, &emptyHanded, "tap Package at 790,720");
+    ASSERT_EQ(fromNowhere.size(), 1u);
+    EXPECT_NE(fromNowhere[0].find("1 card(s) more than before"), std::string::npos) << fromNowhere[0];
+
     const CampaignView dead = view([](SaveData& r) { r.hp = 0; });
     EXPECT_TRUE(rules.Check(view([](SaveData& r) { r.deck.clear(); }), &dead).empty());
     rules.SetLossRule([](const CampaignView&, const CampaignView&, const std::string&) { return 1; });
