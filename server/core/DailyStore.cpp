@@ -1,6 +1,7 @@
 // The days' boards in SQLite and in PostgreSQL: one table, one row per player and day,
 // kept in the same database as the leaderboard's records.
 #include "server/core/Daily.h"
+#include "server/core/SqliteStore.h"
 
 #include <pqxx/pqxx>
 #include <sqlite3.h>
@@ -48,15 +49,7 @@ class SqliteDailyStore : public DailyStore {
         std::error_code ec;
         std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close(db);
-            throw StoreError("sqlite open: " + message);
-        }
-        sqlite3_busy_timeout(db, 5000);
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=FULL");
+        db = OpenSqliteFile(path);
         Exec(R"sql(
 CREATE TABLE IF NOT EXISTS daily_runs (
     id INTEGER PRIMARY KEY,
@@ -258,14 +251,7 @@ CREATE INDEX IF NOT EXISTS daily_runs_handle ON daily_runs (date, handle);
         if (added) Exec("UPDATE daily_runs SET verify_state = 'none' WHERE replay = ''");
     }
 
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string message = error ? error : "unknown error";
-            sqlite3_free(error);
-            throw StoreError("sqlite: " + message);
-        }
-    }
+    void Exec(const char* sql) { ExecSqlite(db, sql); }
     sqlite3_stmt* Prepare(const std::string& sql) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)

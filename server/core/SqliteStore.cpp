@@ -126,19 +126,38 @@ StoredRecord ReadRecord(const Statement& s) {
 
 } // namespace
 
+sqlite3* OpenSqliteFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StoreError("sqlite open: " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    try {
+        ExecSqlite(db, "PRAGMA journal_mode=WAL");
+        // FULL: an upload answered with success is on disk, even after a power cut.
+        ExecSqlite(db, "PRAGMA synchronous=FULL");
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
+void ExecSqlite(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw StoreError("sqlite: " + message);
+    }
+}
+
 class SqliteStore::Connection {
   public:
-    explicit Connection(const std::string& path) {
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close(db);
-            throw StoreError("sqlite open: " + message);
-        }
-        sqlite3_busy_timeout(db, 5000);
-        Exec("PRAGMA journal_mode=WAL");
-        // FULL: an upload answered with success is on disk, even after a power cut.
-        Exec("PRAGMA synchronous=FULL");
+    explicit Connection(const std::string& path) : db(OpenSqliteFile(path)) {
         // Reads straight from the mapped file and a larger page cache: a lookup among a
         // million players then costs about what it costs among a thousand.
         Exec("PRAGMA mmap_size=1073741824");
@@ -150,14 +169,7 @@ class SqliteStore::Connection {
         statements.clear();
         sqlite3_close(db);
     }
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string message = error ? error : "unknown error";
-            sqlite3_free(error);
-            throw StoreError("sqlite: " + message);
-        }
-    }
+    void Exec(const char* sql) { ExecSqlite(db, sql); }
     // The prepared statement for this SQL, prepared on first use.
     Statement& Prepare(const std::string& sql) {
         auto it = statements.find(sql);

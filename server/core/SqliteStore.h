@@ -10,6 +10,13 @@ struct sqlite3;
 
 namespace talom::server {
 
+// A SQLite connection as every store here opens one: the file created if need be, WAL, each
+// commit on disk before it is answered (synchronous FULL), and a 5 s wait on a busy lock.
+// A failure throws StoreError.
+sqlite3* OpenSqliteFile(const std::string& path);
+// Runs statements that return no rows; a failure throws StoreError.
+void ExecSqlite(sqlite3* db, const char* sql);
+
 class SqliteStore : public Store {
   public:
     // Opens (creating if needed) the database file and its folder.
