@@ -441,7 +441,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         // An opaque picture drawn at full alpha covers what is under it: a copy, not a blend.
         bool cover = c.a == 255 && spriteCache.Opaque(tex);
         if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_RenderCopyF(renderer, tex, &src, &dst);
+        if (!softwareCache.Blit(tex, src, dst)) SDL_RenderCopyF(renderer, tex, &src, &dst);
         if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return;
     }
@@ -528,8 +528,11 @@ void SdlRenderer::UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int r, C
     SDL_SetTextureAlphaMod(circle, c.a);
     const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
     const SDL_Rect dst[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
-    for (int i = 0; i < 4; ++i)
-        SDL_RenderCopy(renderer, circle, &src[i], &dst[i]);
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FRect to{static_cast<float>(dst[i].x), static_cast<float>(dst[i].y),
+                           static_cast<float>(dst[i].w), static_cast<float>(dst[i].h)};
+        if (!softwareCache.Blit(circle, src[i], to)) SDL_RenderCopy(renderer, circle, &src[i], &dst[i]);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -1,5 +1,7 @@
 #include "engine/sdl/SoftwareDrawCache.h"
 
+#include "engine/sdl/SoftwareBlit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -183,7 +185,9 @@ bool SoftwareDrawCache::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>
         return false;
     }
     SDL_Rect dst{ox, oy, w, h};
-    return SDL_RenderCopy(renderer, e->tex, nullptr, &dst) == 0;
+    const SDL_FRect to{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(w),
+                       static_cast<float>(h)};
+    return Blit(e->tex, {0, 0, w, h}, to) || SDL_RenderCopy(renderer, e->tex, nullptr, &dst) == 0;
 }
 
 bool SoftwareDrawCache::FillByHand(Entry& e, SDL_Texture* tex, const std::vector<SDL_Vertex>& shifted,
@@ -228,11 +232,48 @@ bool SoftwareDrawCache::Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex
     // What SDL has queued lands in the pixels first.
     SDL_RenderFlush(renderer);
     if (!LockPixels(tex, source)) return false;
-    SDL_Rect clip{0, 0, target.w, target.h};
-    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
     bool ok = SoftwareTriangles::Draw(
-        source, target, clip, v.data(), idx.data(), static_cast<int>(idx.size()),
+        source, target, OutputClip(target), v.data(), idx.data(), static_cast<int>(idx.size()),
         mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy : SoftwareTriangles::Blend::Blend);
+    SDL_UnlockTexture(tex);
+    return ok;
+}
+
+SDL_Rect SoftwareDrawCache::OutputClip(const ArgbPixels& out) const {
+    SDL_Rect clip{0, 0, out.w, out.h};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    return clip;
+}
+
+bool SoftwareDrawCache::Blit(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+    ArgbPixels target, source;
+    if (!tex || !OutputPixels(target)) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_Color mod{255, 255, 255, 255};
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    int texW = 0, texH = 0;
+    if (SDL_GetTextureBlendMode(tex, &mode) != 0 ||
+        SDL_GetTextureColorMod(tex, &mod.r, &mod.g, &mod.b) != 0 ||
+        SDL_GetTextureAlphaMod(tex, &mod.a) != 0 || SDL_GetTextureScaleMode(tex, &scale) != 0 ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0)
+        return false;
+    if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
+    // The renderer takes the target rectangle on whole pixels, cut towards zero, and the source
+    // within the picture. A picture it stretches smoothly, not by nearest texel, it stretches
+    // itself.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    SDL_Rect from;
+    const SDL_Rect whole{0, 0, texW, texH};
+    if (SDL_IntersectRect(&src, &whole, &from) && (from.w != to.w || from.h != to.h) &&
+        scale != SDL_ScaleModeNearest)
+        return false;
+    // What SDL has queued lands in the pixels first.
+    SDL_RenderFlush(renderer);
+    if (!LockPixels(tex, source)) return false;
+    bool ok = SoftwareBlit::Copy(source, src, target, to, OutputClip(target), mod,
+                                 mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy
+                                                            : SoftwareTriangles::Blend::Blend);
     SDL_UnlockTexture(tex);
     return ok;
 }

@@ -38,6 +38,11 @@ class SoftwareDrawCache {
     // them itself.
     bool Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices,
                    const std::vector<int>& indices);
+    // Copies `src` of `tex` upright onto `dst` of the output straight into its pixels (with the
+    // texture's blend mode and colour and alpha mod, the same pixels SDL_RenderCopyF draws) when
+    // the texture's pixels can be read and the output's pixels are known. False when the
+    // caller must draw it itself.
+    bool Blit(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
     // The surface the renderer draws into (a window's surface is found by itself).
     void SetOutput(SDL_Surface* surface) { output = surface; }
     // The same for an upright copy of `src` of `tex` to `dst`, stretched and/or tinted by
@@ -70,6 +75,8 @@ class SoftwareDrawCache {
     Entry* Find(const std::string& key, int w, int h, bool& fresh, int access = SDL_TEXTUREACCESS_TARGET);
     // The output's pixels, when they can be written directly (no target, scale or viewport).
     bool OutputPixels(ArgbPixels& out);
+    // Where drawing is clipped to on the output, as the renderer clips it.
+    SDL_Rect OutputClip(const ArgbPixels& out) const;
     // Draws the triangles into the entry's picture with our rasteriser; false when it cannot.
     bool FillByHand(Entry& e, SDL_Texture* tex, const std::vector<SDL_Vertex>& shifted,
                     const std::vector<int>& idx);

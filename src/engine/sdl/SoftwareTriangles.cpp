@@ -1,11 +1,16 @@
 #include "engine/sdl/SoftwareTriangles.h"
 
+#include "engine/sdl/SoftwareBlit.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace talom::engine::SoftwareTriangles {
 
 namespace {
+using SoftwarePixel::Put;
+using SoftwarePixel::Tint;
+
 // SDL's software renderer keeps triangle corners in fixed point with one fractional bit.
 constexpr int FIXED_BITS = 1;
 
@@ -24,160 +29,204 @@ bool TopLeft(Point a, Point b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// A texture coordinate (times the triangle's area) that steps by a constant each pixel,
-// kept as quotient and remainder so that every step is exact integer division.
+// Floor and ceiling of a / b, for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return q * b > a ? q - 1 : q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+// One edge's function (times the triangle's orientation, less one where the top-left rule
+// leaves the edge's own pixels out) at the current row's first pixel, and its steps: a pixel
+// whose every edge is at 0 or more is drawn.
+struct Edge {
+    std::int64_t w, dx, dy;
+};
+
+Edge MakeEdge(Point a, Point b, bool clockwise, int px, int py) {
+    Edge e{Cross(a, b, px, py), static_cast<std::int64_t>(a.y - b.y) << FIXED_BITS,
+           static_cast<std::int64_t>(b.x - a.x) << FIXED_BITS};
+    if (!clockwise) e = {-e.w, -e.dx, -e.dy};
+    if (!TopLeft(a, b, clockwise)) e.w -= 1;
+    return e;
+}
+
+// A texture coordinate times the triangle's area at the current row's first pixel, and its
+// steps along a row and down to the next.
+struct Linear {
+    std::int64_t row, dx, dy;
+};
+
+// The pixels of one row inside every edge, as offsets in [0, width): false when none are.
+bool Span(const Edge* edges, int count, int width, int& first, int& last) {
+    std::int64_t lo = 0, hi = width - 1;
+    for (int i = 0; i < count; ++i) {
+        const Edge& e = edges[i];
+        if (e.dx > 0)
+            lo = std::max(lo, CeilDiv(-e.w, e.dx));
+        else if (e.dx < 0)
+            hi = std::min(hi, FloorDiv(e.w, -e.dx));
+        else if (e.w < 0)
+            return false;
+    }
+    first = static_cast<int>(lo), last = static_cast<int>(hi);
+    return lo <= hi;
+}
+
+// A coordinate kept as a whole texel and a remainder (in units of 1 / area), so that every
+// step along the row is exact without a division.
 struct Stepper {
-    std::int64_t q = 0, r = 0;   // value = q * area + r, 0 <= r < area
-    std::int64_t dq = 0, dr = 0; // the step, likewise
-    std::int64_t area = 1;
-    static void Split(std::int64_t v, std::int64_t area, std::int64_t& q, std::int64_t& r) {
-        q = v / area;
-        r = v % area;
-        if (r < 0) r += area, --q;
-    }
-    void Start(std::int64_t value, std::int64_t step, std::int64_t a) {
-        area = a;
-        Split(value, a, q, r);
-        Split(step, a, dq, dr);
-    }
-    void Step() {
-        q += dq;
-        r += dr;
+    std::int64_t q, r, dq, dr;
+    Stepper(std::int64_t value, std::int64_t step, std::int64_t area)
+        : q(FloorDiv(value, area)), r(value - q * area), dq(FloorDiv(step, area)), dr(step - dq * area) {}
+    void Step(std::int64_t area) {
+        q += dq, r += dr;
         if (r >= area) r -= area, ++q;
     }
 };
 
-// A pixel's four channels in four 16-bit lanes (alpha highest), so that one multiply and one
-// division by 255 treat them all: a channel times a channel fits its lane, and
-// (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every such product.
-using Lanes = std::uint64_t;
-constexpr Lanes LOW = 0x00FF00FF00FF00FFull, ONES = 0x0001000100010001ull, RGB = 0x000000FF00FF00FFull;
-inline Lanes Spread(Uint32 p) {
-    Lanes v = p;
-    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
-    return (v | v << 8) & LOW;
-}
-inline Uint32 Gather(Lanes v) {
-    v = (v | v >> 8) & 0x0000FFFF0000FFFFull;
-    return static_cast<Uint32>(v | v >> 16);
-}
-inline Lanes Div255(Lanes x) {
-    return ((x + ONES + ((x >> 8) & LOW)) >> 8) & LOW;
+// Draws the pixels within `r` inside all `count` edges, each taking the texel the two linear
+// coordinates name (cut to the picture when `Clamped`; otherwise they stay inside it).
+template <bool Tinted, bool Blended, bool Clamped>
+void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, Edge* edges, int count,
+          Linear u, Linear v, std::int64_t area, const Tint& tint) {
+    const int lastU = tex.w - 1, lastV = tex.h - 1;
+    const std::ptrdiff_t pitch = tex.pitch;
+    Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
+    for (int y = 0; y < r.h; ++y, row += target.pitch) {
+        int first = 0, last = -1;
+        if (Span(edges, count, r.w, first, last)) {
+            Stepper su(u.row + first * u.dx, u.dx, area), sv(v.row + first * v.dx, v.dx, area);
+            Uint32* out = row + first;
+            const int n = last - first + 1;
+            if constexpr (Clamped) {
+                for (int i = 0; i < n; ++i) {
+                    const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, lastU));
+                    const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, lastV));
+                    Put<Tinted, Blended>(out[i], tex.pixels[tv * pitch + tu], tint);
+                    su.Step(area), sv.Step(area);
+                }
+            } else {
+                // The texel's address steps by whole texels and rows, and by one more of either
+                // where its remainder carries.
+                const Uint32* texel = tex.pixels + static_cast<std::ptrdiff_t>(sv.q) * pitch + su.q;
+                const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(sv.dq) * pitch + su.dq;
+                std::int64_t ur = su.r, vr = sv.r;
+                const std::int64_t udr = su.dr, vdr = sv.dr;
+                for (int i = 0; i < n; ++i) {
+                    Put<Tinted, Blended>(out[i], *texel, tint);
+                    ur += udr, vr += vdr;
+                    std::ptrdiff_t move = step;
+                    if (ur >= area) ur -= area, move += 1;
+                    if (vr >= area) vr -= area, move += pitch;
+                    texel += move;
+                }
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            edges[i].w += edges[i].dy;
+        u.row += u.dy, v.row += v.dy;
+    }
 }
 
-// How a picture is tinted: per channel, or (the usual fade) only its alpha.
-struct Tint {
-    unsigned r = 255, g = 255, b = 255, a = 255;
-    bool alphaOnly = true;
+// A triangle's corners on the target and in the texture, as the rasteriser takes them: the
+// texture's largest texels step back one, as texels are interpolated up to the largest one
+// included.
+struct Corners {
+    Point d[3], s[3];
 };
 
-// One texel tinted and laid over (or copied onto) one target pixel, with SDL's own arithmetic.
-template <bool Tinted, bool Blended> inline void Put(Uint32& dst, Uint32 src, const Tint& t) {
-    unsigned a = src >> 24;
-    if constexpr (!Tinted && Blended) {
-        if (a == 255) {
-            dst = src;
-            return;
-        }
-        if (a == 0) return;
+Corners Take(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tw, float th) {
+    Corners t;
+    const SDL_Vertex* v[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        t.d[i] = {static_cast<int>(v[i]->position.x) << FIXED_BITS, static_cast<int>(v[i]->position.y)
+                                                                        << FIXED_BITS};
+        t.s[i] = {static_cast<int>(v[i]->tex_coord.x * tw), static_cast<int>(v[i]->tex_coord.y * th)};
     }
-    Lanes s = Spread(src);
-    if constexpr (Tinted) {
-        if (t.alphaOnly) {
-            a = (a * t.a) / 255;
-        } else {
-            s = Div255(((s >> 32) & 255) * t.r << 32 | ((s >> 16) & 255) * t.g << 16 | (s & 255) * t.b);
-            a = (a * t.a) / 255;
-        }
-        s = (s & RGB) | static_cast<Lanes>(a) << 48;
+    for (int Point::*axis : {&Point::x, &Point::y}) {
+        int lo = t.s[0].*axis, hi = lo;
+        for (const Point& p : t.s)
+            lo = std::min(lo, p.*axis), hi = std::max(hi, p.*axis);
+        if (hi > lo)
+            for (Point& p : t.s)
+                if (p.*axis == hi) --(p.*axis);
     }
-    if constexpr (Blended) {
-        if (a < 255) s = Div255((s & RGB) * a) | static_cast<Lanes>(a) << 48;
-        s += Div255(Spread(dst) * (255 - a));
-    }
-    dst = Gather(s);
+    return t;
 }
 
+bool Same(Point a, Point b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// True when `second` (the corners b, d, c) makes a parallelogram with `first` (a, b, c) under
+// one texture mapping: both are then drawn as one shape, with the same pixels.
+bool Mirrors(const Corners& first, const Corners& second) {
+    const Point* d = first.d;
+    const Point* s = first.s;
+    if (!Same(second.d[0], d[1]) || !Same(second.d[2], d[2])) return false;
+    if (!Same(second.s[0], s[1]) || !Same(second.s[2], s[2])) return false;
+    const Point far{d[1].x + d[2].x - d[0].x, d[1].y + d[2].y - d[0].y};
+    const Point farTexel{s[1].x + s[2].x - s[0].x, s[1].y + s[2].y - s[0].y};
+    return Same(second.d[1], far) && Same(second.s[1], farTexel);
+}
+
+// Draws the triangle `t`, or with its `mirror` the parallelogram they make.
 template <bool Tinted, bool Blended>
-void Triangle(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip, Point d0, Point d1,
-              Point d2, Point s0, Point s1, Point s2, SDL_Color c) {
+void Shape(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip, const Corners& t,
+           const Corners* mirror, SDL_Color c) {
+    const Point* fourth = mirror ? &mirror->d[1] : nullptr;
+    const Point d0 = t.d[0], d1 = t.d[1], d2 = t.d[2], s0 = t.s[0], s1 = t.s[1], s2 = t.s[2];
     std::int64_t area = Cross(d0, d1, d2.x, d2.y);
     if (area == 0) return;
     const bool clockwise = area > 0;
     if (area < 0) area = -area;
-    // Texels are interpolated up to the triangle's largest texel included: those step back one.
-    const int maxU = std::max({s0.x, s1.x, s2.x}), maxV = std::max({s0.y, s1.y, s2.y});
-    if (maxU > std::min({s0.x, s1.x, s2.x}))
-        for (Point* s : {&s0, &s1, &s2})
-            if (s->x == maxU) --s->x;
-    if (maxV > std::min({s0.y, s1.y, s2.y}))
-        for (Point* s : {&s0, &s1, &s2})
-            if (s->y == maxV) --s->y;
 
-    // The triangle's box, on whole pixels, within the clip.
+    // The shape's box, on whole pixels, within the clip.
     int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
     int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    if (fourth) {
+        minX = std::min(minX, fourth->x), maxX = std::max(maxX, fourth->x);
+        minY = std::min(minY, fourth->y), maxY = std::max(maxY, fourth->y);
+    }
     SDL_Rect box{minX >> FIXED_BITS, minY >> FIXED_BITS, (maxX - minX) >> FIXED_BITS,
                  (maxY - minY) >> FIXED_BITS};
     SDL_Rect r;
     if (!SDL_IntersectRect(&box, &clip, &r)) return;
 
-    std::int64_t e0x = static_cast<std::int64_t>(d1.y - d2.y) << FIXED_BITS;
-    std::int64_t e1x = static_cast<std::int64_t>(d2.y - d0.y) << FIXED_BITS;
-    std::int64_t e2x = static_cast<std::int64_t>(d0.y - d1.y) << FIXED_BITS;
-    std::int64_t e0y = static_cast<std::int64_t>(d2.x - d1.x) << FIXED_BITS;
-    std::int64_t e1y = static_cast<std::int64_t>(d0.x - d2.x) << FIXED_BITS;
-    std::int64_t e2y = static_cast<std::int64_t>(d1.x - d0.x) << FIXED_BITS;
     // The edge functions at the middle of the box's first pixel.
-    int px = (r.x << FIXED_BITS) + (1 << FIXED_BITS) / 2, py = (r.y << FIXED_BITS) + (1 << FIXED_BITS) / 2;
-    std::int64_t w0Row = Cross(d1, d2, px, py), w1Row = Cross(d2, d0, px, py), w2Row = Cross(d0, d1, px, py);
-    if (!clockwise) {
-        e0x = -e0x, e1x = -e1x, e2x = -e2x, e0y = -e0y, e1y = -e1y, e2y = -e2y;
-        w0Row = -w0Row, w1Row = -w1Row, w2Row = -w2Row;
+    const int px = (r.x << FIXED_BITS) + (1 << FIXED_BITS) / 2,
+              py = (r.y << FIXED_BITS) + (1 << FIXED_BITS) / 2;
+    const Edge e0 = MakeEdge(d1, d2, clockwise, px, py), e1 = MakeEdge(d2, d0, clockwise, px, py);
+    Edge edges[4] = {e0, e1, MakeEdge(d0, d1, clockwise, px, py), {}};
+    int count = 3;
+    if (fourth) {
+        // The parallelogram's four sides in place of the two triangles' shared diagonal.
+        edges[0] = MakeEdge(d1, *fourth, clockwise, px, py);
+        edges[3] = MakeEdge(*fourth, d2, clockwise, px, py);
+        count = 4;
     }
-    // Folding the top-left rule in: an edge that is not top or left needs w > 0, not w >= 0.
-    w0Row += TopLeft(d1, d2, clockwise) ? 0 : -1;
-    w1Row += TopLeft(d2, d0, clockwise) ? 0 : -1;
-    w2Row += TopLeft(d0, d1, clockwise) ? 0 : -1;
+
+    // Texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area, with the unbiased edge
+    // functions w0, w1 of the first triangle.
     const std::int64_t b0 = TopLeft(d1, d2, clockwise) ? 0 : -1, b1 = TopLeft(d2, d0, clockwise) ? 0 : -1;
-
-    // Texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area, with the unbiased w0, w1.
-    const std::int64_t ax = s0.x - s2.x, bx = s1.x - s2.x, ay = s0.y - s2.y, by = s1.y - s2.y;
-    auto texel = [&](std::int64_t w0, std::int64_t w1, std::int64_t a, std::int64_t b, int s2v) {
-        return (w0 - b0) * a + (w1 - b1) * b + static_cast<std::int64_t>(s2v) * area;
+    auto linear = [&](int t0, int t1, int t2) {
+        const std::int64_t a = t0 - t2, b = t1 - t2;
+        return Linear{(e0.w - b0) * a + (e1.w - b1) * b + static_cast<std::int64_t>(t2) * area,
+                      e0.dx * a + e1.dx * b, e0.dy * a + e1.dy * b};
     };
-    Stepper uRow, vRow;
-    uRow.Start(texel(w0Row, w1Row, ax, bx, s2.x), e0y * ax + e1y * bx, area);
-    vRow.Start(texel(w0Row, w1Row, ay, by, s2.y), e0y * ay + e1y * by, area);
-    const std::int64_t uStepX = e0x * ax + e1x * bx, vStepX = e0x * ay + e1x * by;
-    Stepper uStep, vStep;
-    uStep.Start(0, uStepX, area);
-    vStep.Start(0, vStepX, area);
+    const Linear u = linear(s0.x, s1.x, s2.x), v = linear(s0.y, s1.y, s2.y);
 
-    const int lastU = tex.w - 1, lastV = tex.h - 1;
-    Tint tint{c.r, c.g, c.b, c.a, c.r == 255 && c.g == 255 && c.b == 255};
-    Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
-    for (int y = 0; y < r.h; ++y, row += target.pitch) {
-        std::int64_t w0 = w0Row, w1 = w1Row, w2 = w2Row;
-        Stepper u = uStep, v = vStep;
-        u.q = uRow.q, u.r = uRow.r, v.q = vRow.q, v.r = vRow.r;
-        bool entered = false;
-        for (int x = 0; x < r.w; ++x) {
-            if ((w0 | w1 | w2) >= 0) {
-                entered = true;
-                int tu = static_cast<int>(std::clamp<std::int64_t>(u.q, 0, lastU));
-                int tv = static_cast<int>(std::clamp<std::int64_t>(v.q, 0, lastV));
-                Put<Tinted, Blended>(row[x], tex.pixels[static_cast<std::ptrdiff_t>(tv) * tex.pitch + tu],
-                                     tint);
-            } else if (entered) {
-                break; // a triangle's row is one run of pixels
-            }
-            w0 += e0x, w1 += e1x, w2 += e2x;
-            u.Step(), v.Step();
-        }
-        w0Row += e0y, w1Row += e1y, w2Row += e2y;
-        uRow.Step(), vRow.Step();
-    }
+    // The coordinates stay between the corners' own: within the picture when those are.
+    auto within = [&tex](Point s) { return s.x >= 0 && s.x < tex.w && s.y >= 0 && s.y < tex.h; };
+    const bool inside = within(s0) && within(s1) && within(s2) && (!mirror || within(mirror->s[1]));
+    const Tint tint = Tint::Of(c);
+    if (inside)
+        Fill<Tinted, Blended, false>(tex, target, r, edges, count, u, v, area, tint);
+    else
+        Fill<Tinted, Blended, true>(tex, target, r, edges, count, u, v, area, tint);
 }
 } // namespace
 
@@ -193,19 +242,22 @@ bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& c
     if (!SDL_IntersectRect(&bounds, &clip, &within)) return true;
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
     const float tw = static_cast<float>(texture.w), th = static_cast<float>(texture.h);
-    auto dst = [](const SDL_Vertex& v) {
-        return Point{static_cast<int>(v.position.x) << FIXED_BITS, static_cast<int>(v.position.y)
-                                                                       << FIXED_BITS};
-    };
-    auto src = [&](const SDL_Vertex& v) {
-        return Point{static_cast<int>(v.tex_coord.x * tw), static_cast<int>(v.tex_coord.y * th)};
+    auto draw = blend == Blend::Copy ? (tinted ? Shape<true, false> : Shape<false, false>)
+                                     : (tinted ? Shape<true, true> : Shape<false, true>);
+    auto corners = [&](int i) {
+        return Take(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], tw, th);
     };
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        const SDL_Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
-                         &d = vertices[indices[i + 2]];
-        auto draw = blend == Blend::Copy ? (tinted ? Triangle<true, false> : Triangle<false, false>)
-                                         : (tinted ? Triangle<true, true> : Triangle<false, true>);
-        draw(texture, target, within, dst(a), dst(b), dst(d), src(a), src(b), src(d), c);
+        const Corners t = corners(i);
+        if (i + 5 < indexCount) {
+            const Corners next = corners(i + 3);
+            if (Mirrors(t, next)) {
+                draw(texture, target, within, t, &next, c);
+                i += 3;
+                continue;
+            }
+        }
+        draw(texture, target, within, t, nullptr, c);
     }
     return true;
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 using namespace talom::engine;
@@ -129,6 +131,121 @@ TEST(SoftwareTriangles, DrawTheSamePixelsAsSdlsSoftwareRenderer) {
     }
     SDL_DestroyTexture(sdlTex);
     SDL_DestroyTexture(ourTex);
+}
+
+namespace {
+// The plain way to draw the triangles: every pixel of each triangle's box tested on its own
+// against the three edges (the top-left rule at the middle of the pixel), its texel found by
+// one exact division, SDL's arithmetic spelled out channel by channel.
+void PlainTriangles(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip,
+                    const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, bool blended) {
+    using I = std::int64_t;
+    const SDL_Color c = v[idx[0]].color;
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    auto cross = [](I ax, I ay, I bx, I by, I cx, I cy) {
+        return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    };
+    auto floorDiv = [](I a, I b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        I dx[3], dy[3], sx[3], sy[3];
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& p = v[idx[t + k]];
+            dx[k] = static_cast<I>(static_cast<int>(p.position.x)) * 2;
+            dy[k] = static_cast<I>(static_cast<int>(p.position.y)) * 2;
+            sx[k] = static_cast<int>(p.tex_coord.x * tex.w);
+            sy[k] = static_cast<int>(p.tex_coord.y * tex.h);
+        }
+        for (I* s : {sx, sy}) {
+            I lo = std::min({s[0], s[1], s[2]}), hi = std::max({s[0], s[1], s[2]});
+            for (int k = 0; k < 3 && hi > lo; ++k)
+                if (s[k] == hi) --s[k];
+        }
+        I area = cross(dx[0], dy[0], dx[1], dy[1], dx[2], dy[2]);
+        if (area == 0) continue;
+        const bool cw = area > 0;
+        area = std::abs(area);
+        auto topLeft = [cw](I ax, I ay, I bx, I by) {
+            return cw ? (ay == by && ax < bx) || by < ay : (ay == by && bx < ax) || ay < by;
+        };
+        const int x0 = std::max<int>(clip.x, static_cast<int>(std::min({dx[0], dx[1], dx[2]}) / 2));
+        const int x1 =
+            std::min<int>(clip.x + clip.w, static_cast<int>(std::max({dx[0], dx[1], dx[2]}) / 2) + 1);
+        const int y0 = std::max<int>(clip.y, static_cast<int>(std::min({dy[0], dy[1], dy[2]}) / 2));
+        const int y1 =
+            std::min<int>(clip.y + clip.h, static_cast<int>(std::max({dy[0], dy[1], dy[2]}) / 2) + 1);
+        for (int y = std::max(y0, 0); y < std::min(y1, target.h); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, target.w); ++x) {
+                const I px = 2 * x + 1, py = 2 * y + 1;
+                I w[3];
+                bool inside = true;
+                for (int k = 0; k < 3; ++k) {
+                    const int a = (k + 1) % 3, b = (k + 2) % 3;
+                    w[k] = cross(dx[a], dy[a], dx[b], dy[b], px, py) * (cw ? 1 : -1);
+                    inside = inside && (w[k] > 0 || (w[k] == 0 && topLeft(dx[a], dy[a], dx[b], dy[b])));
+                }
+                if (!inside) continue;
+                const I u =
+                    std::clamp<I>(floorDiv(w[0] * sx[0] + w[1] * sx[1] + w[2] * sx[2], area), 0, tex.w - 1);
+                const I vv =
+                    std::clamp<I>(floorDiv(w[0] * sy[0] + w[1] * sy[1] + w[2] * sy[2], area), 0, tex.h - 1);
+                const Uint32 src = tex.pixels[vv * tex.pitch + u];
+                Uint32& dst = target.pixels[static_cast<std::ptrdiff_t>(y) * target.pitch + x];
+                unsigned sa = src >> 24, sr = (src >> 16) & 255, sg = (src >> 8) & 255, sb = src & 255;
+                if (tinted)
+                    sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255, sa = sa * c.a / 255;
+                if (blended) {
+                    if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+                    const unsigned da = dst >> 24, dr = (dst >> 16) & 255, dg = (dst >> 8) & 255,
+                                   db = dst & 255;
+                    sr += (255 - sa) * dr / 255, sg += (255 - sa) * dg / 255, sb += (255 - sa) * db / 255;
+                    sa += (255 - sa) * da / 255;
+                }
+                dst = sa << 24 | sr << 16 | sg << 8 | sb;
+            }
+    }
+}
+
+ArgbPixels PixelsOf(SDL_Surface* s) {
+    return {static_cast<Uint32*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+} // namespace
+
+TEST(SoftwareTriangles, DrawExactlyThePixelsOfThePlainWay) {
+    // Cards turned every way at every fraction of a pixel, tinted or not, blended or copied,
+    // whole or cut by a clip, mirrored, with texture coordinates past the picture, and
+    // rippling: each pixel and texel as the plain per-pixel test finds them.
+    Material ripple;
+    ripple.EnableKeyword("ROUNDWAVEUV_ON");
+    SDL_Surface* picture = PatternSurface(97, 133);
+    const ArgbPixels tex = PixelsOf(picture);
+    Canvas fast, plain;
+    std::mt19937 random(21);
+    auto uniform = [&random](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 140}, {200, 90, 40, 230}};
+        const SDL_Color colour = colours[round % 3];
+        const bool blended = round % 4 != 3, rippled = round % 10 == 9;
+        const float w = uniform(6, 300), h = uniform(6, 410) * (round % 7 == 6 ? -1.f : 1.f);
+        Mesh m = CardMesh(uniform(120, 300), uniform(140, 320), w, h, uniform(-180, 180), colour,
+                          rippled ? &ripple : nullptr, uniform(0, 20));
+        if (round % 8 == 5)
+            for (SDL_Vertex& p : m.vertices)
+                p.tex_coord = {p.tex_coord.x * 1.3f - 0.1f, p.tex_coord.y * 1.2f - 0.05f};
+        const SDL_Rect clip = round % 5 == 4 ? SDL_Rect{80, 60, 190, 230} : SDL_Rect{0, 0, SIDE_W, SIDE_H};
+        fast.Clear();
+        plain.Clear();
+        ASSERT_TRUE(SoftwareTriangles::Draw(tex, PixelsOf(fast.surface), clip, m.vertices.data(),
+                                            m.indices.data(), static_cast<int>(m.indices.size()),
+                                            blended ? SoftwareTriangles::Blend::Blend
+                                                    : SoftwareTriangles::Blend::Copy));
+        PlainTriangles(tex, PixelsOf(plain.surface), clip, m.vertices, m.indices, blended);
+        long differing = 0;
+        ASSERT_EQ(MaxDifference(fast, plain, &differing), 0) << differing << " pixels differ";
+    }
+    SDL_FreeSurface(picture);
 }
 
 TEST(SoftwareTriangles, TheDrawCacheMakesItsReadyPicturesWithTheSamePixels) {

@@ -1,0 +1,186 @@
+// Our own upright copy puts in the target exactly the pixels SDL's software renderer puts there
+// with SDL_RenderCopyF: 1:1 and stretched, blended and copied, tinted and faded, cut by a clip,
+// by the target's edges and by the picture's.
+#include "engine/sdl/SoftwareBlit.h"
+
+#include "engine/sdl/SoftwareCanvas.h"
+#include "engine/sdl/SoftwareDrawCache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace talom::engine;
+using talom::test::MaxDifference;
+
+namespace {
+
+constexpr int SIDE_W = 400, SIDE_H = 300;
+
+struct Canvas : talom::test::SoftwareCanvas {
+    Canvas() : SoftwareCanvas(SIDE_W, SIDE_H) {}
+    void Clear() { SoftwareCanvas::Clear(100); }
+};
+
+// A picture with a different colour in every texel and every alpha: runs of clear, runs of
+// opaque and soft steps between.
+SDL_Surface* PatternSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int band = (x / 9 + y / 7) % 4;
+            Uint8 a = band == 0 ? 0 : band == 1 ? 255 : static_cast<Uint8>((x * 37 + y * 11) % 256);
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, static_cast<Uint8>(x * 3 + y), static_cast<Uint8>(x * 7),
+                            static_cast<Uint8>(y * 5 + 17), a);
+        }
+    return s;
+}
+
+} // namespace
+
+TEST(SoftwareBlit, CopiesTheSamePixelsAsSdlsSoftwareRenderer) {
+    const SDL_Color white{255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_Color mod;
+        SDL_BlendMode blend;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"1:1, blended", {0, 0, 150, 110}, {37, 41, 150, 110}, white, SDL_BLENDMODE_BLEND, false},
+        {"1:1 at a fraction of a pixel",
+         {0, 0, 150, 110},
+         {37.6f, 41.3f, 150.4f, 110.8f},
+         white,
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"1:1, copied", {0, 0, 150, 110}, {37, 41, 150, 110}, white, SDL_BLENDMODE_NONE, false},
+        {"1:1, faded",
+         {0, 0, 150, 110},
+         {37, 41, 150, 110},
+         {255, 255, 255, 140},
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"1:1, tinted and faded",
+         {0, 0, 150, 110},
+         {37, 41, 150, 110},
+         {200, 90, 30, 200},
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"1:1, tinted and copied",
+         {0, 0, 150, 110},
+         {37, 41, 150, 110},
+         {90, 255, 200, 77},
+         SDL_BLENDMODE_NONE,
+         false},
+        {"1:1, a part of the picture",
+         {20, 13, 61, 70},
+         {300, 200, 61, 70},
+         white,
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"1:1 within a clip", {0, 0, 150, 110}, {37, 41, 150, 110}, white, SDL_BLENDMODE_BLEND, true},
+        {"1:1 over the target's edges",
+         {0, 0, 150, 110},
+         {-23, 230, 150, 110},
+         white,
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"a source reaching past the picture",
+         {-10, 5, 170, 100},
+         {60, 60, 170, 100},
+         white,
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"stretched", {0, 0, 150, 110}, {20, 30, 233, 171}, white, SDL_BLENDMODE_BLEND, false},
+        {"shrunk", {0, 0, 150, 110}, {20, 30, 97, 64}, white, SDL_BLENDMODE_BLEND, false},
+        {"stretched, copied", {0, 0, 150, 110}, {20, 30, 233, 171}, white, SDL_BLENDMODE_NONE, false},
+        {"stretched, tinted",
+         {5, 9, 140, 90},
+         {20, 30, 233, 171},
+         {120, 230, 255, 180},
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"stretched within a clip", {0, 0, 150, 110}, {20, 30, 233, 171}, white, SDL_BLENDMODE_BLEND, true},
+        {"shrunk within a clip, faded",
+         {0, 0, 150, 110},
+         {70, 50, 131, 97},
+         {255, 255, 255, 99},
+         SDL_BLENDMODE_BLEND,
+         true},
+        {"stretched over the target's edges, within a clip",
+         {0, 0, 150, 110},
+         {-40, 150, 303, 171},
+         white,
+         SDL_BLENDMODE_BLEND,
+         true},
+        {"stretched over the target's edges, tinted",
+         {0, 0, 150, 110},
+         {250, -30, 180, 130},
+         {255, 40, 255, 255},
+         SDL_BLENDMODE_BLEND,
+         false},
+        {"shrunk by a row", {0, 0, 150, 110}, {20, 30, 150, 109}, white, SDL_BLENDMODE_BLEND, false},
+        {"shrunk by a column", {0, 0, 150, 110}, {20, 30, 149, 110}, white, SDL_BLENDMODE_BLEND, false},
+        {"stretched by a row", {0, 0, 150, 110}, {20, 30, 150, 111}, white, SDL_BLENDMODE_BLEND, false},
+        {"shrunk by a row, copied", {0, 0, 150, 110}, {20, 30, 150, 109}, white, SDL_BLENDMODE_NONE, false},
+        {"nothing to draw", {0, 0, 150, 110}, {20, 30, 0.5f, 90}, white, SDL_BLENDMODE_BLEND, false},
+    };
+    Canvas sdl, ours;
+    SDL_Surface* picture = PatternSurface(150, 110);
+    SDL_Texture* sdlTex = MakeReadableTexture(sdl.renderer, picture);
+    SDL_Texture* ourTex = MakeReadableTexture(ours.renderer, picture);
+    SDL_FreeSurface(picture);
+    SoftwareDrawCache cache(ours.renderer);
+    cache.SetOutput(ours.surface);
+    const SDL_Rect clip{61, 57, 143, 121};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sdl.Clear();
+        ours.Clear();
+        for (SDL_Renderer* r : {sdl.renderer, ours.renderer})
+            SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
+        for (SDL_Texture* t : {sdlTex, ourTex}) {
+            SDL_SetTextureBlendMode(t, c.blend);
+            SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
+            SDL_SetTextureAlphaMod(t, c.mod.a);
+        }
+        SDL_RenderCopyF(sdl.renderer, sdlTex, &c.src, &c.dst);
+        SDL_RenderFlush(sdl.renderer);
+        ASSERT_TRUE(cache.Blit(ourTex, c.src, c.dst));
+        long differing = 0;
+        EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0) << differing << " pixels differ";
+    }
+    SDL_DestroyTexture(sdlTex);
+    SDL_DestroyTexture(ourTex);
+}
+
+TEST(SoftwareBlit, LeavesToSdlWhatItCannotRead) {
+    Canvas c;
+    SDL_Surface* picture = PatternSurface(40, 40);
+    SDL_Texture* readable = MakeReadableTexture(c.renderer, picture);
+    SDL_Texture* plain = SDL_CreateTextureFromSurface(c.renderer, picture);
+    SDL_FreeSurface(picture);
+    const SDL_Rect src{0, 0, 40, 40};
+    const SDL_FRect dst{10, 10, 40, 40};
+    SoftwareDrawCache cache(c.renderer);
+    EXPECT_FALSE(cache.Blit(readable, src, dst)) << "no output surface given";
+    cache.SetOutput(c.surface);
+    EXPECT_FALSE(cache.Blit(plain, src, dst)) << "a texture whose pixels cannot be read";
+    SDL_SetTextureBlendMode(readable, SDL_BLENDMODE_ADD);
+    EXPECT_FALSE(cache.Blit(readable, src, dst)) << "a blend of another kind";
+    SDL_SetTextureBlendMode(readable, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(readable, SDL_ScaleModeLinear);
+    const SDL_FRect stretched{10, 10, 60, 40};
+    EXPECT_FALSE(cache.Blit(readable, src, stretched)) << "a picture stretched smoothly";
+    EXPECT_TRUE(cache.Blit(readable, src, dst)) << "and the same picture 1:1";
+    SDL_SetTextureScaleMode(readable, SDL_ScaleModeNearest);
+    SDL_RenderSetScale(c.renderer, 2, 2);
+    EXPECT_FALSE(cache.Blit(readable, src, dst)) << "a scaled output";
+    SDL_RenderSetScale(c.renderer, 1, 1);
+    EXPECT_TRUE(cache.Blit(readable, src, dst));
+    SDL_DestroyTexture(readable);
+    SDL_DestroyTexture(plain);
+}
