@@ -1,6 +1,7 @@
-# The SDL platform: the cost of drawing a busy frame with the software renderer, and the time
-# from starting talom to its first presented frame.
+# The SDL platform: the cost of drawing a busy frame with the software renderer, its pixel
+# loops against SDL's own, and the time from starting talom to its first presented frame.
 add_executable(talom_bench_sdl
+  ${CMAKE_CURRENT_LIST_DIR}/sdl/PixelBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl/RenderBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl/StartupBench.cpp)
 target_link_libraries(talom_bench_sdl PRIVATE talom_engine_sdl benchmark::benchmark benchmark::benchmark_main)
