@@ -292,17 +292,57 @@ bool SoftwareDrawCache::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
     Put(key, c.r), Put(key, c.g), Put(key, c.b), Put(key, c.a);
 
     bool fresh = false;
-    Entry* e = Find(key, w, h, fresh);
+    Entry* e = Find(key, w, h, fresh, SDL_TEXTUREACCESS_STREAMING);
     if (!e) return false;
-    if (fresh && !IntoTarget(renderer, e->tex, tex, [&] {
-            SDL_Rect to{0, 0, w, h};
-            return SDL_RenderCopy(renderer, tex, &src, &to);
-        })) {
+    if (fresh && !CopyInto(*e, tex, src, c)) {
         Drop(key);
         return false;
     }
     SDL_FRect to{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-    return SDL_RenderCopyF(renderer, e->tex, nullptr, &to) == 0;
+    return Blit(e->tex, {0, 0, w, h}, to) || SDL_RenderCopyF(renderer, e->tex, nullptr, &to) == 0;
+}
+
+bool SoftwareDrawCache::CopyInto(Entry& e, SDL_Texture* tex, const SDL_Rect& src, SDL_Color c) {
+    ArgbPixels sheet, source;
+    // A picture our copy can read and stretches as SDL does is copied by hand, tinted; any other
+    // is drawn by SDL into a sheet of its own and read back.
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    const bool nearest = (src.w == e.w && src.h == e.h) ||
+                         (SDL_GetTextureScaleMode(tex, &scale) == 0 && scale == SDL_ScaleModeNearest);
+    if (nearest && LockPixels(tex, source)) {
+        bool ok = LockPixels(e.tex, sheet);
+        if (ok) {
+            for (int y = 0; y < sheet.h; ++y)
+                std::fill_n(sheet.pixels + static_cast<std::ptrdiff_t>(y) * sheet.pitch, sheet.w, 0u);
+            const SDL_Rect all{0, 0, e.w, e.h};
+            ok = SoftwareBlit::Copy(source, src, sheet, all, all, c, SoftwareTriangles::Blend::Copy);
+            SDL_UnlockTexture(e.tex);
+        }
+        SDL_UnlockTexture(tex);
+        return ok;
+    }
+    SDL_Texture* drawn =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
+    if (!drawn) return false;
+    bool ok = IntoTarget(renderer, drawn, tex, [&] {
+        SDL_Rect to{0, 0, e.w, e.h};
+        return SDL_RenderCopy(renderer, tex, &src, &to);
+    });
+    ok = ok && ReadBack(drawn, e);
+    SDL_DestroyTexture(drawn);
+    return ok;
+}
+
+bool SoftwareDrawCache::ReadBack(SDL_Texture* drawn, Entry& e) {
+    ArgbPixels sheet;
+    if (!LockPixels(e.tex, sheet)) return false;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    bool ok =
+        SDL_SetRenderTarget(renderer, drawn) == 0 &&
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, sheet.pixels, sheet.pitch * 4) == 0;
+    SDL_SetRenderTarget(renderer, before);
+    SDL_UnlockTexture(e.tex);
+    return ok;
 }
 
 bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
@@ -319,19 +359,26 @@ bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
     Put(key, w), Put(key, rows);
     Put(key, c.r), Put(key, c.g), Put(key, c.b), Put(key, c.a);
     bool fresh = false;
-    Entry* e = Find(key, w, rows, fresh);
+    Entry* e = Find(key, w, rows, fresh, SDL_TEXTUREACCESS_STREAMING);
     if (!e) return false;
-    if (fresh && !IntoTarget(renderer, e->tex, nullptr, [&] {
-            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-            return SDL_RenderClear(renderer);
-        })) {
-        Drop(key);
-        return false;
+    if (fresh) {
+        // The colour as the renderer clears a sheet to it.
+        ArgbPixels sheet;
+        if (!LockPixels(e->tex, sheet)) {
+            Drop(key);
+            return false;
+        }
+        const Uint32 pixel = static_cast<Uint32>(c.a) << 24 | static_cast<Uint32>(c.r) << 16 |
+                             static_cast<Uint32>(c.g) << 8 | c.b;
+        for (int y = 0; y < sheet.h; ++y)
+            std::fill_n(sheet.pixels + static_cast<std::ptrdiff_t>(y) * sheet.pitch, sheet.w, pixel);
+        SDL_UnlockTexture(e->tex);
     }
     for (int y = 0; y < h; y += rows) {
         const int n = std::min(rows, h - y);
         SDL_Rect from{0, 0, w, n};
         SDL_FRect to{dst.x, dst.y + static_cast<float>(y), static_cast<float>(w), static_cast<float>(n)};
+        if (Blit(e->tex, from, to)) continue;
         // Once a strip is down the caller must not fill again, so only the first failure says so.
         if (SDL_RenderCopyF(renderer, e->tex, &from, &to) != 0 && y == 0) return false;
     }

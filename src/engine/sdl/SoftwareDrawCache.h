@@ -80,6 +80,10 @@ class SoftwareDrawCache {
     // Draws the triangles into the entry's picture with our rasteriser; false when it cannot.
     bool FillByHand(Entry& e, SDL_Texture* tex, const std::vector<SDL_Vertex>& shifted,
                     const std::vector<int>& idx);
+    // Makes the entry's picture of the upright copy of `src` of `tex`, tinted by `c`.
+    bool CopyInto(Entry& e, SDL_Texture* tex, const SDL_Rect& src, SDL_Color c);
+    // Reads what SDL drew into `drawn` into the entry's picture (of the same size).
+    bool ReadBack(SDL_Texture* drawn, Entry& e);
     void Evict(long room);
     // Lets go of the picture for `key` (one that could not be made).
     void Drop(const std::string& key);

@@ -79,8 +79,12 @@ bool Span(const Edge* edges, int count, int width, int& first, int& last) {
 // step along the row is exact without a division.
 struct Stepper {
     std::int64_t q, r, dq, dr;
-    Stepper(std::int64_t value, std::int64_t step, std::int64_t area)
-        : q(FloorDiv(value, area)), r(value - q * area), dq(FloorDiv(step, area)), dr(step - dq * area) {}
+    // At `value`, stepping by the step `split` already is.
+    Stepper(std::int64_t value, const Stepper& split, std::int64_t area)
+        : q(FloorDiv(value, area)), r(value - q * area), dq(split.dq), dr(split.dr) {}
+    // Only the step.
+    Stepper(std::int64_t step, std::int64_t area)
+        : q(0), r(0), dq(FloorDiv(step, area)), dr(step - dq * area) {}
     void Step(std::int64_t area) {
         q += dq, r += dr;
         if (r >= area) r -= area, ++q;
@@ -94,11 +98,12 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, Ed
           Linear u, Linear v, std::int64_t area, const Tint& tint) {
     const int lastU = tex.w - 1, lastV = tex.h - 1;
     const std::ptrdiff_t pitch = tex.pitch;
+    const Stepper uStep(u.dx, area), vStep(v.dx, area);
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
     for (int y = 0; y < r.h; ++y, row += target.pitch) {
         int first = 0, last = -1;
         if (Span(edges, count, r.w, first, last)) {
-            Stepper su(u.row + first * u.dx, u.dx, area), sv(v.row + first * v.dx, v.dx, area);
+            Stepper su(u.row + first * u.dx, uStep, area), sv(v.row + first * v.dx, vStep, area);
             Uint32* out = row + first;
             const int n = last - first + 1;
             if constexpr (Clamped) {

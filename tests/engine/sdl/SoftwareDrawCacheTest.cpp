@@ -22,8 +22,9 @@ struct Canvas : talom::test::SoftwareCanvas {
     Canvas() : SoftwareCanvas(SIDE_W, SIDE_H) {}
 };
 
-// A texture with a different colour in every texel and soft alpha towards one side.
-SDL_Texture* Pattern(SDL_Renderer* r, int w, int h, Uint8 red) {
+// A texture with a different colour in every texel and soft alpha towards one side; readable
+// by our own copy when asked.
+SDL_Texture* Pattern(SDL_Renderer* r, int w, int h, Uint8 red, bool readable = false) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -31,7 +32,7 @@ SDL_Texture* Pattern(SDL_Renderer* r, int w, int h, Uint8 red) {
             static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
                 SDL_MapRGBA(s->format, red, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 5), a);
         }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = readable ? talom::engine::MakeReadableTexture(r, s) : SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
@@ -58,6 +59,7 @@ class SoftwareDrawCacheTest : public ::testing::Test {
   protected:
     Canvas direct, cached;
     SoftwareDrawCache cache{cached.renderer};
+    SoftwareDrawCacheTest() { cache.SetOutput(cached.surface); }
 
     // One frame on the cached canvas; true when the cache drew the draw.
     bool CachedFrame(const std::function<bool(SDL_Renderer*)>& draw) {
@@ -127,21 +129,36 @@ TEST_F(SoftwareDrawCacheTest, AHeldStillDrawIsServedReadyMadeWithTheSamePixels) 
 }
 
 TEST_F(SoftwareDrawCacheTest, AStretchedTintedCopyIsServedWithTheSamePixels) {
-    SDL_Texture* directTex = Pattern(direct.renderer, 64, 80, 90);
-    SDL_Texture* cachedTex = Pattern(cached.renderer, 64, 80, 90);
-    for (SDL_Texture* t : {directTex, cachedTex}) {
-        SDL_SetTextureColorMod(t, 250, 200, 120);
-        SDL_SetTextureAlphaMod(t, 200);
+    // A picture SDL must stretch itself is made by SDL and read back; a readable one stretched
+    // by nearest texel, or tinted 1:1, is made by hand.
+    struct Case {
+        const char* what;
+        bool readable;
+        SDL_FRect dst;
+    };
+    const Case cases[] = {
+        {"stretched smoothly by SDL", false, {31.6f, 40.2f, 250.7f, 301.3f}},
+        {"stretched by nearest texel", true, {31.6f, 40.2f, 250.7f, 301.3f}},
+        {"tinted 1:1", true, {31.6f, 40.2f, 60.7f, 74.3f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Texture* directTex = Pattern(direct.renderer, 64, 80, 90, c.readable);
+        SDL_Texture* cachedTex = Pattern(cached.renderer, 64, 80, 90, c.readable);
+        for (SDL_Texture* t : {directTex, cachedTex}) {
+            SDL_SetTextureColorMod(t, 250, 200, 120);
+            SDL_SetTextureAlphaMod(t, 200);
+            SDL_SetTextureScaleMode(t, c.readable ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+        SDL_Rect src{4, 6, 60, 74};
+        SDL_Color tint{250, 200, 120, 200};
+        EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Copy(cachedTex, src, c.dst, tint); }));
+        EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Copy(cachedTex, src, c.dst, tint); }));
+        DirectFrame([&](SDL_Renderer* r) { SDL_RenderCopyF(r, directTex, &src, &c.dst); });
+        EXPECT_LE(MaxDifference(direct, cached), 2);
+        SDL_DestroyTexture(directTex);
+        SDL_DestroyTexture(cachedTex);
     }
-    SDL_Rect src{4, 6, 50, 70};
-    SDL_FRect dst{31.6f, 40.2f, 250.7f, 301.3f};
-    SDL_Color tint{250, 200, 120, 200};
-    EXPECT_FALSE(CachedFrame([&](SDL_Renderer*) { return cache.Copy(cachedTex, src, dst, tint); }));
-    EXPECT_TRUE(CachedFrame([&](SDL_Renderer*) { return cache.Copy(cachedTex, src, dst, tint); }));
-    DirectFrame([&](SDL_Renderer* r) { SDL_RenderCopyF(r, directTex, &src, &dst); });
-    EXPECT_LE(MaxDifference(direct, cached), 2);
-    SDL_DestroyTexture(directTex);
-    SDL_DestroyTexture(cachedTex);
 }
 
 TEST_F(SoftwareDrawCacheTest, ASeeThroughFillIsServedWithTheSamePixels) {
