@@ -29,13 +29,10 @@ bool TopLeft(Point a, Point b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// Floor and ceiling of a / b, for b > 0.
+// The floor of a / b, for b > 0.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     return q * b > a ? q - 1 : q;
-}
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
-    return -FloorDiv(-a, b);
 }
 
 // One edge's function (times the triangle's orientation, less one where the top-left rule
@@ -59,51 +56,108 @@ struct Linear {
     std::int64_t row, dx, dy;
 };
 
-// The pixels of one row inside every edge, as offsets in [0, width): false when none are.
-bool Span(const Edge* edges, int count, int width, int& first, int& last) {
-    std::int64_t lo = 0, hi = width - 1;
-    for (int i = 0; i < count; ++i) {
-        const Edge& e = edges[i];
-        if (e.dx > 0)
-            lo = std::max(lo, CeilDiv(-e.w, e.dx));
-        else if (e.dx < 0)
-            hi = std::min(hi, FloorDiv(e.w, -e.dx));
-        else if (e.w < 0)
-            return false;
-    }
-    first = static_cast<int>(lo), last = static_cast<int>(hi);
-    return lo <= hi;
-}
-
-// A coordinate kept as a whole texel and a remainder (in units of 1 / area), so that every
-// step along the row is exact without a division.
+// floor(value / d) of a value that steps by a constant, kept as quotient and remainder so that
+// every step, forward or back, is exact without a division (d > 0).
 struct Stepper {
-    std::int64_t q, r, dq, dr;
-    // At `value`, stepping by the step `split` already is.
-    Stepper(std::int64_t value, const Stepper& split, std::int64_t area)
-        : q(FloorDiv(value, area)), r(value - q * area), dq(split.dq), dr(split.dr) {}
-    // Only the step.
-    Stepper(std::int64_t step, std::int64_t area)
-        : q(0), r(0), dq(FloorDiv(step, area)), dr(step - dq * area) {}
-    void Step(std::int64_t area) {
+    std::int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
+    Stepper() = default;
+    Stepper(std::int64_t value, std::int64_t step, std::int64_t divisor)
+        : q(FloorDiv(value, divisor)), r(value - q * divisor), dq(FloorDiv(step, divisor)),
+          dr(step - dq * divisor), d(divisor) {}
+    void Step() {
         q += dq, r += dr;
-        if (r >= area) r -= area, ++q;
+        if (r >= d) r -= d, ++q;
+    }
+    void Back() {
+        q -= dq, r -= dr;
+        if (r < 0) r += d, --q;
+    }
+    void Set(std::int64_t value) { q = FloorDiv(value, d), r = value - q * d; }
+};
+
+// Each row's pixels inside every edge, followed down the rows edge by edge: an edge rising to
+// the right bounds the row's first pixel, one falling its last, a level one all or none.
+class Spans {
+  public:
+    Spans(const Edge* edges, int count, int width) : width(width) {
+        for (int i = 0; i < count; ++i) {
+            const Edge& e = edges[i];
+            if (e.dx > 0)
+                firsts[nFirsts++] = Stepper(e.dx - 1 - e.w, -e.dy, e.dx); // ceil(-w / dx)
+            else if (e.dx < 0)
+                lasts[nLasts++] = Stepper(e.w, e.dy, -e.dx); // floor(w / -dx)
+            else
+                levels[nLevels++] = {e.w, e.dy};
+        }
+    }
+    // This row's pixels as offsets in [0, width): false when there are none.
+    bool Row(int& first, int& last) const {
+        std::int64_t lo = 0, hi = width - 1;
+        for (int i = 0; i < nFirsts; ++i)
+            lo = std::max(lo, firsts[i].q);
+        for (int i = 0; i < nLasts; ++i)
+            hi = std::min(hi, lasts[i].q);
+        for (int i = 0; i < nLevels; ++i)
+            if (levels[i].w < 0) return false;
+        first = static_cast<int>(lo), last = static_cast<int>(hi);
+        return lo <= hi;
+    }
+    void Next() {
+        for (int i = 0; i < nFirsts; ++i)
+            firsts[i].Step();
+        for (int i = 0; i < nLasts; ++i)
+            lasts[i].Step();
+        for (int i = 0; i < nLevels; ++i)
+            levels[i].w += levels[i].dy;
+    }
+
+  private:
+    struct Level {
+        std::int64_t w, dy;
+    };
+    Stepper firsts[4], lasts[4];
+    Level levels[4] = {};
+    int nFirsts = 0, nLasts = 0, nLevels = 0;
+    int width;
+};
+
+// A texture coordinate at one pixel of the row: its whole texel and remainder, with its exact
+// steps one pixel right and one row down.
+struct Walk {
+    Stepper right, down;
+    Walk(const Linear& l, std::int64_t area) : right(l.row, l.dx, area), down(0, l.dy, area) {}
+    void Down() {
+        right.q += down.dq, right.r += down.dr;
+        if (right.r >= right.d) right.r -= right.d, ++right.q;
     }
 };
 
 // Draws the pixels within `r` inside all `count` edges, each taking the texel the two linear
 // coordinates name (cut to the picture when `Clamped`; otherwise they stay inside it).
 template <bool Tinted, bool Blended, bool Clamped>
-void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, Edge* edges, int count,
+void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, const Edge* edges, int count,
           Linear u, Linear v, std::int64_t area, const Tint& tint) {
     const int lastU = tex.w - 1, lastV = tex.h - 1;
     const std::ptrdiff_t pitch = tex.pitch;
-    const Stepper uStep(u.dx, area), vStep(v.dx, area);
+    Spans spans(edges, count, r.w);
+    // The coordinates follow the rows' first pixels: a few steps aside, or found anew.
+    Walk wu(u, area), wv(v, area);
+    int at = 0;
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
     for (int y = 0; y < r.h; ++y, row += target.pitch) {
         int first = 0, last = -1;
-        if (Span(edges, count, r.w, first, last)) {
-            Stepper su(u.row + first * u.dx, uStep, area), sv(v.row + first * v.dx, vStep, area);
+        if (spans.Row(first, last)) {
+            const int aside = first - at;
+            if (aside > 8 || aside < -8) {
+                wu.right.Set(u.row + first * u.dx), wv.right.Set(v.row + first * v.dx);
+            } else {
+                for (int i = 0; i < aside; ++i)
+                    wu.right.Step(), wv.right.Step();
+                for (int i = 0; i > aside; --i)
+                    wu.right.Back(), wv.right.Back();
+            }
+            at = first;
+            Stepper su = wu.right, sv = wv.right;
             Uint32* out = row + first;
             const int n = last - first + 1;
             if constexpr (Clamped) {
@@ -111,7 +165,7 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, Ed
                     const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, lastU));
                     const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, lastV));
                     Put<Tinted, Blended>(out[i], tex.pixels[tv * pitch + tu], tint);
-                    su.Step(area), sv.Step(area);
+                    su.Step(), sv.Step();
                 }
             } else {
                 // The texel's address steps by whole texels and rows, and by one more of either
@@ -130,8 +184,8 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, Ed
                 }
             }
         }
-        for (int i = 0; i < count; ++i)
-            edges[i].w += edges[i].dy;
+        spans.Next();
+        wu.Down(), wv.Down();
         u.row += u.dy, v.row += v.dy;
     }
 }
