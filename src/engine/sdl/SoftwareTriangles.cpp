@@ -306,17 +306,24 @@ bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& c
     auto corners = [&](int i) {
         return Take(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], tw, th);
     };
-    for (int i = 0; i + 2 < indexCount; i += 3) {
-        const Corners t = corners(i);
-        if (i + 5 < indexCount) {
-            const Corners next = corners(i + 3);
-            if (Mirrors(t, next)) {
-                draw(texture, target, within, t, &next, c);
-                i += 3;
-                continue;
-            }
+    // Each triangle's corners are taken once: the one after is looked at for a mirror image,
+    // and drawn next when it is none.
+    Corners t = corners(0);
+    for (int i = 0; i + 2 < indexCount;) {
+        if (i + 5 >= indexCount) {
+            draw(texture, target, within, t, nullptr, c);
+            break;
         }
-        draw(texture, target, within, t, nullptr, c);
+        const Corners next = corners(i + 3);
+        if (!Mirrors(t, next)) {
+            draw(texture, target, within, t, nullptr, c);
+            t = next;
+            i += 3;
+            continue;
+        }
+        draw(texture, target, within, t, &next, c);
+        i += 6;
+        if (i + 2 < indexCount) t = corners(i);
     }
     return true;
 }
