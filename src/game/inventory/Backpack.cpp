@@ -1,5 +1,6 @@
 #include "game/inventory/Backpack.h"
 
+#include "game/data/Database.h"
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Trader.h"
 #include "game/screens/Menu.h"
@@ -25,6 +26,10 @@ void Backpack::OnCardStored() {
 
 void Backpack::SetCards(CardList cards) {
     FillSlots(std::move(cards));
+}
+
+void Backpack::LoadSaved() {
+    if (Database::Instance) SetCards(Database::Instance->LoadDeck(CardsSource::Backpack));
 }
 
 CardPtr Backpack::GetCard() {
