@@ -223,7 +223,7 @@ class WindowRun {
             }
         }
         if (!wanted) {
-            if (options.debug) ShowFrameCount(platform);
+            if (options.launch.debug) ShowFrameCount(platform);
             // Nothing moves: sleep until input. A wake without any event ticks the scene
             // without drawing it; if that starts something, the next turn draws.
             quietWake = !platform.WaitForEvent(IDLE_WAKE_MS);
@@ -262,7 +262,7 @@ class WindowRun {
     void ReportFirstFrame() {
         if (reportedFirstFrame || platform.framesPresented() == 0) return;
         reportedFirstFrame = true;
-        if (options.debug)
+        if (options.launch.debug)
             std::fprintf(stderr, "talom: first frame after %.1f ms\n",
                          (SDL_GetPerformanceCounter() - startCounter) * 1000.0 / freq);
     }
@@ -395,8 +395,8 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
                 }
             }))
             code = 2;
-        if (code == 0 && !platform->SavePng(options.screenshot, error)) {
-            std::fprintf(stderr, "talom: cannot write %s: %s\n", options.screenshot.c_str(),
+        if (code == 0 && !platform->SavePng(options.launch.screenshot, error)) {
+            std::fprintf(stderr, "talom: cannot write %s: %s\n", options.launch.screenshot.c_str(),
                          error.c_str());
             code = 1;
         }
@@ -501,7 +501,7 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
             if (!platform->SavePng(file, error))
                 std::fprintf(stderr, "talom: cannot write %s: %s\n", file.c_str(), error.c_str());
         };
-        if (options.debug)
+        if (options.launch.debug)
             bot.onAction = [&bot](const std::string& action) {
                 std::fprintf(stderr, "talom: action %ld: %s\n", bot.actionsDone(), action.c_str());
             };
