@@ -27,12 +27,7 @@ class TutorialTest : public TutorialFixture {
         EXPECT_TRUE(Pointers().empty()) << "at the start of " << nextLabel;
         d().Advance(0.6f);
     }
-    bool HookSet() {
-        return Tutorial::Next || Tutorial::OnCardFlip || Tutorial::OnCardAcquire ||
-               Tutorial::OnTargetResolve || Tutorial::OnCardUse || Tutorial::ToggleBackpack ||
-               Tutorial::OnBackpackSlotTap || Tutorial::OnBackpackAddToSlot || Tutorial::OnExit ||
-               Tutorial::OnLevelFinish || Tutorial::OnLevelFinishTap;
-    }
+    bool HookSet() { return Lessons::Running(); }
     // The slot holding the one card of the board.
     int OnlyCard() {
         std::vector<int> slots = SlotsWithCards();
@@ -47,7 +42,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     EnterAsNewPlayer("Marta");
     const std::string id = Save().id;
     ASSERT_EQ(id.rfind("Marta_", 0), 0u);
-    ASSERT_TRUE(Tutorial::Next);
+    ASSERT_TRUE(Lessons::Running());
     ASSERT_EQ(WaveLabel(), "1/10");
 
     // 1: the hand taps the face-down crowbar; turned over, it is taken; then the exit.
