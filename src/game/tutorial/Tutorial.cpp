@@ -114,13 +114,7 @@ void Tutorial::FinishTutorial() {
     if (RunHistory::Instance) RunHistory::Instance->BeginCampaign();
 }
 
-void Tutorial::OnWave(int w) {
-    wave = w;
-    Only(MenuButton::None);
-    StartCoroutine(GuideRoutine(w));
-    DropPointer();
-}
-
+// Each moment goes to what it does to the lesson under way.
 void Tutorial::OnMoment(LessonMoment moment) {
     switch (moment) {
     case LessonMoment::CardFlip:
@@ -315,6 +309,13 @@ bool Tutorial::ZombieOnBoard() const {
 }
 
 // ---- Waves ----------------------------------------------------------------------------
+
+void Tutorial::OnWave(int w) {
+    wave = w;
+    Only(MenuButton::None);
+    StartCoroutine(GuideRoutine(w));
+    DropPointer();
+}
 
 Routine Tutorial::GuideRoutine(int w) {
     co_await WaitSeconds(0.5f);
