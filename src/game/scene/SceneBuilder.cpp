@@ -8,6 +8,7 @@
 #include "engine/ui/UiKit.h"
 #include "game/ads/AdManager.h"
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/Clawed.h"
@@ -39,7 +40,6 @@
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
 #include "game/settings/SettingsManager.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <array>
 
@@ -264,7 +264,7 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
     // does: a dimmed exit is not a way out (nor a way to the exit's explanation).
     Handle<Button> exitButton(buttons[0]);
     signObject->AddComponent<Button>()->onClick.AddListener([press, exitButton] {
-        if (Tutorial::Next && exitButton && !exitButton->interactable()) return;
+        if (Lessons::Running() && exitButton && !exitButton->interactable()) return;
         press();
     });
     buttons[0]->onClick.AddListener(press);

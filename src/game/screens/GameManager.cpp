@@ -1,6 +1,7 @@
 #include "game/screens/GameManager.h"
 
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardHand.h"
 #include "game/encounter/Clawed.h"
@@ -24,7 +25,6 @@
 #include "game/screens/Menu.h"
 #include "game/screens/PinInfo.h"
 #include "game/settings/SettingsManager.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
@@ -392,7 +392,7 @@ void GameManager::ToggleBackpack() {
         SetActive(boardCardTargeter, !AtHome() && !atCounter);
         if (atCounter) SetActive(traderTargeter, true);
     }
-    if (Tutorial::ToggleBackpack) Tutorial::ToggleBackpack();
+    Lessons::Notify(LessonMoment::ToggleBackpack);
 }
 
 void GameManager::ToggleJournal() {
