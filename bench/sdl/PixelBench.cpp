@@ -65,20 +65,20 @@ SDL_Texture* Readable(const Target& t, int w, int h, bool soft) {
     return tex;
 }
 
-// A card turned by `degrees` about its middle, as the renderer's two triangles, or bent by a
-// fisheye or a ripple as a grid of them.
+// A card turned by `degrees` about its middle and tinted `colour`, as the renderer's two
+// triangles, or bent by a fisheye or a ripple as a grid of them.
 struct Mesh {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
-Mesh Card(float degrees, const Material* bend) {
+Mesh Card(float degrees, const Material* bend, SDL_Color colour = {255, 255, 255, 255}) {
     const float a = degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
     const float cx = 540.3f, cy = 1500.6f;
     auto place = [&](Vec2 p, Vec2 uv) {
         const float x = (p.x - 0.5f) * CARD_W, y = (0.5f - p.y) * CARD_H;
         SDL_Vertex v;
         v.position = {cx + x * cs - y * sn, cy + x * sn + y * cs};
-        v.color = {255, 255, 255, 255};
+        v.color = colour;
         v.tex_coord = {uv.x, uv.y};
         return v;
     };
@@ -152,6 +152,10 @@ void BM_BackgroundIntoCardBoxBlended(benchmark::State& s, By by) {
 void BM_TurnedCard(benchmark::State& s, By by) {
     Triangles(s, Card(8.5f, nullptr), by);
 }
+// One of the four black, see-through copies an outlined card's face is drawn with.
+void BM_TurnedCardOutline(benchmark::State& s, By by) {
+    Triangles(s, Card(8.5f, nullptr, {0, 0, 0, 153}), by);
+}
 void BM_FisheyeCard(benchmark::State& s, By by) {
     Material fisheye;
     fisheye.EnableKeyword("FISHEYE_ON");
@@ -173,6 +177,8 @@ BENCHMARK_CAPTURE(BM_BackgroundIntoCardBoxBlended, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_BackgroundIntoCardBoxBlended, ours, OURS);
 BENCHMARK_CAPTURE(BM_TurnedCard, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_TurnedCard, ours, OURS);
+BENCHMARK_CAPTURE(BM_TurnedCardOutline, sdl, SDL_OWN);
+BENCHMARK_CAPTURE(BM_TurnedCardOutline, ours, OURS);
 BENCHMARK_CAPTURE(BM_FisheyeCard, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_FisheyeCard, ours, OURS);
 BENCHMARK_CAPTURE(BM_RippleCard, sdl, SDL_OWN);

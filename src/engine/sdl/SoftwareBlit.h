@@ -43,11 +43,15 @@ inline Lanes Div255(Lanes x) {
     return ((x + ONES + ((x >> 8) & LOW)) >> 8) & LOW;
 }
 
-// How a picture is tinted: per channel, or (the usual fade) only its alpha.
+// How a picture is tinted: per channel, all three channels alike (a grey or black tint, as an
+// outline's), or (the usual fade) only its alpha.
 struct Tint {
     unsigned r = 255, g = 255, b = 255, a = 255;
     bool alphaOnly = true;
-    static Tint Of(SDL_Color c) { return {c.r, c.g, c.b, c.a, c.r == 255 && c.g == 255 && c.b == 255}; }
+    bool grey = true;
+    static Tint Of(SDL_Color c) {
+        return {c.r, c.g, c.b, c.a, c.r == 255 && c.g == 255 && c.b == 255, c.r == c.g && c.g == c.b};
+    }
 };
 
 // One texel tinted and laid over (or copied onto) one target pixel, as SDL's general blitter
@@ -64,6 +68,9 @@ template <bool Tinted, bool Blended> inline void Put(Uint32& dst, Uint32 src, co
     Lanes s = Spread(src);
     if constexpr (Tinted) {
         if (t.alphaOnly) {
+            a = (a * t.a) / 255;
+        } else if (t.grey) {
+            s = Div255((s & RGB) * t.r);
             a = (a * t.a) / 255;
         } else {
             s = Div255(((s >> 32) & 255) * t.r << 32 | ((s >> 16) & 255) * t.g << 16 | (s & 255) * t.b);

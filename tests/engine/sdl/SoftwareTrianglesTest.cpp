@@ -225,8 +225,12 @@ TEST(SoftwareTriangles, DrawExactlyThePixelsOfThePlainWay) {
     };
     for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE(round);
-        const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 140}, {200, 90, 40, 230}};
-        const SDL_Color colour = colours[round % 3];
+        const SDL_Color colours[] = {{255, 255, 255, 255},
+                                     {255, 255, 255, 140},
+                                     {200, 90, 40, 230},
+                                     {0, 0, 0, 153},
+                                     {77, 77, 77, 255}};
+        const SDL_Color colour = colours[round % 5];
         const bool blended = round % 4 != 3, rippled = round % 10 == 9;
         const float w = uniform(6, 300), h = uniform(6, 410) * (round % 7 == 6 ? -1.f : 1.f);
         Mesh m = CardMesh(uniform(120, 300), uniform(140, 320), w, h, uniform(-180, 180), colour,
