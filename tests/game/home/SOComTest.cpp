@@ -34,7 +34,7 @@ class SOComTest : public ::testing::Test {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
-    void Write(const std::string& text) { std::ofstream(folder / SOCom::ComsFile) << text; }
+    void Write(const std::string& text) { std::ofstream(folder / SOCom::COMS_FILE) << text; }
     std::vector<ComPtr> Load() { return SOCom::Load(folder.string(), dialogues, errors); }
 
     std::filesystem::path folder;
