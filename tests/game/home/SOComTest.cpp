@@ -56,7 +56,7 @@ TEST_F(SOComTest, TheShippedRequestsPairEachIdWithItsBehaviour) {
         EXPECT_EQ(coms[i]->GetDialogue()->dialogueAction, behaviours[i]);
     }
     std::vector<std::string> lines = coms[1]->GetDialogue()->dialogues;
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), ComProgress::Placeholder), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), ComProgress::PLACEHOLDER), 2);
 }
 
 TEST_F(SOComTest, EveryCopyOfTheDialogueBecomesTheOneItsBehaviourServes) {
