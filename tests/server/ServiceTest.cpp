@@ -360,7 +360,7 @@ TEST_P(Service, NeverShowsOrLogsThePlayerIdentifier) {
 TEST_P(Service, RefusesBodiesOverTheirLimits) {
     Form form;
     std::string body = form.Encode() + "&padding=";
-    const std::size_t most = ServiceOptions::MaxUploadBodyBytes;
+    const std::size_t most = ServiceOptions::MAX_UPLOAD_BODY_BYTES;
     std::string fits = body + std::string(most - body.size(), 'p');
     ASSERT_EQ(fits.size(), most);
     EXPECT_EQ(Post(fits)->status, 200);
@@ -381,7 +381,7 @@ TEST_P(Service, RefusesBodiesOverTheirLimits) {
         httplib::Response reply;
         httplib::Error error = httplib::Error::Success;
         client->send(get, reply, error);
-        EXPECT_EQ(reply.status, size <= ServiceOptions::MaxBodyBytes ? 200 : 413) << size;
+        EXPECT_EQ(reply.status, size <= ServiceOptions::MAX_BODY_BYTES ? 200 : 413) << size;
         client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
     }
 }
