@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The daily challenge's queries and upload fields, on a fixed day (2026-12-25).
     using talom::server::Daily;
-    constexpr std::int64_t christmas = 1798156800 + 3600;
-    if (auto daily = Daily::ParseQuery(text, christmas)) {
+    constexpr std::int64_t CHRISTMAS = 1798156800 + 3600;
+    if (auto daily = Daily::ParseQuery(text, CHRISTMAS)) {
         Require(daily->page >= 1);
         Require((daily->kind == talom::server::DailyQuery::Kind::Invalid) == !daily->error.empty());
         if (daily->kind == talom::server::DailyQuery::Kind::Board) Require(Daily::IsDate(daily->date));
     }
-    const auto fields = Daily::ParseFields(text, christmas);
+    const auto fields = Daily::ParseFields(text, CHRISTMAS);
     if (!fields.error.empty()) Require(fields.date.empty());
     if (!fields.date.empty()) {
         Require(fields.date == "2026-12-25" || fields.date == "2026-12-24");

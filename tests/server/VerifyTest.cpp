@@ -141,8 +141,8 @@ TEST_P(Verify, AnUploadWithAReplayWaitsForItsCheckInTheStoreLeasedToOneVerifierA
 
 // Two service processes on one store: every job is claimed by exactly one of them.
 TEST_P(Verify, TwoProcessesClaimingSideBySideTakeEveryJobOnce) {
-    constexpr int Jobs = 40;
-    for (int i = 0; i < Jobs; ++i)
+    constexpr int JOBS = 40;
+    for (int i = 0; i < JOBS; ++i)
         ASSERT_EQ(Upload(WithReplay("p" + std::to_string(i), 3, "r"))->status, 200);
     std::unique_ptr<Store> other = Store::Open(database->Url());
     std::mutex mutex;
@@ -159,8 +159,8 @@ TEST_P(Verify, TwoProcessesClaimingSideBySideTakeEveryJobOnce) {
     std::thread b([&] { claim(*other); });
     a.join();
     b.join();
-    EXPECT_EQ(claimed.size(), static_cast<std::size_t>(Jobs));
-    EXPECT_EQ(std::set<std::int64_t>(claimed.begin(), claimed.end()).size(), static_cast<std::size_t>(Jobs));
+    EXPECT_EQ(claimed.size(), static_cast<std::size_t>(JOBS));
+    EXPECT_EQ(std::set<std::int64_t>(claimed.begin(), claimed.end()).size(), static_cast<std::size_t>(JOBS));
 }
 
 // The service stops while a check runs: the verifier is killed at once, no verdict is
