@@ -197,7 +197,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool IsIdle() const { return idle; }
 
   private:
-    // Runs `onExpiry` after `millis` unless the deadline is set again or cleared first.
+    // Closes the connection after `millis` unless the deadline is set again or cleared first.
     void SetDeadline(int millis) {
         std::uint64_t armed = ++deadline;
         timer.expires_after(std::chrono::milliseconds(millis));
