@@ -115,15 +115,54 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
     const std::vector<PixelBox>& regions = damage.Finish();
     lastRegions = regions;
     redrawn = 0;
+    written = 0;
+    covers.resize(items.size());
+    for (Cover& c : covers)
+        c.known = false;
     for (const PixelBox& region : regions) {
         const bool full = damage.Full();
-        ClearRegion(region, full);
         redrawn += region.Area();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!placements[i].drawn || (!full && !placements[i].box.Overlaps(region))) continue;
-            spriteStandIn = false;
-            DrawItemGraphic(items[i], placements[i], full ? nullptr : &region);
-            if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
+        inRegion.clear();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (placements[i].drawn && (full || placements[i].box.Overlaps(region))) inRegion.push_back(i);
+        if (!occlusionOn) {
+            ClearRegion(region, full);
+            written += region.Area();
+            for (std::size_t i : inRegion) {
+                DrawOne(i, full ? nullptr : &region, recordOf);
+                written += placements[i].box.Intersect(region).Area();
+            }
+            continue;
+        }
+        // From the top down: what is still open above each graphic, and what it hides below.
+        occlusion.Begin(region);
+        if (openParts.size() < inRegion.size()) openParts.resize(inRegion.size());
+        for (std::size_t k = inRegion.size(); k-- > 0;) {
+            const Placement& at = placements[inRegion[k]];
+            occlusion.Open(at.box, openParts[k]);
+            if (openParts[k].empty()) continue;
+            const PixelBox within = at.clipped ? BoxOfRect(at.clip).Intersect(at.box) : at.box;
+            for (const OpaqueShape& shape : CoverOf(inRegion[k]).shapes)
+                occlusion.Cover(shape, within);
+        }
+        occlusion.Open(region, backgroundParts);
+        for (const PixelBox& part : backgroundParts) {
+            ClearRegion(part, false);
+            written += part.Area();
+        }
+        for (std::size_t k = 0; k < inRegion.size(); ++k) {
+            const std::size_t i = inRegion[k];
+            if (openParts[k].empty()) continue; // hidden whole: not drawn at all
+            const PixelBox& box = placements[i].box;
+            if (!covers[i].clipExact) {
+                DrawOne(i, full ? nullptr : &region, recordOf);
+                written += box.Intersect(region).Area();
+                continue;
+            }
+            for (const PixelBox& part : openParts[k]) {
+                DrawOne(i, &part, recordOf);
+                written += box.Intersect(part).Area();
+            }
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -154,6 +193,66 @@ void SdlRenderer::ClearRegion(const PixelBox& region, bool full) {
                      CanvasView::HEIGHT * view.scale};
     SDL_RenderFillRectF(renderer, &canvas);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf) {
+    spriteStandIn = false;
+    DrawItemGraphic(items[i], placements[i], region);
+    if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
+}
+
+const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
+    Cover& c = covers[i];
+    if (c.known) return c;
+    c.known = true;
+    c.shapes.clear();
+    c.clipExact = true;
+    c.standIn = false;
+    planning = &c;
+    DrawItemGraphic(items[i], placements[i], nullptr);
+    planning = nullptr;
+    if (c.standIn) c.shapes.clear();
+    return c;
+}
+
+void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
+                           Colour colour) {
+    const SDL_Color c = ToSdl(colour);
+    if (!tex) {
+        if (c.a == 255) planning->shapes.push_back(OpaqueShape::Of(m, lo, hi));
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (Upright(m)) {
+        // Copied to another size than its own, a picture is stretched from the clip's edge.
+        SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
+        const long sw = std::max(1L, std::lround(uvHi.x * tw) - std::lround(uvLo.x * tw));
+        const long sh = std::max(1L, std::lround(uvHi.y * th) - std::lround(uvLo.y * th));
+        if (sw != static_cast<long>(br.x - tl.x) || sh != static_cast<long>(br.y - tl.y))
+            planning->clipExact = false;
+    } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
+        planning->clipExact = false; // mirrored: SDL may take the triangles for a stretched copy
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_Rect part{0, 0, 0, 0};
+    if (c.a < 255 || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE)) return;
+    if (!spriteCache.OpaquePart(tex, part)) {
+        auto it = maskParts.find(tex);
+        if (it == maskParts.end()) return;
+        part = it->second;
+    }
+    // The opaque texels within the part of the picture drawn, two texels in for the rounding of
+    // the nearest texel, mapped back to the local rectangle.
+    const float u0 = uvLo.x * tw, u1 = uvHi.x * tw, v0 = uvLo.y * th, v1 = uvHi.y * th;
+    const float pu0 = std::max(u0, part.x + 2.f), pu1 = std::min(u1, part.x + part.w - 2.f);
+    const float pv0 = std::max(v0, part.y + 2.f), pv1 = std::min(v1, part.y + part.h - 2.f);
+    if (u1 <= u0 || v1 <= v0 || pu1 <= pu0 || pv1 <= pv0) return;
+    const Vec2 size = hi - lo;
+    const Vec2 plo{lo.x + (pu0 - u0) / (u1 - u0) * size.x, hi.y - (pv1 - v0) / (v1 - v0) * size.y};
+    const Vec2 phi{lo.x + (pu1 - u0) / (u1 - u0) * size.x, hi.y - (pv0 - v0) / (v1 - v0) * size.y};
+    planning->shapes.push_back(OpaqueShape::Of(m, plo, phi));
 }
 
 bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
@@ -266,7 +365,8 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
     Graphic* g = item.graphic;
     const Affine& world = item.world;
     // Its masks' clip, within the region being drawn again.
-    if (at.clipped || region) {
+    if (planning) {
+    } else if (at.clipped || region) {
         PixelBox clip = at.clipped ? BoxOfRect(at.clip) : *region;
         if (at.clipped && region) clip = clip.Intersect(*region);
         SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
@@ -338,7 +438,12 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
             Vec2 px = PixelScale(m);
             texPixels = {(hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y};
             tex = spriteCache.Get(image.sprite, texPixels.x, texPixels.y);
-            if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
+            if (spriteCache.LastWasStandIn()) {
+                if (planning)
+                    planning->standIn = true;
+                else
+                    spriteStandIn = standIn = true;
+            }
         }
         missing = tex == nullptr;
         if (missing) colour = Theme::MISSING.WithAlpha(colour.a);
@@ -366,7 +471,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
             tex ? spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true) : nullptr;
         if (silhouette || !tex) paint(silhouette, Theme::WHITE.WithAlpha(colour.a * flash));
     }
-    if (MeshEffects::Animates(mat)) animating = true;
+    if (MeshEffects::Animates(mat) && !planning) animating = true;
 }
 
 void SdlRenderer::DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour) {
@@ -413,6 +518,10 @@ const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, con
 
 void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
                        Colour colour) {
+    if (planning) {
+        PlanQuad(tex, m, lo, hi, uvLo, uvHi, colour);
+        return;
+    }
     SDL_Color c = ToSdl(colour);
     if (Upright(m)) {
         SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
@@ -469,6 +578,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
 
 void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi,
                              Vec2 uvLo, Vec2 uvHi, Colour colour) {
+    if (planning) return; // bent: it hides nothing for certain
     EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);
     SDL_Color c = ToSdl(colour);
     std::vector<SDL_Vertex> v;
@@ -510,6 +620,19 @@ void SdlRenderer::UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int r, C
     int x1 = static_cast<int>(std::lround(br.x)), y1 = static_cast<int>(std::lround(br.y));
     r = std::min({r, (x1 - x0) / 2, (y1 - y0) / 2});
     SDL_Color c = ToSdl(colour);
+    if (planning) {
+        // Opaque, the plain fills hide what is under them: a cross between the corners.
+        auto box = [](int bx0, int by0, int bx1, int by1) {
+            return OpaqueShape{{static_cast<float>(bx0), static_cast<float>(by0)},
+                               {static_cast<float>(bx1 - bx0), 0},
+                               {0, static_cast<float>(by1 - by0)}};
+        };
+        if (c.a == 255 && x1 > x0 && y1 > y0) {
+            planning->shapes.push_back(box(x0, y0 + r, x1, y1 - r));
+            planning->shapes.push_back(box(x0 + r, y0, x1 - r, y1));
+        }
+        return;
+    }
     auto fill = [&](int x, int y, int w, int h) {
         if (w <= 0 || h <= 0) return;
         SDL_Rect rect{x, y, w, h};
@@ -562,8 +685,11 @@ SDL_Texture* SdlRenderer::RoundedMask(int w, int h, int r) {
     }
     SDL_UnlockSurface(s);
     SDL_Texture* tex = MakeReadableTexture(renderer, s);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        maskParts[tex] = OpaqueInterior(s);
+    }
     SDL_FreeSurface(s);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     masks[key] = {tex, frame};
     return tex;
 }
@@ -572,6 +698,7 @@ void SdlRenderer::DropUnusedMasks() {
     ++frame;
     for (auto it = masks.begin(); it != masks.end();) {
         if (frame - it->second.lastUsed > 300) {
+            maskParts.erase(it->second.tex);
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
             it = masks.erase(it);
         } else {

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FrameDamage.h"
+#include "engine/sdl/Occlusion.h"
 #include "engine/sdl/SoftwareDrawCache.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -63,6 +65,12 @@ class SdlRenderer {
     const std::vector<PixelBox>& LastRegions() const { return lastRegions; }
     // Pixels drawn again by the last Draw (for tests and measurements).
     long RedrawnPixels() const { return redrawn; }
+    // Pixels the last Draw wrote: the background and every graphic within what it was clipped
+    // to (for tests and measurements).
+    long WrittenPixels() const { return written; }
+    // Off, every graphic overlapping a region is drawn into all of it, even where an opaque
+    // picture above hides it (for tests and measurements: the pixels come out the same).
+    void SetOcclusion(bool on) { occlusionOn = on; }
     // True when the last frame drew something that moves by itself (a ripple).
     bool DrewAnimation() const { return animating; }
 
@@ -81,6 +89,19 @@ class SdlRenderer {
         PixelBox box;
         bool drawn = false;
     };
+    // What a graphic paints opaque this frame, and whether its pixels are the same however it
+    // is clipped (SDL stretches a picture from where the clip cuts it, not from its edge).
+    struct Cover {
+        std::vector<OpaqueShape> shapes;
+        bool clipExact = true;
+        bool standIn = false; // drawn with a stand-in picture: no cover claimed
+        bool known = false;
+    };
+    // Works out the item's cover by going through its draws without drawing.
+    const Cover& CoverOf(std::size_t i);
+    void PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour);
+    // Draws the item within `region` (null: the whole output), noting a stand-in picture.
+    void DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf);
     // Records the item with the damage tracker; false when it draws nothing.
     bool Measure(const DrawItem& item, Placement& at);
     std::uint64_t StateOf(const DrawItem& item, const Placement& at) const;
@@ -120,6 +141,15 @@ class SdlRenderer {
     std::vector<DrawItem> items;
     std::vector<Placement> placements;
     long redrawn = 0;
+    long written = 0;
+    bool occlusionOn = true;
+    Cover* planning = nullptr; // set while a cover is being worked out: nothing is drawn
+    std::vector<Cover> covers;
+    Occlusion occlusion;
+    std::vector<std::size_t> inRegion;
+    std::vector<std::vector<PixelBox>> openParts;
+    std::vector<PixelBox> backgroundParts;
+    std::unordered_map<SDL_Texture*, SDL_Rect> maskParts; // the opaque part of each rounded mask
     std::vector<PixelBox> lastRegions;
     bool keepsPixels = true;
     struct Mask {

@@ -3,8 +3,11 @@
 // art/<name>.png. A sprite that cannot be found is reported once and drawn as a placeholder.
 #include "engine/sdl/RasterCache.h"
 
+#include <SDL_rect.h>
+
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 struct SDL_Renderer;
@@ -34,6 +37,14 @@ class SpriteCache {
     // True when every pixel of `tex` (a texture from this cache) is opaque: drawn untinted by
     // alpha it needs no blending.
     bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
+    // The largest rectangle of `tex`'s pixels that are all opaque (a card face's, inside its
+    // rounded corners); false when it has none.
+    bool OpaquePart(SDL_Texture* tex, SDL_Rect& part) const {
+        auto it = opaqueParts.find(tex);
+        if (it == opaqueParts.end()) return false;
+        part = it->second;
+        return true;
+    }
     // Marks the sprite's pictures as in use this frame: it is on screen, though not drawn
     // again (nothing about it changed), so the budget does not let it go.
     void Touch(const std::string& name);
@@ -77,6 +88,7 @@ class SpriteCache {
     RasterCache raster{RasterCache::DefaultFolder()};
     std::map<std::string, Entry> entries;
     std::unordered_set<SDL_Texture*> opaque;
+    std::unordered_map<SDL_Texture*, SDL_Rect> opaqueParts;
     long frame = 0;
     bool lastStandIn = false;
     long budget = 6L << 20;
