@@ -207,11 +207,14 @@ const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
     c.known = true;
     c.shapes.clear();
     c.clipExact = true;
-    c.standIn = false;
+    c.unknown = false;
     planning = &c;
     DrawItemGraphic(items[i], placements[i], nullptr);
     planning = nullptr;
-    if (c.standIn) c.shapes.clear();
+    if (c.unknown) {
+        c.shapes.clear();
+        c.clipExact = false;
+    }
     return c;
 }
 
@@ -437,12 +440,17 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
             if (image.preserveAspect) FitAspect(lo, hi, sw, sh);
             Vec2 px = PixelScale(m);
             texPixels = {(hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y};
-            tex = spriteCache.Get(image.sprite, texPixels.x, texPixels.y);
-            if (spriteCache.LastWasStandIn()) {
-                if (planning)
-                    planning->standIn = true;
-                else
-                    spriteStandIn = standIn = true;
+            if (planning) {
+                // Only a picture already made at this size is looked at: making one now would
+                // change which sprite of the frame gets its size made first.
+                tex = spriteCache.Held(image.sprite, texPixels.x, texPixels.y);
+                if (!tex) {
+                    planning->unknown = true;
+                    return;
+                }
+            } else {
+                tex = spriteCache.Get(image.sprite, texPixels.x, texPixels.y);
+                if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
             }
         }
         missing = tex == nullptr;
@@ -467,8 +475,10 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
     // The hit flash: the same shape again in white (a sprite's silhouette, or the plain rect).
     float flash = 0;
     if (MeshEffects::Flashes(mat, flash)) {
-        SDL_Texture* silhouette =
-            tex ? spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true) : nullptr;
+        SDL_Texture* silhouette = !tex       ? nullptr
+                                  : planning ? spriteCache.Held(image.sprite, texPixels.x, texPixels.y, true)
+                                             : spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true);
+        if (planning && tex && !silhouette) planning->unknown = true;
         if (silhouette || !tex) paint(silhouette, Theme::WHITE.WithAlpha(colour.a * flash));
     }
     if (MeshEffects::Animates(mat) && !planning) animating = true;
@@ -578,7 +588,12 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
 
 void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi,
                              Vec2 uvLo, Vec2 uvHi, Colour colour) {
-    if (planning) return; // bent: it hides nothing for certain
+    if (planning) {
+        // Bent, it hides nothing for certain; and SDL draws a mesh's plain cells as stretched
+        // copies, which depend on where they are clipped.
+        planning->clipExact = false;
+        return;
+    }
     EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);
     SDL_Color c = ToSdl(colour);
     std::vector<SDL_Vertex> v;

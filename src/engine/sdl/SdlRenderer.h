@@ -94,7 +94,7 @@ class SdlRenderer {
     struct Cover {
         std::vector<OpaqueShape> shapes;
         bool clipExact = true;
-        bool standIn = false; // drawn with a stand-in picture: no cover claimed
+        bool unknown = false; // its picture is not made yet: drawn whole, hiding nothing
         bool known = false;
     };
     // Works out the item's cover by going through its draws without drawing.

@@ -195,14 +195,29 @@ bool SpriteCache::NaturalSize(const std::string& name, int& w, int& h) {
     return !e.missing;
 }
 
+int SpriteCache::SvgKey(const Entry& e, float pixelW, float pixelH) {
+    // Wide enough that neither side is stretched up.
+    return RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
+}
+
+SDL_Texture* SpriteCache::Held(const std::string& name, float pixelW, float pixelH, bool white) const {
+    auto it = entries.find(name);
+    if (it == entries.end()) return nullptr;
+    const Entry& e = it->second;
+    if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
+    const int key = e.svg ? SvgKey(e, pixelW, pixelH) : 0;
+    auto have = e.sizes.find(key);
+    if (have == e.sizes.end()) return nullptr;
+    return white ? have->second.white : have->second.tex;
+}
+
 SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixelH, bool white) {
     Entry& e = Lookup(name);
     lastStandIn = false;
     if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
     int key = 0;
     if (e.svg) {
-        // Wide enough that neither side is stretched up.
-        key = RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
+        key = SvgKey(e, pixelW, pixelH);
         auto have = e.sizes.find(key);
         if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() &&
             frame - e.lastRaster < RASTER_PAUSE) {

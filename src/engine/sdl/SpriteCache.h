@@ -31,6 +31,9 @@ class SpriteCache {
     // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
     // missing. `white` gives the sprite's silhouette in white (for the hit flash).
     SDL_Texture* Get(const std::string& name, float pixelW, float pixelH, bool white = false);
+    // The texture Get would give for the sprite at exactly that size, when it is already made;
+    // null otherwise. Nothing is made, and nothing about the cache changes.
+    SDL_Texture* Held(const std::string& name, float pixelW, float pixelH, bool white = false) const;
     // True when the last Get gave a nearby size in place of the one asked for (the sprite's
     // size is still changing): its exact picture comes once the size holds still.
     bool LastWasStandIn() const { return lastStandIn; }
@@ -74,6 +77,8 @@ class SpriteCache {
         long lastRaster = -1000;    // the frame a size was last rasterised
     };
     Entry& Lookup(const std::string& name);
+    // The width an SVG sprite drawn at about pixelW x pixelH is made at.
+    static int SvgKey(const Entry& e, float pixelW, float pixelH);
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
     SDL_Texture* Hold(SDL_Texture* tex, int w, int h);

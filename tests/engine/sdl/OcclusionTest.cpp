@@ -257,6 +257,23 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
     drawer.SetOcclusion(true);
 }
 
+TEST_F(OcclusionScene, AFirstFrameWithOneSpriteAtTwoSizesIsTheSameWithOrWithoutHiding) {
+    // The first size asked for is made at once and the other borrows it for a while: working
+    // out what hides what must not change which one that is.
+    std::vector<Uint32> first[2];
+    for (int hiding = 0; hiding < 2; ++hiding) {
+        if (hiding == 1) TearDown(), SetUp(); // a new renderer, nothing made yet
+        platform->renderer().SetOcclusion(hiding == 1);
+        Image* under = Rect("Under", {540, 960}, {200, 280}, Colour::White());
+        under->sprite = "demo/card";
+        Image* over = Rect("Over", {600, 990}, {250, 350}, Colour::White());
+        over->sprite = "demo/card";
+        Frames();
+        first[hiding] = Pixels(platform->surface());
+    }
+    EXPECT_EQ(Differing(first[0], first[1]), 0);
+}
+
 TEST_F(OcclusionScene, APictureHiddenWholeIsNeverDrawnAndShowsOnceUncovered) {
     SdlRenderer& drawer = platform->renderer();
     Image* shown = Rect("Icon", {540, 400}, {200, 200}, Colour::White());
