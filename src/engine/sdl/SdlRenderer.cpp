@@ -116,6 +116,7 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
     lastRegions = regions;
     redrawn = 0;
     written = 0;
+    hidden = 0;
     covers.resize(items.size());
     for (Cover& c : covers)
         c.known = false;
@@ -152,7 +153,11 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
         }
         for (std::size_t k = 0; k < inRegion.size(); ++k) {
             const std::size_t i = inRegion[k];
-            if (openParts[k].empty()) continue; // hidden whole: not drawn at all
+            if (openParts[k].empty()) { // hidden whole: not drawn at all
+                TouchHidden(i, recordOf);
+                ++hidden;
+                continue;
+            }
             const PixelBox& box = placements[i].box;
             if (!covers[i].clipExact) {
                 DrawOne(i, full ? nullptr : &region, recordOf);
@@ -199,6 +204,14 @@ void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vect
     spriteStandIn = false;
     DrawItemGraphic(items[i], placements[i], region);
     if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
+}
+
+void SdlRenderer::TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf) {
+    Cover touch;
+    touch.touchOnly = true;
+    planning = &touch;
+    DrawOne(i, nullptr, recordOf);
+    planning = nullptr;
 }
 
 const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
@@ -440,6 +453,18 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
             if (image.preserveAspect) FitAspect(lo, hi, sw, sh);
             Vec2 px = PixelScale(m);
             texPixels = {(hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y};
+            if (planning && planning->touchOnly) {
+                // Hidden whole, it is not drawn, but its picture is asked for just as drawing it
+                // would: which size of a sprite is made first decides which one borrows the
+                // other's picture for a while.
+                if (spriteCache.Get(image.sprite, texPixels.x, texPixels.y)) {
+                    if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
+                    float flash = 0;
+                    if (MeshEffects::Flashes(effects ? image.materialIfAny() : nullptr, flash))
+                        spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true);
+                }
+                return;
+            }
             if (planning) {
                 // Only a picture already made at this size is looked at: making one now would
                 // change which sprite of the frame gets its size made first.

@@ -68,6 +68,8 @@ class SdlRenderer {
     // Pixels the last Draw wrote: the background and every graphic within what it was clipped
     // to (for tests and measurements).
     long WrittenPixels() const { return written; }
+    // Graphics the last Draw left out, hidden whole under opaque pictures above them.
+    long HiddenGraphics() const { return hidden; }
     // Off, every graphic overlapping a region is drawn into all of it, even where an opaque
     // picture above hides it (for tests and measurements: the pixels come out the same).
     void SetOcclusion(bool on) { occlusionOn = on; }
@@ -94,12 +96,15 @@ class SdlRenderer {
     struct Cover {
         std::vector<OpaqueShape> shapes;
         bool clipExact = true;
-        bool unknown = false; // its picture is not made yet: drawn whole, hiding nothing
+        bool unknown = false;   // its picture is not made yet: drawn whole, hiding nothing
+        bool touchOnly = false; // hidden whole: its pictures are only asked for, as drawing would
         bool known = false;
     };
     // Works out the item's cover by going through its draws without drawing.
     const Cover& CoverOf(std::size_t i);
     void PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour);
+    // For a graphic hidden whole: asks for its pictures as drawing it would, drawing nothing.
+    void TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf);
     // Draws the item within `region` (null: the whole output), noting a stand-in picture.
     void DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf);
     // Records the item with the damage tracker; false when it draws nothing.
@@ -142,6 +147,7 @@ class SdlRenderer {
     std::vector<Placement> placements;
     long redrawn = 0;
     long written = 0;
+    long hidden = 0;
     bool occlusionOn = true;
     Cover* planning = nullptr; // set while a cover is being worked out: nothing is drawn
     std::vector<Cover> covers;

@@ -274,22 +274,33 @@ TEST_F(OcclusionScene, AFirstFrameWithOneSpriteAtTwoSizesIsTheSameWithOrWithoutH
     EXPECT_EQ(Differing(first[0], first[1]), 0);
 }
 
-TEST_F(OcclusionScene, APictureHiddenWholeIsNeverDrawnAndShowsOnceUncovered) {
+TEST_F(OcclusionScene, APictureHiddenWholeIsLeftOutAndShowsOnceUncovered) {
     SdlRenderer& drawer = platform->renderer();
     Image* shown = Rect("Icon", {540, 400}, {200, 200}, Colour::White());
     shown->sprite = "demo/icon";
     Image* hidden = Rect("Star", {540, 960}, {200, 200}, Colour::White());
     hidden->sprite = "demo/star";
     Image* cover = Rect("Cover", {540, 960}, {400, 400}, Colour(0.3f, 0.3f, 0.3f, 1));
-    Frames(3);
-    EXPECT_EQ(drawer.sprites().TextureCount(), 1) << "the star's picture was never even made";
+    Frames();
+    EXPECT_EQ(drawer.HiddenGraphics(), 1);
     EXPECT_LE(At(540, 960).Distance({77, 77, 77}), 1);
+
+    // A turned cover hides it too, two pixels in from its edges.
+    cover->transform().localRotation = 30;
+    Frames();
+    EXPECT_EQ(drawer.HiddenGraphics(), 1);
 
     cover->transform().localPosition = {540, 1500};
     Frames();
-    EXPECT_EQ(drawer.sprites().TextureCount(), 2);
+    EXPECT_EQ(drawer.HiddenGraphics(), 0);
     EXPECT_GT(At(540, 960).Distance(background), 30) << "the star shows where the cover was";
     EXPECT_LE(At(540, 1500).Distance({77, 77, 77}), 1);
+
+    // See-through, the cover hides nothing.
+    cover->color = Colour(0.3f, 0.3f, 0.3f, 0.98f);
+    cover->transform().localPosition = {540, 960};
+    Frames();
+    EXPECT_EQ(drawer.HiddenGraphics(), 0);
 }
 
 } // namespace talom::test
