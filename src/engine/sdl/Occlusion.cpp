@@ -12,40 +12,53 @@ OpaqueShape OpaqueShape::Of(const Affine& m, Vec2 lo, Vec2 hi) {
     return {o, m.Apply({hi.x, lo.y}) - o, m.Apply({lo.x, hi.y}) - o};
 }
 
-SDL_Rect OpaqueInterior(SDL_Surface* s) {
+namespace {
+// The largest rectangle of cells for which `set(x, y)` holds in a grid of w x h. Row by row, how
+// many set cells stand in each column down to this row; the widest rectangle under that
+// skyline is found with a stack of rising columns.
+template <typename Set> SDL_Rect Largest(int w, int h, Set set) {
     SDL_Rect best{0, 0, 0, 0};
-    if (!s || s->w <= 0 || s->h <= 0 || SDL_HasColorKey(s)) return best;
-    if (!s->format->Amask && !s->format->palette) return {0, 0, s->w, s->h};
-    SDL_Surface* argb = s;
-    if (s->format->BytesPerPixel != 4 || s->format->Amask != 0xFF000000u) {
-        argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return best;
-    }
-    SDL_LockSurface(argb);
-    // Row by row, how many opaque pixels stand in each column down to this row; the widest
-    // rectangle under that skyline is found with a stack of rising columns.
-    const int w = argb->w;
-    std::vector<int> height(static_cast<std::size_t>(w), 0), rising;
-    rising.reserve(static_cast<std::size_t>(w) + 1);
+    std::vector<int> height(static_cast<std::size_t>(std::max(0, w)), 0), rising;
+    rising.reserve(height.size() + 1);
     long bestArea = 0;
-    for (int y = 0; y < argb->h; ++y) {
-        auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
-            height[x] = (row[x] >> 24) == 0xFF ? height[x] + 1 : 0;
+            height[x] = set(x, y) ? height[x] + 1 : 0;
         rising.clear();
         for (int x = 0; x <= w; ++x) {
-            const int h = x < w ? height[x] : 0;
-            while (!rising.empty() && height[rising.back()] >= h) {
-                const int tall = height[rising.back()];
+            const int tall = x < w ? height[x] : 0;
+            while (!rising.empty() && height[rising.back()] >= tall) {
+                const int top = height[rising.back()];
                 rising.pop_back();
                 const int left = rising.empty() ? 0 : rising.back() + 1;
-                const long area = static_cast<long>(tall) * (x - left);
-                if (area > bestArea) bestArea = area, best = {left, y - tall + 1, x - left, tall};
+                const long area = static_cast<long>(top) * (x - left);
+                if (area > bestArea) bestArea = area, best = {left, y - top + 1, x - left, top};
             }
             rising.push_back(x);
         }
     }
+    return best;
+}
+} // namespace
+
+SDL_Rect LargestRectangle(const std::vector<unsigned char>& cells, int w, int h) {
+    return Largest(w, h, [&](int x, int y) { return cells[static_cast<std::size_t>(y) * w + x] != 0; });
+}
+
+SDL_Rect OpaqueInterior(SDL_Surface* s) {
+    if (!s || s->w <= 0 || s->h <= 0 || SDL_HasColorKey(s)) return {0, 0, 0, 0};
+    if (!s->format->Amask && !s->format->palette) return {0, 0, s->w, s->h};
+    SDL_Surface* argb = s;
+    if (s->format->BytesPerPixel != 4 || s->format->Amask != 0xFF000000u) {
+        argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return {0, 0, 0, 0};
+    }
+    SDL_LockSurface(argb);
+    const SDL_Rect best = Largest(argb->w, argb->h, [argb](int x, int y) {
+        auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        return (row[x] >> 24) == 0xFF;
+    });
     SDL_UnlockSurface(argb);
     if (argb != s) SDL_FreeSurface(argb);
     return best;

@@ -27,6 +27,8 @@ struct OpaqueShape {
 // The largest rectangle of a picture's pixels that are all opaque (alpha 255); empty (w or h
 // of 0) when there is none or the surface cannot be read.
 SDL_Rect OpaqueInterior(SDL_Surface* surface);
+// The largest rectangle of non-zero cells in a grid of w x h (row by row); empty when none.
+SDL_Rect LargestRectangle(const std::vector<unsigned char>& cells, int w, int h);
 
 class Occlusion {
   public:

@@ -231,6 +231,20 @@ const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
     return c;
 }
 
+bool SdlRenderer::OpaqueTexels(SDL_Texture* tex, SDL_Color c, SDL_Rect& part) const {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    if (c.a < 255 || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE)) return false;
+    if (!spriteCache.OpaquePart(tex, part)) {
+        auto it = maskParts.find(tex);
+        if (it == maskParts.end()) return false;
+        part = it->second;
+    }
+    // Two texels in, for the rounding of the nearest texel.
+    part = {part.x + 2, part.y + 2, part.w - 4, part.h - 4};
+    return part.w > 0 && part.h > 0;
+}
+
 void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
                            Colour colour) {
     const SDL_Color c = ToSdl(colour);
@@ -250,20 +264,14 @@ void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, 
     } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
         planning->clipExact = false; // mirrored: SDL may take the triangles for a stretched copy
     }
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(tex, &mode);
     SDL_Rect part{0, 0, 0, 0};
-    if (c.a < 255 || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE)) return;
-    if (!spriteCache.OpaquePart(tex, part)) {
-        auto it = maskParts.find(tex);
-        if (it == maskParts.end()) return;
-        part = it->second;
-    }
-    // The opaque texels within the part of the picture drawn, two texels in for the rounding of
-    // the nearest texel, mapped back to the local rectangle.
+    if (!OpaqueTexels(tex, c, part)) return;
+    // The opaque texels within the part of the picture drawn, mapped back to the local rectangle.
     const float u0 = uvLo.x * tw, u1 = uvHi.x * tw, v0 = uvLo.y * th, v1 = uvHi.y * th;
-    const float pu0 = std::max(u0, part.x + 2.f), pu1 = std::min(u1, part.x + part.w - 2.f);
-    const float pv0 = std::max(v0, part.y + 2.f), pv1 = std::min(v1, part.y + part.h - 2.f);
+    const float pu0 = std::max(u0, static_cast<float>(part.x)),
+                pu1 = std::min(u1, static_cast<float>(part.x + part.w));
+    const float pv0 = std::max(v0, static_cast<float>(part.y)),
+                pv1 = std::min(v1, static_cast<float>(part.y + part.h));
     if (u1 <= u0 || v1 <= v0 || pu1 <= pu0 || pv1 <= pv0) return;
     const Vec2 size = hi - lo;
     const Vec2 plo{lo.x + (pu0 - u0) / (u1 - u0) * size.x, hi.y - (pv1 - v0) / (v1 - v0) * size.y};
@@ -611,12 +619,43 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
     Geometry(tex, v, {0, 1, 2, 1, 3, 2});
 }
 
+void SdlRenderer::PlanMesh(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                           Vec2 uvHi, Colour colour) {
+    SDL_Rect part{0, 0, 0, 0};
+    if (!OpaqueTexels(tex, ToSdl(colour), part)) return;
+    // The bends move only where the grid samples, not the grid: a cell whose corners all
+    // sample opaque texels draws opaque pixels only.
+    const EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(mesh.vertices.size()))));
+    const int cells = side - 1;
+    if (cells < 1 || static_cast<std::size_t>(side) * side != mesh.vertices.size()) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    auto opaque = [&](int i, int j) {
+        const Vec2 uv = mesh.vertices[static_cast<std::size_t>(j) * side + i].uv;
+        const float u = uv.x * tw, v = uv.y * th;
+        return u >= part.x && u <= part.x + part.w && v >= part.y && v <= part.y + part.h;
+    };
+    std::vector<unsigned char> good(static_cast<std::size_t>(cells) * cells);
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+            good[static_cast<std::size_t>(j) * cells + i] =
+                opaque(i, j) && opaque(i + 1, j) && opaque(i, j + 1) && opaque(i + 1, j + 1);
+    const SDL_Rect r = LargestRectangle(good, cells, cells);
+    if (r.w <= 0 || r.h <= 0) return;
+    // Row 0 of the grid is the top of the picture.
+    const Vec2 topLeft = mesh.vertices[static_cast<std::size_t>(r.y) * side + r.x].position;
+    const Vec2 bottomRight = mesh.vertices[static_cast<std::size_t>(r.y + r.h) * side + r.x + r.w].position;
+    planning->shapes.push_back(OpaqueShape::Of(m, {topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}));
+}
+
 void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi,
                              Vec2 uvLo, Vec2 uvHi, Colour colour) {
     if (planning) {
-        // Bent, it hides nothing for certain; and SDL draws a mesh's plain cells as stretched
-        // copies, which depend on where they are clipped.
+        // SDL draws a mesh's plain cells as stretched copies, which depend on where they are
+        // clipped: a bent picture is drawn whole.
         planning->clipExact = false;
+        PlanMesh(tex, image, m, lo, hi, uvLo, uvHi, colour);
         return;
     }
     EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);

@@ -103,6 +103,11 @@ class SdlRenderer {
     // Works out the item's cover by going through its draws without drawing.
     const Cover& CoverOf(std::size_t i);
     void PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour);
+    void PlanMesh(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                  Vec2 uvHi, Colour colour);
+    // The texels of `tex` certainly opaque when drawn in `c` (two in from the edge of its
+    // opaque part); false when none are (see-through, another blend, no opaque part).
+    bool OpaqueTexels(SDL_Texture* tex, SDL_Color c, SDL_Rect& part) const;
     // For a graphic hidden whole: asks for its pictures as drawing it would, drawing nothing.
     void TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf);
     // Draws the item within `region` (null: the whole output), noting a stand-in picture.

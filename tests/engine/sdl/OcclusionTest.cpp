@@ -205,6 +205,17 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
              return b;
          },
          true},
+        {"bent card faces: a swelling middle and a ripple",
+         [&](GameObject* r) {
+             Image* swell = card(r, {420, 960}, 0, opaque);
+             swell->material().EnableKeyword("FISHEYE_ON");
+             swell->material().SetFloat("_FishEyeUvAmount", 0.8f);
+             Image* ripple = card(r, {660, 1000}, 9, opaque);
+             ripple->material().EnableKeyword("ROUNDWAVEUV_ON");
+             ripple->material().SetFloat("_RoundWaveSpeed", 0); // held still: both draws see one ripple
+             return ripple;
+         },
+         true},
         {"a card clipped by a mask",
          [&](GameObject* r) {
              Image* clip = Rect("Viewport", {540, 960}, {200, 160}, Colour(1, 1, 1, 0.2f), r);
