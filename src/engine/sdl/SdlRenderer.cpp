@@ -131,19 +131,29 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
             written += region.Area();
             for (std::size_t i : inRegion) {
                 DrawOne(i, full ? nullptr : &region, recordOf);
-                written += placements[i].box.Intersect(region).Area();
+                const Outline* outline = items[i].graphic->GetComponent<Outline>();
+                written +=
+                    placements[i].box.Intersect(region).Area() * (outline && outline->enabled() ? 2 : 1);
             }
             continue;
         }
-        // From the top down: what is still open above each graphic, and what it hides below.
+        // From the top down: what is still open above each graphic, and what it hides below. A
+        // graphic's outline is four copies of it drawn first, so its own face hides them too.
         occlusion.Begin(region);
         if (openParts.size() < inRegion.size()) openParts.resize(inRegion.size());
+        if (outlineParts.size() < inRegion.size()) outlineParts.resize(inRegion.size());
         for (std::size_t k = inRegion.size(); k-- > 0;) {
             const Placement& at = placements[inRegion[k]];
             occlusion.Open(at.box, openParts[k]);
+            outlineParts[k].clear();
             if (openParts[k].empty()) continue;
             const PixelBox within = at.clipped ? BoxOfRect(at.clip).Intersect(at.box) : at.box;
-            for (const OpaqueShape& shape : CoverOf(inRegion[k]).shapes)
+            const Cover& cover = CoverOf(inRegion[k]);
+            for (const OpaqueShape& shape : cover.shapes)
+                occlusion.Cover(shape, within);
+            if (!cover.outlined) continue;
+            occlusion.Open(at.box, outlineParts[k]);
+            for (const OpaqueShape& shape : cover.outlineShapes)
                 occlusion.Cover(shape, within);
         }
         occlusion.Open(region, backgroundParts);
@@ -151,6 +161,19 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
             ClearRegion(part, false);
             written += part.Area();
         }
+        // Bottom up, each graphic into its open parts (or, drawn whole, into the region).
+        auto drawInto = [&](std::size_t i, const std::vector<PixelBox>& parts, bool exact, Passes passes) {
+            const PixelBox& box = placements[i].box;
+            if (!exact) {
+                DrawOne(i, full ? nullptr : &region, recordOf, passes);
+                written += box.Intersect(region).Area();
+                return;
+            }
+            for (const PixelBox& part : parts) {
+                DrawOne(i, &part, recordOf, passes);
+                written += box.Intersect(part).Area();
+            }
+        };
         for (std::size_t k = 0; k < inRegion.size(); ++k) {
             const std::size_t i = inRegion[k];
             if (openParts[k].empty()) { // hidden whole: not drawn at all
@@ -158,16 +181,14 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
                 ++hidden;
                 continue;
             }
-            const PixelBox& box = placements[i].box;
-            if (!covers[i].clipExact) {
-                DrawOne(i, full ? nullptr : &region, recordOf);
-                written += box.Intersect(region).Area();
+            const Cover& cover = covers[i];
+            if (!cover.outlined) {
+                drawInto(i, openParts[k], cover.clipExact, Passes::All);
                 continue;
             }
-            for (const PixelBox& part : openParts[k]) {
-                DrawOne(i, &part, recordOf);
-                written += box.Intersect(part).Area();
-            }
+            if (!outlineParts[k].empty() || !cover.outlineExact)
+                drawInto(i, outlineParts[k], cover.outlineExact, Passes::Outline);
+            drawInto(i, openParts[k], cover.clipExact, Passes::Face);
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -200,9 +221,10 @@ void SdlRenderer::ClearRegion(const PixelBox& region, bool full) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf) {
+void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf,
+                          Passes passes) {
     spriteStandIn = false;
-    DrawItemGraphic(items[i], placements[i], region);
+    DrawItemGraphic(items[i], placements[i], region, passes);
     if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
 }
 
@@ -219,14 +241,16 @@ const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
     if (c.known) return c;
     c.known = true;
     c.shapes.clear();
-    c.clipExact = true;
-    c.unknown = false;
+    c.outlineShapes.clear();
+    c.clipExact = c.outlineExact = true;
+    c.outlined = c.inOutline = c.unknown = false;
     planning = &c;
     DrawItemGraphic(items[i], placements[i], nullptr);
     planning = nullptr;
     if (c.unknown) {
         c.shapes.clear();
-        c.clipExact = false;
+        c.outlineShapes.clear();
+        c.clipExact = c.outlineExact = false;
     }
     return c;
 }
@@ -249,7 +273,7 @@ void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, 
                            Colour colour) {
     const SDL_Color c = ToSdl(colour);
     if (!tex) {
-        if (c.a == 255) planning->shapes.push_back(OpaqueShape::Of(m, lo, hi));
+        if (c.a == 255) planning->Add(OpaqueShape::Of(m, lo, hi));
         return;
     }
     int tw = 0, th = 0;
@@ -259,10 +283,9 @@ void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, 
         SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
         const long sw = std::max(1L, std::lround(uvHi.x * tw) - std::lround(uvLo.x * tw));
         const long sh = std::max(1L, std::lround(uvHi.y * th) - std::lround(uvLo.y * th));
-        if (sw != static_cast<long>(br.x - tl.x) || sh != static_cast<long>(br.y - tl.y))
-            planning->clipExact = false;
+        if (sw != static_cast<long>(br.x - tl.x) || sh != static_cast<long>(br.y - tl.y)) planning->Inexact();
     } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
-        planning->clipExact = false; // mirrored: SDL may take the triangles for a stretched copy
+        planning->Inexact(); // mirrored: SDL may take the triangles for a stretched copy
     }
     SDL_Rect part{0, 0, 0, 0};
     if (!OpaqueTexels(tex, c, part)) return;
@@ -276,7 +299,7 @@ void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, 
     const Vec2 size = hi - lo;
     const Vec2 plo{lo.x + (pu0 - u0) / (u1 - u0) * size.x, hi.y - (pv1 - v0) / (v1 - v0) * size.y};
     const Vec2 phi{lo.x + (pu1 - u0) / (u1 - u0) * size.x, hi.y - (pv0 - v0) / (v1 - v0) * size.y};
-    planning->shapes.push_back(OpaqueShape::Of(m, plo, phi));
+    planning->Add(OpaqueShape::Of(m, plo, phi));
 }
 
 bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
@@ -385,7 +408,8 @@ bool SdlRenderer::ClipOf(const Graphic& g, SDL_Rect& clip) const {
     return true;
 }
 
-void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region) {
+void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region,
+                                  Passes passes) {
     Graphic* g = item.graphic;
     const Affine& world = item.world;
     // Its masks' clip, within the region being drawn again.
@@ -407,7 +431,8 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
     colour.a *= item.alpha;
     if (colour.a <= 0.001f) return;
 
-    if (outline) {
+    if (outline && passes != Passes::Face) {
+        if (planning) planning->outlined = planning->inOutline = true;
         Colour oc = outline->effectColor;
         oc.a *= colour.a;
         Vec2 d = outline->effectDistance;
@@ -416,7 +441,9 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
             if (image) DrawImage(*image, m, oc, false);
             if (text) DrawText(*text, m, oc.a, &oc);
         }
+        if (planning) planning->inOutline = false;
     }
+    if (passes == Passes::Outline) return;
     Affine m = toPixels * world;
     if (image) DrawImage(*image, m, colour, true);
     if (text) DrawText(*text, m, colour.a, nullptr);
@@ -646,7 +673,7 @@ void SdlRenderer::PlanMesh(SDL_Texture* tex, const Image& image, const Affine& m
     // Row 0 of the grid is the top of the picture.
     const Vec2 topLeft = mesh.vertices[static_cast<std::size_t>(r.y) * side + r.x].position;
     const Vec2 bottomRight = mesh.vertices[static_cast<std::size_t>(r.y + r.h) * side + r.x + r.w].position;
-    planning->shapes.push_back(OpaqueShape::Of(m, {topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}));
+    planning->Add(OpaqueShape::Of(m, {topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}));
 }
 
 void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi,
@@ -654,7 +681,7 @@ void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine&
     if (planning) {
         // SDL draws a mesh's plain cells as stretched copies, which depend on where they are
         // clipped: a bent picture is drawn whole.
-        planning->clipExact = false;
+        planning->Inexact();
         PlanMesh(tex, image, m, lo, hi, uvLo, uvHi, colour);
         return;
     }
@@ -707,8 +734,8 @@ void SdlRenderer::UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int r, C
                                {0, static_cast<float>(by1 - by0)}};
         };
         if (c.a == 255 && x1 > x0 && y1 > y0) {
-            planning->shapes.push_back(box(x0, y0 + r, x1, y1 - r));
-            planning->shapes.push_back(box(x0 + r, y0, x1 - r, y1));
+            planning->Add(box(x0, y0 + r, x1, y1 - r));
+            planning->Add(box(x0 + r, y0, x1 - r, y1));
         }
         return;
     }

@@ -94,12 +94,19 @@ class SdlRenderer {
     // What a graphic paints opaque this frame, and whether its pixels are the same however it
     // is clipped (SDL stretches a picture from where the clip cuts it, not from its edge).
     struct Cover {
-        std::vector<OpaqueShape> shapes;
-        bool clipExact = true;
+        std::vector<OpaqueShape> shapes;        // the graphic's own
+        std::vector<OpaqueShape> outlineShapes; // its outline's copies, drawn before it
+        bool clipExact = true, outlineExact = true;
+        bool outlined = false;  // it has an outline
+        bool inOutline = false; // the outline's copies are being gone through
         bool unknown = false;   // its picture is not made yet: drawn whole, hiding nothing
         bool touchOnly = false; // hidden whole: its pictures are only asked for, as drawing would
         bool known = false;
+        void Add(const OpaqueShape& shape) { (inOutline ? outlineShapes : shapes).push_back(shape); }
+        void Inexact() { (inOutline ? outlineExact : clipExact) = false; }
     };
+    // What of a graphic is drawn: all of it, only its outline's copies, or all but them.
+    enum class Passes { All, Outline, Face };
     // Works out the item's cover by going through its draws without drawing.
     const Cover& CoverOf(std::size_t i);
     void PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour);
@@ -111,13 +118,15 @@ class SdlRenderer {
     // For a graphic hidden whole: asks for its pictures as drawing it would, drawing nothing.
     void TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf);
     // Draws the item within `region` (null: the whole output), noting a stand-in picture.
-    void DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf);
+    void DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf,
+                 Passes passes = Passes::All);
     // Records the item with the damage tracker; false when it draws nothing.
     bool Measure(const DrawItem& item, Placement& at);
     std::uint64_t StateOf(const DrawItem& item, const Placement& at) const;
     PixelBox BoxOf(const DrawItem& item, const Placement& at);
     void ClearRegion(const PixelBox& region, bool full);
-    void DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region);
+    void DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region,
+                         Passes passes = Passes::All);
     void DrawImage(const Image& image, const Affine& m, Colour colour, bool effects);
     void DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour);
     // The pixel box every RectMask above the graphic clips it to; false when none does.
@@ -158,7 +167,7 @@ class SdlRenderer {
     std::vector<Cover> covers;
     Occlusion occlusion;
     std::vector<std::size_t> inRegion;
-    std::vector<std::vector<PixelBox>> openParts;
+    std::vector<std::vector<PixelBox>> openParts, outlineParts;
     std::vector<PixelBox> backgroundParts;
     std::unordered_map<SDL_Texture*, SDL_Rect> maskParts; // the opaque part of each rounded mask
     std::vector<PixelBox> lastRegions;

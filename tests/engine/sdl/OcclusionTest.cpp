@@ -216,6 +216,20 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
              return ripple;
          },
          true},
+        {"outlined cards, upright and bent: the face hides its own outline's copies",
+         [&](GameObject* r) {
+             Image* plain = card(r, {420, 960}, 0, opaque);
+             Image* bent = card(r, {640, 1010}, -8, opaque);
+             bent->material().EnableKeyword("FISHEYE_ON");
+             bent->material().SetFloat("_FishEyeUvAmount", 0.5f);
+             for (Image* c : {plain, bent}) {
+                 auto* outline = c->gameObject()->AddComponent<Outline>();
+                 outline->effectColor = Colour(0, 0, 0, 0.6f);
+                 outline->effectDistance = {3, -3};
+             }
+             return bent;
+         },
+         true},
         {"a card clipped by a mask",
          [&](GameObject* r) {
              Image* clip = Rect("Viewport", {540, 960}, {200, 160}, Colour(1, 1, 1, 0.2f), r);
