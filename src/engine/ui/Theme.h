@@ -32,6 +32,7 @@ struct Theme {
     static constexpr Colour RED = Colour::FromHex(0xD94848);           // HP, damage, danger, refusals
     static constexpr Colour AV = Colour::FromHex(0x19A8DB);            // the action value's blue
     static constexpr Colour MONEY = Colour::FromHex(0xFFCC9D);         // money
+    static constexpr Colour RUN_LENGTH = Colour::FromHex(0xE54949);    // a location's waves on its pin
     static constexpr Colour REWARD = Colour::FromHex(0xF2C94C);        // rewards, damage on cards
     static constexpr Colour SUCCESS = Colour::FromHex(0x4CC16B);       // success, the check mark
     static constexpr Colour ORANGE = Colour::FromHex(0xF0803C);        // the explosives' icon

@@ -1,5 +1,6 @@
 #include "game/screens/PinInfo.h"
 
+#include "engine/ui/Theme.h"
 #include "game/ads/AdManager.h"
 #include "game/data/Database.h"
 #include "game/presentation/AudioManager.h"
@@ -34,7 +35,8 @@ void PinInfo::SetLevelData(LevelPtr data) {
     if (thumbnail) thumbnail->sprite = levelData->thumbnail;
     if (levelName) levelName->text = levelData->name;
     if (levelWaves)
-        levelWaves->text = "Run length: <color=#E54949>" + std::to_string(levelData->waves) + "</color>";
+        levelWaves->text = "Run length: " + engine::Theme::Coloured(engine::Theme::RUN_LENGTH,
+                                                                    std::to_string(levelData->waves));
     if (suppliesReq) suppliesReq->text = Numbers::Shortest(levelData->suppliesCost);
     if (suppliesReward)
         suppliesReward->text =

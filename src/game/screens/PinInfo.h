@@ -12,7 +12,7 @@ namespace talom::game {
 class PinInfo : public engine::Component {
   public:
     engine::Text* levelName = nullptr;
-    // "Run length: <color=#E54949>{0}</color>" with the waves.
+    // "Run length: {0}" with the waves in the run length's red.
     engine::Text* levelWaves = nullptr;
     // The supplies cost, "{0}".
     engine::Text* suppliesReq = nullptr;
