@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QueryRequest query = RequestParser::ParseQuery(text);
     Require(query.page >= 1);
-    if (query.kind == QueryRequest::Kind::User) CheckText(query.userId, RequestParser::MaxIdChars);
+    if (query.kind == QueryRequest::Kind::User) CheckText(query.userId, RequestParser::MAX_ID_CHARS);
     Require((query.kind == QueryRequest::Kind::Invalid) == !query.error.empty());
     if (query.kind == QueryRequest::Kind::Replay) Require(RequestParser::IsHandle(query.handle));
 
@@ -45,34 +45,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (upload.upload) {
         const auto& u = *upload.upload;
         Require(!u.userId.empty());
-        CheckText(u.userId, RequestParser::MaxIdChars);
-        CheckText(u.userName, RequestParser::MaxNameChars);
-        CheckText(u.deviceModel, RequestParser::MaxNameChars);
-        CheckText(u.mapName, RequestParser::MaxNameChars);
-        CheckText(u.levelName, RequestParser::MaxNameChars);
-        Require(u.days >= RequestParser::MinDays && u.days <= RequestParser::MaxDays);
-        Require(u.zombiesKilled >= 0 && u.zombiesKilled <= RequestParser::MaxZombies);
+        CheckText(u.userId, RequestParser::MAX_ID_CHARS);
+        CheckText(u.userName, RequestParser::MAX_NAME_CHARS);
+        CheckText(u.deviceModel, RequestParser::MAX_NAME_CHARS);
+        CheckText(u.mapName, RequestParser::MAX_NAME_CHARS);
+        CheckText(u.levelName, RequestParser::MAX_NAME_CHARS);
+        Require(u.days >= RequestParser::MIN_DAYS && u.days <= RequestParser::MAX_DAYS);
+        Require(u.zombiesKilled >= 0 && u.zombiesKilled <= RequestParser::MAX_ZOMBIES);
         // A replay kept is well-formed base64 within its cap.
         if (!u.replay.empty()) {
             auto bytes = RequestParser::DecodeBase64(u.replay);
             Require(bytes.has_value());
-            Require(bytes->size() <= RequestParser::MaxReplayBytes);
+            Require(bytes->size() <= RequestParser::MAX_REPLAY_BYTES);
         }
     }
 
     // The daily challenge's queries and upload fields, on a fixed day (2026-12-25).
     using talom::server::Daily;
-    constexpr std::int64_t christmas = 1798156800 + 3600;
-    if (auto daily = Daily::ParseQuery(text, christmas)) {
+    constexpr std::int64_t CHRISTMAS = 1798156800 + 3600;
+    if (auto daily = Daily::ParseQuery(text, CHRISTMAS)) {
         Require(daily->page >= 1);
         Require((daily->kind == talom::server::DailyQuery::Kind::Invalid) == !daily->error.empty());
         if (daily->kind == talom::server::DailyQuery::Kind::Board) Require(Daily::IsDate(daily->date));
     }
-    const auto fields = Daily::ParseFields(text, christmas);
+    const auto fields = Daily::ParseFields(text, CHRISTMAS);
     if (!fields.error.empty()) Require(fields.date.empty());
     if (!fields.date.empty()) {
         Require(fields.date == "2026-12-25" || fields.date == "2026-12-24");
-        Require(!fields.replay.empty() && fields.replay.size() <= RequestParser::MaxReplayBytes);
+        Require(!fields.replay.empty() && fields.replay.size() <= RequestParser::MAX_REPLAY_BYTES);
     }
     return 0;
 }

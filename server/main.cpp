@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         int port = service.Bind();
         log("talom-leaderboard: " + store->Kind() + " store, " + std::to_string(leaderboard.Players()) +
             " players, listening on " + options->host + ":" + std::to_string(port));
-        if (options->dailySalt == ServiceOptions::DevelopmentDailySalt)
+        if (options->dailySalt == ServiceOptions::DEVELOPMENT_DAILY_SALT)
             log("talom-leaderboard: the daily seeds come from the development salt (set --daily-salt-file)");
         std::thread stopper([&] {
             int signal = 0;

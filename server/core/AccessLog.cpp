@@ -19,14 +19,14 @@ AccessLog::~AccessLog() {
 
 void AccessLog::Write(std::string_view line) {
     // Each thread keeps to one shard, so threads seldom meet on a lock.
-    thread_local std::size_t mine = nextShard.fetch_add(1) % ShardCount;
+    thread_local std::size_t mine = nextShard.fetch_add(1) % SHARD_COUNT;
     Shard& shard = shards[mine];
     bool full;
     {
         std::lock_guard lock(shard.mutex);
         shard.text.append(line);
         shard.text.push_back('\n');
-        full = shard.text.size() >= WakeBytes;
+        full = shard.text.size() >= WAKE_BYTES;
     }
     if (full) wake.notify_one();
 }

@@ -42,16 +42,16 @@ class AccessLog {
         std::mutex mutex;
         std::string text;
     };
-    static constexpr std::size_t ShardCount = 16;
+    static constexpr std::size_t SHARD_COUNT = 16;
     // A shard holding this much wakes the writer.
-    static constexpr std::size_t WakeBytes = 64 * 1024;
+    static constexpr std::size_t WAKE_BYTES = 64 * 1024;
     void Loop();
     // Takes every shard's text and gives it to the sink (with `flushMutex` held).
     void HandOn();
 
     Sink sink;
     std::chrono::milliseconds flushEvery;
-    Shard shards[ShardCount];
+    Shard shards[SHARD_COUNT];
     std::atomic<std::size_t> nextShard{0};
     std::mutex flushMutex;
     std::mutex wakeMutex;

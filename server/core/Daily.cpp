@@ -142,7 +142,7 @@ DailyFields Daily::ParseFields(std::string_view body, std::int64_t nowSeconds) {
     }
     if (replay) {
         std::optional<std::string> bytes;
-        if (RequestParser::Base64Size(*replay) <= RequestParser::MaxReplayBytes)
+        if (RequestParser::Base64Size(*replay) <= RequestParser::MAX_REPLAY_BYTES)
             bytes = RequestParser::DecodeBase64(*replay);
         if (!bytes) {
             fields.error = "replay must be base64 of at most 262144 bytes";

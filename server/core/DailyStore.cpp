@@ -22,13 +22,13 @@ std::string KeptReplay(const VerifyVerdict& verdict) {
 
 // The columns of a board row, in the order both stores read them. A run is watchable once
 // verified with its blanked replay kept.
-const char* const DailyColumns =
+const char* const DAILY_COLUMNS =
     "id, digest, handle, user_name, device_model, map_name, level_name, days, zombies_killed, modified, "
     "verify_state, verify_reason, (verify_state = 'verified' AND replay <> '')";
 
 // The check's columns, added to a table made before the days' runs were checked. The rows
 // of such a table all carried their replays, so they wait for their checks.
-const char* const CheckColumns[][2] = {
+const char* const CHECK_COLUMNS[][2] = {
     {"verify_state", "TEXT NOT NULL DEFAULT 'pending'"},
     {"verify_reason", "TEXT NOT NULL DEFAULT ''"},
     {"verify_detail", "TEXT NOT NULL DEFAULT ''"},
@@ -41,7 +41,7 @@ const char* StateOnArrival(const std::string& replayBase64) {
 }
 
 // The board's order: most days, then most kills, then the earlier upload (the smaller id).
-const char* const DailyOrder = "ORDER BY days DESC, zombies_killed DESC, id ASC";
+const char* const DAILY_ORDER = "ORDER BY days DESC, zombies_killed DESC, id ASC";
 
 class SqliteDailyStore : public DailyStore {
   public:
@@ -104,8 +104,8 @@ CREATE INDEX IF NOT EXISTS daily_runs_handle ON daily_runs (date, handle);
 
     std::vector<DailyRow> Page(const std::string& date, std::int64_t offset, std::int64_t limit) override {
         std::lock_guard lock(mutex);
-        sqlite3_stmt* s = Prepare(std::string("SELECT ") + DailyColumns +
-                                  " FROM daily_runs WHERE date = ?1 " + DailyOrder + " LIMIT ?2 OFFSET ?3");
+        sqlite3_stmt* s = Prepare(std::string("SELECT ") + DAILY_COLUMNS +
+                                  " FROM daily_runs WHERE date = ?1 " + DAILY_ORDER + " LIMIT ?2 OFFSET ?3");
         Text(s, 1, date);
         sqlite3_bind_int64(s, 2, limit);
         sqlite3_bind_int64(s, 3, offset);
@@ -243,7 +243,7 @@ CREATE INDEX IF NOT EXISTS daily_runs_handle ON daily_runs (date, handle);
             have.push_back(Column(s, 1));
         sqlite3_finalize(s);
         bool added = false;
-        for (const auto& [name, type] : CheckColumns) {
+        for (const auto& [name, type] : CHECK_COLUMNS) {
             if (std::find(have.begin(), have.end(), name) != have.end()) continue;
             Exec((std::string("ALTER TABLE daily_runs ADD COLUMN ") + name + " " + type).c_str());
             added = true;
@@ -271,7 +271,7 @@ CREATE INDEX IF NOT EXISTS daily_runs_handle ON daily_runs (date, handle);
 };
 
 // Only the one creating the table holds this advisory lock.
-constexpr long long DailySchemaLockKey = 7317240102;
+constexpr long long DAILY_SCHEMA_LOCK_KEY = 7317240102;
 
 class PostgresDailyStore : public DailyStore {
   public:
@@ -280,7 +280,7 @@ class PostgresDailyStore : public DailyStore {
             pqxx::work w(c);
             // A service role without DDL rights works on a schema made from deploy/schema.sql.
             if (w.exec("SELECT to_regclass('talom_daily_runs_pending') IS NULL")[0][0].as<bool>()) {
-                w.exec("SELECT pg_advisory_xact_lock(" + std::to_string(DailySchemaLockKey) + ")");
+                w.exec("SELECT pg_advisory_xact_lock(" + std::to_string(DAILY_SCHEMA_LOCK_KEY) + ")");
                 w.exec(R"sql(
 CREATE TABLE IF NOT EXISTS talom_daily_runs (
     id BIGSERIAL PRIMARY KEY,
@@ -301,7 +301,7 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_rank
     ON talom_daily_runs (date, days DESC, zombies_killed DESC, id);
 )sql");
                 bool added = false;
-                for (const auto& [name, type] : CheckColumns) {
+                for (const auto& [name, type] : CHECK_COLUMNS) {
                     const bool missing =
                         w.exec_params("SELECT NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE "
                                       "table_name = 'talom_daily_runs' AND column_name = $1 "
@@ -343,8 +343,8 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
     std::vector<DailyRow> Page(const std::string& date, std::int64_t offset, std::int64_t limit) override {
         return Guarded([&](pqxx::connection& c) {
             pqxx::work w(c);
-            pqxx::result result = w.exec_params(std::string("SELECT ") + DailyColumns +
-                                                    " FROM talom_daily_runs WHERE date = $1 " + DailyOrder +
+            pqxx::result result = w.exec_params(std::string("SELECT ") + DAILY_COLUMNS +
+                                                    " FROM talom_daily_runs WHERE date = $1 " + DAILY_ORDER +
                                                     " LIMIT $2 OFFSET $3",
                                                 date, limit, offset);
             w.commit();

@@ -43,7 +43,7 @@ void GroupCommit::Loop() {
     for (;;) {
         queued.wait(lock, [&] { return stopping || !queue.empty(); });
         if (queue.empty()) return;
-        std::size_t count = std::min(queue.size(), MaxBatch);
+        std::size_t count = std::min(queue.size(), MAX_BATCH);
         std::vector<Pending> batch;
         batch.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {

@@ -21,7 +21,7 @@ class GroupCommit {
     using CommitBatch = std::function<std::vector<UploadOutcome>(const std::vector<const RunToStore*>& runs,
                                                                  std::int64_t nowSeconds)>;
     // Runs in one batch at most.
-    static constexpr std::size_t MaxBatch = 256;
+    static constexpr std::size_t MAX_BATCH = 256;
 
     explicit GroupCommit(CommitBatch commit);
     // Commits what is still queued, then stops the committer.

@@ -34,7 +34,7 @@ std::string_view View(beast::string_view text) {
 }
 
 // Longest request line and headers accepted.
-constexpr std::uint32_t MaxHeaderBytes = 16 * 1024;
+constexpr std::uint32_t MAX_HEADER_BYTES = 16 * 1024;
 
 // What goes back to the client: status and body (JSON unless said otherwise).
 struct Reply {
@@ -197,7 +197,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool IsIdle() const { return idle; }
 
   private:
-    // Runs `onExpiry` after `millis` unless the deadline is set again or cleared first.
+    // Closes the connection after `millis` unless the deadline is set again or cleared first.
     void SetDeadline(int millis) {
         std::uint64_t armed = ++deadline;
         timer.expires_after(std::chrono::milliseconds(millis));
@@ -243,10 +243,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void ReadRequest() {
         parser.emplace();
-        parser->header_limit(MaxHeaderBytes);
+        parser->header_limit(MAX_HEADER_BYTES);
         // The larger limit until the method is known (a declared length is checked against
         // it with the headers); a request that is not an upload is held to the small one below.
-        parser->body_limit(ServiceOptions::MaxUploadBodyBytes);
+        parser->body_limit(ServiceOptions::MAX_UPLOAD_BODY_BYTES);
         // One deadline for the request line, the headers and the body together.
         SetDeadline(service.options.requestTimeoutMillis);
         http::async_read_header(
@@ -258,11 +258,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
                 // An upload may carry its replay; anything else keeps the small limit.
                 if (self->parser->get().method() != http::verb::post) {
                     auto declared = self->parser->content_length();
-                    if (declared && *declared > ServiceOptions::MaxBodyBytes) {
+                    if (declared && *declared > ServiceOptions::MAX_BODY_BYTES) {
                         self->OnRead(http::error::body_limit);
                         return;
                     }
-                    self->parser->body_limit(ServiceOptions::MaxBodyBytes);
+                    self->parser->body_limit(ServiceOptions::MAX_BODY_BYTES);
                 }
                 http::async_read(self->socket, self->buffer, *self->parser,
                                  [self](beast::error_code ec, std::size_t) { self->OnRead(ec); });
@@ -694,9 +694,9 @@ std::optional<Reply> HttpService::Impl::DailyGet(std::string_view query) {
             return Reply{200, Daily::SeedJson(WallSeconds(), options.dailySalt)};
         case DailyQuery::Kind::Board: {
             if (!daily) return JsonError(503, "no daily board");
-            constexpr std::int64_t PageSize = 10;
-            std::int64_t offset = (static_cast<std::int64_t>(request->page) - 1) * PageSize;
-            return Reply{200, Daily::PageJson(daily->Page(request->date, offset, PageSize))};
+            constexpr std::int64_t PAGE_SIZE = 10;
+            std::int64_t offset = (static_cast<std::int64_t>(request->page) - 1) * PAGE_SIZE;
+            return Reply{200, Daily::PageJson(daily->Page(request->date, offset, PAGE_SIZE))};
         }
         case DailyQuery::Kind::Invalid:
             break;

@@ -59,12 +59,12 @@ void Leaderboard::Sync() {
 void Leaderboard::SyncLocked() {
     std::int64_t started = NowNanos();
     dirty = false;
-    constexpr std::size_t Batch = 20000;
+    constexpr std::size_t BATCH = 20000;
     std::int64_t from = feedCursor;
     std::int64_t settled = INT64_MAX;
     std::size_t changed = 0;
     for (;;) {
-        ChangeFeed feed = store.ChangesSince(from, Batch);
+        ChangeFeed feed = store.ChangesSince(from, BATCH);
         if (feed.rows.empty()) break;
         {
             std::unique_lock write(indexMutex);
@@ -73,7 +73,7 @@ void Leaderboard::SyncLocked() {
         }
         from = feed.rows.back().version;
         settled = std::min(settled, feed.settled);
-        if (feed.rows.size() < Batch) break;
+        if (feed.rows.size() < BATCH) break;
     }
     // Changes that may still be joined by others numbered below them are read again
     // next time (applying one twice changes nothing).

@@ -16,17 +16,17 @@ namespace talom::server {
 namespace {
 
 // Only the one creating the table holds this advisory lock.
-constexpr long long SchemaLockKey = 7317240101;
+constexpr long long SCHEMA_LOCK_KEY = 7317240101;
 
 // A change's number is its transaction's id times this, plus its place in the
 // transaction: unique, and every change below the oldest transaction still running is
 // final. That lets writers on any number of connections and processes commit side by
 // side, while every reader still sees every change (see "changes").
-constexpr std::int64_t ChangesPerTransaction = 1 << 20;
+constexpr std::int64_t CHANGES_PER_TRANSACTION = 1 << 20;
 
-const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
-                                  "zombies_killed, seq, version, modified, verify_state, verify_reason, "
-                                  "replay IS NOT NULL AND verify_state = 'verified'";
+const char* const RECORD_COLUMNS = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
+                                   "zombies_killed, seq, version, modified, verify_state, verify_reason, "
+                                   "replay IS NOT NULL AND verify_state = 'verified'";
 
 StoredRecord ReadRecord(const pqxx::row& row) {
     StoredRecord r;
@@ -49,16 +49,16 @@ StoredRecord ReadRecord(const pqxx::row& row) {
 }
 
 void PrepareAll(pqxx::connection& c) {
-    c.prepare("find", std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE digest = $1");
+    c.prepare("find", std::string("SELECT ") + RECORD_COLUMNS + " FROM talom_records WHERE digest = $1");
     c.prepare("find_ids",
-              std::string("SELECT ") + RecordColumns + " FROM talom_records WHERE id = ANY($1::bigint[])");
+              std::string("SELECT ") + RECORD_COLUMNS + " FROM talom_records WHERE id = ANY($1::bigint[])");
     // The changes as they stand, with the number below which they are final: every
     // transaction with a smaller id has ended, and any that starts now gets a larger one.
     // A change committed late, under a smaller number than one already seen, is still
     // above that bound, so a reader that never moves past it misses nothing.
     c.prepare("changes", "SELECT id, days, zombies_killed, seq, version, substr(digest, 1, 16), "
                          "verify_state = 'verified', txid_snapshot_xmin(txid_current_snapshot()) * " +
-                             std::to_string(ChangesPerTransaction) +
+                             std::to_string(CHANGES_PER_TRANSACTION) +
                              " FROM talom_records WHERE version > $1 ORDER BY version LIMIT $2");
     c.prepare("lock", "SELECT pg_advisory_xact_lock($1)");
     // Pending checks, oldest upload first, that no verifier holds: each goes to one claim
@@ -71,7 +71,7 @@ void PrepareAll(pqxx::connection& c) {
     // A verdict counts only for the upload it checked, and only once.
     c.prepare("finish", "UPDATE talom_records SET verify_state = $1, verify_reason = $2, verify_detail = $3, "
                         "replay = NULLIF($4, ''), lease_until = 0, version = txid_current() * " +
-                            std::to_string(ChangesPerTransaction) +
+                            std::to_string(CHANGES_PER_TRANSACTION) +
                             " WHERE id = $5 AND ticket = $6 AND verify_state = 'pending'");
     c.prepare("release", "UPDATE talom_records SET lease_until = 0 WHERE id = $1 AND ticket = $2 AND "
                          "verify_state = 'pending'");
@@ -94,7 +94,7 @@ void PrepareAll(pqxx::connection& c) {
         "FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::text[], $6::text[], $7::bigint[], "
         "$8::bigint[], $11::text[]) WITH ORDINALITY AS t(digest, handle, user_name, device_model, map_name, "
         "level_name, days, zombies_killed, replay, ord), (SELECT txid_current() * " +
-            std::to_string(ChangesPerTransaction) +
+            std::to_string(CHANGES_PER_TRANSACTION) +
             " AS base) AS v "
             "ON CONFLICT (digest) DO UPDATE SET handle = excluded.handle, user_name = excluded.user_name, "
             "device_model = excluded.device_model, map_name = excluded.map_name, "
@@ -187,7 +187,7 @@ CREATE INDEX IF NOT EXISTS talom_records_handle ON talom_records (handle);
 
 // At most this many connections per server and process: several processes share the
 // server's connection limit.
-constexpr std::size_t MaxConnections = 16;
+constexpr std::size_t MAX_CONNECTIONS = 16;
 
 class PostgresStore::Pool {
   public:
@@ -196,7 +196,7 @@ class PostgresStore::Pool {
     std::unique_ptr<pqxx::connection> Take() {
         {
             std::unique_lock lock(mutex);
-            returned.wait(lock, [&] { return !idle.empty() || open < MaxConnections; });
+            returned.wait(lock, [&] { return !idle.empty() || open < MAX_CONNECTIONS; });
             if (!idle.empty()) {
                 auto c = std::move(idle.back());
                 idle.pop_back();
@@ -276,7 +276,7 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& replicaU
                  "SELECT to_regclass('talom_records') IS NULL OR to_regclass('talom_records_handle') IS NULL")
                 [0][0]
                     .as<bool>()) {
-            w.exec_prepared("lock", SchemaLockKey);
+            w.exec_prepared("lock", SCHEMA_LOCK_KEY);
             w.exec(SchemaSql());
         }
         w.commit();
@@ -295,10 +295,10 @@ void PostgresStore::SaveAsync(RunToStore run, std::int64_t nowSeconds, SaveDone 
 }
 
 void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t nowSeconds) {
-    constexpr std::size_t PerTransaction = 100000;
-    for (std::size_t from = 0; from < runs.size(); from += PerTransaction) {
+    constexpr std::size_t PER_TRANSACTION = 100000;
+    for (std::size_t from = 0; from < runs.size(); from += PER_TRANSACTION) {
         std::vector<const RunToStore*> pointers;
-        for (std::size_t i = from; i < std::min(runs.size(), from + PerTransaction); ++i)
+        for (std::size_t i = from; i < std::min(runs.size(), from + PER_TRANSACTION); ++i)
             pointers.push_back(&runs[i]);
         CommitBatch(pointers, nowSeconds);
     }
@@ -306,7 +306,7 @@ void PostgresStore::SaveMany(const std::vector<RunToStore>& runs, std::int64_t n
 
 std::vector<UploadOutcome> PostgresStore::CommitBatch(const std::vector<const RunToStore*>& runs,
                                                       std::int64_t nowSeconds) {
-    if (runs.size() >= static_cast<std::size_t>(ChangesPerTransaction)) throw StoreError("batch too large");
+    if (runs.size() >= static_cast<std::size_t>(CHANGES_PER_TRANSACTION)) throw StoreError("batch too large");
     return Guarded([&] {
         Lease lease(*primary);
         pqxx::work w(*lease);

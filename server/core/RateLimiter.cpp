@@ -13,11 +13,11 @@ bool RateLimiter::Allow(const std::string& address) {
 
 bool RateLimiter::Allow(const std::string& address, std::chrono::steady_clock::time_point now) {
     if (rate <= 0) return true;
-    Shard& shard = shards[std::hash<std::string>{}(address) % ShardCount];
+    Shard& shard = shards[std::hash<std::string>{}(address) % SHARD_COUNT];
     std::lock_guard lock(shard.mutex);
     auto it = shard.buckets.find(address);
     if (it == shard.buckets.end()) {
-        if (shard.buckets.size() >= MaxAddressesPerShard) Forget(shard, now);
+        if (shard.buckets.size() >= MAX_ADDRESSES_PER_SHARD) Forget(shard, now);
         it = shard.buckets.emplace(address, Bucket{burst, now}).first;
     }
     Bucket& bucket = it->second;
@@ -38,7 +38,7 @@ void RateLimiter::Forget(Shard& shard, std::chrono::steady_clock::time_point now
         return entry.second.tokens + elapsed * rate >= burst;
     });
     // Still full of busy addresses: start over rather than grow without bound.
-    if (shard.buckets.size() >= MaxAddressesPerShard) shard.buckets.clear();
+    if (shard.buckets.size() >= MAX_ADDRESSES_PER_SHARD) shard.buckets.clear();
 }
 
 } // namespace talom::server

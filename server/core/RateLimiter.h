@@ -22,9 +22,9 @@ class RateLimiter {
         double tokens = 0;
         std::chrono::steady_clock::time_point last;
     };
-    static constexpr std::size_t ShardCount = 16;
+    static constexpr std::size_t SHARD_COUNT = 16;
     // Addresses kept per shard before idle ones are forgotten.
-    static constexpr std::size_t MaxAddressesPerShard = 8192;
+    static constexpr std::size_t MAX_ADDRESSES_PER_SHARD = 8192;
     struct Shard {
         std::mutex mutex;
         std::unordered_map<std::string, Bucket> buckets;
@@ -33,7 +33,7 @@ class RateLimiter {
 
     double rate;
     double burst;
-    Shard shards[ShardCount];
+    Shard shards[SHARD_COUNT];
 };
 
 } // namespace talom::server

@@ -14,7 +14,7 @@ struct Upload {
     std::string levelName;
     std::int64_t days = 0;
     std::int64_t zombiesKilled = 0;
-    // The campaign's replay as sent: standard base64 of at most MaxReplayBytes, checked;
+    // The campaign's replay as sent: standard base64 of at most MAX_REPLAY_BYTES, checked;
     // empty when none was sent.
     std::string replay;
     // The daily challenge's date as sent ("YYYY-MM-DD"), not read here; empty for none.

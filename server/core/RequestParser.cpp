@@ -131,7 +131,7 @@ std::string RequestParser::CheckUserId(const std::string& userId) {
     if (userId.empty()) return "user_id is empty";
     if (!IsValidUtf8(userId)) return "user_id is not valid UTF-8";
     if (HasControlChars(userId)) return "user_id holds control characters";
-    if (CountChars(userId) > MaxIdChars) return "user_id is too long";
+    if (CountChars(userId) > MAX_ID_CHARS) return "user_id is too long";
     return {};
 }
 
@@ -175,17 +175,17 @@ UploadRequest RequestParser::ParseUpload(std::string_view body) {
     upload.mapName = *Find(*params, "map_name");
     upload.levelName = *Find(*params, "level_name");
     request.error = CheckUserId(upload.userId);
-    if (request.error.empty()) request.error = CheckText("user_name", upload.userName, MaxNameChars);
-    if (request.error.empty()) request.error = CheckText("device_model", upload.deviceModel, MaxNameChars);
-    if (request.error.empty()) request.error = CheckText("map_name", upload.mapName, MaxNameChars);
-    if (request.error.empty()) request.error = CheckText("level_name", upload.levelName, MaxNameChars);
+    if (request.error.empty()) request.error = CheckText("user_name", upload.userName, MAX_NAME_CHARS);
+    if (request.error.empty()) request.error = CheckText("device_model", upload.deviceModel, MAX_NAME_CHARS);
+    if (request.error.empty()) request.error = CheckText("map_name", upload.mapName, MAX_NAME_CHARS);
+    if (request.error.empty()) request.error = CheckText("level_name", upload.levelName, MAX_NAME_CHARS);
     if (!request.error.empty()) return request;
-    auto days = ParseCount(*Find(*params, "days"), MinDays, MaxDays);
+    auto days = ParseCount(*Find(*params, "days"), MIN_DAYS, MAX_DAYS);
     if (!days) {
         request.error = "days must be a whole number from 1 to 100000";
         return request;
     }
-    auto zombies = ParseCount(*Find(*params, "zombies_killed"), 0, MaxZombies);
+    auto zombies = ParseCount(*Find(*params, "zombies_killed"), 0, MAX_ZOMBIES);
     if (!zombies) {
         request.error = "zombies_killed must be a whole number from 0 to 10000000";
         return request;
@@ -206,7 +206,7 @@ std::string RequestParser::CheckReplay(const std::string& replay) {
     // An empty field is a peer that had no replay to send: the run goes unverified.
     if (replay.empty()) return {};
     if (replay.size() % 4 != 0 || !DecodeBase64(replay)) return "replay is not base64";
-    if (Base64Size(replay) > MaxReplayBytes) return "replay is larger than 262144 bytes";
+    if (Base64Size(replay) > MAX_REPLAY_BYTES) return "replay is larger than 262144 bytes";
     return {};
 }
 

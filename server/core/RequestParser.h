@@ -40,14 +40,14 @@ struct UploadRequest {
 class RequestParser {
   public:
     // Longest names, device models, map and location names, in characters.
-    static constexpr std::size_t MaxNameChars = 64;
+    static constexpr std::size_t MAX_NAME_CHARS = 64;
     // Longest player identifier, in characters.
-    static constexpr std::size_t MaxIdChars = 160;
-    static constexpr std::int64_t MinDays = 1;
-    static constexpr std::int64_t MaxDays = 100000;
-    static constexpr std::int64_t MaxZombies = 10000000;
+    static constexpr std::size_t MAX_ID_CHARS = 160;
+    static constexpr std::int64_t MIN_DAYS = 1;
+    static constexpr std::int64_t MAX_DAYS = 100000;
+    static constexpr std::int64_t MAX_ZOMBIES = 10000000;
     // Largest replay an upload may carry, in bytes once decoded.
-    static constexpr std::size_t MaxReplayBytes = 256u << 10;
+    static constexpr std::size_t MAX_REPLAY_BYTES = 256u << 10;
 
     // Splits "a=1&b=2" and undoes the URL encoding ('+' and %XX). Nothing, with `error`
     // set, for a broken escape or a name sent twice.

@@ -40,8 +40,8 @@ struct ServiceOptions {
     // The secret the days' seeds are made from: --daily-salt-file, else $TALOM_DAILY_SALT,
     // else the credential "daily-salt" under systemd, else a development value. Every
     // process of one service must have the same.
-    std::string dailySalt = DevelopmentDailySalt;
-    static constexpr const char* DevelopmentDailySalt = "talom-daily-development-salt";
+    std::string dailySalt = DEVELOPMENT_DAILY_SALT;
+    static constexpr const char* DEVELOPMENT_DAILY_SALT = "talom-daily-development-salt";
 
     // Checking uploaded runs by their replays: the talom-verify executable (empty: the one
     // beside the service's), checks at once (0: none are run, they wait in the store), and
@@ -53,9 +53,9 @@ struct ServiceOptions {
     int verifyWallMillis = 60000;
 
     // Largest request body accepted; longer ones get 413.
-    static constexpr std::size_t MaxBodyBytes = 8192;
+    static constexpr std::size_t MAX_BODY_BYTES = 8192;
     // Largest upload body: the form with a replay of 256 KiB in base64, URL-encoded.
-    static constexpr std::size_t MaxUploadBodyBytes = 400 * 1024;
+    static constexpr std::size_t MAX_UPLOAD_BODY_BYTES = 400 * 1024;
 
     // The SQLite file used when no --db is given.
     static std::string DefaultDb();

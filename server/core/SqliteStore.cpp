@@ -12,7 +12,7 @@ namespace talom::server {
 
 namespace {
 
-const char* const SchemaSql = R"sql(
+const char* const SCHEMA_SQL = R"sql(
 CREATE TABLE IF NOT EXISTS records (
     id INTEGER PRIMARY KEY,
     digest TEXT NOT NULL UNIQUE,
@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS records (
 
 // Columns added since the first schema, each with what older rows get. A run stored
 // before replays were checked has none: it stays unverified.
-const char* const AddedColumns[][2] = {
+const char* const ADDED_COLUMNS[][2] = {
     {"verify_state", "TEXT NOT NULL DEFAULT 'none'"},
     // The public sentence of a rejected run.
     {"verify_reason", "TEXT NOT NULL DEFAULT ''"},
@@ -46,14 +46,14 @@ const char* const AddedColumns[][2] = {
     {"lease_until", "INTEGER NOT NULL DEFAULT 0"},
 };
 
-const char* const IndexSql = R"sql(
+const char* const INDEX_SQL = R"sql(
 CREATE INDEX IF NOT EXISTS records_pending ON records (ticket) WHERE verify_state = 'pending';
 CREATE INDEX IF NOT EXISTS records_handle ON records (handle);
 )sql";
 
-const char* const RecordColumns = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
-                                  "zombies_killed, seq, version, modified, verify_state, verify_reason, "
-                                  "replay IS NOT NULL AND verify_state = 'verified'";
+const char* const RECORD_COLUMNS = "id, digest, handle, user_name, device_model, map_name, level_name, days, "
+                                   "zombies_killed, seq, version, modified, verify_state, verify_reason, "
+                                   "replay IS NOT NULL AND verify_state = 'verified'";
 
 // One prepared statement, reset after every use.
 class Statement {
@@ -213,7 +213,7 @@ SqliteStore::SqliteStore(const std::string& path)
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     writer = OpenConnection();
-    writer->Exec(SchemaSql);
+    writer->Exec(SCHEMA_SQL);
     Migrate();
 }
 
@@ -225,11 +225,11 @@ void SqliteStore::Migrate() {
         while (columns.Step())
             have.insert(columns.Text(0));
     }
-    for (const auto& [name, type] : AddedColumns) {
+    for (const auto& [name, type] : ADDED_COLUMNS) {
         if (!have.count(name))
             writer->Exec(("ALTER TABLE records ADD COLUMN " + std::string(name) + " " + type).c_str());
     }
-    writer->Exec(IndexSql);
+    writer->Exec(INDEX_SQL);
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -345,7 +345,7 @@ UploadOutcome SqliteStore::SaveLocked(Connection& db, const RunToStore& run, std
 std::optional<StoredRecord> SqliteStore::FindByDigest(const std::string& digest) {
     Lease lease(*this);
     Statement& find =
-        (*lease).Prepare(std::string("SELECT ") + RecordColumns + " FROM records WHERE digest = ?1");
+        (*lease).Prepare(std::string("SELECT ") + RECORD_COLUMNS + " FROM records WHERE digest = ?1");
     ResetGuard guard{find};
     find.Bind(1, digest);
     if (!find.Step()) return std::nullopt;
@@ -357,7 +357,7 @@ std::vector<StoredRecord> SqliteStore::FindByIds(const std::vector<std::int64_t>
     if (ids.empty()) return records;
     Lease lease(*this);
     Statement& find =
-        (*lease).Prepare(std::string("SELECT ") + RecordColumns + " FROM records WHERE id = ?1");
+        (*lease).Prepare(std::string("SELECT ") + RECORD_COLUMNS + " FROM records WHERE id = ?1");
     for (std::int64_t id : ids) {
         ResetGuard guard{find};
         find.Bind(1, id);

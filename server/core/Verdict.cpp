@@ -26,28 +26,28 @@ std::string Text(const nlohmann::json& line, const char* key) {
 } // namespace
 
 VerifyVerdict Verdict::Judge(const VerifyJob& job, const ChildRun& run, const std::string& dailySalt) {
-    if (run.timedOut) return Reject(TooCostly, "killed at the wall-clock limit");
+    if (run.timedOut) return Reject(TOO_COSTLY, "killed at the wall-clock limit");
     if (run.signal == SIGXCPU || run.signal == SIGKILL)
-        return Reject(TooCostly, "killed at the CPU limit (signal " + std::to_string(run.signal) + ")");
-    if (run.outputCut) return Reject(Failed, "the verifier wrote more than allowed");
-    if (run.signal != 0) return Reject(Failed, "the verifier ended by signal " + std::to_string(run.signal));
+        return Reject(TOO_COSTLY, "killed at the CPU limit (signal " + std::to_string(run.signal) + ")");
+    if (run.outputCut) return Reject(FAILED, "the verifier wrote more than allowed");
+    if (run.signal != 0) return Reject(FAILED, "the verifier ended by signal " + std::to_string(run.signal));
     // One JSON line: the first line of what it wrote.
     const std::string first = run.out.substr(0, run.out.find('\n'));
     nlohmann::json line = nlohmann::json::parse(first, nullptr, false);
     if (!line.is_object() || !line.contains("verified") || !line["verified"].is_boolean())
-        return Reject(Failed, "the verifier's answer is not a verdict (exit status " +
+        return Reject(FAILED, "the verifier's answer is not a verdict (exit status " +
                                   std::to_string(run.exitCode) + ")");
     const std::string said = Text(line, "reason");
     if (!line["verified"].get<bool>()) {
         if (run.exitCode == 1)
-            return Reject(Mismatch, said.empty() ? "it does not play again as recorded" : said);
-        return Reject(Unreadable, said.empty() ? "refused" : said);
+            return Reject(MISMATCH, said.empty() ? "it does not play again as recorded" : said);
+        return Reject(UNREADABLE, said.empty() ? "refused" : said);
     }
-    if (run.exitCode != 0) return Reject(Failed, "verified, yet exit status " + std::to_string(run.exitCode));
+    if (run.exitCode != 0) return Reject(FAILED, "verified, yet exit status " + std::to_string(run.exitCode));
     // The replay's saves carry the identifier of the player whose run it is: its digest
     // must be the uploader's. A run copied under another identity fails here.
     if (Text(line, "player") != job.digest)
-        return Reject(OtherPlayer,
+        return Reject(OTHER_PLAYER,
                       "the replay's saves carry another player's identifier than the uploader's");
     if (!job.daily.empty()) {
         const std::string daily = Daily::CheckVerifierLine(first, job.daily, dailySalt);
@@ -62,12 +62,12 @@ VerifyVerdict Verdict::Judge(const VerifyJob& job, const ChildRun& run, const st
     const auto kills = line.value("kills", static_cast<std::int64_t>(-1));
     const std::string shown =
         "; the replay reaches day " + std::to_string(days) + " with " + std::to_string(kills) + " kills";
-    if (days < job.days) return Reject(FewerDays, "claimed " + std::to_string(job.days) + " days" + shown);
-    if (days != job.days) return Reject(OtherDays, "claimed " + std::to_string(job.days) + " days" + shown);
+    if (days < job.days) return Reject(FEWER_DAYS, "claimed " + std::to_string(job.days) + " days" + shown);
+    if (days != job.days) return Reject(OTHER_DAYS, "claimed " + std::to_string(job.days) + " days" + shown);
     if (kills < job.zombiesKilled)
-        return Reject(FewerKills, "claimed " + std::to_string(job.zombiesKilled) + " kills" + shown);
+        return Reject(FEWER_KILLS, "claimed " + std::to_string(job.zombiesKilled) + " kills" + shown);
     if (kills != job.zombiesKilled)
-        return Reject(OtherKills, "claimed " + std::to_string(job.zombiesKilled) + " kills" + shown);
+        return Reject(OTHER_KILLS, "claimed " + std::to_string(job.zombiesKilled) + " kills" + shown);
     VerifyVerdict v;
     v.state = VerifyState::Verified;
     v.detail = "day " + std::to_string(days) + ", " + std::to_string(kills) + " kills, " +

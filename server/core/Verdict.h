@@ -9,15 +9,15 @@ namespace talom::server {
 class Verdict {
   public:
     // The public sentences (the operator's detail says more).
-    static constexpr const char* FewerDays = "The replay does not reach the claimed days.";
-    static constexpr const char* OtherDays = "The replay ends on another day than the one claimed.";
-    static constexpr const char* FewerKills = "The replay does not reach the claimed kills.";
-    static constexpr const char* OtherKills = "The replay shows other kills than the ones claimed.";
-    static constexpr const char* OtherPlayer = "The replay is another player's run.";
-    static constexpr const char* Mismatch = "The replay does not play again as recorded.";
-    static constexpr const char* Unreadable = "The replay could not be read.";
-    static constexpr const char* TooCostly = "The replay took too long to check.";
-    static constexpr const char* Failed = "The replay could not be checked.";
+    static constexpr const char* FEWER_DAYS = "The replay does not reach the claimed days.";
+    static constexpr const char* OTHER_DAYS = "The replay ends on another day than the one claimed.";
+    static constexpr const char* FEWER_KILLS = "The replay does not reach the claimed kills.";
+    static constexpr const char* OTHER_KILLS = "The replay shows other kills than the ones claimed.";
+    static constexpr const char* OTHER_PLAYER = "The replay is another player's run.";
+    static constexpr const char* MISMATCH = "The replay does not play again as recorded.";
+    static constexpr const char* UNREADABLE = "The replay could not be read.";
+    static constexpr const char* TOO_COSTLY = "The replay took too long to check.";
+    static constexpr const char* FAILED = "The replay could not be checked.";
 
     // Judges one job from the verifier's run over its replay. Every way the run can end
     // (refused, mismatched, killed at a limit, crashed, silent, garbled) is a verdict;

@@ -81,11 +81,11 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
     std::optional<std::string> bytes = RequestParser::DecodeBase64(job.replay);
     if (!bytes) {
         VerifyVerdict v;
-        v.reason = Verdict::Unreadable;
+        v.reason = Verdict::UNREADABLE;
         v.detail = "the stored replay is not base64";
         return v;
     }
-    const std::string most = std::to_string(RequestParser::MaxReplayBytes);
+    const std::string most = std::to_string(RequestParser::MAX_REPLAY_BYTES);
     std::vector<std::string> command = {options.verifier, "--max-bytes", most};
     if (!job.daily.empty()) {
         command.push_back("--daily");
@@ -111,7 +111,7 @@ std::optional<VerifyVerdict> VerifyPool::Check(const VerifyJob& job, const Optio
     // The uploaded replay holds the player's secret identifier: what is kept for watching
     // has it blanked (and the digests that depended on it dropped).
     ChildLimits blankLimits = options.limits;
-    blankLimits.mostOutput = 2 * RequestParser::MaxReplayBytes + 65536;
+    blankLimits.mostOutput = 2 * RequestParser::MAX_REPLAY_BYTES + 65536;
     ChildRun blank = ChildProcess::Run({options.verifier, "--max-bytes", most, "--blank-out", "-", "-"},
                                        *bytes, blankLimits);
     if (blank.cancelled) {

@@ -224,7 +224,7 @@ TEST_F(VerifiedUploadTest, EveryBotCampaignIsVerifiedAndEveryForgeryRejectedWith
     for (int n = 0; n < count; ++n) {
         campaigns.push_back(Play(n, 300));
         ASSERT_FALSE(campaigns.back().replay.empty());
-        ASSERT_LE(campaigns.back().replay.size(), server::RequestParser::MaxReplayBytes);
+        ASSERT_LE(campaigns.back().replay.size(), server::RequestParser::MAX_REPLAY_BYTES);
     }
     StartService(4);
     const auto began = std::chrono::steady_clock::now();

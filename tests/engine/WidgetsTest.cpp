@@ -16,10 +16,10 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const Colour Base{0.9f, 0.9f, 0.9f, 1};
-const Colour Red = Colour::FromHex(0xD94848);
-const Colour Blue = Colour::FromHex(0x19A8DB);
-const Colour Yellow = Colour::FromHex(0xF2C94C);
+const Colour BASE{0.9f, 0.9f, 0.9f, 1};
+const Colour RED = Colour::FromHex(0xD94848);
+const Colour BLUE = Colour::FromHex(0x19A8DB);
+const Colour YELLOW = Colour::FromHex(0xF2C94C);
 
 struct Run {
     std::string text;
@@ -35,36 +35,36 @@ struct MarkupCase {
 
 TEST(TextMarkup, ParsesIntoColouredRuns) {
     const MarkupCase cases[] = {
-        {"plain", {{"plain", Base}}},
+        {"plain", {{"plain", BASE}}},
         {"", {}},
-        {"<color=red>5</color> HP", {{"5", Red}, {" HP", Base}}},
-        {"Deal <color=#19A8DB>2</color> AV", {{"Deal ", Base}, {"2", Blue}, {" AV", Base}}},
+        {"<color=red>5</color> HP", {{"5", RED}, {" HP", BASE}}},
+        {"Deal <color=#19A8DB>2</color> AV", {{"Deal ", BASE}, {"2", BLUE}, {" AV", BASE}}},
         {"<color=#FFCC9D>$3</color>", {{"$3", Colour::FromBytes(0xFF, 0xCC, 0x9D)}}},
         {"<color=#ff000080>half</color>", {{"half", Colour(1, 0, 0, 128 / 255.f)}}},
         {"<color=yellow>a<color=red>b</color>c</color>d",
-         {{"a", Yellow}, {"b", Red}, {"c", Yellow}, {"d", Base}}},
-        {"<COLOR=RED>x</COLOR>", {{"x", Red}}},
-        {"<color=\"blue\">q</color>", {{"q", Blue}}},
+         {{"a", YELLOW}, {"b", RED}, {"c", YELLOW}, {"d", BASE}}},
+        {"<COLOR=RED>x</COLOR>", {{"x", RED}}},
+        {"<color=\"blue\">q</color>", {{"q", BLUE}}},
         {"<color=grey>g</color><color=gray>g</color>", {{"gg", Colour::FromHex(0x9AA1A8)}}},
         {"<color=orange>o</color>", {{"o", Colour::FromHex(0xF0803C)}}},
         {"<color=green>ok</color>", {{"ok", Colour::FromHex(0x4CC16B)}}},
         {"<color=white>w</color><color=black>k</color>", {{"w", Colour::White()}, {"k", Colour::Black()}}},
         // Unknown or malformed markup is shown as typed.
-        {"<b>bold</b>", {{"<b>bold</b>", Base}}},
-        {"<color=purple>p</color>", {{"<color=purple>p</color>", Base}}},
-        {"<color=#12345>x</color>", {{"<color=#12345>x</color>", Base}}},
-        {"<color=#GGGGGG>x</color>", {{"<color=#GGGGGG>x</color>", Base}}},
-        {"a </color> b", {{"a </color> b", Base}}},
-        {"1 < 2 and 3 > 2", {{"1 < 2 and 3 > 2", Base}}},
-        {"<color=red", {{"<color=red", Base}}},
-        {"x <<color=red>y</color>", {{"x <", Base}, {"y", Red}}},
-        {"<color=red>unclosed", {{"unclosed", Red}}},
-        {"<color=red><color=nope>n</color>r</color>", {{"<color=nope>n</color>r", Red}}},
+        {"<b>bold</b>", {{"<b>bold</b>", BASE}}},
+        {"<color=purple>p</color>", {{"<color=purple>p</color>", BASE}}},
+        {"<color=#12345>x</color>", {{"<color=#12345>x</color>", BASE}}},
+        {"<color=#GGGGGG>x</color>", {{"<color=#GGGGGG>x</color>", BASE}}},
+        {"a </color> b", {{"a </color> b", BASE}}},
+        {"1 < 2 and 3 > 2", {{"1 < 2 and 3 > 2", BASE}}},
+        {"<color=red", {{"<color=red", BASE}}},
+        {"x <<color=red>y</color>", {{"x <", BASE}, {"y", RED}}},
+        {"<color=red>unclosed", {{"unclosed", RED}}},
+        {"<color=red><color=nope>n</color>r</color>", {{"<color=nope>n</color>r", RED}}},
         {"<color=red></color>", {}},
     };
     for (const MarkupCase& k : cases) {
         SCOPED_TRACE(k.text);
-        auto runs = Text::ParseMarkup(k.text, Base);
+        auto runs = Text::ParseMarkup(k.text, BASE);
         ASSERT_EQ(runs.size(), k.runs.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(runs[i].text, k.runs[i].text);
@@ -101,7 +101,7 @@ class Widgets : public ::testing::Test {
 TEST_F(Widgets, ButtonClicksOnlyWhileInteractable) {
     GameObject* o = Box("Play", layer, {540, 960}, {300, 120});
     auto* image = o->GetComponent<Image>();
-    image->color = Red;
+    image->color = RED;
     auto* button = o->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
@@ -110,7 +110,7 @@ TEST_F(Widgets, ButtonClicksOnlyWhileInteractable) {
 
     d.PointerDown("Play");
     EXPECT_EQ(image->tint, button->pressedColor);
-    EXPECT_EQ(image->color, Red) << "the press tints over the colour and keeps it";
+    EXPECT_EQ(image->color, RED) << "the press tints over the colour and keeps it";
     d.PointerUp();
     EXPECT_EQ(image->tint, button->normalColor);
     EXPECT_EQ(clicks, 1);

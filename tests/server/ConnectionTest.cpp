@@ -95,7 +95,7 @@ class RawClient {
     int fd = -1;
 };
 
-const std::string PageRequest = "GET /index.php?leaderboard=1 HTTP/1.1\r\nHost: t\r\n\r\n";
+const std::string PAGE_REQUEST = "GET /index.php?leaderboard=1 HTTP/1.1\r\nHost: t\r\n\r\n";
 
 int Status(const std::string& reply) {
     return reply.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(reply.substr(9, 3)) : 0;
@@ -120,15 +120,15 @@ TEST_P(Connections, OneAddressCannotHoldMoreThanItsShare) {
     EXPECT_TRUE(fifth.ClosedWithin(1000ms));
     // Another address is served meanwhile, on a connection of its own.
     RawClient other(service->Port(), "127.0.0.2");
-    ASSERT_TRUE(other.Send(PageRequest));
+    ASSERT_TRUE(other.Send(PAGE_REQUEST));
     EXPECT_EQ(Status(other.ReadReply()), 200);
     // The hoard's own connections still work, and once they go the address may connect again.
-    ASSERT_TRUE(hoard[0]->Send(PageRequest));
+    ASSERT_TRUE(hoard[0]->Send(PAGE_REQUEST));
     EXPECT_EQ(Status(hoard[0]->ReadReply()), 200);
     hoard.clear();
     std::this_thread::sleep_for(100ms);
     RawClient again(service->Port());
-    ASSERT_TRUE(again.Send(PageRequest));
+    ASSERT_TRUE(again.Send(PAGE_REQUEST));
     EXPECT_EQ(Status(again.ReadReply()), 200);
 }
 
@@ -170,7 +170,7 @@ TEST_P(Connections, ARequestMustArriveWholeWithinTheDeadline) {
     ASSERT_TRUE(patient.Send("\r\n"));
     EXPECT_EQ(Status(patient.ReadReply()), 200);
     std::this_thread::sleep_for(800ms);
-    ASSERT_TRUE(patient.Send(PageRequest));
+    ASSERT_TRUE(patient.Send(PAGE_REQUEST));
     EXPECT_EQ(Status(patient.ReadReply()), 200);
 }
 
@@ -182,12 +182,12 @@ TEST_P(Connections, UnderPressureTheLongestIdleConnectionMakesRoom) {
     std::vector<std::unique_ptr<RawClient>> kept;
     for (int i = 0; i < 4; ++i) {
         kept.push_back(std::make_unique<RawClient>(service->Port()));
-        ASSERT_TRUE(kept.back()->Send(PageRequest));
+        ASSERT_TRUE(kept.back()->Send(PAGE_REQUEST));
         ASSERT_EQ(Status(kept.back()->ReadReply()), 200);
         std::this_thread::sleep_for(20ms);
     }
     RawClient newcomer(service->Port());
-    ASSERT_TRUE(newcomer.Send(PageRequest));
+    ASSERT_TRUE(newcomer.Send(PAGE_REQUEST));
     EXPECT_EQ(Status(newcomer.ReadReply()), 200);
     EXPECT_TRUE(kept[0]->ClosedWithin(1000ms));
     for (int i = 1; i < 4; ++i)

@@ -24,7 +24,7 @@ std::string Today() {
 }
 
 // Some replay bytes, base64 and URL-encoded as the game sends them.
-const std::string ReplayField = "&replay=" + UrlEscape("VEFMT00gcmVwbGF5Pz8/Pw==");
+const std::string REPLAY_FIELD = "&replay=" + UrlEscape("VEFMT00gcmVwbGF5Pz8/Pw==");
 
 std::string DailyBody(const std::string& id, const std::string& name, int days, int zombies,
                       const std::string& date = Today()) {
@@ -33,7 +33,7 @@ std::string DailyBody(const std::string& id, const std::string& name, int days, 
     form.userName = name;
     form.days = std::to_string(days);
     form.zombiesKilled = std::to_string(zombies);
-    return form.Encode() + "&daily=" + date + ReplayField;
+    return form.Encode() + "&daily=" + date + REPLAY_FIELD;
 }
 
 std::string Key(char c) {
@@ -185,11 +185,11 @@ TEST_P(DailyService, RefusesABrokenDailyUploadAndKeepsOldPeersWorking) {
     };
     const Case refused[] = {
         {base + "&daily=" + Today(), "a daily run must carry its replay"},
-        {base + "&daily=tomorrow" + ReplayField, "daily must be a date written YYYY-MM-DD"},
-        {base + "&daily=" + Daily::DateOf(Now() - 3 * 86400) + ReplayField,
+        {base + "&daily=tomorrow" + REPLAY_FIELD, "daily must be a date written YYYY-MM-DD"},
+        {base + "&daily=" + Daily::DateOf(Now() - 3 * 86400) + REPLAY_FIELD,
          "daily must be today's date or yesterday's"},
         {base + "&daily=" + Today() + "&replay=" + UrlEscape("not base64!"), "replay is not base64"},
-        {"days=9&daily=" + Today() + ReplayField, "user_id is missing"},
+        {"days=9&daily=" + Today() + REPLAY_FIELD, "user_id is missing"},
     };
     for (const Case& c : refused) {
         auto reply = Post(c.body);

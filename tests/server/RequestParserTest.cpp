@@ -78,7 +78,7 @@ TEST(RequestParser, ParsesTheGamesUploadForm) {
 TEST(RequestParser, TakesTheReplayFieldOnlyAsWellFormedBase64WithinItsCap) {
     const std::string form = "user_id=K3y&user_name=Ann&device_model=PC&map_name=M&level_name=L&days=3&"
                              "zombies_killed=1";
-    const std::string most(RequestParser::MaxReplayBytes, 'r');
+    const std::string most(RequestParser::MAX_REPLAY_BYTES, 'r');
     struct Case {
         const char* what;
         std::string field; // as sent (URL-encoded)

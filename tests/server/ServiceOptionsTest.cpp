@@ -139,7 +139,7 @@ TEST_F(SecretFiles, TakesTheDailySaltFromAFileTheEnvironmentOrACredential) {
     ::unsetenv("TALOM_DAILY_SALT");
     auto plain = ServiceOptions::Parse({}, &error);
     ASSERT_TRUE(plain) << error;
-    EXPECT_EQ(plain->dailySalt, ServiceOptions::DevelopmentDailySalt);
+    EXPECT_EQ(plain->dailySalt, ServiceOptions::DEVELOPMENT_DAILY_SALT);
     Write("daily-salt", "from the credential\n", 0400);
     ::setenv("CREDENTIALS_DIRECTORY", folder.c_str(), 1);
     EXPECT_EQ(ServiceOptions::Parse({}, &error)->dailySalt, "from the credential");

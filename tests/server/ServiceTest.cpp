@@ -19,7 +19,7 @@ namespace talom::server::test {
 namespace {
 
 // The game's keys, then those of the check by replay (old clients ignore them).
-const std::vector<std::string> RecordKeys = {
+const std::vector<std::string> RECORD_KEYS = {
     "id",   "rank",           "user_id",       "user_name", "device_model", "map_name",      "level_name",
     "days", "zombies_killed", "last_modified", "verified",  "verify_state", "verify_reason", "watchable"};
 
@@ -55,7 +55,7 @@ void ExpectRecordShape(const Json& record) {
         keys.push_back(key);
         EXPECT_TRUE(value.is_string()) << key;
     }
-    EXPECT_EQ(keys, RecordKeys);
+    EXPECT_EQ(keys, RECORD_KEYS);
     EXPECT_TRUE(Matches(record["last_modified"], "dddd-dd-dd dd:dd:dd")) << record["last_modified"];
 }
 
@@ -360,7 +360,7 @@ TEST_P(Service, NeverShowsOrLogsThePlayerIdentifier) {
 TEST_P(Service, RefusesBodiesOverTheirLimits) {
     Form form;
     std::string body = form.Encode() + "&padding=";
-    const std::size_t most = ServiceOptions::MaxUploadBodyBytes;
+    const std::size_t most = ServiceOptions::MAX_UPLOAD_BODY_BYTES;
     std::string fits = body + std::string(most - body.size(), 'p');
     ASSERT_EQ(fits.size(), most);
     EXPECT_EQ(Post(fits)->status, 200);
@@ -381,7 +381,7 @@ TEST_P(Service, RefusesBodiesOverTheirLimits) {
         httplib::Response reply;
         httplib::Error error = httplib::Error::Success;
         client->send(get, reply, error);
-        EXPECT_EQ(reply.status, size <= ServiceOptions::MaxBodyBytes ? 200 : 413) << size;
+        EXPECT_EQ(reply.status, size <= ServiceOptions::MAX_BODY_BYTES ? 200 : 413) << size;
         client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
     }
 }
@@ -461,17 +461,17 @@ TEST_P(Service, SurvivesGarbageRequests) {
 
 TEST_P(Service, ConcurrentUploadsAllLandUnderTheBestRunRule) {
     // Uploads that share a commit: new players, and one player racing with itself.
-    constexpr int Threads = 8, PerThread = 20;
+    constexpr int THREADS = 8, PER_THREAD = 20;
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
-    for (int t = 0; t < Threads; ++t) {
+    for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", service->Port());
             c.set_tcp_nodelay(true);
-            for (int i = 0; i < PerThread; ++i) {
+            for (int i = 0; i < PER_THREAD; ++i) {
                 Form own = Player("c" + std::to_string(t) + "-" + std::to_string(i), "C", 1 + i, t);
                 Form shared =
-                    Player("shared", "S" + std::to_string(t * 100 + i), 1 + (t * PerThread + i) % 37, 5);
+                    Player("shared", "S" + std::to_string(t * 100 + i), 1 + (t * PER_THREAD + i) % 37, 5);
                 for (const Form* f : {&own, &shared}) {
                     auto res = c.Post("/index.php", f->Encode(), "application/x-www-form-urlencoded");
                     if (!res || res->status != 200) ++failures;
@@ -482,8 +482,8 @@ TEST_P(Service, ConcurrentUploadsAllLandUnderTheBestRunRule) {
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(failures, 0);
-    for (int t = 0; t < Threads; ++t) {
-        for (int i = 0; i < PerThread; ++i) {
+    for (int t = 0; t < THREADS; ++t) {
+        for (int i = 0; i < PER_THREAD; ++i) {
             Json user = GetJson("?user_id=c" + std::to_string(t) + "-" + std::to_string(i))["user"];
             ASSERT_TRUE(user.is_object());
             EXPECT_EQ(user["days"], std::to_string(1 + i));
@@ -494,7 +494,7 @@ TEST_P(Service, ConcurrentUploadsAllLandUnderTheBestRunRule) {
     std::int64_t ranked = 0;
     for (int page = 1; !Page(page).empty(); ++page)
         ranked += static_cast<std::int64_t>(Page(page).size());
-    EXPECT_EQ(ranked, Threads * PerThread + 1);
+    EXPECT_EQ(ranked, THREADS * PER_THREAD + 1);
 }
 
 TEST_P(Service, PagesStayInRankOrderWhileUploadsCommit) {

@@ -126,13 +126,13 @@ TEST_P(Verify, AnUploadWithAReplayWaitsForItsCheckInTheStoreLeasedToOneVerifierA
     std::vector<VerifyJob> forged = store->ClaimJobs(now + 300000, 60000, 10);
     ASSERT_EQ(forged.size(), 1u);
     VerifyVerdict rejected;
-    rejected.reason = Verdict::FewerDays;
+    rejected.reason = Verdict::FEWER_DAYS;
     rejected.detail = "claimed 6 days; the replay reaches day 5";
     EXPECT_TRUE(store->FinishJob(forged[0], rejected));
     leaderboard->Changed();
     alice = Record("alice");
     EXPECT_EQ(alice["verify_state"], "rejected");
-    EXPECT_EQ(alice["verify_reason"], Verdict::FewerDays);
+    EXPECT_EQ(alice["verify_reason"], Verdict::FEWER_DAYS);
     EXPECT_EQ(alice["watchable"], "false");
     EXPECT_EQ(store->VerifyDetail(PlayerKey::Digest("alice")), rejected.detail);
     EXPECT_EQ(Get("?replay=" + alice["user_id"].get<std::string>())->status, 404);
@@ -141,8 +141,8 @@ TEST_P(Verify, AnUploadWithAReplayWaitsForItsCheckInTheStoreLeasedToOneVerifierA
 
 // Two service processes on one store: every job is claimed by exactly one of them.
 TEST_P(Verify, TwoProcessesClaimingSideBySideTakeEveryJobOnce) {
-    constexpr int Jobs = 40;
-    for (int i = 0; i < Jobs; ++i)
+    constexpr int JOBS = 40;
+    for (int i = 0; i < JOBS; ++i)
         ASSERT_EQ(Upload(WithReplay("p" + std::to_string(i), 3, "r"))->status, 200);
     std::unique_ptr<Store> other = Store::Open(database->Url());
     std::mutex mutex;
@@ -159,8 +159,8 @@ TEST_P(Verify, TwoProcessesClaimingSideBySideTakeEveryJobOnce) {
     std::thread b([&] { claim(*other); });
     a.join();
     b.join();
-    EXPECT_EQ(claimed.size(), static_cast<std::size_t>(Jobs));
-    EXPECT_EQ(std::set<std::int64_t>(claimed.begin(), claimed.end()).size(), static_cast<std::size_t>(Jobs));
+    EXPECT_EQ(claimed.size(), static_cast<std::size_t>(JOBS));
+    EXPECT_EQ(std::set<std::int64_t>(claimed.begin(), claimed.end()).size(), static_cast<std::size_t>(JOBS));
 }
 
 // The service stops while a check runs: the verifier is killed at once, no verdict is
@@ -265,27 +265,27 @@ TEST(Verdict, JudgesTheVerifiersAnswerAgainstTheClaimAndTheUploader) {
     } cases[] = {
         {"as claimed", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":11," + alice + "}"), nullptr},
         {"a day short", Answer(0, "{\"verified\":true,\"days\":5,\"kills\":11," + alice + "}"),
-         Verdict::FewerDays},
+         Verdict::FEWER_DAYS},
         {"a day past", Answer(0, "{\"verified\":true,\"days\":7,\"kills\":11," + alice + "}"),
-         Verdict::OtherDays},
+         Verdict::OTHER_DAYS},
         {"kills short", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":10," + alice + "}"),
-         Verdict::FewerKills},
+         Verdict::FEWER_KILLS},
         {"kills past", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":12," + alice + "}"),
-         Verdict::OtherKills},
+         Verdict::OTHER_KILLS},
         {"another player's", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":11," + mallory + "}"),
-         Verdict::OtherPlayer},
-        {"no player named", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":11}"), Verdict::OtherPlayer},
+         Verdict::OTHER_PLAYER},
+        {"no player named", Answer(0, "{\"verified\":true,\"days\":6,\"kills\":11}"), Verdict::OTHER_PLAYER},
         {"plays otherwise", Answer(1, "{\"verified\":false,\"reason\":\"session 1: save 1 ...\"}"),
-         Verdict::Mismatch},
-        {"refused", Answer(2, "{\"verified\":false,\"reason\":\"not a replay\"}"), Verdict::Unreadable},
+         Verdict::MISMATCH},
+        {"refused", Answer(2, "{\"verified\":false,\"reason\":\"not a replay\"}"), Verdict::UNREADABLE},
         {"verified, yet failed", Answer(1, "{\"verified\":true,\"days\":6,\"kills\":11," + alice + "}"),
-         Verdict::Failed},
-        {"garbled", Answer(0, "days=6"), Verdict::Failed},
-        {"silent", Answer(0, ""), Verdict::Failed},
-        {"wall clock", slow, Verdict::TooCostly},
-        {"CPU limit", cpu, Verdict::TooCostly},
-        {"crashed", crashed, Verdict::Failed},
-        {"wrote too much", chatty, Verdict::Failed},
+         Verdict::FAILED},
+        {"garbled", Answer(0, "days=6"), Verdict::FAILED},
+        {"silent", Answer(0, ""), Verdict::FAILED},
+        {"wall clock", slow, Verdict::TOO_COSTLY},
+        {"CPU limit", cpu, Verdict::TOO_COSTLY},
+        {"crashed", crashed, Verdict::FAILED},
+        {"wrote too much", chatty, Verdict::FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,13 +323,13 @@ TEST(Verdict, JudgesADaysRunByTheDaysSeedAndStartToo) {
          "The replay was not played with the day's seed."},
         {"another start", "{" + claim + ",\"seed\":\"" + seed + "\",\"daily_start\":false}",
          "The replay does not start from the day's starting record."},
-        {"no daily fields", "{" + claim + "}", Verdict::Failed},
+        {"no daily fields", "{" + claim + "}", Verdict::FAILED},
         {"another player's, with the day's seed",
-         "{" + mallory + ",\"seed\":\"" + seed + "\",\"daily_start\":true}", Verdict::OtherPlayer},
+         "{" + mallory + ",\"seed\":\"" + seed + "\",\"daily_start\":true}", Verdict::OTHER_PLAYER},
         {"a day short, with the day's seed",
          "{\"verified\":true,\"days\":1,\"kills\":3,\"player\":\"" + job.digest + "\",\"seed\":\"" + seed +
              "\",\"daily_start\":true}",
-         Verdict::FewerDays},
+         Verdict::FEWER_DAYS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,7 +6,7 @@
 
 namespace talom::tools {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double PI = 3.14159265358979323846;
 
 // White noise and uniform draws from a 64-bit xorshift seeded per clip.
 class Noise {
@@ -35,7 +35,7 @@ class Svf {
         double low, band, high;
     };
     Out Step(double in, double cutoffHz, double q, int rate) {
-        const double g = std::tan(Pi * std::fmin(cutoffHz, rate * 0.45) / rate);
+        const double g = std::tan(PI * std::fmin(cutoffHz, rate * 0.45) / rate);
         const double k = 1.0 / std::fmax(0.5, q);
         const double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
         const double v3 = in - ic2;
@@ -53,7 +53,7 @@ class Svf {
 // Oscillators keep their phase; frequency may change every sample.
 class Osc {
   public:
-    double Sine(double hz, int rate) { return std::sin(2.0 * Pi * Advance(hz, rate)); }
+    double Sine(double hz, int rate) { return std::sin(2.0 * PI * Advance(hz, rate)); }
     double Saw(double hz, int rate) { return 2.0 * Advance(hz, rate) - 1.0; }
     double Square(double hz, int rate, double width = 0.5) { return Advance(hz, rate) < width ? 1.0 : -1.0; }
     double Triangle(double hz, int rate) {

@@ -11,7 +11,7 @@
 namespace talom::tools {
 namespace {
 
-constexpr int R = Music::Rate;
+constexpr int R = Music::RATE;
 
 struct Style {
     double bpm;
@@ -101,7 +101,7 @@ Buffer Bell(double hz, double seconds) {
     for (std::size_t i = 0; i < b.Size(); ++i) {
         const double t = double(i) / R;
         const double mod = m.Sine(hz * 3.5, R) * 2.0 * std::exp(-t * 3.0);
-        b[i] = float(std::sin(2.0 * Pi * c.Phase() + mod) * std::exp(-t * 1.6) * 0.4);
+        b[i] = float(std::sin(2.0 * PI * c.Phase() + mod) * std::exp(-t * 1.6) * 0.4);
         c.Sine(hz, R);
     }
     return b;
@@ -145,7 +145,7 @@ Buffer Drone(double rootHz, double seconds) {
     Osc a, c, d;
     for (std::size_t i = 0; i < b.Size(); ++i) {
         const double t = double(i) / R;
-        const double swell = 0.6 + 0.4 * std::sin(2 * Pi * t / seconds * 2.0);
+        const double swell = 0.6 + 0.4 * std::sin(2 * PI * t / seconds * 2.0);
         b[i] = float((a.Sine(rootHz, R) + 0.6 * c.Sine(rootHz * 1.5 * 1.002, R) +
                       0.3 * d.Triangle(rootHz * 2.0 * 0.998, R)) *
                      swell * 0.3);

@@ -11,7 +11,7 @@ namespace talom::tools {
 
 class Music {
   public:
-    static constexpr int Rate = 32000;
+    static constexpr int RATE = 32000;
     // Throws std::invalid_argument for a style it does not know.
     static Buffer Compose(const std::string& style, int bars, std::uint64_t seed, bool loop);
 };

@@ -10,7 +10,7 @@
 namespace talom::tools {
 namespace {
 
-constexpr int R = Recipes::Rate;
+constexpr int R = Recipes::RATE;
 using Fn = std::function<Buffer(const ClipParams&)>;
 
 // Filtered noise with an envelope and a cutoff that moves from c0 to c1 over the clip.
@@ -84,11 +84,11 @@ Buffer Voice(Noise& n, double seconds, const std::function<double(double)>& pitc
     return out;
 }
 
-const double VowelU[3] = {350, 800, 2400};
-const double VowelO[3] = {500, 900, 2500};
-const double VowelA[3] = {800, 1250, 2600};
-const double VowelE[3] = {550, 1800, 2600};
-const double VowelI[3] = {300, 2200, 3000};
+const double VOWEL_U[3] = {350, 800, 2400};
+const double VOWEL_O[3] = {500, 900, 2500};
+const double VOWEL_A[3] = {800, 1250, 2600};
+const double VOWEL_E[3] = {550, 1800, 2600};
+const double VOWEL_I[3] = {300, 2200, 3000};
 
 // Plucked string (Karplus-Strong).
 Buffer Pluck(Noise& n, double seconds, double hz, double damping) {
@@ -252,7 +252,7 @@ Buffer Hurt(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = 170 * p.pitch;
     Buffer b = Voice(
-        n, 0.38, [f0](double t) { return f0 * (1.15 - 0.5 * t); }, VowelA, VowelU, 0.15, 0.3, 0.01, 0.2);
+        n, 0.38, [f0](double t) { return f0 * (1.15 - 0.5 * t); }, VOWEL_A, VOWEL_U, 0.15, 0.3, 0.01, 0.2);
     b.Mix(Thump(0.15, 160, 60, 0.04), 0.0, 0.6);
     return b;
 }
@@ -261,8 +261,8 @@ Buffer Groan(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = n.Range(78, 92) * p.pitch, len = n.Range(1.0, 1.3);
     Buffer b = Voice(
-        n, len, [f0, len](double t) { return f0 * (1.0 + 0.15 * std::sin(Pi * t / len) - 0.1 * t); }, VowelU,
-        VowelO, 0.45, 0.4, 0.12, 0.4);
+        n, len, [f0, len](double t) { return f0 * (1.0 + 0.15 * std::sin(PI * t / len) - 0.1 * t); }, VOWEL_U,
+        VOWEL_O, 0.45, 0.4, 0.12, 0.4);
     if (p.metal) b.Mix(Metal(n, 0.5, 300, 0.1, 6), 0.1, 0.4);
     return b;
 }
@@ -271,7 +271,7 @@ Buffer Snarl(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = n.Range(110, 140) * p.pitch;
     Buffer b = Voice(
-        n, 0.6, [f0](double t) { return f0 * (1.2 - 0.6 * t); }, VowelA, VowelE, 0.8, 0.7, 0.02, 0.25);
+        n, 0.6, [f0](double t) { return f0 * (1.2 - 0.6 * t); }, VOWEL_A, VOWEL_E, 0.8, 0.7, 0.02, 0.25);
     b.Mix(NoiseBurst(n, 0.4, 2000, 800, 1.0, 1, 0.01, 0.15), 0.0, 0.35);
     return b;
 }
@@ -282,8 +282,8 @@ Buffer Cackle(const ClipParams& p) {
     for (int i = 0; i < 6; ++i) {
         const double f0 = (260 + i * 18) * p.pitch * n.Range(0.95, 1.05);
         b.Mix(Voice(
-                  n, 0.14, [f0](double t) { return f0 * (1.0 + 1.5 * t); }, VowelA, VowelE, 0.25, 0.5, 0.008,
-                  0.07),
+                  n, 0.14, [f0](double t) { return f0 * (1.0 + 1.5 * t); }, VOWEL_A, VOWEL_E, 0.25, 0.5,
+                  0.008, 0.07),
               i * 0.17, 1.0 - i * 0.08);
     }
     return b;
@@ -296,16 +296,16 @@ Buffer Wail(const ClipParams& p) {
         n, len,
         [f0, len](double t) {
             const double u = t / len;
-            return f0 * (0.8 + 0.5 * std::sin(Pi * u) + 0.03 * std::sin(2 * Pi * 5 * t));
+            return f0 * (0.8 + 0.5 * std::sin(PI * u) + 0.03 * std::sin(2 * PI * 5 * t));
         },
-        VowelU, VowelA, 0.2, 0.35, 0.2, 0.6);
+        VOWEL_U, VOWEL_A, 0.2, 0.35, 0.2, 0.6);
 }
 
 Buffer Gurgle(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b = Voice(
-        n, 1.1, [&p](double t) { return 65 * p.pitch * (1.0 + 0.1 * std::sin(2 * Pi * 3 * t)); }, VowelO,
-        VowelU, 0.9, 0.6, 0.1, 0.3);
+        n, 1.1, [&p](double t) { return 65 * p.pitch * (1.0 + 0.1 * std::sin(2 * PI * 3 * t)); }, VOWEL_O,
+        VOWEL_U, 0.9, 0.6, 0.1, 0.3);
     for (int i = 0; i < 9; ++i) {
         const double at = n.Range(0.05, 0.95), f0 = n.Range(180, 420) * p.pitch;
         Buffer blip(R, 0.06);
@@ -330,7 +330,7 @@ Buffer Roar(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = 62 * p.pitch;
     Buffer b = Voice(
-        n, 1.2, [f0](double t) { return f0 * (1.3 - 0.3 * t); }, VowelA, VowelO, 1.0, 0.8, 0.05, 0.5);
+        n, 1.2, [f0](double t) { return f0 * (1.3 - 0.3 * t); }, VOWEL_A, VOWEL_O, 1.0, 0.8, 0.05, 0.5);
     b.Mix(Thump(0.4, 90, 40, 0.15), 0.0, 0.8);
     return b;
 }
@@ -339,15 +339,15 @@ Buffer Screech(const ClipParams& p) {
     Noise n(p.seed);
     const double f0 = 520 * p.pitch;
     return Voice(
-        n, 0.7, [f0](double t) { return f0 * (1.0 + 0.6 * t) + 40 * std::sin(2 * Pi * 11 * t); }, VowelE,
-        VowelI, 0.6, 0.8, 0.02, 0.3);
+        n, 0.7, [f0](double t) { return f0 * (1.0 + 0.6 * t) + 40 * std::sin(2 * PI * 11 * t); }, VOWEL_E,
+        VOWEL_I, 0.6, 0.8, 0.02, 0.3);
 }
 
 Buffer Hiss(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b = NoiseBurst(n, 0.8, 3500 * p.pitch, 5000 * p.pitch, 1.5, 1, 0.1, 0.35);
     b.Mix(Voice(
-              n, 0.6, [](double) { return 70.0; }, VowelU, VowelU, 0.9, 0.5, 0.05, 0.3),
+              n, 0.6, [](double) { return 70.0; }, VOWEL_U, VOWEL_U, 0.9, 0.5, 0.05, 0.3),
           0.1, 0.5);
     return b;
 }
@@ -396,7 +396,7 @@ Buffer Chainsaw(const ClipParams& p) {
         const double rev = 70 + 50 * std::min(1.0, t * 3.0) + 6 * lfo.Sine(7, R);
         const double v = o.Saw(rev * p.pitch, R) * 0.7 + n.White() * 0.4;
         b[i] = float(f.Step(v, 2500, 1.2, R).low * Ahr(t, 0.05, 1.0, 0.25) *
-                     (0.8 + 0.2 * std::sin(2 * Pi * 31 * t)));
+                     (0.8 + 0.2 * std::sin(2 * PI * 31 * t)));
     }
     return b;
 }
@@ -547,8 +547,8 @@ Buffer Zip(const ClipParams& p) {
 Buffer Door(const ClipParams& p) {
     Noise n(p.seed);
     Buffer b = Voice(
-        n, 0.9, [](double t) { return 95.0 + 60.0 * t + 15 * std::sin(2 * Pi * 3 * t); }, VowelE, VowelI, 0.9,
-        0.1, 0.05, 0.15);
+        n, 0.9, [](double t) { return 95.0 + 60.0 * t + 15 * std::sin(2 * PI * 3 * t); }, VOWEL_E, VOWEL_I,
+        0.9, 0.1, 0.05, 0.15);
     b.Mix(Thud(ClipParams{p.seed, 0.6, 1.0, false}), 0.75, 1.0);
     Buffer out(R, 1.2);
     out.Mix(b, 0.0, 0.8);

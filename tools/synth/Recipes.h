@@ -18,7 +18,7 @@ struct ClipParams {
 
 class Recipes {
   public:
-    static constexpr int Rate = 32000;
+    static constexpr int RATE = 32000;
     // Makes the named recipe; throws std::invalid_argument for a name it does not know.
     static Buffer Make(const std::string& recipe, const ClipParams& p);
     static std::vector<std::string> Names();

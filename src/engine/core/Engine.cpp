@@ -86,7 +86,7 @@ int Engine::Tick(float realSeconds) {
         return 0;
     }
     if (std::isfinite(realSeconds) && realSeconds > 0 && Time::timeScale > 0)
-        owedSteps += static_cast<double>(realSeconds) * Time::timeScale * Time::stepsPerSecond;
+        owedSteps += static_cast<double>(realSeconds) * Time::timeScale * Time::STEPS_PER_SECOND;
     // A hair short of a whole step is a whole step: sixty frames of 1/60 s make sixty steps.
     int steps = static_cast<int>(std::floor(owedSteps + 1e-4));
     if (steps > MOST_STEPS_PER_TICK) {
@@ -103,10 +103,10 @@ int Engine::Tick(float realSeconds) {
 void Engine::Step(bool draw) {
     // What asks for more frames is decided by the last step (a frame without a step keeps it).
     frameRequested = false;
-    Time::unscaledDeltaTime = Time::fixedDeltaTime;
-    Time::deltaTime = Time::fixedDeltaTime;
+    Time::unscaledDeltaTime = Time::FIXED_DELTA_TIME;
+    Time::deltaTime = Time::FIXED_DELTA_TIME;
     Time::frameCount += 1;
-    Time::timeAsDouble = static_cast<double>(Time::frameCount) / Time::stepsPerSecond;
+    Time::timeAsDouble = static_cast<double>(Time::frameCount) / Time::STEPS_PER_SECOND;
     Time::time = static_cast<float>(Time::timeAsDouble);
     const long step = Time::frameCount;
     if (stepInput) stepInput->BeginStep(step);

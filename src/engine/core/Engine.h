@@ -27,7 +27,7 @@ class StepInput {
     virtual void EndStep(long step) { (void)step; }
 };
 
-// One engine runs one scene. Game time advances in fixed steps of Time::fixedDeltaTime; a
+// One engine runs one scene. Game time advances in fixed steps of Time::FIXED_DELTA_TIME; a
 // frame (Tick) runs as many steps as the clock owes and draws once, after the last.
 // Order of one step (Step):
 //   0. finished web requests are delivered

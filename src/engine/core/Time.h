@@ -7,13 +7,13 @@ class Time {
   public:
     // The length of one step of game time. Game time advances only in whole steps, whatever
     // the display's frame rate, so the same input at the same steps plays the same game.
-    static constexpr float fixedDeltaTime = 1.f / 60.f;
-    static constexpr double stepsPerSecond = 60.0;
-    // Game seconds of the step being run (fixedDeltaTime; 0 while the game stands still).
+    static constexpr float FIXED_DELTA_TIME = 1.f / 60.f;
+    static constexpr double STEPS_PER_SECOND = 60.0;
+    // Game seconds of the step being run (FIXED_DELTA_TIME; 0 while the game stands still).
     static inline float deltaTime = 0;
-    // The same, before the time scale (steps are never scaled: also fixedDeltaTime).
+    // The same, before the time scale (steps are never scaled: also FIXED_DELTA_TIME).
     static inline float unscaledDeltaTime = 0;
-    // Game seconds since the scene was built: the steps run so far times fixedDeltaTime.
+    // Game seconds since the scene was built: the steps run so far times FIXED_DELTA_TIME.
     static inline float time = 0;
     // The same in double precision, for waits that must not drift.
     static inline double timeAsDouble = 0;

@@ -32,8 +32,8 @@ std::mt19937_64& Generator() {
 
 // A double from 0 to 1, both included: 53 random bits over 2^53 - 1.
 double UnitClosed() {
-    constexpr double scale = 1.0 / 9007199254740991.0;
-    return static_cast<double>(Generator()() >> 11) * scale;
+    constexpr double SCALE = 1.0 / 9007199254740991.0;
+    return static_cast<double>(Generator()() >> 11) * SCALE;
 }
 
 } // namespace

@@ -57,14 +57,14 @@ void Animator::Advance(float dt) {
     float length = std::max(st.length, 1e-3f);
     elapsed += dt;
     // Within a hair of the end is the end: sixty steps of 1/60 s make a whole second.
-    constexpr float slack = 1e-4f;
-    while (st.loop && elapsed + slack >= length) {
+    constexpr float SLACK = 1e-4f;
+    while (st.loop && elapsed + SLACK >= length) {
         if (st.apply) st.apply(1);
         if (id != playId || !FireEventsUpTo(length)) return;
         elapsed = std::max(0.f, elapsed - length);
         nextEvent = 0;
     }
-    bool ended = !st.loop && elapsed + slack >= length;
+    bool ended = !st.loop && elapsed + SLACK >= length;
     if (ended) elapsed = std::max(elapsed, length);
     if (st.apply) st.apply(std::min(elapsed / length, 1.f));
     if (id != playId || !playing) return;

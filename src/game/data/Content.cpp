@@ -275,13 +275,13 @@ void File(Content& content, const CardPtr& card, const EntryReader& in) {
 }
 
 void LoadCards(const std::string& root, Content& content, std::vector<ContentError>& errors) {
-    auto list = ReadList(root, Content::CardsFile, "cards", errors);
+    auto list = ReadList(root, Content::CARDS_FILE, "cards", errors);
     if (!list) return;
     // First every card, then the references between them (containers, traders).
     std::vector<std::pair<CardPtr, std::size_t>> made;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& entry = (*list)[i];
-        EntryReader in(entry, Content::CardsFile, EntryName(entry, i), errors);
+        EntryReader in(entry, Content::CARDS_FILE, EntryName(entry, i), errors);
         if (!entry.is_object()) {
             in.Fault("must be an object");
             continue;
@@ -299,7 +299,7 @@ void LoadCards(const std::string& root, Content& content, std::vector<ContentErr
     }
     for (auto& [card, i] : made) {
         const Json& entry = (*list)[i];
-        EntryReader in(entry, Content::CardsFile, EntryName(entry, i), errors);
+        EntryReader in(entry, Content::CARDS_FILE, EntryName(entry, i), errors);
         if (auto box = std::dynamic_pointer_cast<SOSearchable>(card)) {
             for (const auto& id : in.Strings("cards")) {
                 if (CardPtr inside = content.cardsList.GetCard(id))
@@ -318,11 +318,11 @@ void LoadCards(const std::string& root, Content& content, std::vector<ContentErr
 }
 
 void LoadDialogues(const std::string& root, Content& content, std::vector<ContentError>& errors) {
-    auto list = ReadList(root, Content::DialoguesFile, "dialogues", errors);
+    auto list = ReadList(root, Content::DIALOGUES_FILE, "dialogues", errors);
     if (!list) return;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& entry = (*list)[i];
-        EntryReader in(entry, Content::DialoguesFile, EntryName(entry, i), errors);
+        EntryReader in(entry, Content::DIALOGUES_FILE, EntryName(entry, i), errors);
         if (!entry.is_object()) {
             in.Fault("must be an object");
             continue;
@@ -334,7 +334,7 @@ void LoadDialogues(const std::string& root, Content& content, std::vector<Conten
         if (in.Has("dialogueImages")) {
             const Json& images = entry.at("dialogueImages");
             for (const auto& image : images.is_array() ? images : Json::array()) {
-                EntryReader pic(image, Content::DialoguesFile, d->id, errors);
+                EntryReader pic(image, Content::DIALOGUES_FILE, d->id, errors);
                 DialogueImage di;
                 pic.Read("index", di.index, true);
                 pic.Read("sprite", di.sprite, true);
@@ -347,13 +347,13 @@ void LoadDialogues(const std::string& root, Content& content, std::vector<Conten
 }
 
 void LoadLevels(const std::string& root, Content& content, std::vector<ContentError>& errors) {
-    auto list = ReadList(root, Content::LocationsFile, "locations", errors);
+    auto list = ReadList(root, Content::LOCATIONS_FILE, "locations", errors);
     if (!list) return;
     const CardsList& cards = content.cardsList;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& entry = (*list)[i];
         std::string key = EntryName(entry, i);
-        EntryReader in(entry, Content::LocationsFile, key, errors);
+        EntryReader in(entry, Content::LOCATIONS_FILE, key, errors);
         if (!entry.is_object()) {
             in.Fault("must be an object");
             continue;
@@ -385,7 +385,7 @@ void LoadLevels(const std::string& root, Content& content, std::vector<ContentEr
             const Json& waves = entry.at("waveDialogues");
             if (!waves.is_array()) in.Fault("\"waveDialogues\" must be a list");
             for (const auto& w : waves.is_array() ? waves : Json::array()) {
-                EntryReader wr(w, Content::LocationsFile, key, errors);
+                EntryReader wr(w, Content::LOCATIONS_FILE, key, errors);
                 DialogueWave dw;
                 std::string id;
                 wr.Read("wave", dw.wave, true);
@@ -446,11 +446,11 @@ MapPin ReadPin(const Json& json, const Content& content, const EntryReader& map,
 }
 
 void LoadMaps(const std::string& root, Content& content, std::vector<ContentError>& errors) {
-    auto list = ReadList(root, Content::MapsFile, "maps", errors);
+    auto list = ReadList(root, Content::MAPS_FILE, "maps", errors);
     if (!list) return;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& entry = (*list)[i];
-        EntryReader in(entry, Content::MapsFile, EntryName(entry, i), errors);
+        EntryReader in(entry, Content::MAPS_FILE, EntryName(entry, i), errors);
         if (!entry.is_object()) {
             in.Fault("must be an object");
             continue;

@@ -39,10 +39,10 @@ struct NamedLevel {
 class Content {
   public:
     // The content files, inside the content folder.
-    static constexpr const char* CardsFile = "cards.json";
-    static constexpr const char* LocationsFile = "locations.json";
-    static constexpr const char* MapsFile = "maps.json";
-    static constexpr const char* DialoguesFile = "dialogues.json";
+    static constexpr const char* CARDS_FILE = "cards.json";
+    static constexpr const char* LOCATIONS_FILE = "locations.json";
+    static constexpr const char* MAPS_FILE = "maps.json";
+    static constexpr const char* DIALOGUES_FILE = "dialogues.json";
 
     CardsList cardsList;
     std::vector<std::shared_ptr<SOTrader>> traders;

@@ -9,15 +9,15 @@ namespace talom::game {
 
 namespace {
 
-constexpr const char* Cards = Content::CardsFile;
-constexpr const char* Locations = Content::LocationsFile;
-constexpr const char* Maps = Content::MapsFile;
-constexpr const char* Dialogues = Content::DialoguesFile;
+constexpr const char* CARDS = Content::CARDS_FILE;
+constexpr const char* LOCATIONS = Content::LOCATIONS_FILE;
+constexpr const char* MAPS = Content::MAPS_FILE;
+constexpr const char* DIALOGUES = Content::DIALOGUES_FILE;
 
 using Errors = std::vector<ContentError>;
 
 void CheckCard(const SOCard& card, Errors& errors) {
-    auto fault = [&](const std::string& m) { errors.push_back({Cards, card.id, m}); };
+    auto fault = [&](const std::string& m) { errors.push_back({CARDS, card.id, m}); };
     if (card.name.empty()) fault("has no name");
     if (card.faces.empty()) fault("has no face picture");
     for (const auto& f : card.faces)
@@ -52,7 +52,7 @@ void CheckCard(const SOCard& card, Errors& errors) {
 
 // The trader's lists hold their kinds and enough different cards for a stock.
 void CheckTrader(const SOTrader& trader, Errors& errors) {
-    auto fault = [&](const std::string& m) { errors.push_back({Cards, trader.id, m}); };
+    auto fault = [&](const std::string& m) { errors.push_back({CARDS, trader.id, m}); };
     auto distinct = [](const auto& list) {
         std::set<std::string> ids;
         for (const auto& c : list)
@@ -94,65 +94,65 @@ void CheckCatalogue(const Content& content, Errors& errors) {
     for (const auto& card : AllCards(list)) {
         CheckCard(*card, errors);
         if (!seen.insert(card->id).second)
-            errors.push_back({Cards, card->id, "a second card with this id"});
+            errors.push_back({CARDS, card->id, "a second card with this id"});
         else if (list.GetCard(card->id) != card)
-            errors.push_back({Cards, card->id, "its id does not carry the prefix of its kind"});
+            errors.push_back({CARDS, card->id, "its id does not carry the prefix of its kind"});
     }
     for (const auto& trader : content.traders) {
         CheckTrader(*trader, errors);
         if (!seen.insert(trader->id).second)
-            errors.push_back({Cards, trader->id, "a second card with this id"});
+            errors.push_back({CARDS, trader->id, "a second card with this id"});
     }
     for (const auto& id : ContentCheck::RequiredCards())
         if (!list.GetCard(id))
-            errors.push_back({Cards, id, "the game needs this card and the catalogue lacks it"});
-    if (!list.syringe) errors.push_back({Cards, "SYR", "the catalogue needs its one syringe"});
-    if (!list.toolbox) errors.push_back({Cards, "TOOL", "the catalogue needs its one toolbox"});
-    if (!list.money) errors.push_back({Cards, "MNY", "the catalogue needs its one money card"});
+            errors.push_back({CARDS, id, "the game needs this card and the catalogue lacks it"});
+    if (!list.syringe) errors.push_back({CARDS, "SYR", "the catalogue needs its one syringe"});
+    if (!list.toolbox) errors.push_back({CARDS, "TOOL", "the catalogue needs its one toolbox"});
+    if (!list.money) errors.push_back({CARDS, "MNY", "the catalogue needs its one money card"});
     // The starting backpack must load whole.
     for (const auto& entry : Globals::FreshSaveData().deck)
         if (!list.GetCard(entry.substr(0, entry.find(':'))))
-            errors.push_back({Cards, entry, "a card of the starting backpack is missing"});
+            errors.push_back({CARDS, entry, "a card of the starting backpack is missing"});
 }
 
 void CheckDialogues(const Content& content, Errors& errors) {
     std::set<std::string> seen;
     for (const auto& d : content.dialogues) {
-        if (d->id.empty()) errors.push_back({Dialogues, "(no id)", "a dialogue needs an id"});
+        if (d->id.empty()) errors.push_back({DIALOGUES, "(no id)", "a dialogue needs an id"});
         if (!seen.insert(d->id).second)
-            errors.push_back({Dialogues, d->id, "a second dialogue with this id"});
-        if (d->dialogues.empty()) errors.push_back({Dialogues, d->id, "has no line"});
+            errors.push_back({DIALOGUES, d->id, "a second dialogue with this id"});
+        if (d->dialogues.empty()) errors.push_back({DIALOGUES, d->id, "has no line"});
         for (const auto& line : d->dialogues)
-            if (line.empty()) errors.push_back({Dialogues, d->id, "has an empty line"});
+            if (line.empty()) errors.push_back({DIALOGUES, d->id, "has an empty line"});
         for (const auto& image : d->dialogueImages)
             if (image.index < 0 || image.index >= static_cast<int>(d->dialogues.size()))
-                errors.push_back({Dialogues, d->id, "a picture's index is not one of its lines"});
+                errors.push_back({DIALOGUES, d->id, "a picture's index is not one of its lines"});
     }
     for (const auto& id : ContentCheck::RequiredDialogues())
         if (!content.GetDialogue(id))
-            errors.push_back({Dialogues, id, "the game needs this dialogue and it is missing"});
+            errors.push_back({DIALOGUES, id, "the game needs this dialogue and it is missing"});
 }
 
 void CheckMaps(const Content& content, Errors& errors) {
-    if (content.maps.empty()) errors.push_back({Maps, "(file)", "the campaign needs at least one map"});
+    if (content.maps.empty()) errors.push_back({MAPS, "(file)", "the campaign needs at least one map"});
     for (const auto& map : content.maps) {
         const std::string entry = map->id.empty() ? map->name : map->id;
-        if (map->pins.empty()) errors.push_back({Maps, entry, "has no location pin"});
+        if (map->pins.empty()) errors.push_back({MAPS, entry, "has no location pin"});
         for (std::size_t i = 0; i < map->pins.size(); ++i) {
             const auto& level = map->pins[i].levelData;
             if (!level) continue;
             if (level->level != static_cast<int>(i) + 1)
-                errors.push_back({Maps, entry,
+                errors.push_back({MAPS, entry,
                                   "pin " + std::to_string(i) + " (" + map->pins[i].location +
                                       ") must hold a location of level " + std::to_string(i + 1)});
             if (level->IsTrader() || level->IsTutorial())
                 errors.push_back(
-                    {Maps, entry, "pin " + std::to_string(i) + " holds the trader or the tutorial"});
+                    {MAPS, entry, "pin " + std::to_string(i) + " holds the trader or the tutorial"});
         }
         const auto& trader = map->trader.levelData;
         if (trader && (!trader->IsTrader() || trader->level >= 1))
             errors.push_back(
-                {Maps, entry, "the trader pin must hold a location named \"Trader\" with a level below 1"});
+                {MAPS, entry, "the trader pin must hold a location named \"Trader\" with a level below 1"});
     }
 }
 
@@ -178,7 +178,7 @@ const std::vector<std::string>& ContentCheck::RequiredDialogues() {
 
 std::vector<ContentError> ContentCheck::CheckLevel(const std::string& id, const SOLevel& authored) {
     Errors errors;
-    auto fault = [&](const std::string& m) { errors.push_back({Locations, id, m}); };
+    auto fault = [&](const std::string& m) { errors.push_back({LOCATIONS, id, m}); };
     if (authored.waves < 1) fault("needs at least one wave");
     for (const auto& dw : authored.waveDialogues)
         if (dw.wave < 1 || dw.wave > authored.waves)
@@ -225,31 +225,31 @@ std::vector<ContentError> ContentCheck::CheckAssets(const Content& content, cons
     };
     auto card = [&](const SOCard& c) {
         for (const auto& f : c.faces)
-            sprite(Cards, c.id, "faces", f);
+            sprite(CARDS, c.id, "faces", f);
         for (const auto& b : c.bg)
-            sprite(Cards, c.id, "bg", b);
-        sprite(Cards, c.id, "icon", c.icon);
+            sprite(CARDS, c.id, "bg", b);
+        sprite(CARDS, c.id, "icon", c.icon);
         for (const auto& clip : c.sfxUse)
-            sound(Cards, c.id, "sfxUse", clip.name);
+            sound(CARDS, c.id, "sfxUse", clip.name);
         for (const auto& clip : c.sfxSpawn)
-            sound(Cards, c.id, "sfxSpawn", clip.name);
+            sound(CARDS, c.id, "sfxSpawn", clip.name);
         for (const auto& clip : c.sfxDespawn)
-            sound(Cards, c.id, "sfxDespawn", clip.name);
+            sound(CARDS, c.id, "sfxDespawn", clip.name);
     };
     for (const CardPtr& c : AllCards(content.cardsList))
         card(*c);
     for (const auto& t : content.traders)
         card(*t);
     for (const auto& [id, level] : content.levels) {
-        sprite(Locations, id, "background", level->background);
-        sprite(Locations, id, "thumbnail", level->thumbnail);
-        sound(Locations, id, "bgm", level->bgm.name);
+        sprite(LOCATIONS, id, "background", level->background);
+        sprite(LOCATIONS, id, "thumbnail", level->thumbnail);
+        sound(LOCATIONS, id, "bgm", level->bgm.name);
     }
     for (const auto& map : content.maps)
-        sprite(Maps, map->id.empty() ? map->name : map->id, "background", map->background);
+        sprite(MAPS, map->id.empty() ? map->name : map->id, "background", map->background);
     for (const auto& d : content.dialogues)
         for (const auto& image : d->dialogueImages)
-            sprite(Dialogues, d->id, "dialogueImages", image.sprite);
+            sprite(DIALOGUES, d->id, "dialogueImages", image.sprite);
     return errors;
 }
 
@@ -266,8 +266,8 @@ std::vector<ContentError> ContentCheck::Run(const Content& content) {
         traders += level->IsTrader();
     }
     if (tutorials == 0)
-        errors.push_back({Locations, "Tutorial", "the game needs a location named \"Tutorial\""});
-    if (traders == 0) errors.push_back({Locations, "Trader", "the game needs a location named \"Trader\""});
+        errors.push_back({LOCATIONS, "Tutorial", "the game needs a location named \"Tutorial\""});
+    if (traders == 0) errors.push_back({LOCATIONS, "Trader", "the game needs a location named \"Trader\""});
     CheckMaps(content, errors);
     return errors;
 }

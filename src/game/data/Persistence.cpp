@@ -126,7 +126,7 @@ std::string PlaceOf(const std::string& path) {
 } // namespace
 
 const std::string& Persistence::SaveFile() {
-    if (!saveFile) saveFile = Files::PersistentDataPath() + FileName;
+    if (!saveFile) saveFile = Files::PersistentDataPath() + FILE_NAME;
     return *saveFile;
 }
 
@@ -199,16 +199,16 @@ std::vector<std::string> Persistence::BringIntoRange(SaveData& data) {
         Log::Warning("save: \"" + std::string(key) + "\" was out of range: " + note.str());
         fixes.push_back(note.str());
     };
-    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int MOST = std::numeric_limits<int>::max();
     // A living player with no more than a fresh one's hit points and action value.
     clamp("hp", data.hp, 1, fresh.hp);
     clamp("av", data.av, 0, fresh.av);
-    clamp("mapIdx", data.mapIdx, 0, most);
-    clamp("mapLevel", data.mapLevel, 1, most);
-    clamp("money", data.money, 0, most);
+    clamp("mapIdx", data.mapIdx, 0, MOST);
+    clamp("mapLevel", data.mapLevel, 1, MOST);
+    clamp("money", data.money, 0, MOST);
     clamp("supplies", data.supplies, 0.f, std::numeric_limits<float>::max());
-    clamp("day", data.day, 1, most);
-    clamp("zombiesKilled", data.zombiesKilled, 0, most);
+    clamp("day", data.day, 1, MOST);
+    clamp("zombiesKilled", data.zombiesKilled, 0, MOST);
     return fixes;
 }
 

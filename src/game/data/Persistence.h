@@ -15,9 +15,9 @@ namespace talom::game {
 class Persistence {
   public:
     // The save file's name inside the persistent data folder.
-    static constexpr const char* FileName = "/talom_sav.json";
+    static constexpr const char* FILE_NAME = "/talom_sav.json";
 
-    // The save file: the persistent data folder followed by FileName, fixed on first use.
+    // The save file: the persistent data folder followed by FILE_NAME, fixed on first use.
     static const std::string& SaveFile();
     // Points the save file elsewhere (tests, tools).
     static void SetSaveFile(const std::string& path);

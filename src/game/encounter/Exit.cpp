@@ -63,7 +63,8 @@ void Exit::Invoke(Board* board) {
     if (SearchPanel::IsSearching && SearchPanel::IsSearching()) {
         if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
         if (GameManager::Instance)
-            GameManager::Instance->SpawnSlidingText(gameObject(), StillSearching, GameManager::Red(), 60, 50);
+            GameManager::Instance->SpawnSlidingText(gameObject(), STILL_SEARCHING, GameManager::Red(), 60,
+                                                    50);
         return;
     }
     if (!allowExit) {

@@ -41,7 +41,7 @@ class Exit : public engine::Component {
     void _SaveAndGoToMap();
     void _SaveHomeAndGoToMap();
     // What the sign says when a press must wait for a search.
-    static constexpr const char* StillSearching = "Still searching...";
+    static constexpr const char* STILL_SEARCHING = "Still searching...";
 
   private:
     engine::Routine DealNextWave(Board* board);

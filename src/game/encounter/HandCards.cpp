@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 // The width of the canvas the hand is laid out on.
-constexpr int ScreenWidth = static_cast<int>(Theme::CANVAS.x);
+constexpr int SCREEN_WIDTH = static_cast<int>(Theme::CANVAS.x);
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
@@ -56,7 +56,7 @@ Routine HandCards::StartRoutine() {
     co_await EndOfFrame{};
     if (GameManager::Instance) cardTemplate = GameManager::Instance->cardTemplate;
     allowDraw = true;
-    distance = ScreenWidth / 9;
+    distance = SCREEN_WIDTH / 9;
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
     bool atTrader = level && level->IsTrader();
     if (!atTrader && !CanvasInGame::isHome) DrawCards(4);

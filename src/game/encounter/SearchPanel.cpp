@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 // The yellow of a search that came up empty.
-constexpr Colour FoundNothingColour = Theme::REWARD;
+constexpr Colour FOUND_NOTHING_COLOUR = Theme::REWARD;
 } // namespace
 
 void SearchPanel::Awake() {
@@ -78,7 +78,7 @@ void SearchPanel::SpawnNewCard() {
     CardSlot* slot = cardSlot.get();
     if (roll > data->spawnChance + data->spawnChanceBooster || !candidate) {
         if (GameManager::Instance && slot)
-            GameManager::Instance->SpawnSlidingText(slot->gameObject(), "Found Nothing", FoundNothingColour,
+            GameManager::Instance->SpawnSlidingText(slot->gameObject(), "Found Nothing", FOUND_NOTHING_COLOUR,
                                                     60, 50);
         return;
     }

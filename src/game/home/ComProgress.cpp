@@ -22,7 +22,7 @@ void ComProgress::PreDialogue() {
     };
     std::size_t next = 0;
     for (std::string& line : curDialogue->dialogues)
-        if (line == Placeholder && next < texts.size()) line = texts[next++];
+        if (line == PLACEHOLDER && next < texts.size()) line = texts[next++];
     if (GameManager::Instance) GameManager::Instance->ShowDialogue(curDialogue, nullptr, nullptr);
 }
 

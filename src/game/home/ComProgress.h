@@ -15,7 +15,7 @@ class ComProgress : public ICom {
     void PostDialogue() override {}
 
     // The line a report text replaces.
-    static constexpr const char* Placeholder = "<scriptable>";
+    static constexpr const char* PLACEHOLDER = "<scriptable>";
 };
 
 } // namespace talom::game

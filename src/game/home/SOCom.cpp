@@ -35,7 +35,7 @@ DialoguePtr FindDialogue(const std::vector<DialoguePtr>& dialogues, const std::s
 // One request entry; none (and a line in `errors`) when it is faulty.
 ComPtr ReadCom(const Json& entry, std::size_t index, const std::vector<DialoguePtr>& dialogues,
                std::vector<std::string>& errors) {
-    std::string where = std::string(SOCom::ComsFile) + ": request " + std::to_string(index);
+    std::string where = std::string(SOCom::COMS_FILE) + ": request " + std::to_string(index);
     if (!entry.is_object()) {
         errors.push_back(where + " must be an object");
         return nullptr;
@@ -88,21 +88,21 @@ ComPtr ReadCom(const Json& entry, std::size_t index, const std::vector<DialogueP
 std::vector<ComPtr> SOCom::Load(const std::string& root, const std::vector<DialoguePtr>& dialogues,
                                 std::vector<std::string>& errors) {
     std::vector<ComPtr> out;
-    std::string path = root + "/" + ComsFile;
+    std::string path = root + "/" + COMS_FILE;
     if (!engine::Files::Exists(path)) {
-        errors.push_back(std::string(ComsFile) + " is missing");
+        errors.push_back(std::string(COMS_FILE) + " is missing");
         return out;
     }
     std::string why;
     std::optional<std::string> text = engine::Files::ReadAllText(path, &why);
     if (!text) {
-        errors.push_back(std::string(ComsFile) + " cannot be read (" + why + ")");
+        errors.push_back(std::string(COMS_FILE) + " cannot be read (" + why + ")");
         return out;
     }
     std::string parseError;
     auto doc = engine::JsonReader::Parse(*text, &parseError);
     if (!doc || !doc->is_object() || !doc->contains("coms") || !(*doc)["coms"].is_array()) {
-        errors.push_back(std::string(ComsFile) + " must be an object with the list \"coms\"" +
+        errors.push_back(std::string(COMS_FILE) + " must be an object with the list \"coms\"" +
                          (parseError.empty() ? "" : " (" + parseError + ")"));
         return out;
     }

@@ -13,7 +13,7 @@ namespace talom::game {
 class SOCom {
   public:
     // The file of the radio requests under the content folder.
-    static constexpr const char* ComsFile = "coms.json";
+    static constexpr const char* COMS_FILE = "coms.json";
 
     // The id the save record's `coms` holds ("COM-01").
     std::string id;

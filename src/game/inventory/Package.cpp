@@ -47,7 +47,7 @@ void Package::Tap() {
     }
     if (dropped) ShowCount();
     if (dropped && GameManager::Instance && Database::Instance)
-        GameManager::Instance->ShowDialogue(Database::Instance->GetDialogue(TooManyDialogue), nullptr,
+        GameManager::Instance->ShowDialogue(Database::Instance->GetDialogue(TOO_MANY_DIALOGUE), nullptr,
                                             nullptr);
     int inHand = HandCards::Cards ? static_cast<int>(HandCards::Cards().size()) : 0;
     if (inHand + static_cast<int>(cards.size()) > Globals::MaxHandCards) {

@@ -11,7 +11,7 @@ namespace talom::game {
 class Package : public engine::Component {
   public:
     // The dialogue shown when more cards arrived than a hand can hold.
-    static constexpr const char* TooManyDialogue = "D-07";
+    static constexpr const char* TOO_MANY_DIALOGUE = "D-07";
 
     // Tells how many cards wait (optional).
     engine::Text* countText = nullptr;

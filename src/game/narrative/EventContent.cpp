@@ -15,13 +15,13 @@ using engine::Json;
 
 namespace {
 
-constexpr const char* File = EventContent::EventsFile;
+constexpr const char* FILE = EventContent::EVENTS_FILE;
 
 // A string field that must be there and must not be empty.
 bool ReadText(const Json& entry, const char* key, std::string& out, const std::string& name,
               std::vector<ContentError>& errors) {
     if (!entry.contains(key) || !entry.at(key).is_string() || entry.at(key).get<std::string>().empty()) {
-        errors.push_back({File, name, std::string("\"") + key + "\" must be a text that is not empty"});
+        errors.push_back({FILE, name, std::string("\"") + key + "\" must be a text that is not empty"});
         return false;
     }
     out = entry.at(key).get<std::string>();
@@ -31,7 +31,7 @@ bool ReadText(const Json& entry, const char* key, std::string& out, const std::s
 // The behaviour and its texts from the entry's "goEvent" object.
 std::shared_ptr<IEvent> ReadBehaviour(const Json& entry, const Content& content, const std::string& name,
                                       std::vector<ContentError>& errors) {
-    auto fault = [&](const std::string& m) { errors.push_back({File, name, m}); };
+    auto fault = [&](const std::string& m) { errors.push_back({FILE, name, m}); };
     if (!entry.contains("goEvent") || !entry.at("goEvent").is_object()) {
         fault("\"goEvent\" must be an object naming its \"behaviour\"");
         return nullptr;
@@ -71,16 +71,16 @@ std::shared_ptr<IEvent> ReadBehaviour(const Json& entry, const Content& content,
 std::vector<EventPtr> EventContent::Load(const std::string& root, const Content& content,
                                          std::vector<ContentError>& errors) {
     std::vector<EventPtr> events;
-    const std::string path = root + "/" + File;
+    const std::string path = root + "/" + FILE;
     std::optional<std::string> text = engine::Files::ReadAllText(path);
     if (!text) {
-        errors.push_back({File, "(file)", "cannot be read"});
+        errors.push_back({FILE, "(file)", "cannot be read"});
         return events;
     }
     std::string parseError;
     auto doc = engine::JsonReader::Parse(*text, &parseError);
     if (!doc || !doc->is_object() || !doc->contains("events") || !doc->at("events").is_array()) {
-        errors.push_back({File, "(file)",
+        errors.push_back({FILE, "(file)",
                           "must be an object with the list \"events\"" +
                               (parseError.empty() ? std::string() : ": " + parseError)});
         return events;
@@ -90,14 +90,14 @@ std::vector<EventPtr> EventContent::Load(const std::string& root, const Content&
     for (const Json& entry : doc->at("events")) {
         std::string name = "event " + std::to_string(index++);
         if (!entry.is_object()) {
-            errors.push_back({File, name, "must be an object"});
+            errors.push_back({FILE, name, "must be an object"});
             continue;
         }
         auto e = std::make_shared<SOEvent>();
         bool whole = ReadText(entry, "id", e->id, name, errors);
         if (whole) name = e->id;
         if (whole && !ids.insert(e->id).second) {
-            errors.push_back({File, name, "a second event with this id"});
+            errors.push_back({FILE, name, "a second event with this id"});
             whole = false;
         }
         whole &= ReadText(entry, "image", e->image, name, errors);
@@ -112,7 +112,7 @@ std::vector<EventPtr> EventContent::Load(const std::string& root, const Content&
         e->Bind();
         events.push_back(e);
     }
-    if (events.empty() && errors.empty()) errors.push_back({File, "(file)", "holds no event"});
+    if (events.empty() && errors.empty()) errors.push_back({FILE, "(file)", "holds no event"});
     return events;
 }
 

@@ -11,7 +11,7 @@ namespace talom::game {
 class EventContent {
   public:
     // The events file, inside the content folder.
-    static constexpr const char* EventsFile = "events.json";
+    static constexpr const char* EVENTS_FILE = "events.json";
 
     // Loads the events of the folder `root`; the van's trader is looked up among the traders
     // of `content`. Faults go to `errors`, naming the event and the field; a faulty event

@@ -130,7 +130,7 @@ bool DailyChallenge::ApplyRequest(uint64_t* sessionSeed) {
     if (inPlay) return false;
     const std::string home = Persistence::SaveFile();
     const std::string folder = FolderOf(home, r.date);
-    const std::string save = (fs::path(folder) / (Persistence::FileName + 1)).string();
+    const std::string save = (fs::path(folder) / (Persistence::FILE_NAME + 1)).string();
     std::optional<Attempt> attempt = ReadAttempt(folder);
     if (attempt && attempt->state != Attempt::State::Playing) return false;
     if (!attempt) {
@@ -169,7 +169,7 @@ std::optional<DailyChallenge::Form> DailyChallenge::UploadFormOf(const std::stri
     std::optional<Attempt> attempt = ReadAttempt(folder);
     if (!attempt) return std::nullopt;
     std::optional<std::string> text =
-        Files::ReadAllText((fs::path(folder) / (Persistence::FileName + 1)).string());
+        Files::ReadAllText((fs::path(folder) / (Persistence::FILE_NAME + 1)).string());
     std::optional<SaveData> save = text ? Persistence::Deserialise(*text) : std::nullopt;
     if (!save) return std::nullopt;
     // The slot holds one campaign, so one replay.

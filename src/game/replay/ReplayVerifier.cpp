@@ -45,7 +45,7 @@ ReplaySandbox::ReplaySandbox(const ReplaySegment& segment) : dir(ScratchFolder()
     if (!Files::MakeDirs(dir)) return;
     // Scratch files: nothing here must outlive the play.
     Files::durable = false;
-    Persistence::SetSaveFile((fs::path(dir) / (Persistence::FileName + 1)).string());
+    Persistence::SetSaveFile((fs::path(dir) / (Persistence::FILE_NAME + 1)).string());
     bool written = static_cast<bool>(Files::WriteAllTextAtomic(Persistence::SaveFile(), segment.save));
     if (!segment.settings.empty())
         written = written && Files::WriteAllTextAtomic(Replays::SettingsFile(), segment.settings);

@@ -12,7 +12,7 @@ namespace talom::game::test {
 
 namespace {
 
-const std::string ShippedContent = TALOM_SOURCE_ASSETS "/content";
+const std::string SHIPPED_CONTENT = TALOM_SOURCE_ASSETS "/content";
 
 std::string Read(const std::string& path) {
     return engine::Files::ReadAllText(path).value();
@@ -23,8 +23,8 @@ class ContentTest : public DataFixture {
     // A copy of the shipped content with one file changed by `edit`.
     std::string EditedCopy(const char* file, const std::function<void(engine::Json&)>& edit) {
         for (const char* f :
-             {Content::CardsFile, Content::LocationsFile, Content::MapsFile, Content::DialoguesFile}) {
-            std::string text = Read(ShippedContent + "/" + f);
+             {Content::CARDS_FILE, Content::LOCATIONS_FILE, Content::MAPS_FILE, Content::DIALOGUES_FILE}) {
+            std::string text = Read(SHIPPED_CONTENT + "/" + f);
             if (std::string(f) == file) {
                 auto json = engine::JsonReader::Parse(text).value();
                 edit(json);
@@ -57,7 +57,7 @@ class ContentTest : public DataFixture {
 
 TEST_F(ContentTest, ShippedContentIsFitToShip) {
     Content content;
-    auto errors = Content::LoadAndCheck(ShippedContent, content);
+    auto errors = Content::LoadAndCheck(SHIPPED_CONTENT, content);
     EXPECT_TRUE(errors.empty()) << All(errors);
     const CardsList& cards = content.cardsList;
     EXPECT_GE(cards.zombies.size(), 6u);
@@ -79,7 +79,7 @@ TEST_F(ContentTest, ShippedContentIsFitToShip) {
 
 TEST_F(ContentTest, DifficultyRisesAlongTheMap) {
     Content content;
-    ASSERT_TRUE(Content::LoadAndCheck(ShippedContent, content).empty());
+    ASSERT_TRUE(Content::LoadAndCheck(SHIPPED_CONTENT, content).empty());
     const auto& pins = content.maps[0]->pins;
     for (std::size_t i = 1; i < pins.size(); ++i) {
         const SOLevel& before = *pins[i - 1].levelData;
@@ -104,57 +104,57 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
         const char* message;
     };
     const Case cases[] = {
-        {"a required card is missing", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "WM-10")["id"] = "WM-16"; }, Content::CardsFile, "WM-10",
+        {"a required card is missing", Content::CARDS_FILE,
+         [](J& j) { Entry(j, "cards", "WM-10")["id"] = "WM-16"; }, Content::CARDS_FILE, "WM-10",
          "needs this card"},
-        {"a card has no face", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "HL-03")["faces"] = J::array(); }, Content::CardsFile, "HL-03",
+        {"a card has no face", Content::CARDS_FILE,
+         [](J& j) { Entry(j, "cards", "HL-03")["faces"] = J::array(); }, Content::CARDS_FILE, "HL-03",
          "no face"},
-        {"a replaceable kind above 100", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "HL-03")["spawnChance"] = 101; }, Content::CardsFile, "HL-03",
+        {"a replaceable kind above 100", Content::CARDS_FILE,
+         [](J& j) { Entry(j, "cards", "HL-03")["spawnChance"] = 101; }, Content::CARDS_FILE, "HL-03",
          "above 100"},
-        {"an empty container", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array(); }, Content::CardsFile, "S-01",
+        {"an empty container", Content::CARDS_FILE,
+         [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array(); }, Content::CARDS_FILE, "S-01",
          "holds no card"},
-        {"a container naming a missing card", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array({"HL-77"}); }, Content::CardsFile, "S-01",
+        {"a container naming a missing card", Content::CARDS_FILE,
+         [](J& j) { Entry(j, "cards", "S-01")["cards"] = J::array({"HL-77"}); }, Content::CARDS_FILE, "S-01",
          "HL-77"},
-        {"a trader list too short", Content::CardsFile,
+        {"a trader list too short", Content::CARDS_FILE,
          [](J& j) {
              Entry(j, "cards", "TR-01")["ranges"] = J::array({"WR-01", "WR-01"});
          },
-         Content::CardsFile, "TR-01", "maxRange"},
-        {"a trader list of the wrong kind", Content::CardsFile,
+         Content::CARDS_FILE, "TR-01", "maxRange"},
+        {"a trader list of the wrong kind", Content::CARDS_FILE,
          [](J& j) {
              Entry(j, "cards", "TR-01")["heals"] = J::array({"HL-01", "WM-01"});
          },
-         Content::CardsFile, "TR-01", "another kind"},
-        {"a wrong prefix", Content::CardsFile, [](J& j) { Entry(j, "cards", "WM-15")["id"] = "HL-15"; },
-         Content::CardsFile, "HL-15", "prefix"},
-        {"a second syringe", Content::CardsFile,
+         Content::CARDS_FILE, "TR-01", "another kind"},
+        {"a wrong prefix", Content::CARDS_FILE, [](J& j) { Entry(j, "cards", "WM-15")["id"] = "HL-15"; },
+         Content::CARDS_FILE, "HL-15", "prefix"},
+        {"a second syringe", Content::CARDS_FILE,
          [](J& j) {
              J second = Entry(j, "cards", "SYR-01");
              second["id"] = "SYR-02";
              j["cards"].push_back(second);
          },
-         Content::CardsFile, "SYR-02", "exactly one"},
-        {"an unknown kind", Content::CardsFile, [](J& j) { Entry(j, "cards", "WE-03")["kind"] = "bomb"; },
-         Content::CardsFile, "WE-03", "unknown kind"},
-        {"a dialogue without lines", Content::DialoguesFile,
-         [](J& j) { Entry(j, "dialogues", "D-07")["dialogues"] = J::array(); }, Content::DialoguesFile,
+         Content::CARDS_FILE, "SYR-02", "exactly one"},
+        {"an unknown kind", Content::CARDS_FILE, [](J& j) { Entry(j, "cards", "WE-03")["kind"] = "bomb"; },
+         Content::CARDS_FILE, "WE-03", "unknown kind"},
+        {"a dialogue without lines", Content::DIALOGUES_FILE,
+         [](J& j) { Entry(j, "dialogues", "D-07")["dialogues"] = J::array(); }, Content::DIALOGUES_FILE,
          "D-07", "no line"},
-        {"a required dialogue is missing", Content::DialoguesFile,
-         [](J& j) { Entry(j, "dialogues", "D-04")["id"] = "D-40"; }, Content::DialoguesFile, "D-04",
+        {"a required dialogue is missing", Content::DIALOGUES_FILE,
+         [](J& j) { Entry(j, "dialogues", "D-04")["id"] = "D-40"; }, Content::DIALOGUES_FILE, "D-04",
          "needs this"},
-        {"a location whose first wave cannot be dealt", Content::LocationsFile,
+        {"a location whose first wave cannot be dealt", Content::LOCATIONS_FILE,
          [](J& j) {
              auto& l = Entry(j, "locations", "L-03");
              for (const char* f : {"weaponMeleeFrequency", "weaponRangeFrequency", "weaponExplosiveFrequency",
                                    "healFrequency", "syringeFrequency", "toolboxFrequency"})
                  l[f] = 0;
          },
-         Content::LocationsFile, "L-03", "wave 1 cannot be dealt"},
-        {"a location whose admitted cards all have no spawn chance", Content::LocationsFile,
+         Content::LOCATIONS_FILE, "L-03", "wave 1 cannot be dealt"},
+        {"a location whose admitted cards all have no spawn chance", Content::LOCATIONS_FILE,
          [](J& j) {
              auto& l = Entry(j, "locations", "L-02");
              for (const char* f : {"weaponRangeFrequency", "weaponExplosiveFrequency", "healFrequency",
@@ -162,45 +162,47 @@ TEST_F(ContentTest, EachRuleNamesTheFileAndEntry) {
                  l[f] = 0;
              l["weaponMelees"] = J::array({"WM-99"});
          },
-         Content::LocationsFile, "L-02", "WM-99"},
-        {"a wave dialogue that never comes", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-01")["waveDialogues"][0]["wave"] = 9; }, Content::LocationsFile,
+         Content::LOCATIONS_FILE, "L-02", "WM-99"},
+        {"a wave dialogue that never comes", Content::LOCATIONS_FILE,
+         [](J& j) { Entry(j, "locations", "L-01")["waveDialogues"][0]["wave"] = 9; }, Content::LOCATIONS_FILE,
          "L-01", "never comes"},
-        {"a pool naming a card of another kind", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-01")["zombies"].push_back("HL-01"); }, Content::LocationsFile,
+        {"a pool naming a card of another kind", Content::LOCATIONS_FILE,
+         [](J& j) { Entry(j, "locations", "L-01")["zombies"].push_back("HL-01"); }, Content::LOCATIONS_FILE,
          "L-01", "another kind"},
-        {"a tutorial of nine waves", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-TUT")["waves"] = 9; }, Content::LocationsFile, "L-TUT",
+        {"a tutorial of nine waves", Content::LOCATIONS_FILE,
+         [](J& j) { Entry(j, "locations", "L-TUT")["waves"] = 9; }, Content::LOCATIONS_FILE, "L-TUT",
          "ten waves"},
-        {"no trader location", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-TR")["name"] = "Market"; }, Content::LocationsFile, "Trader",
+        {"no trader location", Content::LOCATIONS_FILE,
+         [](J& j) { Entry(j, "locations", "L-TR")["name"] = "Market"; }, Content::LOCATIONS_FILE, "Trader",
          "named \"Trader\""},
-        {"a trader location of level 1", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-TR")["level"] = 1; }, Content::LocationsFile, "L-TR", "below 1"},
-        {"pins out of order", Content::MapsFile,
-         [](J& j) { std::swap(j["maps"][0]["pins"][2], j["maps"][0]["pins"][3]); }, Content::MapsFile, "M-01",
-         "level 3"},
-        {"a pin naming no location", Content::MapsFile,
-         [](J& j) { j["maps"][0]["pins"][0]["location"] = "L-77"; }, Content::MapsFile, "M-01", "L-77"},
-        {"a broken file", Content::MapsFile, [](J& j) { j = J::array(); }, Content::MapsFile, "(file)",
+        {"a trader location of level 1", Content::LOCATIONS_FILE,
+         [](J& j) { Entry(j, "locations", "L-TR")["level"] = 1; }, Content::LOCATIONS_FILE, "L-TR",
+         "below 1"},
+        {"pins out of order", Content::MAPS_FILE,
+         [](J& j) { std::swap(j["maps"][0]["pins"][2], j["maps"][0]["pins"][3]); }, Content::MAPS_FILE,
+         "M-01", "level 3"},
+        {"a pin naming no location", Content::MAPS_FILE,
+         [](J& j) { j["maps"][0]["pins"][0]["location"] = "L-77"; }, Content::MAPS_FILE, "M-01", "L-77"},
+        {"a broken file", Content::MAPS_FILE, [](J& j) { j = J::array(); }, Content::MAPS_FILE, "(file)",
          "maps"},
-        {"a location without its supplies cost", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-04").erase("suppliesCost"); }, Content::LocationsFile, "L-04",
+        {"a location without its supplies cost", Content::LOCATIONS_FILE,
+         [](J& j) { Entry(j, "locations", "L-04").erase("suppliesCost"); }, Content::LOCATIONS_FILE, "L-04",
          "\"suppliesCost\" is missing"},
-        {"a location without waves", Content::LocationsFile,
-         [](J& j) { Entry(j, "locations", "L-02").erase("waves"); }, Content::LocationsFile, "L-02",
+        {"a location without waves", Content::LOCATIONS_FILE,
+         [](J& j) { Entry(j, "locations", "L-02").erase("waves"); }, Content::LOCATIONS_FILE, "L-02",
          "\"waves\" is missing"},
-        {"a pin place written as text", Content::MapsFile, [](J& j) { j["maps"][0]["pins"][3]["x"] = "700"; },
-         Content::MapsFile, "M-01", "pin 3: \"x\" must be a number"},
-        {"a pin without its height", Content::MapsFile, [](J& j) { j["maps"][0]["trader"].erase("y"); },
-         Content::MapsFile, "M-01", "the trader pin: \"y\" is missing"},
-        {"a price written as text", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "WM-02")["price"] = "10"; }, Content::CardsFile, "WM-02",
+        {"a pin place written as text", Content::MAPS_FILE,
+         [](J& j) { j["maps"][0]["pins"][3]["x"] = "700"; }, Content::MAPS_FILE, "M-01",
+         "pin 3: \"x\" must be a number"},
+        {"a pin without its height", Content::MAPS_FILE, [](J& j) { j["maps"][0]["trader"].erase("y"); },
+         Content::MAPS_FILE, "M-01", "the trader pin: \"y\" is missing"},
+        {"a price written as text", Content::CARDS_FILE,
+         [](J& j) { Entry(j, "cards", "WM-02")["price"] = "10"; }, Content::CARDS_FILE, "WM-02",
          "\"price\" must be a whole number"},
-        {"a card without faces", Content::CardsFile, [](J& j) { Entry(j, "cards", "HL-02").erase("faces"); },
-         Content::CardsFile, "HL-02", "\"faces\" is missing"},
-        {"a zombie without its damage", Content::CardsFile,
-         [](J& j) { Entry(j, "cards", "Z-03").erase("maxDamage"); }, Content::CardsFile, "Z-03",
+        {"a card without faces", Content::CARDS_FILE, [](J& j) { Entry(j, "cards", "HL-02").erase("faces"); },
+         Content::CARDS_FILE, "HL-02", "\"faces\" is missing"},
+        {"a zombie without its damage", Content::CARDS_FILE,
+         [](J& j) { Entry(j, "cards", "Z-03").erase("maxDamage"); }, Content::CARDS_FILE, "Z-03",
          "\"maxDamage\" is missing"},
     };
     for (const auto& c : cases) {
@@ -219,7 +221,7 @@ TEST_F(ContentTest, PicturesAndSoundsMustBeAmongWhatTheBuildMade) {
                                  TALOM_TEST_BUILD_ASSETS "/sounds/sounds.json", listErrors);
     ASSERT_TRUE(made) << All(listErrors);
     Content content;
-    auto errors = Content::LoadAndCheck(ShippedContent, content, &*made);
+    auto errors = Content::LoadAndCheck(SHIPPED_CONTENT, content, &*made);
     EXPECT_TRUE(errors.empty()) << All(errors);
 
     using J = engine::Json;
@@ -229,15 +231,15 @@ TEST_F(ContentTest, PicturesAndSoundsMustBeAmongWhatTheBuildMade) {
         const char* entry;
         const char* message;
     } cases[] = {
-        {Content::CardsFile, [](J& j) { Entry(j, "cards", "WM-03")["faces"] = J::array({"cards/WM-99"}); },
+        {Content::CARDS_FILE, [](J& j) { Entry(j, "cards", "WM-03")["faces"] = J::array({"cards/WM-99"}); },
          "WM-03", "\"faces\" names the picture \"cards/WM-99\""},
-        {Content::CardsFile, [](J& j) { Entry(j, "cards", "Z-01")["sfxSpawn"].push_back("sfx/howl"); },
+        {Content::CARDS_FILE, [](J& j) { Entry(j, "cards", "Z-01")["sfxSpawn"].push_back("sfx/howl"); },
          "Z-01", "\"sfxSpawn\" names the sound \"sfx/howl\""},
-        {Content::LocationsFile, [](J& j) { Entry(j, "locations", "L-02")["bgm"] = "music/opera"; }, "L-02",
+        {Content::LOCATIONS_FILE, [](J& j) { Entry(j, "locations", "L-02")["bgm"] = "music/opera"; }, "L-02",
          "\"bgm\" names the sound \"music/opera\""},
-        {Content::LocationsFile, [](J& j) { Entry(j, "locations", "L-05")["background"] = "bg/moon"; },
+        {Content::LOCATIONS_FILE, [](J& j) { Entry(j, "locations", "L-05")["background"] = "bg/moon"; },
          "L-05", "\"background\" names the picture \"bg/moon\""},
-        {Content::MapsFile, [](J& j) { j["maps"][0]["background"] = "bg/atlas"; }, "M-01", "bg/atlas"},
+        {Content::MAPS_FILE, [](J& j) { j["maps"][0]["background"] = "bg/atlas"; }, "M-01", "bg/atlas"},
     };
     for (const auto& c : cases) {
         Content edited;
@@ -290,7 +292,7 @@ TEST_F(ContentTest, EverySoundTheContentNamesIsMade) {
     for (const auto& clip : clips["clips"])
         made.insert(clip["name"].get<std::string>());
     Content content;
-    ASSERT_TRUE(Content::LoadAndCheck(ShippedContent, content).empty());
+    ASSERT_TRUE(Content::LoadAndCheck(SHIPPED_CONTENT, content).empty());
     std::vector<CardPtr> cards;
     for (const char* id : {"SYR", "TOOL", "MNY"})
         cards.push_back(content.cardsList.GetCard(id));
@@ -311,7 +313,7 @@ TEST_F(ContentTest, EverySoundTheContentNamesIsMade) {
 }
 
 TEST_F(ContentTest, DatabaseRefusesToStartOnBrokenContent) {
-    std::string root = EditedCopy(Content::DialoguesFile, [](engine::Json& j) {
+    std::string root = EditedCopy(Content::DIALOGUES_FILE, [](engine::Json& j) {
         j["dialogues"][0]["dialogues"] = engine::Json::array();
     });
     const std::string saved = Database::contentRoot;
@@ -326,7 +328,7 @@ TEST_F(ContentTest, DatabaseRefusesToStartOnBrokenContent) {
     Database::contentRoot = saved;
     EXPECT_FALSE(engine::Files::Exists(SaveFile())) << "nothing is written before the content is sound";
     EXPECT_FALSE(Database::CheckContent(root).empty());
-    EXPECT_TRUE(Database::CheckContent(ShippedContent).empty());
+    EXPECT_TRUE(Database::CheckContent(SHIPPED_CONTENT).empty());
 }
 
 } // namespace talom::game::test

@@ -83,7 +83,7 @@ TEST_F(RadioTest, TheProgressReportShowsTheDayAndKillsOfTheMomentAndStaysListed)
     std::vector<std::string> lines = ShownDialogue()->dialogues;
     EXPECT_EQ(lines[1], "You survived for 5 days so far.");
     EXPECT_EQ(lines[2], "You have eliminated a total of 12 zombies.");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), ComProgress::Placeholder), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), ComProgress::PLACEHOLDER), 0);
     FinishDialogue();
     EXPECT_FALSE(Showing("Package"));
     EXPECT_EQ(Save().coms.size(), 4u);
@@ -95,7 +95,7 @@ TEST_F(RadioTest, TheProgressReportShowsTheDayAndKillsOfTheMomentAndStaysListed)
     EXPECT_EQ(ShownDialogue()->dialogues[1], "You survived for 7 days so far.");
     EXPECT_EQ(ShownDialogue()->dialogues[2], "You have eliminated a total of 31 zombies.");
     // The request's own dialogue keeps its placeholders for the next answer.
-    EXPECT_EQ(Manager().GetCom("COM-02")->GetDialogue()->dialogues[1], ComProgress::Placeholder);
+    EXPECT_EQ(Manager().GetCom("COM-02")->GetDialogue()->dialogues[1], ComProgress::PLACEHOLDER);
 }
 
 TEST_F(RadioTest, TwoAnsweredRequestsQueueTheirCardsInTheOrderAnswered) {

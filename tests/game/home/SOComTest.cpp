@@ -34,7 +34,7 @@ class SOComTest : public ::testing::Test {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
-    void Write(const std::string& text) { std::ofstream(folder / SOCom::ComsFile) << text; }
+    void Write(const std::string& text) { std::ofstream(folder / SOCom::COMS_FILE) << text; }
     std::vector<ComPtr> Load() { return SOCom::Load(folder.string(), dialogues, errors); }
 
     std::filesystem::path folder;
@@ -56,7 +56,7 @@ TEST_F(SOComTest, TheShippedRequestsPairEachIdWithItsBehaviour) {
         EXPECT_EQ(coms[i]->GetDialogue()->dialogueAction, behaviours[i]);
     }
     std::vector<std::string> lines = coms[1]->GetDialogue()->dialogues;
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), ComProgress::Placeholder), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), ComProgress::PLACEHOLDER), 2);
 }
 
 TEST_F(SOComTest, EveryCopyOfTheDialogueBecomesTheOneItsBehaviourServes) {

@@ -16,7 +16,7 @@ namespace talom::game::test {
 
 namespace {
 
-const std::string ContentRoot = TALOM_SOURCE_ASSETS "/content";
+const std::string CONTENT_ROOT = TALOM_SOURCE_ASSETS "/content";
 
 std::string Joined(const std::vector<ContentError>& errors) {
     std::string out;
@@ -31,7 +31,7 @@ class EventContentTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::vector<ContentError> errors;
-        ASSERT_TRUE(Content::LoadAndCheck(ContentRoot, content).empty());
+        ASSERT_TRUE(Content::LoadAndCheck(CONTENT_ROOT, content).empty());
         std::random_device rd;
         folder = std::filesystem::temp_directory_path() / ("talom-events-" + std::to_string(rd()));
         std::filesystem::create_directories(folder);
@@ -41,7 +41,7 @@ class EventContentTest : public ::testing::Test {
         std::filesystem::remove_all(folder, ec);
     }
     std::vector<ContentError> LoadText(const std::string& text) {
-        std::ofstream(folder / EventContent::EventsFile) << text;
+        std::ofstream(folder / EventContent::EVENTS_FILE) << text;
         std::vector<ContentError> errors;
         EventContent::Load(folder.string(), content, errors);
         return errors;
@@ -52,7 +52,7 @@ class EventContentTest : public ::testing::Test {
 
 TEST_F(EventContentTest, TheShippedEventsLoadWholeAndUseEveryBehaviour) {
     std::vector<ContentError> errors;
-    auto events = EventContent::Load(ContentRoot, content, errors);
+    auto events = EventContent::Load(CONTENT_ROOT, content, errors);
     EXPECT_TRUE(errors.empty()) << Joined(errors);
     std::set<std::string> used;
     for (const auto& e : events)

@@ -140,19 +140,19 @@ TEST_F(LeaderboardTest, OneRecordOnTheFirstPageAndPrevAsksForItAgain) {
 TEST_F(LeaderboardTest, OwnRecordOpensItsCard) {
     TestService service;
     Seed(service, 12);
-    service.Upload(PlayerId, PlayerName, 50, 321);
+    service.Upload(PLAYER_ID, PLAYER_NAME, 50, 321);
     BuildScene(service.Url(), Record(1));
     Open();
     TapAndWait("Next");
     TapAndWait("You");
     EXPECT_EQ(Label("Page"), "You");
     ASSERT_EQ(Rows().size(), 1u);
-    EXPECT_EQ(Rows().front(), std::string("#13 ") + PlayerName);
+    EXPECT_EQ(Rows().front(), std::string("#13 ") + PLAYER_NAME);
     EXPECT_EQ(Buttons(), "--H-");
 
     driver->Tap("Entry");
     ASSERT_TRUE(driver->Require("UserInfo")->activeSelf());
-    EXPECT_EQ(Label("Name"), std::string("(#13) ") + PlayerName);
+    EXPECT_EQ(Label("Name"), std::string("(#13) ") + PLAYER_NAME);
     EXPECT_EQ(Label("Days"), "Days survived: 50");
     EXPECT_EQ(Label("Zombies"), "Zombies killed: 321");
     EXPECT_EQ(Label("MapName"), "Map: Outskirts");

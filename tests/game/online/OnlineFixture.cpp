@@ -160,8 +160,8 @@ void OnlineFixture::TearDown() {
 
 SaveData OnlineFixture::Record(int day, int zombiesKilled) {
     SaveData record;
-    record.id = PlayerId;
-    record.name = PlayerName;
+    record.id = PLAYER_ID;
+    record.name = PLAYER_NAME;
     record.day = day;
     record.zombiesKilled = zombiesKilled;
     return record;

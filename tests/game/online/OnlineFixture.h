@@ -93,9 +93,9 @@ class OnlineFixture : public ::testing::Test {
     // Steps frames until every request the game sent has been answered.
     bool Settle(float seconds = 5);
 
-    static constexpr const char* PlayerId =
+    static constexpr const char* PLAYER_ID =
         "Ana & Bo #1 x9Qm2V7c0LpZ3rT8yW5nK4dF6hJ1sA0gE2uI9oP7qR3tY5wX8zC1vB4nM6";
-    static constexpr const char* PlayerName = "Ana & Bo";
+    static constexpr const char* PLAYER_NAME = "Ana & Bo";
 
     std::filesystem::path folder;
     std::unique_ptr<talom::test::Driver> driver;

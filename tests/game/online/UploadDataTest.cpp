@@ -42,30 +42,30 @@ TEST_F(UploadDataTest, FirstUploadOfANewPlayer) {
     EXPECT_EQ(Bubble(), Indicator().uploadSuccess + " New longest day survived: 5");
     EXPECT_EQ(Indicator().highestDay, 5);
     EXPECT_EQ(service.Posts(), 1);
-    EXPECT_EQ(service.UserRecord(PlayerId)["user"]["days"], "5");
+    EXPECT_EQ(service.UserRecord(PLAYER_ID)["user"]["days"], "5");
 }
 
 TEST_F(UploadDataTest, ALongerRunOnTheServiceHaltsTheUpload) {
     TestService service;
-    service.Upload(PlayerId, PlayerName, 12, 90);
+    service.Upload(PLAYER_ID, PLAYER_NAME, 12, 90);
     BuildScene(service.Url(), Record(3, 4));
     OpenMap();
     EXPECT_EQ(Icon(), "Halted");
     EXPECT_EQ(Bubble(), Indicator().uploadHalted + " Your longest day survived: 12");
     EXPECT_EQ(Indicator().highestDay, 12);
     EXPECT_EQ(service.Posts(), 1) << "only the seeding upload";
-    EXPECT_EQ(service.UserRecord(PlayerId)["user"]["zombies_killed"], "90");
+    EXPECT_EQ(service.UserRecord(PLAYER_ID)["user"]["zombies_killed"], "90");
 }
 
 TEST_F(UploadDataTest, EqualDaysUploadAgainWithTheNewRunsValues) {
     TestService service;
-    service.Upload(PlayerId, "Old name", 12, 90);
+    service.Upload(PLAYER_ID, "Old name", 12, 90);
     BuildScene(service.Url(), Record(12, 15));
     OpenMap();
     EXPECT_EQ(Icon(), "Success");
     EXPECT_EQ(Bubble(), Indicator().uploadSuccess + " New longest day survived: 12");
-    const engine::Json user = service.UserRecord(PlayerId)["user"];
-    EXPECT_EQ(user["user_name"], PlayerName);
+    const engine::Json user = service.UserRecord(PLAYER_ID)["user"];
+    EXPECT_EQ(user["user_name"], PLAYER_NAME);
     EXPECT_EQ(user["zombies_killed"], "15");
 }
 
@@ -111,7 +111,7 @@ TEST_F(UploadDataTest, TheTutorialKeepsTheIndicatorInProgress) {
     EXPECT_EQ(Icon(), "Uploading");
     EXPECT_EQ(Bubble(), Indicator().uploadInProgress);
     EXPECT_EQ(service.Posts(), 0);
-    EXPECT_TRUE(service.UserRecord(PlayerId).is_null());
+    EXPECT_TRUE(service.UserRecord(PLAYER_ID).is_null());
 }
 
 TEST_F(UploadDataTest, EveryActivationAsksAgain) {

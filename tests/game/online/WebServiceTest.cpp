@@ -76,13 +76,13 @@ TEST_F(WebServiceTest, PagesAndRecordsComeBackAsTheServiceWroteThem) {
 
 TEST_F(WebServiceTest, ThePlayerIdentifierIsEncodedIntoTheQuery) {
     TestService service;
-    service.Upload(PlayerId, PlayerName, 9);
+    service.Upload(PLAYER_ID, PLAYER_NAME, 9);
     // A player whose identifier is where the unencoded query would be cut ("Ana ").
     service.Upload("Ana ", "Cut short", 30);
     BuildScene(service.Url(), Record(3));
-    const Reply own = ReplyReader::Read(Get([](WebService& w, auto cb) { w.GetUserData(PlayerId, cb); }));
+    const Reply own = ReplyReader::Read(Get([](WebService& w, auto cb) { w.GetUserData(PLAYER_ID, cb); }));
     ASSERT_EQ(own.kind, Reply::Kind::Object);
-    EXPECT_EQ(ReplyReader::Field(own.document["user"], "user_name"), PlayerName);
+    EXPECT_EQ(ReplyReader::Field(own.document["user"], "user_name"), PLAYER_NAME);
     EXPECT_EQ(ReplyReader::UserDays(own.document), 9);
 }
 
@@ -98,7 +98,7 @@ TEST_F(WebServiceTest, FailuresArriveAsTheErrorObject) {
 TEST_F(WebServiceTest, AnHttpErrorStatusIsAFailureToo) {
     CannedService missing("{\"error\":\"not here\"}", 404);
     BuildScene(missing.Url(), Record(3));
-    EXPECT_EQ(ReplyReader::Read(Get([](WebService& w, auto cb) { w.GetUserData(PlayerId, cb); })).kind,
+    EXPECT_EQ(ReplyReader::Read(Get([](WebService& w, auto cb) { w.GetUserData(PLAYER_ID, cb); })).kind,
               Reply::Kind::Error);
     EXPECT_EQ(ReplyReader::Read(Get([](WebService& w, auto cb) { w.GetLeaderboard(1, cb); })).kind,
               Reply::Kind::Error);
@@ -113,8 +113,8 @@ TEST_F(WebServiceTest, UploadSendsTheLiveRecordWithTheMapsNames) {
     record.mapLevel = 4;
     BuildScene(service.Url(), record);
     EXPECT_EQ(Upload(), 0);
-    const engine::Json user = service.UserRecord(PlayerId)["user"];
-    EXPECT_EQ(user["user_name"], PlayerName);
+    const engine::Json user = service.UserRecord(PLAYER_ID)["user"];
+    EXPECT_EQ(user["user_name"], PLAYER_NAME);
     EXPECT_EQ(user["map_name"], "Outskirts");
     EXPECT_EQ(user["level_name"], "Old Mill");
     EXPECT_EQ(user["days"], "6");
@@ -125,7 +125,7 @@ TEST_F(WebServiceTest, UploadSendsTheLiveRecordWithTheMapsNames) {
     Database::Instance->GetSaveData().zombiesKilled = 50;
     WebService::Instance->UploadUserData(nullptr);
     EXPECT_TRUE(Settle());
-    EXPECT_EQ(service.UserRecord(PlayerId)["user"]["zombies_killed"], "50");
+    EXPECT_EQ(service.UserRecord(PLAYER_ID)["user"]["zombies_killed"], "50");
 }
 
 // The upload carries the replay the campaign's latest session records into, after the seven
@@ -158,7 +158,7 @@ TEST_F(WebServiceTest, UploadCarriesTheCampaignsReplayWithinItsCap) {
     EXPECT_EQ(form[7].first, "replay");
     EXPECT_EQ(form[7].second, engine::HttpClient::Base64Encode(bytes));
     EXPECT_EQ(Upload(), 0);
-    const engine::Json user = service.UserRecord(PlayerId)["user"];
+    const engine::Json user = service.UserRecord(PLAYER_ID)["user"];
     EXPECT_EQ(user["verify_state"], "pending");
     EXPECT_EQ(user["days"], "4");
 
@@ -166,7 +166,7 @@ TEST_F(WebServiceTest, UploadCarriesTheCampaignsReplayWithinItsCap) {
         << std::string(WebService::MOST_REPLAY_BYTES + 1, 'r');
     EXPECT_EQ(names(), seven) << "a replay over the cap is left out";
     EXPECT_EQ(Upload(), 0);
-    EXPECT_EQ(service.UserRecord(PlayerId)["user"]["verify_state"], "none");
+    EXPECT_EQ(service.UserRecord(PLAYER_ID)["user"]["verify_state"], "none");
 }
 
 // A machine whose firmware names it in bytes that are not UTF-8 (Latin-1, erased-flash
@@ -175,18 +175,18 @@ TEST_F(WebServiceTest, UploadCarriesTheCampaignsReplayWithinItsCap) {
 TEST_F(WebServiceTest, ADeviceModelThatIsNotUtf8IsSentMendedAndARawOneIsRefusedByName) {
     TestService service;
     const std::filesystem::path product =
-        std::filesystem::temp_directory_path() / (std::string("talom-product-") + PlayerId);
+        std::filesystem::temp_directory_path() / (std::string("talom-product-") + PLAYER_ID);
     std::ofstream(product, std::ios::binary) << "Caf\xe9 Box\xff\xff\xff\n";
     const std::string saved = engine::productNamePath;
     engine::productNamePath = product.string();
     BuildScene(service.Url(), Record(3, 7));
     EXPECT_EQ(Upload(), 0);
-    EXPECT_EQ(service.UserRecord(PlayerId)["user"]["device_model"], "Caf\xEF\xBF\xBD Box");
+    EXPECT_EQ(service.UserRecord(PLAYER_ID)["user"]["device_model"], "Caf\xEF\xBF\xBD Box");
     engine::productNamePath = saved;
     std::filesystem::remove(product);
 
-    auto raw = engine::HttpClient::PostForm(service.Url(), {{"user_id", PlayerId},
-                                                            {"user_name", PlayerName},
+    auto raw = engine::HttpClient::PostForm(service.Url(), {{"user_id", PLAYER_ID},
+                                                            {"user_name", PLAYER_NAME},
                                                             {"device_model", "Caf\xe9 Box"},
                                                             {"map_name", "M"},
                                                             {"level_name", "L"},

@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path SourceAssets = TALOM_TEST_SOURCE_ASSETS;
-const fs::path BuildAssets = TALOM_TEST_BUILD_ASSETS;
+const fs::path SOURCE_ASSETS = TALOM_TEST_SOURCE_ASSETS;
+const fs::path BUILD_ASSETS = TALOM_TEST_BUILD_ASSETS;
 
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
@@ -35,7 +35,7 @@ json ReadJson(const fs::path& file) {
 
 // The manifest, read once for all the cases.
 const json& Manifest() {
-    static const json manifest = ReadJson(BuildAssets / "manifest.json");
+    static const json manifest = ReadJson(BUILD_ASSETS / "manifest.json");
     return manifest;
 }
 
@@ -62,7 +62,7 @@ void EachString(const json& j, const std::string& key,
 
 std::vector<fs::path> ContentFiles() {
     std::vector<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(SourceAssets / "content"))
+    for (const auto& e : fs::recursive_directory_iterator(SOURCE_ASSETS / "content"))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     return files;
 }
@@ -74,7 +74,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // A sprite drawn by SDL_image at the given size, converted to RGBA for reading.
 Surface Draw(const std::string& sprite, int w, int h) {
-    SDL_RWops* rw = SDL_RWFromFile((BuildAssets / "art" / (sprite + ".svg")).c_str(), "rb");
+    SDL_RWops* rw = SDL_RWFromFile((BUILD_ASSETS / "art" / (sprite + ".svg")).c_str(), "rb");
     if (!rw) return nullptr;
     Surface raw(IMG_LoadSizedSVG_RW(rw, w, h));
     SDL_RWclose(rw);
@@ -110,7 +110,7 @@ double ShareNear(const SDL_Surface* s, Rgba c, int tolerance) {
 }
 
 // The icon colour of each card kind (the look's table); a face must show it.
-const std::map<std::string, std::string> KindIcon = {
+const std::map<std::string, std::string> KIND_ICON = {
     {"zombie", "#9BC26B"},     {"melee", "#C9D1D9"},   {"ranged", "#E0B458"},  {"explosive", "#F0803C"},
     {"heal", "#F06A6A"},       {"syringe", "#5CCFF0"}, {"toolbox", "#F2D04A"}, {"money", "#F5D36B"},
     {"searchable", "#C8925C"}, {"trader", "#B89CF0"},
@@ -118,7 +118,7 @@ const std::map<std::string, std::string> KindIcon = {
 
 TEST(GeneratedAssets, EveryCardOfTheCatalogueHasItsFaceAndListIcon) {
     const auto sprites = Names("sprites");
-    const json cards = ReadJson(SourceAssets / "content" / "cards.json").at("cards");
+    const json cards = ReadJson(SOURCE_ASSETS / "content" / "cards.json").at("cards");
     ASSERT_FALSE(cards.empty());
     for (const auto& card : cards) {
         const std::string id = card.at("id");
@@ -261,14 +261,14 @@ TEST(GeneratedAssets, EverySpriteLoadsAtItsDrawnSizeAndShowsSomething) {
 TEST(GeneratedAssets, CardFacesShowTheirKindsIconColour) {
     for (const auto& c : Manifest().at("cards")) {
         const std::string kind = c.at("kind");
-        ASSERT_TRUE(KindIcon.count(kind)) << kind;
+        ASSERT_TRUE(KIND_ICON.count(kind)) << kind;
         Surface img = Draw(c.at("face"), 280, 392);
         ASSERT_TRUE(img) << c.at("face");
-        EXPECT_GT(ShareNear(img.get(), Hex(KindIcon.at(kind)), 40), 0.01)
+        EXPECT_GT(ShareNear(img.get(), Hex(KIND_ICON.at(kind)), 40), 0.01)
             << c.at("face") << " does not show the " << kind << " colour";
         Surface icon = Draw(c.at("icon"), 128, 128);
         ASSERT_TRUE(icon) << c.at("icon");
-        EXPECT_GT(ShareNear(icon.get(), Hex(KindIcon.at(kind)), 40), 0.15) << c.at("icon");
+        EXPECT_GT(ShareNear(icon.get(), Hex(KIND_ICON.at(kind)), 40), 0.15) << c.at("icon");
     }
 }
 
@@ -298,7 +298,7 @@ TEST(GeneratedAssets, CardFacesDifferFromEachOther) {
 // window. What the player sees there must be the event's own: no two events alike, and no
 // event showing a board background (an empty street where the dog should be).
 TEST(GeneratedAssets, EveryEventShowsAPictureOfItsOwnInThePanelWindow) {
-    constexpr int W = 219, H = 389, Top = 490 / 4, Bottom = 946 / 4;
+    constexpr int W = 219, H = 389, TOP = 490 / 4, BOTTOM = 946 / 4;
     struct Shown {
         std::string name;
         Surface img;
@@ -309,7 +309,7 @@ TEST(GeneratedAssets, EveryEventShowsAPictureOfItsOwnInThePanelWindow) {
         return s;
     };
     std::vector<Shown> events, boards;
-    const json content = ReadJson(SourceAssets / "content" / "events.json");
+    const json content = ReadJson(SOURCE_ASSETS / "content" / "events.json");
     for (const auto& e : content.at("events"))
         events.push_back(draw(e.at("image")));
     for (const auto& s : Manifest().at("sprites"))
@@ -317,12 +317,12 @@ TEST(GeneratedAssets, EveryEventShowsAPictureOfItsOwnInThePanelWindow) {
     ASSERT_GE(events.size(), 2u);
     auto differ = [](const Shown& a, const Shown& b) {
         long n = 0;
-        for (int y = Top; y < Bottom; ++y)
+        for (int y = TOP; y < BOTTOM; ++y)
             for (int x = 0; x < W; ++x) {
                 const Rgba p = Pixel(a.img.get(), x, y), q = Pixel(b.img.get(), x, y);
                 n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
             }
-        return double(n) / double(W * (Bottom - Top));
+        return double(n) / double(W * (BOTTOM - TOP));
     };
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (!events[i].img) continue;
@@ -377,7 +377,7 @@ std::vector<float> Decode(const fs::path& file, int& rate) {
 TEST(GeneratedAssets, ClipsDecodeWithTheirLengthAndCommonLoudness) {
     for (const auto& c : Manifest().at("clips")) {
         int rate = 0;
-        const auto samples = Decode(BuildAssets / c.at("file").get<std::string>(), rate);
+        const auto samples = Decode(BUILD_ASSETS / c.at("file").get<std::string>(), rate);
         const std::string name = c.at("name");
         ASSERT_FALSE(samples.empty()) << name << " does not decode";
         EXPECT_NEAR(double(samples.size()) / rate, c.at("seconds").get<double>(), 0.05) << name;
@@ -394,7 +394,7 @@ TEST(GeneratedAssets, ClipsDecodeWithTheirLengthAndCommonLoudness) {
 }
 
 TEST(GeneratedAssets, TheCreditsNameEveryIconDrawn) {
-    std::ifstream in(SourceAssets / "CREDITS.md");
+    std::ifstream in(SOURCE_ASSETS / "CREDITS.md");
     const std::string credits((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(credits.empty());
     ASSERT_FALSE(Manifest().at("icons").empty());
@@ -407,7 +407,7 @@ TEST(GeneratedAssets, TheCreditsNameEveryIconDrawn) {
 TEST(GeneratedAssets, AllTogetherStayUnderFifteenMegabytes) {
     std::uintmax_t bytes = 0;
     for (const char* dir : {"art", "sounds"})
-        for (const auto& e : fs::recursive_directory_iterator(BuildAssets / dir))
+        for (const auto& e : fs::recursive_directory_iterator(BUILD_ASSETS / dir))
             if (e.is_regular_file()) bytes += e.file_size();
     EXPECT_LT(bytes, 15u * 1024 * 1024);
     EXPECT_EQ(Manifest().at("totalBytes").get<std::uintmax_t>() <= bytes, true);

@@ -123,7 +123,7 @@ TEST_F(OverlapTest, TheExitRefusesWhileASearchRuns) {
     d().Advance(0.3f);
     PressExit();
     EXPECT_EQ(TheBoard().levelData->GetCurrentWave(), 1);
-    EXPECT_EQ(SlidingTexts(InRun("ExitSign")), std::vector<std::string>{Exit::StillSearching});
+    EXPECT_EQ(SlidingTexts(InRun("ExitSign")), std::vector<std::string>{Exit::STILL_SEARCHING});
     d().Advance(2.0f);
     ASSERT_TRUE(SlotCard(3));
     EXPECT_EQ(SlotCard(3)->GetData()->id, "WM-08");
