@@ -359,8 +359,12 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
         if (!BuildScene(options, engine)) code = 2;
         int frames = code ? 0 : std::max(1, options.frames);
         for (int i = 0; i < frames; ++i) {
-            // Only the last frame is drawn: that is the one saved.
-            if (i == frames - 1) platform->Attach(engine);
+            // Only the last frame is drawn: that is the one saved, its ambient loops (a breath,
+            // the heart monitor) just where they are at that moment.
+            if (i == frames - 1) {
+                platform->Attach(engine);
+                engine.tweens.SampleAmbientNextStep();
+            }
             engine.Tick(1.f / 60);
         }
         if (code == 0 && !platform->SavePng(options.screenshot, error)) {

@@ -124,7 +124,7 @@ void Engine::Step(bool draw) {
     RunStarts();
     RunUpdates();
     routines.ResumeTimed(Time::frameCount, Time::timeAsDouble);
-    tweens.Step(Time::deltaTime);
+    tweens.Step(Time::deltaTime, draw);
     if (draw && render) render();
     routines.ResumeEndOfFrame();
     FlushDestroys();

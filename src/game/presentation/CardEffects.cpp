@@ -32,14 +32,18 @@ void CardEffects::Breathe(float duration, float depth, bool outward) {
     Handle<Image> faceImage(face);
     float from = outward ? depth : 0.f;
     float to = outward ? 0.f : depth;
+    const std::string key = std::to_string(face->GetInstanceID()) + "_breath";
     Tween::Start(
-        std::to_string(face->GetInstanceID()) + "_breath", from, to, duration, Ease::CubicInOut,
+        key, from, to, duration, Ease::CubicInOut,
         [faceImage](float v) {
             if (faceImage) faceImage->material().SetFloat(FISHEYE_AMOUNT, v);
         },
         [self, duration, depth, outward] {
             if (self) self->Breathe(duration, depth, !outward);
         });
+    // The breath is a decoration: it changes its picture at the ambient rate, and alone lets a
+    // window at rest wake only at that rate.
+    Tween::SetAmbient(key);
 }
 
 void CardEffects::Hit() {
