@@ -1,5 +1,6 @@
 #include "game/presentation/CardEffects.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/Random.h"
 #include "game/data/SOZombie.h"
@@ -16,8 +17,11 @@ void CardEffects::Enable(Card* target) {
     card = target;
     if (!card || !card->GetData() || !card->GetData()->Is<SOZombie>() || !face) return;
     face->material().EnableKeyword(FISHEYE);
+    if (card->GetData()->id == "Z-02") {
+        face->material().EnableKeyword(ROUNDWAVE);
+        face->material().SetFloat(ROUNDWAVE_TIME, Time::time);
+    }
     ZombieBreath();
-    if (card->GetData()->id == "Z-02") face->material().EnableKeyword(ROUNDWAVE);
 }
 
 void CardEffects::ZombieBreath() {
@@ -36,7 +40,13 @@ void CardEffects::Breathe(float duration, float depth, bool outward) {
     Tween::Start(
         key, from, to, duration, Ease::CubicInOut,
         [faceImage](float v) {
-            if (faceImage) faceImage->material().SetFloat(FISHEYE_AMOUNT, v);
+            if (!faceImage) return;
+            Material& m = faceImage->material();
+            // The rings move whenever the bulge does (a half breath's end, which repeats its
+            // last value, moves neither), so the face changes its picture once for both.
+            if (m.IsKeywordEnabled(ROUNDWAVE) && m.GetFloat(FISHEYE_AMOUNT) != v)
+                m.SetFloat(ROUNDWAVE_TIME, Time::time);
+            m.SetFloat(FISHEYE_AMOUNT, v);
         },
         [self, duration, depth, outward] {
             if (self) self->Breathe(duration, depth, !outward);

@@ -45,15 +45,18 @@ TEST_F(EffectsTest, OnlyZombieFacesGetEffectsAndTheClownAlsoRipples) {
 
 // Four breathing zombies on the board: each face still breathes through its whole depth, but
 // changes its picture only on every third frame, and they take turns, so no frame redraws all
-// four (before, every face changed on every frame). A card taken off mid-breath ends its loop.
+// four (before, every face changed on every frame). The clown's rings move with its breath, on
+// the same frames. A card taken off mid-breath ends its loop.
 TEST_F(EffectsTest, BreathingFacesTakeTurnsAndEachStillMoves) {
     Start(TestLevel(2));
     CardBoard* zombies[] = {Deal(0, Card("Z-01"), true), Deal(2, Card("Z-01"), true),
-                            Deal(6, Card("Z-01"), true), Deal(8, Card("Z-01"), true)};
+                            Deal(6, Card("Z-01"), true), Deal(8, Card("Z-02"), true)};
     Settle();
     auto amount = [&](int n) { return FaceOf(zombies[n]).GetFloat(CardEffects::FISHEYE_AMOUNT); };
     float last[4], low[4], high[4];
-    int changes[4] = {}, longestStill[4] = {}, still[4] = {}, most = 0;
+    int changes[4] = {}, longestStill[4] = {}, still[4] = {}, most = 0, ringsApart = 0;
+    auto rings = [&] { return FaceOf(zombies[3]).GetFloat(CardEffects::ROUNDWAVE_TIME, -1); };
+    float lastRings = rings();
     for (int n = 0; n < 4; ++n)
         last[n] = low[n] = high[n] = amount(n);
     const int frames = 180;
@@ -71,8 +74,13 @@ TEST_F(EffectsTest, BreathingFacesTakeTurnsAndEachStillMoves) {
             last[n] = v;
         }
         most = std::max(most, changed);
+        bool ringsMoved = rings() != lastRings;
+        ringsApart += ringsMoved != (still[3] == 0);
+        lastRings = rings();
     }
     EXPECT_LE(most, 2) << "four faces never change on the same frame";
+    EXPECT_EQ(ringsApart, 0) << "the clown's rings move on its breath's frames only";
+    EXPECT_GT(lastRings, 2.f) << "and keep moving";
     for (int n = 0; n < 4; ++n) {
         EXPECT_LE(changes[n], frames / engine::Tween::AMBIENT_STEPS + 2) << "face " << n;
         EXPECT_GE(changes[n], frames / engine::Tween::AMBIENT_STEPS - 6)
