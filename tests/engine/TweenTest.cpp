@@ -282,8 +282,9 @@ TEST_F(Tweens, AmbientLoopsSideBySideTakeTurns) {
 
 // What becomes of an ambient tween between its turns: stopped, it holds its last value and never
 // completes; replaced by a plain tween, that one moves every step; restarted from outside its
-// loop, it shows its new first value at once. The paused game holds it, and the time scale only
-// changes how many steps a frame runs: its turns and its end are counted in steps.
+// loop, it shows its new first value at once. As the game pauses it shows its exact value and
+// holds it; the time scale only changes how many steps a frame runs: its turns and its end are
+// counted in steps.
 TEST_F(Tweens, AnAmbientTweenStoppedReplacedPausedOrSpedUp) {
     const int k = Tween::AMBIENT_STEPS;
     std::vector<Sample> seen;
@@ -318,13 +319,15 @@ TEST_F(Tweens, AnAmbientTweenStoppedReplacedPausedOrSpedUp) {
     EXPECT_NEAR(seen[0].value, 1.f, 1e-3f);
 
     start();
-    d.Step(k);
-    const std::size_t beforePause = seen.size();
+    d.Step(k + 1);
     d.engine().SetPaused(true);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(seen.back().value, static_cast<float>(k + 1), 1e-3f) << "paused: it shows just where it is";
+    const std::size_t beforePause = seen.size();
     d.Step(30);
-    EXPECT_EQ(seen.size(), beforePause) << "paused: it holds";
+    EXPECT_EQ(seen.size(), beforePause) << "and holds";
     d.engine().SetPaused(false);
-    d.Step(60 - k - 1);
+    d.Step(60 - k - 2);
     EXPECT_FALSE(done);
     d.Step();
     EXPECT_TRUE(done) << "its sixty steps of game time, the pause aside";

@@ -45,6 +45,8 @@ void Engine::SetPaused(bool value) {
     if (value == isPaused) return;
     resumeOnRelease = false;
     isPaused = value;
+    // The picture held while the game stands still shows its ambient loops just where they are.
+    if (value) tweens.ShowAmbientNow();
     Audio::Mixer().SetPaused(value);
     for (auto& hook : pauseHooks)
         hook(value);

@@ -185,6 +185,14 @@ void TweenRunner::Step(float dt, bool drawn) {
     ended.clear();
 }
 
+void TweenRunner::ShowAmbientNow() {
+    std::vector<std::shared_ptr<Entry>> shown;
+    for (const auto& e : order)
+        if (e->ambient && e->stepped && !e->dead) shown.push_back(e);
+    for (const auto& e : shown)
+        if (!e->dead && e->step) e->step(Evaluate(e->ease, e->seconds > 0 ? e->elapsed / e->seconds : 1.f));
+}
+
 void TweenRunner::Clear() {
     for (auto& e : order)
         e->dead = true;

@@ -70,6 +70,9 @@ class TweenRunner {
     // The next drawn step gives every ambient tween its exact value, whatever its phase: a
     // picture drawn from that frame alone (a screenshot) shows the loops just where they are.
     void SampleAmbientNextStep() { sampleAll = true; }
+    // Gives every ambient tween its exact value now, as of its last step (the game pauses: the
+    // picture that stays up shows just that moment).
+    void ShowAmbientNow();
 
   private:
     std::unordered_map<std::string, std::shared_ptr<Entry>> byKey;
