@@ -7,8 +7,9 @@ namespace talom::engine {
 
 namespace {
 // Past this share of the output, counting what the regions cost, a partial redraw saves
-// little: the whole is drawn (one pass, no clipping).
-constexpr double FULL_SHARE = 0.85;
+// little: the whole is drawn (one pass, no clipping). Measured on a shaking board: nine to
+// thirteen regions covering two thirds of the output cost as much as drawing it whole.
+constexpr double FULL_SHARE = 0.6;
 // What one more region costs, in pixels drawn: a pass over the draw list, and the set-up of
 // each graphic it meets drawn once more, clipped. Boxes closer than this are cheaper as one.
 constexpr long REGION_COST = 4096;

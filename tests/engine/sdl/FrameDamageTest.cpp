@@ -94,7 +94,7 @@ TEST(FrameDamage, MergesManyRegionsAndDrawsWholeWhenMostChanges) {
     for (auto& x : grid)
         EXPECT_TRUE(Covers(regions, x.box));
 
-    std::vector<Drawn> big = {{0, 1, {0, 0, 950, 950}}};
+    std::vector<Drawn> big = {{0, 1, {0, 0, 900, 900}}};
     Compare(d, big);
     big[0].state = 2;
     regions = Compare(d, big);
