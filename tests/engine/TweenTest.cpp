@@ -332,6 +332,16 @@ TEST_F(Tweens, AnAmbientTweenStoppedReplacedPausedOrSpedUp) {
     d.Step();
     EXPECT_TRUE(done) << "its sixty steps of game time, the pause aside";
 
+    // Paused in the middle of a step (a routine or a completion before it in the pass): the
+    // picture held shows it as of that step's end.
+    Tween::Start("pauser", 0.f, 1.f, (k + 2) / 60.f, Ease::Linear, nullptr,
+                 [&] { d.engine().SetPaused(true); });
+    start();
+    d.Step(k + 5);
+    ASSERT_TRUE(d.engine().paused());
+    EXPECT_NEAR(seen.back().value, static_cast<float>(k + 2), 1e-3f);
+    d.engine().SetPaused(false);
+
     start();
     Time::timeScale = 3;
     d.Step(20); // three steps a frame

@@ -145,8 +145,6 @@ bool TweenRunner::IsRunning(const std::string& key) const {
 
 void TweenRunner::Step(float dt, bool drawn) {
     ++steps;
-    const bool all = sampleAll && drawn;
-    if (drawn) sampleAll = false;
     // Tweens started by a callback during this pass wait for the next frame.
     std::size_t n = order.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -156,6 +154,8 @@ void TweenRunner::Step(float dt, bool drawn) {
         // Within a hair of the end is the end: sixty steps of 1/60 s make a whole second.
         bool atEnd = e->elapsed + END_SLACK >= e->seconds;
         float t = atEnd ? 1.f : e->elapsed / e->seconds;
+        // (Asked for in the middle of this pass, exact values start with the next tween.)
+        const bool all = sampleAll && drawn;
         if (e->ambient && !atEnd && !all) {
             // An ambient tween shows its value on its phase's steps only and holds it in between.
             // A new one shows its first value at once (a card just dealt breathes from its first
@@ -181,6 +181,7 @@ void TweenRunner::Step(float dt, bool drawn) {
         }
     }
     std::erase_if(order, [](const std::shared_ptr<Entry>& e) { return e->dead; });
+    if (drawn) sampleAll = false;
     // A loop goes on from its completion, within this step; a later start is a new tween.
     ended.clear();
 }
