@@ -1,6 +1,8 @@
 #pragma once
 // What the command line asked for, kept for the whole run. The part the game reads (--debug,
-// --no-ads, --leaderboard, --level, --screenshot) is its LaunchOptions, handed over once.
+// --no-ads, --leaderboard, --level, --screenshot) is its LaunchOptions, held apart in `launch`
+// and handed over once: the game reads only its own copy (LaunchOptions::Current()), so a
+// change here after Publish would not reach it.
 #include "game/scene/LaunchOptions.h"
 
 #include <cstdint>
@@ -10,7 +12,8 @@
 
 namespace talom::app {
 
-struct AppOptions : game::LaunchOptions {
+struct AppOptions {
+    game::LaunchOptions launch;   // the game's part: --debug, --no-ads, --leaderboard, --level, --screenshot
     std::string dataDir;          // --data-dir: where the save file lives
     bool fullscreen = false;      // --fullscreen (F11 toggles at run time)
     bool windowModeGiven = false; // --windowed or --fullscreen: wins over the saved setting
@@ -43,7 +46,7 @@ struct AppOptions : game::LaunchOptions {
         return options;
     }
     // Hands the game its part of this run's options.
-    static void Publish() { game::LaunchOptions::Current() = Current(); }
+    static void Publish() { game::LaunchOptions::Current() = Current().launch; }
 };
 
 } // namespace talom::app

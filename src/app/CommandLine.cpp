@@ -84,17 +84,17 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--list-scenes") {
             r.action = Action::ListScenes;
         } else if (a == "--debug") {
-            o.debug = true;
+            o.launch.debug = true;
         } else if (a == "--no-ads") {
-            o.noAds = true;
+            o.launch.noAds = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--scene") {
             if (!value(o.scene)) return fail("--scene needs a scene name (see --list-scenes)");
         } else if (a == "--level") {
-            if (!value(o.level)) return fail("--level needs a location name");
+            if (!value(o.launch.level)) return fail("--level needs a location name");
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return fail("--screenshot needs a file name");
+            if (!value(o.launch.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--headless") {
@@ -142,7 +142,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--frame-times") {
             if (!value(o.frameTimes)) return fail("--frame-times needs a file name");
         } else if (a == "--leaderboard") {
-            if (!value(o.leaderboardUrl)) return fail("--leaderboard needs a URL");
+            if (!value(o.launch.leaderboardUrl)) return fail("--leaderboard needs a URL");
         } else if (a == "--seed") {
             uint64_t n = 0;
             if (!value(v) || !ParseNumber(v, n))

@@ -24,7 +24,9 @@
 #include "game/replay/Replays.h"
 #include "game/scene/ReplayApp.h"
 #include "game/scene/SceneRegistry.h"
+#include "game/scene/SceneWiring.h"
 #include "game/screens/Application.h"
+#include "game/screens/GameManager.h"
 #include "game/settings/SettingsManager.h"
 
 #include "Clips.h"
@@ -103,10 +105,34 @@ bool PlaysTheGame(const AppOptions& options) {
     return options.record && name == "title";
 }
 
+std::string SceneName(const AppOptions& options) {
+    return options.scene.empty() ? game::SceneRegistry::DefaultScene() : options.scene;
+}
+
+// Runs `step` (the build or the frames) of the scene asked for; false when the scene stopped
+// because something it needs is not there (an object the wiring names, a part of the run
+// coordinator's, or what a staged scene's moment needs), which is said on stderr with the
+// scene's name: a staged scene that cannot reach its moment must not pass for it.
+template <class Step> bool UnlessStopped(const AppOptions& options, Step&& step) {
+    auto say = [&options](const std::exception& e) {
+        std::fprintf(stderr, "talom: the scene \"%s\" stopped: %s\n", SceneName(options).c_str(), e.what());
+    };
+    try {
+        step();
+        return true;
+    } catch (const game::SceneWiring::Missing& e) {
+        say(e);
+    } catch (const game::GameManager::MissingPart& e) {
+        say(e);
+    }
+    return false;
+}
+
 // Builds the scene asked for; false (the run ends with status 2) when there is none of that
-// name or the content is faulty, which is said on stderr and, in `window`, in a message box.
+// name, the content is faulty or the scene stops (UnlessStopped), which is said on stderr
+// and, for faulty content in `window`, in a message box.
 bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window = nullptr) {
-    std::string name = options.scene.empty() ? game::SceneRegistry::DefaultScene() : options.scene;
+    std::string name = SceneName(options);
     const game::SceneRegistry::Entry* entry = game::SceneRegistry::Find(name);
     if (!entry) {
         std::string known;
@@ -117,12 +143,11 @@ bool BuildScene(const AppOptions& options, Engine& engine, SdlPlatform* window =
         return false;
     }
     try {
-        entry->build(engine);
+        return UnlessStopped(options, [&] { entry->build(engine); });
     } catch (const game::ContentFault& fault) {
         ContentFolders::ReportFault(fault.what(), window != nullptr, window ? window->window() : nullptr);
         return false;
     }
-    return true;
 }
 // The sounds an installed game makes itself on first run, from the recipes the build made its
 // own files from (a build tree has those files, and they come first).
@@ -198,7 +223,7 @@ class WindowRun {
             }
         }
         if (!wanted) {
-            if (options.debug) ShowFrameCount(platform);
+            if (options.launch.debug) ShowFrameCount(platform);
             // Nothing moves: sleep until input. A wake without any event ticks the scene
             // without drawing it; if that starts something, the next turn draws.
             quietWake = !platform.WaitForEvent(IDLE_WAKE_MS);
@@ -237,7 +262,7 @@ class WindowRun {
     void ReportFirstFrame() {
         if (reportedFirstFrame || platform.framesPresented() == 0) return;
         reportedFirstFrame = true;
-        if (options.debug)
+        if (options.launch.debug)
             std::fprintf(stderr, "talom: first frame after %.1f ms\n",
                          (SDL_GetPerformanceCounter() - startCounter) * 1000.0 / freq);
     }
@@ -326,7 +351,10 @@ int GameLoop::RunWindow(const AppOptions& options) {
                 back = game::WatchReturn::Now();
                 game::Application::Quit();
             };
-            WindowRun(options, *platform, engine, startCounter).Run();
+            if (!UnlessStopped(options, [&] { WindowRun(options, *platform, engine, startCounter).Run(); })) {
+                code = 2;
+                break;
+            }
         }
         if (fetched) {
             if (!ShowReplay(*platform, *fetched)) break;
@@ -358,17 +386,22 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
         Engine engine;
         if (!BuildScene(options, engine)) code = 2;
         int frames = code ? 0 : std::max(1, options.frames);
-        for (int i = 0; i < frames; ++i) {
-            // Only the last frame is drawn: that is the one saved, its ambient loops (a breath,
-            // the heart monitor) just where they are at that moment.
-            if (i == frames - 1) {
-                platform->Attach(engine);
-                engine.tweens.SampleAmbientNextStep();
-            }
-            engine.Tick(1.f / 60);
-        }
-        if (code == 0 && !platform->SavePng(options.screenshot, error)) {
-            std::fprintf(stderr, "talom: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
+        // A staged scene that stops on its way to its moment saves no picture.
+        if (!UnlessStopped(options, [&] {
+                for (int i = 0; i < frames; ++i) {
+                    // Only the last frame is drawn: that is the one saved, its ambient loops (a
+                    // breath, the heart monitor) just where they are at that moment.
+                    if (i == frames - 1) {
+                        platform->Attach(engine);
+                        engine.tweens.SampleAmbientNextStep();
+                    }
+                    engine.Tick(1.f / 60);
+                }
+            }))
+            code = 2;
+        if (code == 0 && !platform->SavePng(options.launch.screenshot, error)) {
+            std::fprintf(stderr, "talom: cannot write %s: %s\n", options.launch.screenshot.c_str(),
+                         error.c_str());
             code = 1;
         }
     }
@@ -387,11 +420,14 @@ int GameLoop::RunFrameTimes(const AppOptions& options) {
         if (!BuildScene(options, engine)) code = 2;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         std::vector<double> costs;
-        for (int i = 0; code == 0 && i < std::max(1, options.frames); ++i) {
-            const Uint64 start = SDL_GetPerformanceCounter();
-            engine.Tick(1.f / 60);
-            costs.push_back((SDL_GetPerformanceCounter() - start) * 1000.0 / freq);
-        }
+        if (code == 0 && !UnlessStopped(options, [&] {
+                for (int i = 0; i < std::max(1, options.frames); ++i) {
+                    const Uint64 start = SDL_GetPerformanceCounter();
+                    engine.Tick(1.f / 60);
+                    costs.push_back((SDL_GetPerformanceCounter() - start) * 1000.0 / freq);
+                }
+            }))
+            code = 2;
         if (code == 0) {
             std::FILE* out = std::fopen(options.frameTimes.c_str(), "w");
             if (!out) {
@@ -469,7 +505,7 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
             if (!platform->SavePng(file, error))
                 std::fprintf(stderr, "talom: cannot write %s: %s\n", file.c_str(), error.c_str());
         };
-        if (options.debug)
+        if (options.launch.debug)
             bot.onAction = [&bot](const std::string& action) {
                 std::fprintf(stderr, "talom: action %ld: %s\n", bot.actionsDone(), action.c_str());
             };

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/data/Persistence.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOZombie.h"
@@ -24,7 +25,6 @@
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Map.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <algorithm>
 
@@ -149,7 +149,7 @@ void ScreenRules(engine::GameObject* root, const CampaignView& view, std::vector
     // A closing gives back what the opening took: with nothing open over a location's
     // board, the board takes taps again.
     if (gm && gm->boardCardTargeter && FindShown<game::Board>(root) && !game::CanvasInGame::isHome &&
-        !game::Tutorial::Next && game::PanelStack::Count() == 0 && CoveringShown(root).empty() &&
+        !game::Lessons::Running() && game::PanelStack::Count() == 0 && CoveringShown(root).empty() &&
         !NameShown(root, "CanvasFader") && !gm->IsRunOver() && !game::HandCards::cardDragging &&
         !gm->boardCardTargeter->activeInHierarchy())
         broken.push_back("the board takes no taps, with no panel open over it");

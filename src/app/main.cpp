@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     // Every session has a seed, kept in its replay: --seed's, else a fresh one.
     talom::game::Replays::SeedSession(options.seed.value_or(talom::engine::Random::FreshSeed()));
     talom::app::ContentFolders::Locate();
-    if (options.debug) {
+    if (options.launch.debug) {
         for (auto& root : talom::engine::Assets::Roots())
             std::fprintf(stderr, "talom: assets from %s\n", root.c_str());
         std::fprintf(stderr, "talom: content from %s\n", talom::game::Database::contentRoot.c_str());
@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) return talom::app::GameLoop::RunReplay(options);
     if (options.autoplay) return talom::app::GameLoop::RunAutoplay(options);
     if (!options.frameTimes.empty()) return talom::app::GameLoop::RunFrameTimes(options);
-    if (!options.screenshot.empty()) return talom::app::GameLoop::RunScreenshot(options);
+    if (!options.launch.screenshot.empty()) return talom::app::GameLoop::RunScreenshot(options);
     return talom::app::GameLoop::RunWindow(options);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <type_traits>
 
 namespace talom::test {
 
@@ -21,13 +22,40 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(o.seed);
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(o.scene, "engine-demo");
-    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.launch.screenshot, "out.png");
     EXPECT_EQ(o.frames, 5);
-    EXPECT_TRUE(o.debug);
-    EXPECT_EQ(o.leaderboardUrl, "http://127.0.0.1:8080/index.php");
-    EXPECT_TRUE(o.noAds);
+    EXPECT_TRUE(o.launch.debug);
+    EXPECT_EQ(o.launch.leaderboardUrl, "http://127.0.0.1:8080/index.php");
+    EXPECT_TRUE(o.launch.noAds);
     EXPECT_FALSE(CommandLine::Parse({"--fullscreen", "--windowed"}).options.fullscreen)
         << "the last one wins";
+}
+
+// The game's part is reached only through `launch`: a write to AppOptions itself, which the
+// game would never see, does not compile.
+template <class T>
+concept OwnLeaderboardUrl = requires(T o) {
+    o.leaderboardUrl;
+};
+static_assert(!OwnLeaderboardUrl<app::AppOptions> && OwnLeaderboardUrl<game::LaunchOptions>);
+static_assert(!std::is_base_of_v<game::LaunchOptions, app::AppOptions>);
+
+TEST(CommandLine, TheGameSeesItsPartOnceHandedOver) {
+    auto r =
+        CommandLine::Parse({"--debug", "--no-ads", "--leaderboard", "http://127.0.0.1:9/index.php", "--level",
+                            "Corner Store", "--screenshot", "out.png", "--data-dir", "saves"});
+    ASSERT_EQ(r.action, CommandLine::Action::Run) << r.error;
+    const game::LaunchOptions before = game::LaunchOptions::Current();
+    app::AppOptions::Current() = r.options;
+    app::AppOptions::Publish();
+    const game::LaunchOptions& seen = game::LaunchOptions::Current();
+    EXPECT_TRUE(seen.debug);
+    EXPECT_TRUE(seen.noAds);
+    EXPECT_EQ(seen.leaderboardUrl, "http://127.0.0.1:9/index.php");
+    EXPECT_EQ(seen.level, "Corner Store");
+    EXPECT_EQ(seen.screenshot, "out.png");
+    app::AppOptions::Current() = {};
+    game::LaunchOptions::Current() = before;
 }
 
 TEST(CommandLine, AWindowModeGivenWinsOverTheSavedSetting) {
@@ -50,7 +78,7 @@ TEST(CommandLine, AWindowModeGivenWinsOverTheSavedSetting) {
 TEST(CommandLine, ReadsTheLocationToStart) {
     auto r = CommandLine::Parse({"--scene", "location", "--level", "Corner Store"});
     ASSERT_EQ(r.action, CommandLine::Action::Run) << r.error;
-    EXPECT_EQ(r.options.level, "Corner Store");
+    EXPECT_EQ(r.options.launch.level, "Corner Store");
     EXPECT_EQ(CommandLine::Parse({"--level"}).action, CommandLine::Action::Error);
 }
 

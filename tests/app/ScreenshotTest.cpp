@@ -48,6 +48,27 @@ TEST(Screenshot, RefusesAnUnknownSceneOrAnUnwritableFile) {
     EXPECT_EQ(RunTalom("--frames 0"), 2);
 }
 
+TEST(Screenshot, AStagedSceneThatCannotReachItsMomentSavesNothingAndSaysWhy) {
+    std::string out = ::testing::TempDir() + "talom_shot_stopped_" + std::to_string(::getpid()) + ".png";
+    std::string said = out + ".txt";
+    std::filesystem::remove(out);
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" TALOM_BIN "' --screenshot '" + out +
+                      "' --scene location --level 'Nowhere Street' --frames 1 >/dev/null 2>'" + said + "'";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    std::FILE* f = std::fopen(said.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, f))
+        text += buf;
+    std::fclose(f);
+    std::filesystem::remove(said);
+    EXPECT_NE(text.find("the scene \"location\" stopped"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nowhere Street"), std::string::npos) << text;
+}
+
 TEST(Screenshot, ListsItsScenes) {
     std::string cmd = "env -u DISPLAY '" TALOM_BIN "' --list-scenes";
     FILE* pipe = popen(cmd.c_str(), "r");

@@ -1,7 +1,7 @@
 #include "game/data/ContentCheck.h"
 
 #include "game/data/Globals.h"
-#include "game/tutorial/Tutorial.h"
+#include "game/data/Lessons.h"
 
 #include <set>
 
@@ -169,7 +169,7 @@ const std::vector<std::string>& ContentCheck::RequiredDialogues() {
     static const std::vector<std::string> ids = [] {
         std::vector<std::string> all = {"D-03", "D-04", "D-05", "D-06", "D-07", "D-08"};
         // The tutorial's lessons.
-        for (const std::string& id : Tutorial::DialogueIds())
+        for (const std::string& id : Lessons::DialogueIds())
             all.push_back(id);
         return all;
     }();

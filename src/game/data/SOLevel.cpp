@@ -4,10 +4,10 @@
 #include "engine/platform/Random.h"
 #include "game/ads/AdManager.h"
 #include "game/data/Globals.h"
+#include "game/data/Lessons.h"
 #include "game/data/Utils.h"
 #include "game/narrative/EventManager.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <cmath>
 
@@ -151,7 +151,7 @@ CardList SOLevel::GetWaveCards() {
 
     if (IsTutorial()) {
         if (!tutorialCards) tutorialCards = std::make_unique<TutorialCards>();
-        if (Tutorial::Next) Tutorial::Next(currentWave);
+        Lessons::Wave(currentWave);
         return tutorialCards->GetWaveCards(currentWave);
     }
 

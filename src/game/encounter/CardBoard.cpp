@@ -5,6 +5,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Theme.h"
 #include "game/data/Globals.h"
+#include "game/data/Lessons.h"
 #include "game/data/SOMoney.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOToolBox.h"
@@ -19,7 +20,6 @@
 #include "game/presentation/CardEffects.h"
 #include "game/presentation/Impact.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,7 +156,7 @@ void CardBoard::FlipDone() {
     isFlipping = false;
     ShowBoardInfo(true);
     if (GameManager::Instance) GameManager::Instance->CheckIfBoardIsSafe();
-    if (Tutorial::OnCardFlip) Tutorial::OnCardFlip();
+    Lessons::Notify(LessonMoment::CardFlip);
 }
 
 void CardBoard::InflictDamage(int amount) {

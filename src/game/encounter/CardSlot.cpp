@@ -1,6 +1,7 @@
 #include "game/encounter/CardSlot.h"
 
 #include "engine/ui/Theme.h"
+#include "game/data/Lessons.h"
 #include "game/data/SOMoney.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOTrader.h"
@@ -13,7 +14,6 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
@@ -108,7 +108,7 @@ bool CardSlot::TapLootable(CardBoard* card) {
         if (bought && HandCards::AddToHand) HandCards::AddToHand(data, from);
         if (stock->GetStocks() == 0) RemoveCard();
     }
-    if (Tutorial::OnCardAcquire) Tutorial::OnCardAcquire();
+    Lessons::Notify(LessonMoment::CardAcquire);
     return true;
 }
 

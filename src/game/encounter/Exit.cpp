@@ -2,6 +2,7 @@
 
 #include "engine/ui/Theme.h"
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/ExitInfo.h"
 #include "game/encounter/ExitWarning.h"
@@ -16,7 +17,6 @@
 #include "game/screens/CanvasInGame.h"
 #include "game/screens/GameManager.h"
 #include "game/screens/Map.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
@@ -72,7 +72,7 @@ void Exit::Invoke(Board* board) {
     }
     LevelPtr level = Board::LevelData ? Board::LevelData() : nullptr;
     if (AudioManager::Instance) AudioManager::Instance->PlaySource1(clipExit, 1, 1);
-    if (Tutorial::OnExit) Tutorial::OnExit();
+    Lessons::Notify(LessonMoment::Exit);
     if ((level && level->IsCleared()) || CanvasInGame::isHome) {
         if (GameManager::Instance && !GameManager::Instance->HasEnoughBackpackSlotForHandCards()) {
             if (exitWarning) exitWarning->Toggle();
@@ -99,7 +99,7 @@ void Exit::Invoke(Board* board) {
     if (level && level->IsTrader()) return LeaveTrader();
     if (GameManager::Instance) GameManager::Instance->ToggleLevelClearInfo();
     if (AreaInfo::SetWaveTextAsCleared) AreaInfo::SetWaveTextAsCleared();
-    if (Tutorial::OnLevelFinish) Tutorial::OnLevelFinish();
+    Lessons::Notify(LessonMoment::LevelFinish);
 }
 
 void Exit::LeaveTrader() {

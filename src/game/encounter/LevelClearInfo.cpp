@@ -1,11 +1,11 @@
 #include "game/encounter/LevelClearInfo.h"
 
 #include "game/ads/AdManager.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/Exit.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <charconv>
 
@@ -65,7 +65,7 @@ void LevelClearInfo::Toggle() {
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
     PanelStack::Close(gameObject());
     if (Exit::ShowExit) Exit::ShowExit();
-    if (Tutorial::OnLevelFinishTap) Tutorial::OnLevelFinishTap();
+    Lessons::Notify(LessonMoment::LevelFinishTap);
 }
 
 void LevelClearInfo::Disable() {

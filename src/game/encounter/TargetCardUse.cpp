@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Theme.h"
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/data/SOHeal.h"
 #include "game/data/SOSyringe.h"
 #include "game/data/SOWeaponExplosive.h"
@@ -17,7 +18,6 @@
 #include "game/encounter/UseCardPanel.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <algorithm>
 
@@ -92,7 +92,7 @@ void TargetCardUse::UseCard() {
         if (AudioManager::Instance) AudioManager::Instance->PlayUIInvalid();
         if (GameManager* gm = GameManager::Instance.get(); gm && useCardArea)
             gm->SpawnSlidingText(useCardArea->gameObject(), outcome.words, Theme::RED, 64, 80);
-        if (Tutorial::OnCardUse) Tutorial::OnCardUse();
+        Lessons::Notify(LessonMoment::CardUse);
         return;
     }
     if (data->Is<SOSyringe>()) {
@@ -107,7 +107,7 @@ void TargetCardUse::UseCard() {
     }
     if (AudioManager::Instance) AudioManager::Instance->PlaySource1(data->GetUseSFX(), 1, 1);
     if (HandCards::Discard) HandCards::Discard(held);
-    if (Tutorial::OnCardUse) Tutorial::OnCardUse();
+    Lessons::Notify(LessonMoment::CardUse);
 }
 
 void TargetCardUse::Explode(int damage) {

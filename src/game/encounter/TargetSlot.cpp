@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Theme.h"
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/data/SOSearchable.h"
 #include "game/data/SOToolBox.h"
 #include "game/data/SOWeaponMelee.h"
@@ -16,7 +17,6 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CardAudio.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
@@ -78,7 +78,7 @@ void TargetSlot::ResolveTarget() {
     DropOutcome outcome = DropOutcome::Predict(board, used);
     if (!outcome.Works()) {
         Refuse(board, outcome.reason);
-        if (Tutorial::OnTargetResolve) Tutorial::OnTargetResolve();
+        Lessons::Notify(LessonMoment::TargetResolve);
         return;
     }
     // The sound and the refresh below still run after the board card or the held card is gone.
@@ -90,7 +90,7 @@ void TargetSlot::ResolveTarget() {
     if (CardBoard* still = boardHandle.get())
         if (CardAudio* audio = still->GetCardAudio()) audio->PlayCustom2(used->GetUseSFX(), 1, 1);
     if (GameManager::Instance) GameManager::Instance->CheckIfBoardIsSafe();
-    if (Tutorial::OnTargetResolve) Tutorial::OnTargetResolve();
+    Lessons::Notify(LessonMoment::TargetResolve);
 }
 
 void TargetSlot::Refuse(CardBoard* board, const std::string& reason) {

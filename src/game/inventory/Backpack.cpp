@@ -1,9 +1,10 @@
 #include "game/inventory/Backpack.h"
 
+#include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Trader.h"
 #include "game/screens/Menu.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <utility>
 
@@ -20,11 +21,15 @@ void Backpack::OnEnable() {
 }
 
 void Backpack::OnCardStored() {
-    if (Tutorial::OnBackpackAddToSlot) Tutorial::OnBackpackAddToSlot();
+    Lessons::Notify(LessonMoment::BackpackAddToSlot);
 }
 
 void Backpack::SetCards(CardList cards) {
     FillSlots(std::move(cards));
+}
+
+void Backpack::LoadSaved() {
+    if (Database::Instance) SetCards(Database::Instance->LoadDeck(CardsSource::Backpack));
 }
 
 CardPtr Backpack::GetCard() {
@@ -48,7 +53,7 @@ void Backpack::StoreHandCards() {
 }
 
 void Backpack::Disable() {
-    if (Tutorial::ToggleBackpack) {
+    if (Lessons::Running()) {
         if (Menu::DisableIconsExcept) Menu::DisableIconsExcept(MenuButton::None);
     } else if (Trader::IsActive && Trader::IsActive()) {
         // Back at the trader's counter: only the backpack button again.

@@ -20,6 +20,8 @@ class Backpack : public SlotPanel {
 
     // Fills the slots with a shuffled list (the saved backpack).
     void SetCards(CardList cards);
+    // Fills the slots with the save's backpack, shuffled (nothing without a database).
+    void LoadSaved();
     // Takes the card of the first filled slot; none when the backpack is empty.
     CardPtr GetCard();
     // Stores the hand's cards (the hand keeps them too) as far as slots are free.

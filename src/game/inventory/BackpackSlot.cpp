@@ -1,12 +1,12 @@
 #include "game/inventory/BackpackSlot.h"
 
 #include "engine/ui/Theme.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/HandCards.h"
 #include "game/inventory/Backpack.h"
 #include "game/inventory/Storage.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasInfo.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
@@ -60,7 +60,7 @@ void BackpackSlot::AddToHand() {
         HandCards::Shake();
     }
     if (AudioManager::Instance) AudioManager::Instance->PlayUIButton();
-    if (Tutorial::OnBackpackSlotTap) Tutorial::OnBackpackSlotTap();
+    Lessons::Notify(LessonMoment::BackpackSlotTap);
 }
 
 } // namespace talom::game

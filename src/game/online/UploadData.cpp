@@ -2,11 +2,11 @@
 
 #include "engine/core/Time.h"
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/online/DailyChallenge.h"
 #include "game/online/ReplyReader.h"
 #include "game/online/WebService.h"
 #include "game/presentation/AudioManager.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
@@ -53,7 +53,7 @@ void UploadData::OnUserData(const std::string& result) {
         return;
     }
     // The guided first run uploads nothing; the indicator keeps turning.
-    if (Tutorial::Next) return;
+    if (Lessons::Running()) return;
     if (reply.kind == Reply::Kind::Error) {
         Show(State::Failure);
         return;

@@ -7,6 +7,7 @@
 #include "game/scene/SceneRegistry.h"
 #include "game/scene/SceneWiring.h"
 #include "game/scene/StagedPlayer.h"
+#include "game/scene/Staging.h"
 #include "game/screens/GameManager.h"
 
 #include <algorithm>
@@ -47,9 +48,9 @@ void BuildMapScene(engine::Engine&) {
 void BuildDialogueScene(engine::Engine&) {
     SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
     ShowMapAsPlayer(scene);
-    if (Database::Instance && scene.gameManager)
-        if (DialoguePtr d = Database::Instance->GetDialogue("D-05"))
-            scene.gameManager->ShowDialogue(d, nullptr, nullptr);
+    DialoguePtr d = Staging::Need(Database::Instance.get(), "the database").GetDialogue("D-05");
+    Staging::Require(d != nullptr, "the dialogue \"D-05\"");
+    Staging::Coordinator().ShowDialogue(d, nullptr, nullptr);
 }
 
 void BuildNameEntryScene(engine::Engine&) {
@@ -62,11 +63,12 @@ void BuildNameEntryScene(engine::Engine&) {
 void BuildPinInfoScene(engine::Engine&) {
     SceneBuilder::Scene scene = SceneBuilder::Build(FromCommandLine());
     ShowMapAsPlayer(scene);
-    MapPtr map = Database::Instance ? Database::Instance->GetCurrentMap() : nullptr;
-    if (!map || map->pins.empty() || !scene.gameManager) return;
-    int index =
-        std::clamp(Database::Instance->GetSaveData().mapLevel - 1, 0, static_cast<int>(map->pins.size()) - 1);
-    scene.gameManager->ShowPinInfo(true, std::make_shared<SOLevel>(*map->pins[index].levelData));
+    Database& database = Staging::Need(Database::Instance.get(), "the database");
+    MapPtr map = database.GetCurrentMap();
+    Staging::Require(map && !map->pins.empty(), "a current map with pins");
+    int index = std::clamp(database.GetSaveData().mapLevel - 1, 0, static_cast<int>(map->pins.size()) - 1);
+    Staging::Require(map->pins[index].levelData != nullptr, "the location of the current pin");
+    Staging::Coordinator().ShowPinInfo(true, std::make_shared<SOLevel>(*map->pins[index].levelData));
 }
 
 game::SceneRegistrar titleScene("title", "the game from its title screen", &BuildTitleScene);

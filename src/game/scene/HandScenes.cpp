@@ -15,6 +15,7 @@
 #include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneRegistry.h"
+#include "game/scene/Staging.h"
 #include "game/screens/GameManager.h"
 
 #include <string>
@@ -29,7 +30,7 @@ using game::CardPtr;
 enum class Moment { Fan, Drag, Use, Backpack, Search, Journal, Lifted, Refused, Explode, Paused };
 
 CardPtr Card(const std::string& id) {
-    return game::Database::Instance->GetCardsList().GetCard(id);
+    return Staging::Card(id);
 }
 
 // Brings the location to the moment once the first wave is on the board.
@@ -47,9 +48,12 @@ class HandMomentDirector : public engine::Component {
         // Seven in hand: the four drawn, then three looted one after another.
         co_await engine::WaitUntil(
             [] { return game::HandCards::Cards && game::HandCards::Cards().size() >= 4; });
+        // The drag and the lift hold a melee weapon, whatever the draw brought.
         const bool thrown = moment == Moment::Refused || moment == Moment::Explode;
-        for (const char* id : thrown ? std::vector<const char*>{"WE-01", "TOOL-01", "SYR-01"}
-                                     : std::vector<const char*>{"WR-01", "SYR-01", "TOOL-01"}) {
+        const bool melee = moment == Moment::Drag || moment == Moment::Lifted;
+        for (const char* id : thrown  ? std::vector<const char*>{"WE-01", "TOOL-01", "SYR-01"}
+                              : melee ? std::vector<const char*>{"WM-01", "SYR-01", "TOOL-01"}
+                                      : std::vector<const char*>{"WR-01", "SYR-01", "TOOL-01"}) {
             if (moment == Moment::Backpack || moment == Moment::Search || moment == Moment::Journal) break;
             co_await engine::WaitUntil([] { return game::HandCards::allowDraw; });
             game::HandCards::AddToHand(Card(id), {540, 1000});
@@ -110,27 +114,20 @@ class HandMomentDirector : public engine::Component {
     static engine::Vec2 OnSpine(const engine::RectTransform& card) {
         return card.LocalToWorld().Apply({-90, 120});
     }
-    // A point on a hand card of a kind ("WM-"), clear of its neighbours.
-    static engine::Vec2 GrabPoint(const std::string& prefix) {
+    // A hand card of a kind ("WM-") with a card to its right (so its spine is clear).
+    static const engine::RectTransform& HandCard(const std::string& prefix) {
         auto cards = game::HandCards::Cards();
-        for (std::size_t i = 0; i < cards.size(); ++i)
+        for (std::size_t i = 0; i + 1 < cards.size(); ++i)
             if (auto* hand = cards[i]->gameObject()->GetComponent<game::CardHand>();
-                hand && hand->data && hand->data->id.rfind(prefix, 0) == 0 && i + 1 < cards.size()) {
-                return OnSpine(*cards[i]);
-            }
-        return {540, 150};
+                hand && hand->data && hand->data->id.rfind(prefix, 0) == 0)
+                return *cards[i];
+        Staging::Missing("a \"" + prefix + "\" card in the hand with another to its right");
     }
+    // A point on a hand card of a kind ("WM-"), clear of its neighbours.
+    static engine::Vec2 GrabPoint(const std::string& prefix) { return OnSpine(HandCard(prefix)); }
     // Picks up a hand card of a kind ("WM-") and holds it over the walker in the top-left slot.
     void Hold(const std::string& prefix) {
-        std::size_t pick = 0;
-        auto cards = game::HandCards::Cards();
-        for (std::size_t i = 0; i < cards.size(); ++i)
-            if (auto* hand = cards[i]->gameObject()->GetComponent<game::CardHand>();
-                hand && hand->data && hand->data->id.rfind(prefix, 0) == 0 && i + 1 < cards.size()) {
-                pick = i;
-                break;
-            }
-        engine::Vec2 grab = OnSpine(*cards[pick]);
+        engine::Vec2 grab = GrabPoint(prefix);
         engine::Vec2 over = scene.board->cardSlots[0]->transform().position() + engine::Vec2(30, -60);
         engine::Input::QueuePointerDown(grab);
         for (int step = 1; step <= 6; ++step)
@@ -140,8 +137,7 @@ class HandMomentDirector : public engine::Component {
 
 void Build(Moment moment) {
     game::SceneBuilder::Scene scene = game::SceneBuilder::Build({LaunchOptions::Current().debug});
-    game::LevelPtr found = game::SceneBuilder::FindLocation(LaunchOptions::Current().level);
-    if (!found) return;
+    game::LevelPtr found = Staging::Location(LaunchOptions::Current().level);
     if (game::Database::Instance)
         game::Database::Instance->GetSaveData().deck = {"WM-01:4", "WM-08:3", "HL-02:1", "WM-05:5",
                                                         "HL-05:1", "WE-01:1", "WR-04:5", "HL-01:1"};

@@ -10,6 +10,8 @@
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneBuilderHome.h"
 #include "game/scene/SceneRegistry.h"
+#include "game/scene/SceneWiring.h"
+#include "game/scene/Staging.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +23,7 @@ namespace {
 enum class Moment { Home, Bed, Package, Radio, Storage, DayPassed };
 
 game::CardPtr Card(const std::string& id) {
-    game::CardPtr card = game::Database::Instance->GetCardsList().GetCard(id);
-    return card ? card->Clone() : nullptr;
+    return Staging::Card(id)->Clone();
 }
 
 // Brings home to the moment once it shows.
@@ -34,25 +35,23 @@ class HomeMomentDirector : public engine::Component {
   private:
     engine::Routine Run() {
         co_await engine::WaitSeconds(0.1f);
-        game::HomeManager* manager = game::HomeManager::Instance.get();
-        engine::GameObject* view = manager ? manager->gameObject() : nullptr;
-        game::Home* home = view ? view->GetComponent<game::Home>() : nullptr;
-        if (!manager || !home) co_return;
+        game::HomeManager& manager = Staging::Need(game::HomeManager::Instance.get(), "the home");
+        game::Home& home = SceneWiring::Get<game::Home>(*manager.gameObject());
         switch (moment) {
         case Moment::Package:
-            manager->ShowPackage({Card("WR-03"), Card("HL-09")});
+            manager.ShowPackage({Card("WR-03"), Card("HL-09")});
             break;
         case Moment::Radio:
-            home->ShowComs();
+            home.ShowComs();
             break;
         case Moment::Bed:
-            home->ShowBed();
+            home.ShowBed();
             break;
         case Moment::Storage:
-            manager->ToggleStorage();
+            manager.ToggleStorage();
             break;
         case Moment::DayPassed:
-            home->Rest();
+            home.Rest();
             break;
         case Moment::Home:
             break;

@@ -3,7 +3,6 @@
 // scenes stage moments of a location for looking at them: a later wave with zombies on the
 // board, the explanation of an unclear exit, the rewards of a cleared location, the death panel.
 #include "engine/core/Component.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/Exit.h"
@@ -12,6 +11,7 @@
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneRegistry.h"
 #include "game/scene/SceneWiring.h"
+#include "game/scene/Staging.h"
 #include "game/screens/GameManager.h"
 
 namespace talom::game {
@@ -29,24 +29,21 @@ class MomentDirector : public engine::Component {
   private:
     engine::Routine Run() {
         co_await engine::WaitSeconds(0.2f);
-        if (moment == Moment::Cleared && game::GameManager::Instance)
-            game::GameManager::Instance->ToggleLevelClearInfo();
-        if (moment == Moment::Death && game::Status::AddHp) game::Status::AddHp(-100);
+        if (moment == Moment::Cleared) Staging::Coordinator().ToggleLevelClearInfo();
+        if (moment == Moment::Death) {
+            Staging::Require(static_cast<bool>(game::Status::AddHp), "the status's HP");
+            game::Status::AddHp(-100);
+        }
         if (moment == Moment::ExitInfo)
-            if (auto* sign = engine::Engine::Current()->root()->FindDeep("ExitSign"))
-                sign->GetComponent<game::Exit>()->Invoke(game::GameManager::Instance->board);
+            SceneWiring::Get<game::Exit>(engine::Engine::Current()->root(), "ExitSign")
+                .Invoke(Staging::Coordinator().board);
     }
 };
 
 void Build(Moment moment) {
     const LaunchOptions& options = LaunchOptions::Current();
     game::SceneBuilder::Scene scene = game::SceneBuilder::Build({options.debug});
-    game::LevelPtr found = game::SceneBuilder::FindLocation(options.level);
-    if (!found) {
-        engine::Log::Error(options.level.empty() ? std::string("the map has no location to start")
-                                                 : "there is no location named \"" + options.level + "\"");
-        return;
-    }
+    game::LevelPtr found = Staging::Location(options.level);
     game::SceneBuilder::StartLocation(scene, found, moment == Moment::Start);
     if (moment == Moment::LaterWave) {
         // The third wave (or the last of a shorter location): zombies are dealt from wave 2.

@@ -19,6 +19,7 @@
 #include "game/scene/SceneRegistry.h"
 #include "game/scene/SceneWiring.h"
 #include "game/scene/SettleNetwork.h"
+#include "game/scene/Staging.h"
 
 namespace talom::game {
 
@@ -179,7 +180,7 @@ void BuildCardInfoScene(Engine&) {
     GameObject* root = Backdrop("bg/home");
     OnlineUi::BuildCanvasInfo(root);
     CardPtr card = Database::Instance->GetCardsList().GetCard("WM-01");
-    if (!card) return;
+    Staging::Require(card != nullptr, "the card \"WM-01\"");
     card = card->Clone();
     if (auto* melee = dynamic_cast<SOWeaponMelee*>(card.get()))
         melee->currentDurability = (melee->durability + 1) / 2;

@@ -8,6 +8,7 @@
 #include "engine/ui/UiKit.h"
 #include "game/ads/AdManager.h"
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
 #include "game/encounter/Clawed.h"
@@ -39,7 +40,6 @@
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameManager.h"
 #include "game/settings/SettingsManager.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <array>
 
@@ -124,9 +124,9 @@ void SceneBuilder::BuildSingletons(GameObject* root, Scene& scene) {
 
     GameObject* gmObject = GameObject::Create("GameManager", singletons);
     scene.gameManager = gmObject->AddComponent<GameManager>();
-    scene.gameManager->cardTemplate = [](GameObject* parent) { return CardViewTemplate::Build(parent); };
-    scene.gameManager->textSlideOut = [](GameObject* parent) { return BuildTextSlideOut(parent); };
-    scene.gameManager->facedownSprite = "cards/back";
+    scene.parts->cardTemplate = [](GameObject* parent) { return CardViewTemplate::Build(parent); };
+    scene.parts->textSlideOut = [](GameObject* parent) { return BuildTextSlideOut(parent); };
+    scene.parts->facedownSprite = "cards/back";
 }
 
 void SceneBuilder::BuildAdManager(GameObject* singletons, const Options& options) {
@@ -148,7 +148,7 @@ SceneBuilder::Options SceneBuilder::GameOptions() {
     return options;
 }
 
-void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
+void SceneBuilder::BuildHeader(GameObject* screen, GameManagerParts& parts) {
     GameObject* header =
         UiKit::Picture(screen, "Header", {540, 1805}, {1080, 230}, "ui/header")->gameObject();
     // The header's name, wave and money labels (the header and money panel keep them).
@@ -186,7 +186,7 @@ void SceneBuilder::BuildHeader(GameObject* screen, GameManager* gm) {
     status->textValues->bestFit = true;
     status->textValues->minFontSize = 36;
     values->gameObject()->SetActive(false);
-    SceneBuilderHand::BuildHeaderInfo(header, gm);
+    SceneBuilderHand::BuildHeaderInfo(header, parts);
 }
 
 void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
@@ -214,8 +214,8 @@ void SceneBuilder::BuildBoard(GameObject* screen, Scene& scene) {
     }
     scene.board = boardObject->AddComponent<Board>();
     scene.board->sfxCardSpawn.name = "sfx/card_deal";
-    scene.gameManager->board = scene.board;
-    scene.gameManager->boardCardTargeter = targets;
+    scene.parts->board = scene.board;
+    scene.parts->boardCardTargeter = targets;
 }
 
 void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
@@ -264,7 +264,7 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
     // does: a dimmed exit is not a way out (nor a way to the exit's explanation).
     Handle<Button> exitButton(buttons[0]);
     signObject->AddComponent<Button>()->onClick.AddListener([press, exitButton] {
-        if (Tutorial::Next && exitButton && !exitButton->interactable()) return;
+        if (Lessons::Running() && exitButton && !exitButton->interactable()) return;
         press();
     });
     buttons[0]->onClick.AddListener(press);
@@ -272,7 +272,6 @@ void SceneBuilder::BuildMenuBar(GameObject* screen, Scene& scene) {
 }
 
 void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
-    GameManager* gm = scene.gameManager;
     Exit* exit = &SceneWiring::Get<Exit>(screen, "ExitSign");
 
     // Why the exit will not open.
@@ -318,7 +317,7 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
     levelClear->suppliesFound = "Supplies found: you will take them home.";
     levelClear->noSuppliesFound = "No supplies found here.";
     levelClear->levelCompleteBgm.name = "music/level_complete";
-    gm->levelClearInfo = levelClear;
+    scene.parts->levelClearInfo = levelClear;
 
     // The tally of the run; a tap starts again once it has settled.
     auto death = UiKit::ModalPanel(
@@ -337,16 +336,17 @@ void SceneBuilder::BuildPanels(GameObject* screen, Scene& scene) {
     deathPanel->levelName =
         PanelText(death.window, "LevelName", -130, 70, "", 44, FontFace::Body, Theme::MUTED);
     PanelText(death.window, "Hint", -340, 60, "Tap to start again", 36, FontFace::Body, Theme::MUTED);
-    gm->deathPanel = deathPanel;
+    scene.parts->deathPanel = deathPanel;
 }
 
 GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     GameObject* screen = UiKit::Screen(root, "CanvasInGame", 0);
     GameManager* gm = scene.gameManager;
-    gm->canvasInGame = screen;
+    GameManagerParts& parts = *scene.parts;
+    parts.canvasInGame = screen;
     Image* background =
         UiKit::Picture(screen, "Background", Theme::CANVAS_CENTRE, SCREEN, "", Colour::Clear());
-    BuildHeader(screen, gm);
+    BuildHeader(screen, parts);
     BuildBoard(screen, scene);
     scene.board->background = background;
     BuildMenuBar(screen, scene);
@@ -354,7 +354,7 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     GameObject* hand = UiKit::Node(screen, "HandCards", {540, 160}, {1080, 320});
     UiKit::Node(hand, "CardsArea", {0, -160}, {1080, 320});
     UiKit::Node(hand, "DrawArea", {460, 0}, {100, 100});
-    SceneBuilderHand::BuildHand(hand, gm);
+    SceneBuilderHand::BuildHand(hand, parts);
 
     // The claw marks over everything when zombies strike.
     Image* claws = UiKit::Picture(screen, "Clawed", Theme::CANVAS_CENTRE, SCREEN, "fx/claw_marks");
@@ -374,25 +374,25 @@ GameObject* SceneBuilder::BuildInGame(GameObject* root, Scene& scene) {
     anim->AddState(std::move(show));
     anim->defaultState = "Show";
     clawObject->SetActive(false);
-    gm->clawed = clawed;
+    parts.clawed = clawed;
 
     BuildPanels(screen, scene);
-    SceneBuilderTrader::BuildPanels(screen, gm,
+    SceneBuilderTrader::BuildPanels(screen, parts,
                                     scene.content ? scene.content->events : std::vector<EventPtr>{});
-    SceneBuilderHand::BuildPanels(screen, gm);
-    SceneBuilderHand::BuildCanvasInGame(screen, gm, scene.board);
+    SceneBuilderHand::BuildPanels(screen, gm, parts);
+    SceneBuilderHand::BuildCanvasInGame(screen, parts, scene.board);
     SceneBuilderHome::Build(screen, scene);
     screen->SetActive(false);
     return screen;
 }
 
-void SceneBuilder::BuildFader(GameObject* root, GameManager* gm) {
+void SceneBuilder::BuildFader(GameObject* root, GameManagerParts& parts) {
     GameObject* screen = UiKit::Screen(root, "CanvasFader", 1000);
     Image* panel = UiKit::Picture(screen, "Panel", Theme::CANVAS_CENTRE, SCREEN, "", Colour::Clear(), true);
     auto* fader = screen->AddComponent<CanvasFader>();
     fader->panel = panel;
     screen->SetActive(false);
-    gm->canvasFader = fader;
+    parts.canvasFader = fader;
 }
 
 void SceneBuilder::BuildPausedOverlay(GameObject* root) {
@@ -415,11 +415,14 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     Scene scene;
     SceneWiring wiring;
     scene.wiring = &wiring;
+    GameManagerParts parts;
+    scene.parts = &parts;
     Status::debugKeys = options.debug;
     // In this order: the singletons (the coordinator first), the services, the three screens
     // (title, map, in-run with its panels and home), the tutorial on the board, the pieces
     // hung on the title and the map, the overlays over every screen, the fader and the pause;
-    // then the references between screens, in one phase.
+    // then the coordinator takes its parts, and the references between screens are set, in
+    // one phase.
     BuildSingletons(root, scene);
     // The screens' own content, checked against the catalogue the database has loaded: a
     // fault stops the game before any screen is built.
@@ -428,8 +431,7 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     BuildAdManager(&SceneWiring::Child(root, "Singletons"), options);
     OnlineUi::BuildWebService(root, LaunchOptions::Current().leaderboardUrl);
     scene.title = SceneBuilderCampaign::BuildTitle(root);
-    scene.map = SceneBuilderCampaign::BuildMap(root, options.BannerBand());
-    scene.gameManager->canvasMap = scene.map;
+    scene.map = SceneBuilderCampaign::BuildMap(root, parts, options.BannerBand());
     scene.inGame = BuildInGame(root, scene);
     SceneBuilderTutorial::Build(scene);
     // The leaderboard: its button on the title and the map, the upload indicator on the map,
@@ -438,10 +440,12 @@ SceneBuilder::Scene SceneBuilder::Build(const Options& options) {
     OnlineUi::AttachToMap(scene.map);
     SceneBuilderComforts::AttachToTitle(scene.title);
     SceneBuilderComforts::AttachToMap(scene.map);
-    SceneBuilderCampaign::BuildOverlays(root);
+    SceneBuilderCampaign::BuildOverlays(root, parts);
     CanvasInfo* layer = OnlineUi::BuildCanvasInfo(root);
-    BuildFader(root, scene.gameManager);
+    BuildFader(root, parts);
     BuildPausedOverlay(root);
+    scene.gameManager->Wire(parts);
+    scene.parts = nullptr;
     wiring.Resolve();
     scene.wiring = nullptr;
     scene.content = nullptr;

@@ -13,6 +13,7 @@ namespace talom::game {
 
 class Board;
 class GameManager;
+struct GameManagerParts;
 class SceneWiring;
 struct SceneContent;
 
@@ -41,12 +42,15 @@ class SceneBuilder {
         // While the scene is being built: the references between screens wait here for the
         // one phase that sets them once every screen exists.
         SceneWiring* wiring = nullptr;
+        // While the scene is being built: the coordinator's parts, handed over whole at the end.
+        GameManagerParts* parts = nullptr;
         // While the scene is being built: the events and radio requests, read once.
         const SceneContent* content = nullptr;
     };
 
     // Builds the scene under the engine's root; the title screen shows first. An object the
-    // wiring names that is not there stops the build (SceneWiring::Missing, with the name).
+    // wiring names that is not there stops the build (SceneWiring::Missing, with the name), and
+    // so does a part of the coordinator's that was not built (GameManager::MissingPart).
     static Scene Build(const Options& options);
     // Starts a location on the in-run screen at once (a fresh copy of `level`). A staged
     // moment passes `withWaveDialogues` false, so no story line covers what it stages.
@@ -62,13 +66,13 @@ class SceneBuilder {
     static void BuildSingletons(engine::GameObject* root, Scene& scene);
     static void BuildAdManager(engine::GameObject* singletons, const Options& options);
     static engine::GameObject* BuildInGame(engine::GameObject* root, Scene& scene);
-    static void BuildHeader(engine::GameObject* screen, GameManager* gm);
+    static void BuildHeader(engine::GameObject* screen, GameManagerParts& parts);
     static void BuildBoard(engine::GameObject* screen, Scene& scene);
     static void BuildMenuBar(engine::GameObject* screen, Scene& scene);
     static void BuildPanels(engine::GameObject* screen, Scene& scene);
     // "Paused" over everything while the game stands still.
     static void BuildPausedOverlay(engine::GameObject* root);
-    static void BuildFader(engine::GameObject* root, GameManager* gm);
+    static void BuildFader(engine::GameObject* root, GameManagerParts& parts);
 };
 
 } // namespace talom::game

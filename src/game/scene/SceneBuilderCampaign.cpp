@@ -46,10 +46,6 @@ constexpr float BANNER_BAND = 150;
 constexpr float MAP_SCALE_UNDER_BANNER = 0.72f;
 constexpr Vec2 MAP_FRAME_CENTRE_UNDER_BANNER{540, 905};
 
-GameManager* Coordinator() {
-    return GameManager::Instance.get();
-}
-
 // A label with a dark outline, for text over pictures.
 Text* OutlinedLabel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
                     float fontSize, FontFace face, Colour colour, TextAlign align = TextAlign::MiddleCenter) {
@@ -371,7 +367,7 @@ GameObject* SceneBuilderCampaign::BuildMapTemplate(GameObject* parent, const Map
     return o;
 }
 
-GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
+GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, GameManagerParts& parts, bool bannerBand) {
     const float scale = bannerBand ? MAP_SCALE_UNDER_BANNER : MAP_SCALE;
     const Vec2 frameCentre = bannerBand ? MAP_FRAME_CENTRE_UNDER_BANNER : MAP_FRAME_CENTRE;
     GameObject* screen = UiKit::Screen(root, "CanvasMap", 0);
@@ -400,10 +396,8 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
     canvas->loadout = BuildLoadout(screen);
     canvas->raid = BuildRaid(screen);
     PinInfo* info = BuildPinInfo(screen);
-    if (GameManager* gm = Coordinator()) {
-        gm->pinInfo = info->gameObject();
-        gm->canvasMap = screen;
-    }
+    parts.pinInfo = info->gameObject();
+    parts.canvasMap = screen;
     return screen;
 }
 
@@ -411,7 +405,7 @@ GameObject* SceneBuilderCampaign::BuildMap(GameObject* root, bool bannerBand) {
 
 namespace {
 
-void BuildDialogue(GameObject* root) {
+void BuildDialogue(GameObject* root, GameManagerParts& parts) {
     GameObject* screen = UiKit::Screen(root, "CanvasDialogue", DIALOGUE_LAYER);
     auto* area = screen->AddComponent<Image>();
     area->color = Theme::BACKDROP;
@@ -439,10 +433,10 @@ void BuildDialogue(GameObject* root) {
     panel->image->preserveAspect = true;
     panel->image->gameObject()->SetActive(false);
     screen->SetActive(false);
-    if (GameManager* gm = Coordinator()) gm->canvasDialogue = screen;
+    parts.canvasDialogue = screen;
 }
 
-void BuildQuit(GameObject* root) {
+void BuildQuit(GameObject* root, GameManagerParts& parts) {
     GameObject* screen = UiKit::Screen(root, "CanvasQuit", QUIT_LAYER);
     auto* dim = screen->AddComponent<Image>();
     dim->color = Theme::BLACK.WithAlpha(0.7f);
@@ -460,18 +454,17 @@ void BuildQuit(GameObject* root) {
         if (h) h->No();
     });
     screen->SetActive(false);
-    if (GameManager* gm = Coordinator()) gm->canvasQuit = screen;
+    parts.canvasQuit = screen;
 }
 
 } // namespace
 
-void SceneBuilderCampaign::BuildOverlays(GameObject* root) {
-    BuildDialogue(root);
-    BuildQuit(root);
+void SceneBuilderCampaign::BuildOverlays(GameObject* root, GameManagerParts& parts) {
+    BuildDialogue(root, parts);
+    BuildQuit(root, parts);
     // The title's quit button asks on the same panel.
-    if (GameManager* gm = Coordinator(); gm && gm->canvasQuit)
-        SceneWiring::Get<CanvasTitleScreen>(SceneWiring::Child(root, "CanvasTitle")).canvasQuit =
-            &SceneWiring::Get<CanvasQuit>(*gm->canvasQuit);
+    SceneWiring::Get<CanvasTitleScreen>(SceneWiring::Child(root, "CanvasTitle")).canvasQuit =
+        &SceneWiring::Get<CanvasQuit>(*parts.canvasQuit);
 }
 
 } // namespace talom::game

@@ -7,6 +7,8 @@
 
 namespace talom::game {
 
+struct GameManagerParts;
+
 class SceneBuilderCampaign {
   public:
     // The version the release notes describe: the project's own, set by the build.
@@ -14,11 +16,12 @@ class SceneBuilderCampaign {
 
     // The title screen (active: it is the first screen shown).
     static engine::GameObject* BuildTitle(engine::GameObject* root);
-    // The map screen (inactive until the title or the exit shows it); `bannerBand` leaves the
-    // top band to the banner advert.
-    static engine::GameObject* BuildMap(engine::GameObject* root, bool bannerBand = false);
+    // The map screen (inactive until the title or the exit shows it), with the pin preview;
+    // `bannerBand` leaves the top band to the banner advert.
+    static engine::GameObject* BuildMap(engine::GameObject* root, GameManagerParts& parts,
+                                        bool bannerBand = false);
     // The dialogue panel and the quit confirmation, drawn over every screen but the fader.
-    static void BuildOverlays(engine::GameObject* root);
+    static void BuildOverlays(engine::GameObject* root, GameManagerParts& parts);
     // The scene object of one campaign map: its picture, a pin per location, the trader pin.
     static engine::GameObject* BuildMapTemplate(engine::GameObject* parent, const MapPtr& map,
                                                 float scale = 0.8f);

@@ -139,7 +139,7 @@ BackpackSlot* BuildSlot(GameObject* slots, const SceneBuilderHand::SlotPanelLook
     return slot;
 }
 
-void BuildBackpack(GameObject* screen, GameManager* gm) {
+void BuildBackpack(GameObject* screen, GameManager* gm, GameManagerParts& parts) {
     SceneBuilderHand::SlotPanelLook look{"Backpack",
                                          "BACKPACK",
                                          "Tap a card to take it. Drop a card here to keep it.",
@@ -152,30 +152,32 @@ void BuildBackpack(GameObject* screen, GameManager* gm) {
         [gm] {
             if (gm) gm->ToggleBackpack();
         });
-    gm->backpack = built.root;
-    gm->backpackTargeter = built.target;
-
-    if (gm->handCards)
-        if (auto* hand = gm->handCards->GetComponent<HandCards>()) hand->backpack = backpack;
+    parts.backpack = built.root;
+    parts.backpackTargeter = built.target;
+    // It shows the save's backpack from the start (the run screen loads it again when shown).
+    backpack->LoadSaved();
+    // The hand, built first, draws its cards from the backpack.
+    if (!parts.handCards) throw SceneWiring::Missing("the backpack is built before the hand it fills");
+    SceneWiring::Get<HandCards>(*parts.handCards).backpack = backpack;
 }
 
-void BuildDropAreas(GameObject* screen, GameManager* gm) {
+void BuildDropAreas(GameObject* screen, GameManagerParts& parts) {
     DropArea use = BuildDropArea(screen, "UseCardPanel", "ui/drop_use", "USE", Theme::SUCCESS,
                                  "Drop the card here to use it");
     auto* usePanel = use.panel->AddComponent<UseCardPanel>();
     usePanel->highlight = use.highlight;
     usePanel->hint = use.hint;
     use.target->AddComponent<TargetCardUse>()->useCardArea = usePanel;
-    gm->useCardPanel = use.panel;
-    gm->useCardTargeter = use.target;
+    parts.useCardPanel = use.panel;
+    parts.useCardTargeter = use.target;
 
     DropArea discard = BuildDropArea(screen, "DiscardPanel", "ui/drop_discard", "DISCARD", Theme::RED,
                                      "Drop a card here to throw it away");
     auto* discardPanel = discard.panel->AddComponent<DiscardPanel>();
     discardPanel->highlight = discard.highlight;
     discard.target->AddComponent<TargetDiscard>()->discardArea = discardPanel;
-    gm->discardPanel = discard.panel;
-    gm->discardTargeter = discard.target;
+    parts.discardPanel = discard.panel;
+    parts.discardTargeter = discard.target;
 
     DropArea sell = BuildDropArea(screen, "SellPanel", "ui/drop_sell", "SELL", Theme::BODY,
                                   "Drop the card here to sell it");
@@ -183,11 +185,11 @@ void BuildDropAreas(GameObject* screen, GameManager* gm) {
     sellPanel->highlight = sell.highlight;
     sellPanel->sellPrice = sell.caption;
     sell.target->AddComponent<TargetSell>()->sellArea = sellPanel;
-    gm->sellPanel = sell.panel;
-    gm->sellTargeter = sell.target;
+    parts.sellPanel = sell.panel;
+    parts.sellTargeter = sell.target;
 }
 
-void BuildSearchPanel(GameObject* screen, GameManager* gm) {
+void BuildSearchPanel(GameObject* screen, GameManagerParts& parts) {
     const Vec2 centre{540, 1050};
     GameObject* root = UiKit::Node(screen, "SearchPanel", centre, {760, 860});
     root->SetActive(false);
@@ -205,10 +207,10 @@ void BuildSearchPanel(GameObject* screen, GameManager* gm) {
     panel->progress = UiKit::Picture(frame, "Progress", {0, 0}, {580, 40}, "ui/progress_fill");
     panel->progress->fillOrigin = Image::FillOrigin::Left;
     panel->progress->fillAmount = 0;
-    gm->searchPanel = root;
+    parts.searchPanel = root;
 }
 
-void BuildJournal(GameObject* screen, GameManager* gm) {
+void BuildJournal(GameObject* screen, GameManagerParts& parts) {
     const Vec2 centre{540, 1060};
     GameObject* root = UiKit::Node(screen, "Journal", centre, {960, 1200});
     root->SetActive(false);
@@ -232,16 +234,16 @@ void BuildJournal(GameObject* screen, GameManager* gm) {
         if (handle) handle->NextPage();
     });
     Slides(root, w, {});
-    gm->journal = root;
+    parts.journal = root;
 }
 
 } // namespace
 
-void SceneBuilderHand::BuildHeaderInfo(GameObject* header, GameManager* gm) {
+void SceneBuilderHand::BuildHeaderInfo(GameObject* header, GameManagerParts& parts) {
     auto* info = header->AddComponent<AreaInfo>();
     info->areaName = LabelOf(header, "AreaName");
     info->areaWave = LabelOf(header, "AreaWave");
-    if (gm) gm->areaInfo = header;
+    parts.areaInfo = header;
     if (Text* label = LabelOf(header, "Money")) {
         auto* money = label->gameObject()->AddComponent<MoneyPanel>();
         money->money = label;
@@ -284,27 +286,25 @@ void SceneBuilderHand::BuildMenu(GameObject* bar, const std::vector<Button*>& bu
     }
 }
 
-void SceneBuilderHand::BuildHand(GameObject* hand, GameManager* gm) {
+void SceneBuilderHand::BuildHand(GameObject* hand, GameManagerParts& parts) {
     auto* cards = hand->AddComponent<HandCards>();
     cards->cardsArea = &SceneWiring::Child(hand, "CardsArea").transform();
     cards->drawArea = &SceneWiring::Child(hand, "DrawArea").transform();
-    if (gm) gm->handCards = hand;
+    parts.handCards = hand;
 }
 
-void SceneBuilderHand::BuildPanels(GameObject* screen, GameManager* gm) {
-    BuildDropAreas(screen, gm);
-    BuildBackpack(screen, gm);
-    BuildSearchPanel(screen, gm);
-    BuildJournal(screen, gm);
+void SceneBuilderHand::BuildPanels(GameObject* screen, GameManager* gm, GameManagerParts& parts) {
+    BuildDropAreas(screen, parts);
+    BuildBackpack(screen, gm, parts);
+    BuildSearchPanel(screen, parts);
+    BuildJournal(screen, parts);
 }
 
-void SceneBuilderHand::BuildCanvasInGame(GameObject* screen, GameManager* gm, Board* board) {
+void SceneBuilderHand::BuildCanvasInGame(GameObject* screen, const GameManagerParts& parts, Board* board) {
     auto* canvas = screen->AddComponent<CanvasInGame>();
     canvas->board = board;
-    if (gm) {
-        canvas->boardTargeter = gm->boardCardTargeter;
-        if (gm->areaInfo) canvas->areaInfo = gm->areaInfo->GetComponent<AreaInfo>();
-    }
+    canvas->boardTargeter = parts.boardCardTargeter;
+    if (parts.areaInfo) canvas->areaInfo = parts.areaInfo->GetComponent<AreaInfo>();
 }
 
 SceneBuilderHand::BuiltSlotPanel

@@ -14,13 +14,14 @@ class Board;
 class CardSlot;
 class Exit;
 class GameManager;
+struct GameManagerParts;
 class SlotPanel;
 
 class SceneBuilderHand {
   public:
     // The location's name, the wave counter and the money, on the header's labels
     // "AreaName", "AreaWave" and "Money".
-    static void BuildHeaderInfo(engine::GameObject* header, GameManager* gm);
+    static void BuildHeaderInfo(engine::GameObject* header, GameManagerParts& parts);
     // The drop target over one board slot; it also passes taps on to the slot.
     static void BuildBoardTarget(engine::GameObject* target, CardSlot* slot);
     // The menu bar's four buttons ("Exit", "Discard", "Journal", "Backpack", each with its
@@ -28,11 +29,12 @@ class SceneBuilderHand {
     static void BuildMenu(engine::GameObject* bar, const std::vector<engine::Button*>& buttons, Board* board,
                           Exit* exit);
     // The hand on its node, with the children "CardsArea" (the fan's centre) and "DrawArea".
-    static void BuildHand(engine::GameObject* hand, GameManager* gm);
-    // The use, discard and sell areas, the backpack, the search overlay and the journal.
-    static void BuildPanels(engine::GameObject* screen, GameManager* gm);
+    static void BuildHand(engine::GameObject* hand, GameManagerParts& parts);
+    // The use, discard and sell areas, the backpack (given to the hand on "HandCards"), the
+    // search overlay and the journal; `gm` is what their buttons call.
+    static void BuildPanels(engine::GameObject* screen, GameManager* gm, GameManagerParts& parts);
     // The in-run screen's own component (board or home, the header, the board targets).
-    static void BuildCanvasInGame(engine::GameObject* screen, GameManager* gm, Board* board);
+    static void BuildCanvasInGame(engine::GameObject* screen, const GameManagerParts& parts, Board* board);
 
     // What sets one slot panel apart from another (the backpack, home storage).
     struct SlotPanelLook {

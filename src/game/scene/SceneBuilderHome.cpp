@@ -200,7 +200,6 @@ Package* BuildPackage(GameObject* home) {
 } // namespace
 
 void SceneBuilderHome::Build(GameObject* screen, const SceneBuilder::Scene& scene) {
-    GameManager* gm = scene.gameManager;
     // The home view takes the board's place, under the hand and the panels.
     GameObject* view = UiKit::Node(screen, "HomeView", BAND_CENTRE, BAND_SIZE);
     view->SetSiblingIndex(SceneWiring::Child(screen, "Board").GetSiblingIndex() + 1);
@@ -230,9 +229,8 @@ void SceneBuilderHome::Build(GameObject* screen, const SceneBuilder::Scene& scen
     manager->homeComs = home->homeComs;
     home->dayPassed = BuildDayPassed(screen);
     if (scene.content) manager->soComs = scene.content->coms;
-    (void)gm;
 
-    if (auto* canvas = screen->GetComponent<CanvasInGame>()) canvas->home = home;
+    SceneWiring::Get<CanvasInGame>(*screen).home = home;
 }
 
 void SceneBuilderHome::StartHome(const SceneBuilder::Scene& scene) {

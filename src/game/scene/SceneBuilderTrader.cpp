@@ -104,7 +104,7 @@ Button* OptionButton(GameObject* parent, int i, Text*& caption, std::function<vo
 
 } // namespace
 
-Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
+Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManagerParts& parts) {
     Handle<Trader> trader;
     auto panel = UiKit::ModalPanel(screen, "Trader", TRADER_WINDOW, 960, [](GameObject* p) {
         if (auto* t = p->GetComponent<Trader>()) t->Disable();
@@ -158,8 +158,8 @@ Trader* SceneBuilderTrader::BuildTrader(GameObject* screen, GameManager* gm) {
     targets->SetActive(false);
     component->grid = grid;
     component->PublishPorts();
-    gm->trader = panel.root;
-    gm->traderTargeter = targets;
+    parts.trader = panel.root;
+    parts.traderTargeter = targets;
     return component;
 }
 
@@ -226,8 +226,9 @@ void SceneBuilderTrader::BuildEventManager(EventPanel* panel, std::vector<EventP
     manager->events = std::move(events);
 }
 
-void SceneBuilderTrader::BuildPanels(GameObject* screen, GameManager* gm, std::vector<EventPtr> events) {
-    BuildTrader(screen, gm);
+void SceneBuilderTrader::BuildPanels(GameObject* screen, GameManagerParts& parts,
+                                     std::vector<EventPtr> events) {
+    BuildTrader(screen, parts);
     BuildEventManager(BuildEventPanel(screen), std::move(events));
 }
 

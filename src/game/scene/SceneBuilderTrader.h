@@ -9,7 +9,7 @@
 namespace talom::game {
 
 class EventPanel;
-class GameManager;
+struct GameManagerParts;
 class Trader;
 
 class SceneBuilderTrader {
@@ -17,13 +17,14 @@ class SceneBuilderTrader {
     // The trader panel over the board band and the event panel over the whole screen, on
     // the in-run screen; the event manager among the singletons (or on the screen when
     // there are none), with the content's events.
-    static void BuildPanels(engine::GameObject* screen, GameManager* gm, std::vector<EventPtr> events);
+    static void BuildPanels(engine::GameObject* screen, GameManagerParts& parts,
+                            std::vector<EventPtr> events);
 
     // The trader's stock grid: nine slots of three rows.
     static constexpr int SLOTS = 9;
 
   private:
-    static Trader* BuildTrader(engine::GameObject* screen, GameManager* gm);
+    static Trader* BuildTrader(engine::GameObject* screen, GameManagerParts& parts);
     static EventPanel* BuildEventPanel(engine::GameObject* screen);
     static void BuildEventManager(EventPanel* panel, std::vector<EventPtr> events);
 };

@@ -6,7 +6,6 @@
 //   event-greyed    an event whose unavailable options have been tried and greyed out
 //   event-outcome   the same event after a choice, its outcome and the tap marker shown
 #include "engine/core/Component.h"
-#include "engine/platform/Log.h"
 #include "game/data/Database.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardSlot.h"
@@ -18,7 +17,11 @@
 #include "game/scene/LaunchOptions.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneRegistry.h"
+#include "game/scene/SceneWiring.h"
+#include "game/scene/Staging.h"
 #include "game/screens/GameManager.h"
+
+#include <algorithm>
 
 namespace talom::game {
 
@@ -40,58 +43,55 @@ class StageDirector : public engine::Component {
   private:
     engine::Routine Run() {
         co_await engine::WaitSeconds(0.1f);
-        auto* gm = game::GameManager::Instance.get();
-        if (!gm) co_return;
+        game::GameManager& gm = Staging::Coordinator();
         if (moment == Moment::Trader || moment == Moment::TraderSoldOut || moment == Moment::TraderBackpack) {
-            if (level && level->trader) gm->ToggleTrader(level->trader);
+            Staging::Require(level && level->trader, "a trader at the location");
+            gm.ToggleTrader(level->trader);
             if (moment == Moment::TraderSoldOut) co_await BuyOut();
             if (moment == Moment::TraderBackpack) {
                 co_await engine::WaitSeconds(0.5f);
-                gm->ToggleBackpack();
+                gm.ToggleBackpack();
             }
             co_return;
         }
-        ShowStagedEvent(moment == Moment::EventGreyed ? GREYED_EVENT : STAGED_EVENT);
-        auto* panel = game::EventManager::Instance ? game::EventManager::Instance->eventPanel : nullptr;
-        if (moment == Moment::EventGreyed && panel) {
+        game::EventPanel& panel =
+            ShowStagedEvent(moment == Moment::EventGreyed ? GREYED_EVENT : STAGED_EVENT);
+        if (moment == Moment::EventGreyed) {
             co_await engine::WaitSeconds(0.35f);
-            panel->Option3();
-            panel->Option4();
+            panel.Option3();
+            panel.Option4();
         }
         if (moment == Moment::EventOutcome) {
             co_await engine::WaitSeconds(0.35f);
-            if (panel) panel->Option3();
+            panel.Option3();
         }
     }
 
     // Buys the whole of the second slot and one unit of the fourth, as a player would: one
     // tap each time the bought card has reached the hand (run with --frames 300).
     static engine::Routine BuyOut() {
-        auto* gm = game::GameManager::Instance.get();
-        if (!gm || !gm->trader) co_return;
-        auto slot = [gm](int i) -> game::CardSlot* {
-            engine::GameObject* o = gm->trader->FindDeep("TraderSlot" + std::to_string(i));
-            return o ? o->GetComponent<game::CardSlot>() : nullptr;
+        engine::GameObject* trader = Staging::Coordinator().trader;
+        auto slot = [trader](int i) -> engine::GameObject& {
+            return SceneWiring::Deep(trader, "TraderSlot" + std::to_string(i));
         };
         co_await engine::WaitSeconds(0.4f);
-        std::vector<int> taps;
-        if (game::CardSlot* s = slot(1)) taps.assign(s->GetComponent<game::CardSlotTrader>()->GetStocks(), 1);
+        std::vector<int> taps(SceneWiring::Get<game::CardSlotTrader>(slot(1)).GetStocks(), 1);
         taps.push_back(3);
         for (int i : taps) {
-            if (game::CardSlot* s = slot(i)) s->Tap();
+            SceneWiring::Get<game::CardSlot>(slot(i)).Tap();
             co_await engine::WaitSeconds(0.6f);
         }
     }
 
-    static void ShowStagedEvent(const std::string& id) {
-        auto* manager = game::EventManager::Instance.get();
-        if (!manager || !manager->eventPanel) return;
-        for (const auto& e : manager->events)
-            if (e && e->id == id) {
-                manager->eventPanel->Show(std::make_shared<game::SOEvent>(*e));
-                return;
-            }
-        manager->ShowEventPanel();
+    // Shows the event `id` on the event panel, which it returns.
+    static game::EventPanel& ShowStagedEvent(const std::string& id) {
+        auto& manager = Staging::Need(game::EventManager::Instance.get(), "the event manager");
+        auto& panel = Staging::Need(manager.eventPanel, "the event panel");
+        const auto e = std::find_if(manager.events.begin(), manager.events.end(),
+                                    [&id](const game::EventPtr& event) { return event && event->id == id; });
+        Staging::Require(e != manager.events.end(), "the event \"" + id + "\"");
+        panel.Show(std::make_shared<game::SOEvent>(**e));
+        return panel;
     }
 };
 
@@ -101,12 +101,7 @@ void Build(Moment moment) {
     bool atTrader =
         moment == Moment::Trader || moment == Moment::TraderSoldOut || moment == Moment::TraderBackpack;
     std::string name = !options.level.empty() ? options.level : (atTrader ? "Trader" : "");
-    game::LevelPtr found = game::SceneBuilder::FindLocation(name);
-    if (!found) {
-        engine::Log::Error(name.empty() ? std::string("the map has no location to start")
-                                        : "there is no location named \"" + name + "\"");
-        return;
-    }
+    game::LevelPtr found = Staging::Location(name);
     // Enough money to buy with.
     if (moment == Moment::TraderSoldOut && game::Database::Instance)
         game::Database::Instance->GetSaveData().money = 2000;

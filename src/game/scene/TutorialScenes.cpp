@@ -6,7 +6,6 @@
 // wave: four weapons taken, the hand showing the drag into the open backpack) and
 // "tutorial-line" (the second wave's walker turned over, its numbers being explained beside it).
 #include "engine/core/Component.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
 #include "game/data/Database.h"
 #include "game/data/Persistence.h"
@@ -18,6 +17,7 @@
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneRegistry.h"
 #include "game/scene/SceneWiring.h"
+#include "game/scene/Staging.h"
 #include "game/screens/GameManager.h"
 
 namespace talom::game {
@@ -31,8 +31,7 @@ constexpr float SETTLE = 0.8f;
 constexpr float READING = 1.2f;
 
 void CloseDialogue() {
-    if (GameManager::Instance && GameManager::Instance->canvasDialogue)
-        GameManager::Instance->canvasDialogue->SetActive(false);
+    Staging::Coordinator().canvasDialogue->SetActive(false);
 }
 
 // Plays the player's part up to the moment.
@@ -43,9 +42,8 @@ class TutorialDirector : public engine::Component {
 
   private:
     static void TapEveryCard() {
-        if (GameManager::Instance && GameManager::Instance->board)
-            for (CardSlot* slot : GameManager::Instance->board->cardSlots)
-                if (slot->GetCard()) slot->Tap();
+        for (CardSlot* slot : Staging::Coordinator().board->cardSlots)
+            if (slot->GetCard()) slot->Tap();
     }
     engine::Routine Run() {
         co_await engine::WaitSeconds(SETTLE);
@@ -59,8 +57,8 @@ class TutorialDirector : public engine::Component {
             CloseDialogue();
         } else if (moment == Moment::Drag || moment == Moment::Line) {
             // The crowbar of the first wave in the hand, then the walker turned over.
-            if (HandCards::AddToHand && Database::Instance)
-                HandCards::AddToHand(Database::Instance->GetCardsList().GetCard("WM-02"), {540, 1050});
+            Staging::Require(static_cast<bool>(HandCards::AddToHand), "the hand");
+            HandCards::AddToHand(Staging::Card("WM-02"), {540, 1050});
             co_await engine::WaitSeconds(0.6f);
             TapEveryCard();
             co_await engine::WaitSeconds(READING);
@@ -70,9 +68,7 @@ class TutorialDirector : public engine::Component {
             }
             // Its first line read, the second (the walker's numbers) being written out.
             for (int tap = 0; tap < 2; ++tap) {
-                if (GameManager::Instance && GameManager::Instance->canvasDialogue)
-                    if (auto* panel = GameManager::Instance->canvasDialogue->GetComponent<CanvasDialogue>())
-                        panel->OnPointerClick({});
+                SceneWiring::Get<CanvasDialogue>(*Staging::Coordinator().canvasDialogue).OnPointerClick({});
                 co_await engine::WaitSeconds(0.6f);
             }
         } else if (moment == Moment::Store) {
@@ -81,36 +77,32 @@ class TutorialDirector : public engine::Component {
             TapEveryCard();
             co_await engine::WaitSeconds(0.4f);
             for (int i = 0; i < 9; ++i) {
-                CardSlot* slot = GameManager::Instance ? GameManager::Instance->board->cardSlots[i] : nullptr;
-                if (!slot || !slot->GetCard()) continue;
+                CardSlot* slot = Staging::Coordinator().board->cardSlots[i];
+                if (!slot->GetCard()) continue;
                 slot->Tap();
                 co_await engine::WaitSeconds(0.5f);
             }
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
-            if (GameManager::Instance) GameManager::Instance->ToggleBackpack();
+            Staging::Coordinator().ToggleBackpack();
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
         } else if (moment == Moment::Backpack) {
             co_await engine::WaitSeconds(READING);
             CloseDialogue();
-            if (GameManager::Instance) GameManager::Instance->ToggleBackpack();
+            Staging::Coordinator().ToggleBackpack();
         }
     }
 };
 
 void Build(Moment moment, int wave) {
     SceneBuilder::Scene scene = SceneBuilder::Build({LaunchOptions::Current().debug});
-    LevelPtr tutorial = SceneBuilder::FindLocation("Tutorial");
-    if (!tutorial || !Database::Instance) {
-        engine::Log::Error("there is no location named \"Tutorial\"");
-        return;
-    }
+    LevelPtr tutorial = Staging::Location("Tutorial");
     // A staged lesson never touches the player's campaign: whatever it saves (finishing the
     // tutorial writes a fresh record) goes to a file of its own beside the real one.
     Persistence::SetSaveFile(Persistence::SaveFile() + ".staged");
     // As the title starts it: a named player, an empty backpack.
-    SaveData& save = Database::Instance->GetSaveData();
+    SaveData& save = Staging::Need(Database::Instance.get(), "the database").GetSaveData();
     if (save.name == "_TEMP_") save.name = "Scout";
     save.isTutorialDone = false;
     save.deck.clear();

@@ -15,6 +15,7 @@ add_library(talom_scene STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderHome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilderTutorial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneContent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Staging.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TutorialScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomeScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HouseAdverts.cpp

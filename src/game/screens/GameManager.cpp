@@ -1,6 +1,7 @@
 #include "game/screens/GameManager.h"
 
 #include "game/data/Database.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/Board.h"
 #include "game/encounter/CardHand.h"
 #include "game/encounter/Clawed.h"
@@ -24,11 +25,58 @@
 #include "game/screens/Menu.h"
 #include "game/screens/PinInfo.h"
 #include "game/settings/SettingsManager.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
 using namespace engine;
+
+std::vector<std::string> GameManager::MissingParts(const Parts& parts) {
+    const std::pair<const char*, bool> present[] = {
+        {"cardTemplate", static_cast<bool>(parts.cardTemplate)},
+        {"facedownSprite", !parts.facedownSprite.empty()},
+        {"textSlideOut", static_cast<bool>(parts.textSlideOut)},
+        {"clawed", parts.clawed},
+        {"canvasDialogue", parts.canvasDialogue},
+        {"areaInfo", parts.areaInfo},
+        {"board", parts.board},
+        {"handCards", parts.handCards},
+        {"canvasInGame", parts.canvasInGame},
+        {"canvasMap", parts.canvasMap},
+        {"canvasFader", parts.canvasFader},
+        {"canvasQuit", parts.canvasQuit},
+        {"backpack", parts.backpack},
+        {"journal", parts.journal},
+        {"useCardPanel", parts.useCardPanel},
+        {"discardPanel", parts.discardPanel},
+        {"sellPanel", parts.sellPanel},
+        {"pinInfo", parts.pinInfo},
+        {"levelClearInfo", parts.levelClearInfo},
+        {"deathPanel", parts.deathPanel},
+        {"searchPanel", parts.searchPanel},
+        {"trader", parts.trader},
+        {"useCardTargeter", parts.useCardTargeter},
+        {"boardCardTargeter", parts.boardCardTargeter},
+        {"backpackTargeter", parts.backpackTargeter},
+        {"discardTargeter", parts.discardTargeter},
+        {"traderTargeter", parts.traderTargeter},
+        {"sellTargeter", parts.sellTargeter},
+    };
+    std::vector<std::string> missing;
+    for (const auto& [name, there] : present)
+        if (!there) missing.emplace_back(name);
+    return missing;
+}
+
+void GameManager::Wire(const Parts& parts) {
+    const std::vector<std::string> missing = MissingParts(parts);
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing)
+            names += (names.empty() ? "" : ", ") + name;
+        throw MissingPart("the run coordinator was not handed its " + names);
+    }
+    static_cast<Parts&>(*this) = parts;
+}
 
 void GameManager::Awake() {
     Instance.Claim(this);
@@ -344,7 +392,7 @@ void GameManager::ToggleBackpack() {
         SetActive(boardCardTargeter, !AtHome() && !atCounter);
         if (atCounter) SetActive(traderTargeter, true);
     }
-    if (Tutorial::ToggleBackpack) Tutorial::ToggleBackpack();
+    Lessons::Notify(LessonMoment::ToggleBackpack);
 }
 
 void GameManager::ToggleJournal() {
@@ -426,8 +474,7 @@ void GameManager::TraderClearStocks() {
 }
 
 void GameManager::LoadBackPackData() {
-    if (Backpack* pack = Comp<Backpack>(backpack); pack && Database::Instance)
-        pack->SetCards(Database::Instance->LoadDeck(CardsSource::Backpack));
+    if (Backpack* pack = Comp<Backpack>(backpack)) pack->LoadSaved();
 }
 
 void GameManager::StoreHandCardsToBackpack() {

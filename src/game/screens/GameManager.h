@@ -14,7 +14,9 @@
 #include "game/presentation/PanelStack.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace talom::game {
 
@@ -27,17 +29,13 @@ class LevelClearInfo;
 // The claw overlay's class, named apart from the coordinator's Clawed().
 using ClawedOverlay = Clawed;
 
-class GameManager : public engine::Component {
-  public:
+// What the run coordinator holds of the scene: the card and floating-text templates, every
+// screen, panel and drop area of a run. The scene builder fills one in as it builds and hands
+// it over whole with GameManager::Wire once the scene is built. Every part is required: the one
+// builder builds every screen for every scene (the staged ones and the tests' included), so a
+// missing part is a fault of the builder, never a scene without that screen.
+struct GameManagerParts {
     using Prefab = std::function<engine::GameObject*(engine::GameObject*)>;
-
-    static inline engine::InstanceSlot<GameManager> Instance;
-    // True while a modal panel covers the board; a second panel may not open. Read from
-    // the open panels (PanelStack): it cannot be set by hand, only by opening a panel.
-    struct Obstruction {
-        operator bool() const { return PanelStack::Obstructed(); }
-    };
-    static constexpr Obstruction isBoardObstructed{};
 
     Prefab cardTemplate;
     std::string facedownSprite;
@@ -67,6 +65,29 @@ class GameManager : public engine::Component {
     engine::GameObject* discardTargeter = nullptr;
     engine::GameObject* traderTargeter = nullptr;
     engine::GameObject* sellTargeter = nullptr;
+};
+
+class GameManager : public engine::Component, public GameManagerParts {
+  public:
+    using Parts = GameManagerParts;
+    // A part the run needs was not handed over: the scene must not be played.
+    struct MissingPart : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    static inline engine::InstanceSlot<GameManager> Instance;
+    // True while a modal panel covers the board; a second panel may not open. Read from
+    // the open panels (PanelStack): it cannot be set by hand, only by opening a panel.
+    struct Obstruction {
+        operator bool() const { return PanelStack::Obstructed(); }
+    };
+    static constexpr Obstruction isBoardObstructed{};
+
+    // Takes every part at once. A missing part throws MissingPart, with the names of all the
+    // missing ones, and the coordinator keeps what it had.
+    void Wire(const Parts& parts);
+    // The names of the parts missing from `parts`, in the order they are declared.
+    static std::vector<std::string> MissingParts(const Parts& parts);
 
     void Awake() override;
     void OnDestroy() override;

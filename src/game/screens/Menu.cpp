@@ -1,10 +1,10 @@
 #include "game/screens/Menu.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/Lessons.h"
 #include "game/encounter/Exit.h"
 #include "game/presentation/AudioManager.h"
 #include "game/screens/GameManager.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game {
 
@@ -33,7 +33,7 @@ Routine Menu::DisableAtEndOfFrame(MenuButton menuButton) {
     Button* keep = Find(menuButton);
     for (Button* b : buttons)
         ActivateButton(b, b == keep);
-    if (Tutorial::Next && menuButton == MenuButton::Exit && game::Exit::Enable) game::Exit::Enable(true);
+    if (Lessons::Running() && menuButton == MenuButton::Exit && game::Exit::Enable) game::Exit::Enable(true);
 }
 
 void Menu::_EnableIcons() {

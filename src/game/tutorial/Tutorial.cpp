@@ -69,13 +69,6 @@ bool DialogueShowing() {
 
 } // namespace
 
-const std::vector<std::string>& Tutorial::DialogueIds() {
-    static const std::vector<std::string> ids = {"D-T01", "D-T02", "D-T03", "D-T04", "D-T05", "D-T06",
-                                                 "D-T07", "D-T08", "D-T09", "D-T10", "D-T11", "D-T12",
-                                                 "D-T13", "D-T14", "D-T15", "D-T16", "D-T17"};
-    return ids;
-}
-
 // ---- Lifecycle ------------------------------------------------------------------------
 
 void Tutorial::Awake() {
@@ -91,11 +84,12 @@ void Tutorial::OnEnable() {
     // The lessons belong to the tutorial location: any other location on the board plays
     // without them.
     if (!board || !board->levelData || !board->levelData->IsTutorial()) return;
-    SetHooks();
+    running = true;
+    Listen(this);
 }
 
 void Tutorial::OnDisable() {
-    ClearHooks();
+    StopListening(this);
     // Nothing was started (the tutorial is done, or another location is on the board).
     if (!running) return;
     running = false;
@@ -120,33 +114,40 @@ void Tutorial::FinishTutorial() {
     if (RunHistory::Instance) RunHistory::Instance->BeginCampaign();
 }
 
-void Tutorial::SetHooks() {
-    running = true;
-    Next.Publish(this, [this](int w) { _Next(w); });
-    OnCardFlip.Publish(this, [this] { _OnCardFlip(); });
-    OnCardAcquire.Publish(this, [this] { _OnCardAcquire(); });
-    OnTargetResolve.Publish(this, [this] { _OnTargetResolve(); });
-    OnCardUse.Publish(this, [this] { _OnCardUse(); });
-    ToggleBackpack.Publish(this, [this] { _ToggleBackpack(); });
-    OnBackpackSlotTap.Publish(this, [this] { _OnBackpackSlotTap(); });
-    OnBackpackAddToSlot.Publish(this, [this] { _OnBackpackAddToSlot(); });
-    OnExit.Publish(this, [this] { _OnExit(); });
-    OnLevelFinish.Publish(this, [this] { _OnLevelFinish(); });
-    OnLevelFinishTap.Publish(this, [this] { _OnLevelFinishTap(); });
-}
-
-void Tutorial::ClearHooks() {
-    Next = nullptr;
-    OnCardFlip = nullptr;
-    OnCardAcquire = nullptr;
-    OnTargetResolve = nullptr;
-    OnCardUse = nullptr;
-    ToggleBackpack = nullptr;
-    OnBackpackSlotTap = nullptr;
-    OnBackpackAddToSlot = nullptr;
-    OnExit = nullptr;
-    OnLevelFinish = nullptr;
-    OnLevelFinishTap = nullptr;
+// Each moment goes to what it does to the lesson under way.
+void Tutorial::OnMoment(LessonMoment moment) {
+    switch (moment) {
+    case LessonMoment::CardFlip:
+        _OnCardFlip();
+        break;
+    case LessonMoment::CardAcquire:
+        _OnCardAcquire();
+        break;
+    case LessonMoment::TargetResolve:
+        _OnTargetResolve();
+        break;
+    case LessonMoment::CardUse:
+        _OnCardUse();
+        break;
+    case LessonMoment::ToggleBackpack:
+        _ToggleBackpack();
+        break;
+    case LessonMoment::BackpackSlotTap:
+        _OnBackpackSlotTap();
+        break;
+    case LessonMoment::BackpackAddToSlot:
+        _OnBackpackAddToSlot();
+        break;
+    case LessonMoment::Exit:
+        _OnExit();
+        break;
+    case LessonMoment::LevelFinish:
+        _OnLevelFinish();
+        break;
+    case LessonMoment::LevelFinishTap:
+        _OnLevelFinishTap();
+        break;
+    }
 }
 
 // ---- Steps ----------------------------------------------------------------------------
@@ -309,7 +310,7 @@ bool Tutorial::ZombieOnBoard() const {
 
 // ---- Waves ----------------------------------------------------------------------------
 
-void Tutorial::_Next(int w) {
+void Tutorial::OnWave(int w) {
     wave = w;
     Only(MenuButton::None);
     StartCoroutine(GuideRoutine(w));

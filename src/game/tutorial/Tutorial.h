@@ -1,12 +1,12 @@
 #pragma once
-// The guided first run. It watches the player's actions through its hooks and, wave by
-// wave, says what to do next, leaves only the menu button that is needed, and points at
-// where to tap or drag. The hooks are set only while the tutorial runs; every caller tests
-// them, and a set Next is the test that the tutorial is running.
+// The guided first run. It hears the player's actions through `Lessons` and, wave by wave,
+// says what to do next, leaves only the menu button that is needed, and points at where to
+// tap or drag. It listens only while its lessons run: on the tutorial location, until the
+// tutorial is done.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "engine/core/Static.h"
+#include "game/data/Lessons.h"
 #include "game/narrative/SODialogue.h"
 #include "game/screens/MenuButton.h"
 
@@ -19,35 +19,9 @@ namespace talom::game {
 class Board;
 class HandPointer;
 
-class Tutorial : public engine::Component {
+class Tutorial : public engine::Component, public Lessons {
   public:
     using Prefab = std::function<engine::GameObject*(engine::GameObject*)>;
-
-    // Told the number of each wave as it is dealt.
-    static inline engine::Port<void(int)> Next;
-    // A board card has finished turning face up.
-    static inline engine::Port<void()> OnCardFlip;
-    // A tapped face-up card has gone into the hand.
-    static inline engine::Port<void()> OnCardAcquire;
-    // The player used the exit and leaving was allowed.
-    static inline engine::Port<void()> OnExit;
-    // Using the exit has finished the location.
-    static inline engine::Port<void()> OnLevelFinish;
-    // The player closed the rewards of the finished location.
-    static inline engine::Port<void()> OnLevelFinishTap;
-    // The backpack was opened or closed.
-    static inline engine::Port<void()> ToggleBackpack;
-    // After a hand card dropped on a board card has been resolved.
-    static inline engine::Port<void()> OnTargetResolve;
-    // After a hand card has been used on the player.
-    static inline engine::Port<void()> OnCardUse;
-    // After a backpack slot was tapped to move its card to the hand.
-    static inline engine::Port<void()> OnBackpackSlotTap;
-    // After a card was stored in a free backpack slot.
-    static inline engine::Port<void()> OnBackpackAddToSlot;
-
-    // The ids of the tutorial's lines in the content, in the order of its dialogue fields.
-    static const std::vector<std::string>& DialogueIds();
 
     // Seconds the hand takes to show one drag.
     static constexpr float DRAG_SECONDS = 1.f;
@@ -92,9 +66,11 @@ class Tutorial : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
 
+    void OnWave(int wave) override;
+    void OnMoment(LessonMoment moment) override;
+
   private:
-    // The hooks' handlers.
-    void _Next(int wave);
+    // What each moment does to the lesson under way.
     void _OnCardFlip();
     void _OnCardAcquire();
     void _OnTargetResolve();
@@ -105,8 +81,6 @@ class Tutorial : public engine::Component {
     void _OnExit();
     void _OnLevelFinish();
     void _OnLevelFinishTap();
-    void SetHooks();
-    static void ClearHooks();
 
     // The steps the lessons are made of.
     static void Only(MenuButton button);
@@ -145,7 +119,7 @@ class Tutorial : public engine::Component {
     // Counts the drops, so a drag guide still waiting for the hand shows nothing once its
     // step has been replaced.
     int pointerEpoch = 0;
-    // The hooks are this component's: the lessons are under way.
+    // This component listens: the lessons are under way.
     bool running = false;
     // The storing lesson was started (by the fourth card, or by a full hand).
     bool isStoringLessonStarted = false;

@@ -144,7 +144,7 @@ TEST_F(PlacementTest, TheGameShipsTheHouseAdvertsAndNoAdsSwitchesEveryKindOff) {
         app::CommandLine::Result parsed = app::CommandLine::Parse(c.args);
         ASSERT_EQ(parsed.action, app::CommandLine::Action::Run);
         LaunchOptions saved = LaunchOptions::Current();
-        LaunchOptions::Current() = parsed.options;
+        LaunchOptions::Current() = parsed.options.launch;
         SceneBuilder::Options options = SceneBuilder::GameOptions();
         LaunchOptions::Current() = saved;
         EXPECT_TRUE(dynamic_cast<engine::HouseAdService*>(options.adService.get()));

@@ -2,9 +2,9 @@
 // tutorial's waves, wave dialogues, and the shuffle it relies on.
 #include "DataFixture.h"
 
+#include "game/LessonsProbe.h"
 #include "game/data/SOLevel.h"
 #include "game/data/Utils.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <algorithm>
 #include <map>
@@ -324,8 +324,7 @@ TEST_F(WaveTest, CopiesStartTheVisitAfresh) {
 
 TEST_F(WaveTest, TutorialDealsItsScriptedWaves) {
     Database& db = MakeDatabase();
-    std::vector<int> told;
-    Tutorial::Next = [&](int wave) { told.push_back(wave); };
+    LessonsProbe lessons;
     auto tutorial = db.GetContent().FindLevelByName("Tutorial");
     ASSERT_TRUE(tutorial);
     SOLevel level = *tutorial;
@@ -334,7 +333,7 @@ TEST_F(WaveTest, TutorialDealsItsScriptedWaves) {
         waves.push_back(level.GetWaveCards());
         level.NextWave();
     }
-    EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(lessons.waves, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     auto ids = [](const CardList& cards) {
         std::vector<std::string> out;
         for (const auto& c : cards)

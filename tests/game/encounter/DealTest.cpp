@@ -2,10 +2,10 @@
 // tutorial's face-down deals and the trader card.
 #include "game/encounter/LocationFixture.h"
 
+#include "game/LessonsProbe.h"
 #include "game/data/SOMoney.h"
 #include "game/data/SOTrader.h"
 #include "game/inventory/MoneyPanel.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game::test {
 
@@ -69,7 +69,7 @@ TEST_F(DealTest, ForcedDealsComeFaceUpAndTheTutorialDealsFaceDown) {
     EXPECT_GE(CardsOnBoard(), 4);
 
     ClearBoard();
-    Tutorial::Next = [](int) {};
+    LessonsProbe lessons;
     TheBoard().levelData = TestLevel(9, "Tutorial");
     CardList zombies(6, Card("Z-01"));
     TheBoard().SpawnCards(&zombies, false);

@@ -3,10 +3,10 @@
 #include "game/screens/InRunFixture.h"
 
 #include "engine/ui/Image.h"
+#include "game/LessonsProbe.h"
 #include "game/data/SOWeaponMelee.h"
 #include "game/inventory/Backpack.h"
 #include "game/presentation/Shaker.h"
-#include "game/tutorial/Tutorial.h"
 
 #include <algorithm>
 #include <cctype>
@@ -254,14 +254,13 @@ TEST_F(TapToTargetTest, TheTutorialHearsATappedHitAsItHearsADroppedOne) {
     Deal(0, Zombie("Z-01", 9, 1), true);
     Settle();
     AddToHand("WM-01");
-    int resolved = 0;
-    Tutorial::OnTargetResolve = [&resolved] { ++resolved; };
+    LessonsProbe lessons;
     DragToSlot(0, 0);
     d().Advance(0.6f);
-    EXPECT_EQ(resolved, 1);
+    EXPECT_EQ(lessons.Heard(LessonMoment::TargetResolve), 1);
     Lift(0);
     d().Tap(SlotCentre(0));
-    EXPECT_EQ(resolved, 2);
+    EXPECT_EQ(lessons.Heard(LessonMoment::TargetResolve), 2);
     EXPECT_EQ(SlotCard(0)->HP(), 5);
 }
 

@@ -3,9 +3,9 @@
 #include "OnlineFixture.h"
 
 #include "engine/ui/Text.h"
+#include "game/LessonsProbe.h"
 #include "game/data/Database.h"
 #include "game/online/UploadData.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace talom::game::test {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(UploadDataTest, RepliesThatCannotBeComparedAreFailures) {
 
 TEST_F(UploadDataTest, TheTutorialKeepsTheIndicatorInProgress) {
     TestService service;
-    Tutorial::Next = [](int) {};
+    LessonsProbe lessons;
     BuildScene(service.Url(), Record(1));
     OpenMap();
     driver->Advance(2);

@@ -8,6 +8,10 @@
 #include "game/inventory/Backpack.h"
 #include "game/screens/CanvasFader.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace talom::game::test {
 
 class CoordinatorTest : public LocationFixture {};
@@ -32,6 +36,43 @@ TEST_F(CoordinatorTest, OnePanelAtATimeAndTheBoardTargetsStepAside) {
     EXPECT_TRUE(targets->activeSelf()); // the journal leaves the board's drop area alone
     Gm().ToggleJournal();
     EXPECT_FALSE(GameManager::isBoardObstructed);
+}
+
+TEST_F(CoordinatorTest, TheBuilderHandsOverEveryPartAndAMissingOneIsNamed) {
+    EXPECT_EQ(GameManager::MissingParts(Gm()), std::vector<std::string>{});
+    engine::GameObject* journal = Gm().journal;
+    struct Case {
+        const char* name;
+        std::function<void(GameManager::Parts&)> clear;
+    };
+    const std::vector<Case> cases = {
+        {"cardTemplate", [](GameManager::Parts& p) { p.cardTemplate = nullptr; }},
+        {"facedownSprite", [](GameManager::Parts& p) { p.facedownSprite.clear(); }},
+        {"board", [](GameManager::Parts& p) { p.board = nullptr; }},
+        {"canvasQuit", [](GameManager::Parts& p) { p.canvasQuit = nullptr; }},
+        {"sellTargeter", [](GameManager::Parts& p) { p.sellTargeter = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        GameManager::Parts parts = Gm();
+        parts.journal = nullptr;
+        c.clear(parts);
+        try {
+            Gm().Wire(parts);
+            ADD_FAILURE() << c.name << " missing was taken";
+        } catch (const GameManager::MissingPart& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.name), std::string::npos) << message;
+            EXPECT_NE(message.find("journal"), std::string::npos) << message;
+        }
+        // Refused whole: the coordinator keeps every part it had.
+        EXPECT_EQ(Gm().journal, journal) << c.name;
+        EXPECT_TRUE(GameManager::MissingParts(Gm()).empty()) << c.name;
+    }
+    // A whole set is taken whole.
+    GameManager::Parts parts = Gm();
+    parts.journal = parts.searchPanel;
+    Gm().Wire(parts);
+    EXPECT_EQ(Gm().journal, parts.searchPanel);
 }
 
 TEST_F(CoordinatorTest, APanelThatIsNotInTheSceneNeverTakesTheLock) {

@@ -27,12 +27,6 @@ class TutorialTest : public TutorialFixture {
         EXPECT_TRUE(Pointers().empty()) << "at the start of " << nextLabel;
         d().Advance(0.6f);
     }
-    bool HookSet() {
-        return Tutorial::Next || Tutorial::OnCardFlip || Tutorial::OnCardAcquire ||
-               Tutorial::OnTargetResolve || Tutorial::OnCardUse || Tutorial::ToggleBackpack ||
-               Tutorial::OnBackpackSlotTap || Tutorial::OnBackpackAddToSlot || Tutorial::OnExit ||
-               Tutorial::OnLevelFinish || Tutorial::OnLevelFinishTap;
-    }
     // The slot holding the one card of the board.
     int OnlyCard() {
         std::vector<int> slots = SlotsWithCards();
@@ -47,7 +41,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     EnterAsNewPlayer("Marta");
     const std::string id = Save().id;
     ASSERT_EQ(id.rfind("Marta_", 0), 0u);
-    ASSERT_TRUE(Tutorial::Next);
+    ASSERT_TRUE(Lessons::Running());
     ASSERT_EQ(WaveLabel(), "1/10");
 
     // 1: the hand taps the face-down crowbar; turned over, it is taken; then the exit.
@@ -217,7 +211,7 @@ TEST_F(TutorialTest, ANewPlayerIsGuidedFromTheTitleThroughTenWavesToTheMapOnAFre
     EXPECT_FALSE(file.allowRest);
     EXPECT_EQ(Save().id, id);
     EXPECT_TRUE(Save().isTutorialDone);
-    EXPECT_FALSE(HookSet());
+    EXPECT_FALSE(Lessons::Running());
     EXPECT_TRUE(Pointers().empty());
     // The first real campaign begins as the practice ends; the practice is not a run.
     ASSERT_TRUE(RunHistory::Instance);
@@ -380,7 +374,7 @@ TEST_F(TutorialTest, LeavingTheBoardBeforeTheRewardsAreClosedEndsNothing) {
     EXPECT_EQ(*engine::Files::ReadAllText(Persistence::SaveFile()), before);
     EXPECT_FALSE(Save().isTutorialDone);
     EXPECT_EQ(Save().name, "Marta");
-    EXPECT_FALSE(HookSet());
+    EXPECT_FALSE(Lessons::Running());
     EXPECT_TRUE(Pointers().empty());
 }
 
@@ -392,7 +386,7 @@ TEST_F(TutorialTest, OnceTheTutorialIsDoneItSwitchesItselfOffAndLocationsPlayFre
     auto* tutorial = TheBoard().gameObject()->GetComponent<Tutorial>();
     ASSERT_NE(tutorial, nullptr);
     EXPECT_FALSE(tutorial->enabled());
-    EXPECT_FALSE(HookSet());
+    EXPECT_FALSE(Lessons::Running());
     EXPECT_TRUE(Pointers().empty());
     EXPECT_EQ(Pressable(), (Buttons{"Exit", "Discard", "Journal", "Backpack"}));
     // Leaving and coming back changes nothing.
@@ -400,7 +394,7 @@ TEST_F(TutorialTest, OnceTheTutorialIsDoneItSwitchesItselfOffAndLocationsPlayFre
     d().Step();
     SceneBuilder::StartLocation(scene, SceneBuilder::FindLocation(""));
     d().Advance(1.5f);
-    EXPECT_FALSE(HookSet());
+    EXPECT_FALSE(Lessons::Running());
 }
 
 } // namespace talom::game::test
