@@ -115,15 +115,80 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
     const std::vector<PixelBox>& regions = damage.Finish();
     lastRegions = regions;
     redrawn = 0;
+    written = 0;
+    hidden = 0;
+    covers.resize(items.size());
+    for (Cover& c : covers)
+        c.known = false;
     for (const PixelBox& region : regions) {
         const bool full = damage.Full();
-        ClearRegion(region, full);
         redrawn += region.Area();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!placements[i].drawn || (!full && !placements[i].box.Overlaps(region))) continue;
-            spriteStandIn = false;
-            DrawItemGraphic(items[i], placements[i], full ? nullptr : &region);
-            if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
+        inRegion.clear();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (placements[i].drawn && (full || placements[i].box.Overlaps(region))) inRegion.push_back(i);
+        if (!occlusionOn) {
+            ClearRegion(region, full);
+            written += region.Area();
+            for (std::size_t i : inRegion) {
+                DrawOne(i, full ? nullptr : &region, recordOf);
+                const Outline* outline = items[i].graphic->GetComponent<Outline>();
+                written +=
+                    placements[i].box.Intersect(region).Area() * (outline && outline->enabled() ? 2 : 1);
+            }
+            continue;
+        }
+        // From the top down: what is still open above each graphic, and what it hides below. A
+        // graphic's outline is four copies of it drawn first, so its own face hides them too.
+        occlusion.Begin(region);
+        if (openParts.size() < inRegion.size()) openParts.resize(inRegion.size());
+        if (outlineParts.size() < inRegion.size()) outlineParts.resize(inRegion.size());
+        for (std::size_t k = inRegion.size(); k-- > 0;) {
+            const Placement& at = placements[inRegion[k]];
+            occlusion.Open(at.box, openParts[k]);
+            outlineParts[k].clear();
+            if (openParts[k].empty()) continue;
+            const PixelBox within = at.clipped ? BoxOfRect(at.clip).Intersect(at.box) : at.box;
+            const Cover& cover = CoverOf(inRegion[k]);
+            for (const OpaqueShape& shape : cover.shapes)
+                occlusion.Cover(shape, within);
+            if (!cover.outlined) continue;
+            occlusion.Open(at.box, outlineParts[k]);
+            for (const OpaqueShape& shape : cover.outlineShapes)
+                occlusion.Cover(shape, within);
+        }
+        occlusion.Open(region, backgroundParts);
+        for (const PixelBox& part : backgroundParts) {
+            ClearRegion(part, false);
+            written += part.Area();
+        }
+        // Bottom up, each graphic into its open parts (or, drawn whole, into the region).
+        auto drawInto = [&](std::size_t i, const std::vector<PixelBox>& parts, bool exact, Passes passes) {
+            const PixelBox& box = placements[i].box;
+            if (!exact) {
+                DrawOne(i, full ? nullptr : &region, recordOf, passes);
+                written += box.Intersect(region).Area();
+                return;
+            }
+            for (const PixelBox& part : parts) {
+                DrawOne(i, &part, recordOf, passes);
+                written += box.Intersect(part).Area();
+            }
+        };
+        for (std::size_t k = 0; k < inRegion.size(); ++k) {
+            const std::size_t i = inRegion[k];
+            if (openParts[k].empty()) { // hidden whole: not drawn at all
+                TouchHidden(i, recordOf);
+                ++hidden;
+                continue;
+            }
+            const Cover& cover = covers[i];
+            if (!cover.outlined) {
+                drawInto(i, openParts[k], cover.clipExact, Passes::All);
+                continue;
+            }
+            if (!outlineParts[k].empty() || !cover.outlineExact)
+                drawInto(i, outlineParts[k], cover.outlineExact, Passes::Outline);
+            drawInto(i, openParts[k], cover.clipExact, Passes::Face);
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -154,6 +219,87 @@ void SdlRenderer::ClearRegion(const PixelBox& region, bool full) {
                      CanvasView::HEIGHT * view.scale};
     SDL_RenderFillRectF(renderer, &canvas);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf,
+                          Passes passes) {
+    spriteStandIn = false;
+    DrawItemGraphic(items[i], placements[i], region, passes);
+    if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
+}
+
+void SdlRenderer::TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf) {
+    Cover touch;
+    touch.touchOnly = true;
+    planning = &touch;
+    DrawOne(i, nullptr, recordOf);
+    planning = nullptr;
+}
+
+const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
+    Cover& c = covers[i];
+    if (c.known) return c;
+    c.known = true;
+    c.shapes.clear();
+    c.outlineShapes.clear();
+    c.clipExact = c.outlineExact = true;
+    c.outlined = c.inOutline = c.unknown = false;
+    planning = &c;
+    DrawItemGraphic(items[i], placements[i], nullptr);
+    planning = nullptr;
+    if (c.unknown) {
+        c.shapes.clear();
+        c.outlineShapes.clear();
+        c.clipExact = c.outlineExact = false;
+    }
+    return c;
+}
+
+bool SdlRenderer::OpaqueTexels(SDL_Texture* tex, SDL_Color c, SDL_Rect& part) const {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    if (c.a < 255 || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE)) return false;
+    if (!spriteCache.OpaquePart(tex, part)) {
+        auto it = maskParts.find(tex);
+        if (it == maskParts.end()) return false;
+        part = it->second;
+    }
+    // Two texels in, for the rounding of the nearest texel.
+    part = {part.x + 2, part.y + 2, part.w - 4, part.h - 4};
+    return part.w > 0 && part.h > 0;
+}
+
+void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
+                           Colour colour) {
+    const SDL_Color c = ToSdl(colour);
+    if (!tex) {
+        if (c.a == 255) planning->Add(OpaqueShape::Of(m, lo, hi));
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (Upright(m)) {
+        // Copied to another size than its own, a picture is stretched from the clip's edge.
+        SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
+        const long sw = std::max(1L, std::lround(uvHi.x * tw) - std::lround(uvLo.x * tw));
+        const long sh = std::max(1L, std::lround(uvHi.y * th) - std::lround(uvLo.y * th));
+        if (sw != static_cast<long>(br.x - tl.x) || sh != static_cast<long>(br.y - tl.y)) planning->Inexact();
+    } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
+        planning->Inexact(); // mirrored: SDL may take the triangles for a stretched copy
+    }
+    SDL_Rect part{0, 0, 0, 0};
+    if (!OpaqueTexels(tex, c, part)) return;
+    // The opaque texels within the part of the picture drawn, mapped back to the local rectangle.
+    const float u0 = uvLo.x * tw, u1 = uvHi.x * tw, v0 = uvLo.y * th, v1 = uvHi.y * th;
+    const float pu0 = std::max(u0, static_cast<float>(part.x)),
+                pu1 = std::min(u1, static_cast<float>(part.x + part.w));
+    const float pv0 = std::max(v0, static_cast<float>(part.y)),
+                pv1 = std::min(v1, static_cast<float>(part.y + part.h));
+    if (u1 <= u0 || v1 <= v0 || pu1 <= pu0 || pv1 <= pv0) return;
+    const Vec2 size = hi - lo;
+    const Vec2 plo{lo.x + (pu0 - u0) / (u1 - u0) * size.x, hi.y - (pv1 - v0) / (v1 - v0) * size.y};
+    const Vec2 phi{lo.x + (pu1 - u0) / (u1 - u0) * size.x, hi.y - (pv0 - v0) / (v1 - v0) * size.y};
+    planning->Add(OpaqueShape::Of(m, plo, phi));
 }
 
 bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
@@ -262,11 +408,13 @@ bool SdlRenderer::ClipOf(const Graphic& g, SDL_Rect& clip) const {
     return true;
 }
 
-void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region) {
+void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region,
+                                  Passes passes) {
     Graphic* g = item.graphic;
     const Affine& world = item.world;
     // Its masks' clip, within the region being drawn again.
-    if (at.clipped || region) {
+    if (planning) {
+    } else if (at.clipped || region) {
         PixelBox clip = at.clipped ? BoxOfRect(at.clip) : *region;
         if (at.clipped && region) clip = clip.Intersect(*region);
         SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
@@ -283,7 +431,8 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
     colour.a *= item.alpha;
     if (colour.a <= 0.001f) return;
 
-    if (outline) {
+    if (outline && passes != Passes::Face) {
+        if (planning) planning->outlined = planning->inOutline = true;
         Colour oc = outline->effectColor;
         oc.a *= colour.a;
         Vec2 d = outline->effectDistance;
@@ -292,7 +441,9 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
             if (image) DrawImage(*image, m, oc, false);
             if (text) DrawText(*text, m, oc.a, &oc);
         }
+        if (planning) planning->inOutline = false;
     }
+    if (passes == Passes::Outline) return;
     Affine m = toPixels * world;
     if (image) DrawImage(*image, m, colour, true);
     if (text) DrawText(*text, m, colour.a, nullptr);
@@ -337,8 +488,30 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
             if (image.preserveAspect) FitAspect(lo, hi, sw, sh);
             Vec2 px = PixelScale(m);
             texPixels = {(hi.x - lo.x) * px.x, (hi.y - lo.y) * px.y};
-            tex = spriteCache.Get(image.sprite, texPixels.x, texPixels.y);
-            if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
+            if (planning && planning->touchOnly) {
+                // Hidden whole, it is not drawn, but its picture is asked for just as drawing it
+                // would: which size of a sprite is made first decides which one borrows the
+                // other's picture for a while.
+                if (spriteCache.Get(image.sprite, texPixels.x, texPixels.y)) {
+                    if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
+                    float flash = 0;
+                    if (MeshEffects::Flashes(effects ? image.materialIfAny() : nullptr, flash))
+                        spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true);
+                }
+                return;
+            }
+            if (planning) {
+                // Only a picture already made at this size is looked at: making one now would
+                // change which sprite of the frame gets its size made first.
+                tex = spriteCache.Held(image.sprite, texPixels.x, texPixels.y);
+                if (!tex) {
+                    planning->unknown = true;
+                    return;
+                }
+            } else {
+                tex = spriteCache.Get(image.sprite, texPixels.x, texPixels.y);
+                if (spriteCache.LastWasStandIn()) spriteStandIn = standIn = true;
+            }
         }
         missing = tex == nullptr;
         if (missing) colour = Theme::MISSING.WithAlpha(colour.a);
@@ -362,11 +535,13 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
     // The hit flash: the same shape again in white (a sprite's silhouette, or the plain rect).
     float flash = 0;
     if (MeshEffects::Flashes(mat, flash)) {
-        SDL_Texture* silhouette =
-            tex ? spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true) : nullptr;
+        SDL_Texture* silhouette = !tex       ? nullptr
+                                  : planning ? spriteCache.Held(image.sprite, texPixels.x, texPixels.y, true)
+                                             : spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true);
+        if (planning && tex && !silhouette) planning->unknown = true;
         if (silhouette || !tex) paint(silhouette, Theme::WHITE.WithAlpha(colour.a * flash));
     }
-    if (MeshEffects::Animates(mat)) animating = true;
+    if (MeshEffects::Animates(mat) && !planning) animating = true;
 }
 
 void SdlRenderer::DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour) {
@@ -413,6 +588,10 @@ const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, con
 
 void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
                        Colour colour) {
+    if (planning) {
+        PlanQuad(tex, m, lo, hi, uvLo, uvHi, colour);
+        return;
+    }
     SDL_Color c = ToSdl(colour);
     if (Upright(m)) {
         SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
@@ -467,8 +646,45 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
     Geometry(tex, v, {0, 1, 2, 1, 3, 2});
 }
 
+void SdlRenderer::PlanMesh(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                           Vec2 uvHi, Colour colour) {
+    SDL_Rect part{0, 0, 0, 0};
+    if (!OpaqueTexels(tex, ToSdl(colour), part)) return;
+    // The bends move only where the grid samples, not the grid: a cell whose corners all
+    // sample opaque texels draws opaque pixels only.
+    const EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(mesh.vertices.size()))));
+    const int cells = side - 1;
+    if (cells < 1 || static_cast<std::size_t>(side) * side != mesh.vertices.size()) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    auto opaque = [&](int i, int j) {
+        const Vec2 uv = mesh.vertices[static_cast<std::size_t>(j) * side + i].uv;
+        const float u = uv.x * tw, v = uv.y * th;
+        return u >= part.x && u <= part.x + part.w && v >= part.y && v <= part.y + part.h;
+    };
+    std::vector<unsigned char> good(static_cast<std::size_t>(cells) * cells);
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+            good[static_cast<std::size_t>(j) * cells + i] =
+                opaque(i, j) && opaque(i + 1, j) && opaque(i, j + 1) && opaque(i + 1, j + 1);
+    const SDL_Rect r = LargestRectangle(good, cells, cells);
+    if (r.w <= 0 || r.h <= 0) return;
+    // Row 0 of the grid is the top of the picture.
+    const Vec2 topLeft = mesh.vertices[static_cast<std::size_t>(r.y) * side + r.x].position;
+    const Vec2 bottomRight = mesh.vertices[static_cast<std::size_t>(r.y + r.h) * side + r.x + r.w].position;
+    planning->Add(OpaqueShape::Of(m, {topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}));
+}
+
 void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi,
                              Vec2 uvLo, Vec2 uvHi, Colour colour) {
+    if (planning) {
+        // SDL draws a mesh's plain cells as stretched copies, which depend on where they are
+        // clipped: a bent picture is drawn whole.
+        planning->Inexact();
+        PlanMesh(tex, image, m, lo, hi, uvLo, uvHi, colour);
+        return;
+    }
     EffectMesh mesh = MeshEffects::Build(*image.materialIfAny(), lo, hi, uvLo, uvHi, Time::time);
     SDL_Color c = ToSdl(colour);
     std::vector<SDL_Vertex> v;
@@ -510,6 +726,19 @@ void SdlRenderer::UprightRoundedRect(const Affine& m, Vec2 lo, Vec2 hi, int r, C
     int x1 = static_cast<int>(std::lround(br.x)), y1 = static_cast<int>(std::lround(br.y));
     r = std::min({r, (x1 - x0) / 2, (y1 - y0) / 2});
     SDL_Color c = ToSdl(colour);
+    if (planning) {
+        // Opaque, the plain fills hide what is under them: a cross between the corners.
+        auto box = [](int bx0, int by0, int bx1, int by1) {
+            return OpaqueShape{{static_cast<float>(bx0), static_cast<float>(by0)},
+                               {static_cast<float>(bx1 - bx0), 0},
+                               {0, static_cast<float>(by1 - by0)}};
+        };
+        if (c.a == 255 && x1 > x0 && y1 > y0) {
+            planning->Add(box(x0, y0 + r, x1, y1 - r));
+            planning->Add(box(x0 + r, y0, x1 - r, y1));
+        }
+        return;
+    }
     auto fill = [&](int x, int y, int w, int h) {
         if (w <= 0 || h <= 0) return;
         SDL_Rect rect{x, y, w, h};
@@ -562,8 +791,11 @@ SDL_Texture* SdlRenderer::RoundedMask(int w, int h, int r) {
     }
     SDL_UnlockSurface(s);
     SDL_Texture* tex = MakeReadableTexture(renderer, s);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        maskParts[tex] = OpaqueInterior(s);
+    }
     SDL_FreeSurface(s);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     masks[key] = {tex, frame};
     return tex;
 }
@@ -572,6 +804,7 @@ void SdlRenderer::DropUnusedMasks() {
     ++frame;
     for (auto it = masks.begin(); it != masks.end();) {
         if (frame - it->second.lastUsed > 300) {
+            maskParts.erase(it->second.tex);
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
             it = masks.erase(it);
         } else {

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FrameDamage.h"
+#include "engine/sdl/Occlusion.h"
 #include "engine/sdl/SoftwareDrawCache.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -63,6 +65,14 @@ class SdlRenderer {
     const std::vector<PixelBox>& LastRegions() const { return lastRegions; }
     // Pixels drawn again by the last Draw (for tests and measurements).
     long RedrawnPixels() const { return redrawn; }
+    // Pixels the last Draw wrote: the background and every graphic within what it was clipped
+    // to (for tests and measurements).
+    long WrittenPixels() const { return written; }
+    // Graphics the last Draw left out, hidden whole under opaque pictures above them.
+    long HiddenGraphics() const { return hidden; }
+    // Off, every graphic overlapping a region is drawn into all of it, even where an opaque
+    // picture above hides it (for tests and measurements: the pixels come out the same).
+    void SetOcclusion(bool on) { occlusionOn = on; }
     // True when the last frame drew something that moves by itself (a ripple).
     bool DrewAnimation() const { return animating; }
 
@@ -81,12 +91,42 @@ class SdlRenderer {
         PixelBox box;
         bool drawn = false;
     };
+    // What a graphic paints opaque this frame, and whether its pixels are the same however it
+    // is clipped (SDL stretches a picture from where the clip cuts it, not from its edge).
+    struct Cover {
+        std::vector<OpaqueShape> shapes;        // the graphic's own
+        std::vector<OpaqueShape> outlineShapes; // its outline's copies, drawn before it
+        bool clipExact = true, outlineExact = true;
+        bool outlined = false;  // it has an outline
+        bool inOutline = false; // the outline's copies are being gone through
+        bool unknown = false;   // its picture is not made yet: drawn whole, hiding nothing
+        bool touchOnly = false; // hidden whole: its pictures are only asked for, as drawing would
+        bool known = false;
+        void Add(const OpaqueShape& shape) { (inOutline ? outlineShapes : shapes).push_back(shape); }
+        void Inexact() { (inOutline ? outlineExact : clipExact) = false; }
+    };
+    // What of a graphic is drawn: all of it, only its outline's copies, or all but them.
+    enum class Passes { All, Outline, Face };
+    // Works out the item's cover by going through its draws without drawing.
+    const Cover& CoverOf(std::size_t i);
+    void PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Colour colour);
+    void PlanMesh(SDL_Texture* tex, const Image& image, const Affine& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                  Vec2 uvHi, Colour colour);
+    // The texels of `tex` certainly opaque when drawn in `c` (two in from the edge of its
+    // opaque part); false when none are (see-through, another blend, no opaque part).
+    bool OpaqueTexels(SDL_Texture* tex, SDL_Color c, SDL_Rect& part) const;
+    // For a graphic hidden whole: asks for its pictures as drawing it would, drawing nothing.
+    void TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf);
+    // Draws the item within `region` (null: the whole output), noting a stand-in picture.
+    void DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf,
+                 Passes passes = Passes::All);
     // Records the item with the damage tracker; false when it draws nothing.
     bool Measure(const DrawItem& item, Placement& at);
     std::uint64_t StateOf(const DrawItem& item, const Placement& at) const;
     PixelBox BoxOf(const DrawItem& item, const Placement& at);
     void ClearRegion(const PixelBox& region, bool full);
-    void DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region);
+    void DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region,
+                         Passes passes = Passes::All);
     void DrawImage(const Image& image, const Affine& m, Colour colour, bool effects);
     void DrawText(const Text& text, const Affine& m, float alpha, const Colour* overrideColour);
     // The pixel box every RectMask above the graphic clips it to; false when none does.
@@ -120,6 +160,16 @@ class SdlRenderer {
     std::vector<DrawItem> items;
     std::vector<Placement> placements;
     long redrawn = 0;
+    long written = 0;
+    long hidden = 0;
+    bool occlusionOn = true;
+    Cover* planning = nullptr; // set while a cover is being worked out: nothing is drawn
+    std::vector<Cover> covers;
+    Occlusion occlusion;
+    std::vector<std::size_t> inRegion;
+    std::vector<std::vector<PixelBox>> openParts, outlineParts;
+    std::vector<PixelBox> backgroundParts;
+    std::unordered_map<SDL_Texture*, SDL_Rect> maskParts; // the opaque part of each rounded mask
     std::vector<PixelBox> lastRegions;
     bool keepsPixels = true;
     struct Mask {

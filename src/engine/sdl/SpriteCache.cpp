@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
+#include "engine/sdl/Occlusion.h"
 #include "engine/sdl/SoftwareTriangles.h"
 
 #include <SDL.h>
@@ -42,35 +43,6 @@ void Whiten(SDL_Surface* s) {
 }
 
 constexpr long KEEP_FRAMES = 300;
-
-// True when every pixel of a 32-bit surface with alpha in its top byte is opaque.
-bool TopByteAllOpaque(SDL_Surface* s) {
-    bool all = true;
-    SDL_LockSurface(s);
-    for (int y = 0; all && y < s->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                all = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(s);
-    return all;
-}
-
-// True when no pixel of the surface is see-through.
-bool AllOpaque(SDL_Surface* s) {
-    if (SDL_HasColorKey(s)) return false;
-    if (!s->format->Amask && !s->format->palette) return true;
-    // Alpha in the top byte already (the cache's pictures, and SVGs drawn): read in place.
-    if (s->format->BytesPerPixel == 4 && s->format->Amask == 0xFF000000u) return TopByteAllOpaque(s);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool all = TopByteAllOpaque(argb);
-    SDL_FreeSurface(argb);
-    return all;
-}
 
 // The number of an attribute of the SVG's root element (`name="12.5"`, "px" or no unit), or -1.
 double SvgNumber(const std::string& tag, const std::string& name) {
@@ -130,7 +102,11 @@ bool SpriteCache::SvgSize(const std::string& path, int& w, int& h) {
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
     SDL_Texture* tex = MakeReadableTexture(renderer, surface);
-    if (tex && AllOpaque(surface)) opaque.insert(tex);
+    if (tex) {
+        const SDL_Rect inner = OpaqueInterior(surface);
+        if (inner.w == surface->w && inner.h == surface->h) opaque.insert(tex);
+        if (inner.w > 0 && inner.h > 0) opaqueParts[tex] = inner;
+    }
     return Hold(tex, surface->w, surface->h);
 }
 
@@ -151,6 +127,7 @@ SpriteCache::~SpriteCache() {
 
 void SpriteCache::Release(Sized& s) {
     opaque.erase(s.tex);
+    opaqueParts.erase(s.tex);
     for (SDL_Texture* t : {s.tex, s.white}) {
         if (!t) continue;
         if (auto it = sizeOf.find(t); it != sizeOf.end()) {
@@ -218,14 +195,29 @@ bool SpriteCache::NaturalSize(const std::string& name, int& w, int& h) {
     return !e.missing;
 }
 
+int SpriteCache::SvgKey(const Entry& e, float pixelW, float pixelH) {
+    // Wide enough that neither side is stretched up.
+    return RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
+}
+
+SDL_Texture* SpriteCache::Held(const std::string& name, float pixelW, float pixelH, bool white) const {
+    auto it = entries.find(name);
+    if (it == entries.end()) return nullptr;
+    const Entry& e = it->second;
+    if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
+    const int key = e.svg ? SvgKey(e, pixelW, pixelH) : 0;
+    auto have = e.sizes.find(key);
+    if (have == e.sizes.end()) return nullptr;
+    return white ? have->second.white : have->second.tex;
+}
+
 SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixelH, bool white) {
     Entry& e = Lookup(name);
     lastStandIn = false;
     if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
     int key = 0;
     if (e.svg) {
-        // Wide enough that neither side is stretched up.
-        key = RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
+        key = SvgKey(e, pixelW, pixelH);
         auto have = e.sizes.find(key);
         if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() &&
             frame - e.lastRaster < RASTER_PAUSE) {

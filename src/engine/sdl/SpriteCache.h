@@ -3,8 +3,11 @@
 // art/<name>.png. A sprite that cannot be found is reported once and drawn as a placeholder.
 #include "engine/sdl/RasterCache.h"
 
+#include <SDL_rect.h>
+
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 struct SDL_Renderer;
@@ -28,12 +31,23 @@ class SpriteCache {
     // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
     // missing. `white` gives the sprite's silhouette in white (for the hit flash).
     SDL_Texture* Get(const std::string& name, float pixelW, float pixelH, bool white = false);
+    // The texture Get would give for the sprite at exactly that size, when it is already made;
+    // null otherwise. Nothing is made, and nothing about the cache changes.
+    SDL_Texture* Held(const std::string& name, float pixelW, float pixelH, bool white = false) const;
     // True when the last Get gave a nearby size in place of the one asked for (the sprite's
     // size is still changing): its exact picture comes once the size holds still.
     bool LastWasStandIn() const { return lastStandIn; }
     // True when every pixel of `tex` (a texture from this cache) is opaque: drawn untinted by
     // alpha it needs no blending.
     bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
+    // The largest rectangle of `tex`'s pixels that are all opaque (a card face's, inside its
+    // rounded corners); false when it has none.
+    bool OpaquePart(SDL_Texture* tex, SDL_Rect& part) const {
+        auto it = opaqueParts.find(tex);
+        if (it == opaqueParts.end()) return false;
+        part = it->second;
+        return true;
+    }
     // Marks the sprite's pictures as in use this frame: it is on screen, though not drawn
     // again (nothing about it changed), so the budget does not let it go.
     void Touch(const std::string& name);
@@ -63,6 +77,8 @@ class SpriteCache {
         long lastRaster = -1000;    // the frame a size was last rasterised
     };
     Entry& Lookup(const std::string& name);
+    // The width an SVG sprite drawn at about pixelW x pixelH is made at.
+    static int SvgKey(const Entry& e, float pixelW, float pixelH);
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
     SDL_Texture* Hold(SDL_Texture* tex, int w, int h);
@@ -77,6 +93,7 @@ class SpriteCache {
     RasterCache raster{RasterCache::DefaultFolder()};
     std::map<std::string, Entry> entries;
     std::unordered_set<SDL_Texture*> opaque;
+    std::unordered_map<SDL_Texture*, SDL_Rect> opaqueParts;
     long frame = 0;
     bool lastStandIn = false;
     long budget = 6L << 20;
