@@ -389,8 +389,12 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
         // A staged scene that stops on its way to its moment saves no picture.
         if (!UnlessStopped(options, [&] {
                 for (int i = 0; i < frames; ++i) {
-                    // Only the last frame is drawn: that is the one saved.
-                    if (i == frames - 1) platform->Attach(engine);
+                    // Only the last frame is drawn: that is the one saved, its ambient loops (a
+                    // breath, the heart monitor) just where they are at that moment.
+                    if (i == frames - 1) {
+                        platform->Attach(engine);
+                        engine.tweens.SampleAmbientNextStep();
+                    }
                     engine.Tick(1.f / 60);
                 }
             }))

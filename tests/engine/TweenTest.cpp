@@ -191,3 +191,162 @@ TEST_F(Tweens, OnlyAmbientTweensLetTheWindowSlowDown) {
     EXPECT_FALSE(d.engine().IsBusy());
     EXPECT_FALSE(d.engine().OnlyAmbient()) << "nothing moves at all: not ambient, idle";
 }
+
+namespace {
+// What an ambient tween's step callback was given: at which step, and the value.
+struct Sample {
+    long step;
+    float value;
+};
+std::function<void(float)> Into(std::vector<Sample>& seen) {
+    return [&seen](float v) { seen.push_back({Time::frameCount, v}); };
+}
+} // namespace
+
+// An ambient loop changes its value on every AMBIENT_STEPS-th step only and holds it in between;
+// it shows its first value at once and ends, exactly, on time. A frame drawn on its own (a
+// screenshot) can ask for every ambient value exact.
+TEST_F(Tweens, AnAmbientTweenChangesAtItsOwnRateAndEndsOnTime) {
+    const int k = Tween::AMBIENT_STEPS;
+    std::vector<Sample> seen;
+    long doneAt = 0;
+    Tween::Start("bob", 0.f, 60.f, 1.f, Ease::Linear, Into(seen), [&] { doneAt = Time::frameCount; });
+    Tween::SetAmbient("bob");
+    d.Advance(1);
+    EXPECT_EQ(doneAt, 60) << "a second still lasts sixty steps";
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().step, 1) << "its first value at once";
+    EXPECT_LE(seen[1].step - seen[0].step, k);
+    for (std::size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].step - seen[i - 1].step, i == 1 ? seen[1].step - seen[0].step : k);
+        // Exact at its step; once the end is nearer than its next turn, the end already.
+        float want = 60 - seen[i].step < k ? 60.f : static_cast<float>(seen[i].step);
+        EXPECT_NEAR(seen[i].value, want, 1e-3f) << "at step " << seen[i].step;
+    }
+    EXPECT_EQ(seen.back().step, 60);
+    EXPECT_FLOAT_EQ(seen.back().value, 60.f);
+    EXPECT_LE(seen.size(), static_cast<std::size_t>(60 / k + 2)) << "about one step in " << k;
+
+    // Between its turns, a frame drawn alone gets the exact value of its own step.
+    seen.clear();
+    Tween::Start("bob", 0.f, 60.f, 1.f, Ease::Linear, Into(seen));
+    Tween::SetAmbient("bob");
+    d.Step();
+    for (int i = 0; i < k && seen.size() == 1; ++i)
+        d.Step();
+    ASSERT_EQ(seen.size(), 2u);
+    d.engine().tweens.SampleAmbientNextStep();
+    d.Step();
+    ASSERT_EQ(seen.size(), 3u) << "sampled off its turn";
+    EXPECT_NEAR(seen.back().value, static_cast<float>(seen.back().step - seen.front().step + 1), 1e-3f);
+}
+
+// Loops of the same kind side by side (four breaths and the heart monitor's trace) change on
+// different steps: each keeps a phase of its own, lap after lap, and still moves on every turn.
+TEST_F(Tweens, AmbientLoopsSideBySideTakeTurns) {
+    const int k = Tween::AMBIENT_STEPS;
+    const float halves[] = {0.3f, 0.45f, 0.7f, 1.f, 0.55f};
+    constexpr int LOOPS = 5;
+    float value[LOOPS] = {};
+    std::function<void(int, bool)> lap = [&](int n, bool out) {
+        const std::string key = "loop" + std::to_string(n);
+        Tween::Start(
+            key, out ? 0.f : 1.f, out ? 1.f : 0.f, halves[n], Ease::CubicInOut,
+            [&value, n](float v) { value[n] = v; }, [&lap, n, out] { lap(n, !out); });
+        Tween::SetAmbient(key);
+    };
+    for (int n = 0; n < LOOPS; ++n)
+        lap(n, true);
+    d.Step();
+    float before[LOOPS];
+    std::vector<long> changes[LOOPS];
+    int most = 0;
+    for (int s = 0; s < 600; ++s) {
+        std::copy(std::begin(value), std::end(value), before);
+        d.Step();
+        int changed = 0;
+        for (int n = 0; n < LOOPS; ++n)
+            if (value[n] != before[n]) ++changed, changes[n].push_back(Time::frameCount);
+        most = std::max(most, changed);
+    }
+    EXPECT_LE(most, (LOOPS + k - 1) / k) << "five loops over " << k << " phases";
+    for (int n = 0; n < LOOPS; ++n) {
+        ASSERT_FALSE(changes[n].empty());
+        for (std::size_t i = 1; i < changes[n].size(); ++i) {
+            EXPECT_LE(changes[n][i] - changes[n][i - 1], k) << "loop " << n << " still moves every turn";
+            EXPECT_EQ((changes[n][i] - changes[n][0]) % k, 0) << "loop " << n << " keeps its phase";
+        }
+    }
+    EXPECT_TRUE(d.engine().OnlyAmbient());
+}
+
+// What becomes of an ambient tween between its turns: stopped, it holds its last value and never
+// completes; replaced by a plain tween, that one moves every step; restarted from outside its
+// loop, it shows its new first value at once. As the game pauses it shows its exact value and
+// holds it; the time scale only changes how many steps a frame runs: its turns and its end are
+// counted in steps.
+TEST_F(Tweens, AnAmbientTweenStoppedReplacedPausedOrSpedUp) {
+    const int k = Tween::AMBIENT_STEPS;
+    std::vector<Sample> seen;
+    bool done = false;
+    auto start = [&] {
+        seen.clear();
+        done = false;
+        Tween::Start("amb", 0.f, 60.f, 1.f, Ease::Linear, Into(seen), [&] { done = true; });
+        Tween::SetAmbient("amb");
+    };
+
+    start();
+    d.Step(2 * k + 1);
+    const std::size_t held = seen.size();
+    Tween::Stop("amb");
+    d.Advance(1.2f);
+    EXPECT_EQ(seen.size(), held) << "stopped: no value after";
+    EXPECT_FALSE(done) << "and no completion";
+
+    start();
+    d.Step(k + 1);
+    std::vector<Sample> plain;
+    Tween::Start("amb", 0.f, 1.f, 0.5f, Ease::Linear, Into(plain));
+    d.Step(k + 1);
+    EXPECT_EQ(plain.size(), static_cast<std::size_t>(k + 1)) << "the plain replacement moves every step";
+
+    start();
+    d.Step(k + 1);
+    start(); // a new first value, not its old turn
+    d.Step();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].value, 1.f, 1e-3f);
+
+    start();
+    d.Step(k + 1);
+    d.engine().SetPaused(true);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(seen.back().value, static_cast<float>(k + 1), 1e-3f) << "paused: it shows just where it is";
+    const std::size_t beforePause = seen.size();
+    d.Step(30);
+    EXPECT_EQ(seen.size(), beforePause) << "and holds";
+    d.engine().SetPaused(false);
+    d.Step(60 - k - 2);
+    EXPECT_FALSE(done);
+    d.Step();
+    EXPECT_TRUE(done) << "its sixty steps of game time, the pause aside";
+
+    // Paused in the middle of a step (a routine or a completion before it in the pass): the
+    // picture held shows it as of that step's end.
+    Tween::Start("pauser", 0.f, 1.f, (k + 2) / 60.f, Ease::Linear, nullptr,
+                 [&] { d.engine().SetPaused(true); });
+    start();
+    d.Step(k + 5);
+    ASSERT_TRUE(d.engine().paused());
+    EXPECT_NEAR(seen.back().value, static_cast<float>(k + 2), 1e-3f);
+    d.engine().SetPaused(false);
+
+    start();
+    Time::timeScale = 3;
+    d.Step(20); // three steps a frame
+    Time::timeScale = 1;
+    EXPECT_TRUE(done) << "sixty steps in twenty frames";
+    for (std::size_t i = 2; i + 1 < seen.size(); ++i)
+        EXPECT_EQ(seen[i].step - seen[i - 1].step, k) << "one value every " << k << " steps, not frames";
+}

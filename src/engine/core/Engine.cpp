@@ -45,6 +45,12 @@ void Engine::SetPaused(bool value) {
     if (value == isPaused) return;
     resumeOnRelease = false;
     isPaused = value;
+    // The picture held while the game stands still shows its ambient loops just where they are
+    // (paused in the middle of a step, as of that step's end).
+    if (value) {
+        tweens.ShowAmbientNow();
+        tweens.SampleAmbientNextStep();
+    }
     Audio::Mixer().SetPaused(value);
     for (auto& hook : pauseHooks)
         hook(value);
@@ -124,7 +130,7 @@ void Engine::Step(bool draw) {
     RunStarts();
     RunUpdates();
     routines.ResumeTimed(Time::frameCount, Time::timeAsDouble);
-    tweens.Step(Time::deltaTime);
+    tweens.Step(Time::deltaTime, draw);
     if (draw && render) render();
     routines.ResumeEndOfFrame();
     FlushDestroys();

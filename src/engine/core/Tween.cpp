@@ -96,7 +96,26 @@ void Tween::SetAmbient(const std::string& key) {
 }
 
 void TweenRunner::SetAmbient(const std::string& key) {
-    if (auto it = byKey.find(key); it != byKey.end()) it->second->ambient = true;
+    auto it = byKey.find(key);
+    if (it == byKey.end() || it->second->ambient) return;
+    it->second->ambient = true;
+    for (const auto& [k, phase] : ended)
+        if (k == key) {
+            // The next lap of a loop that ended this step: it starts where the last lap's final
+            // value left the picture, so it keeps that lap's phase and shows nothing at once.
+            it->second->phase = phase;
+            it->second->stepped = true;
+            return;
+        }
+    // The phase fewest ambient tweens have now: four breaths side by side change on different
+    // steps.
+    int load[Tween::AMBIENT_STEPS] = {};
+    for (const auto& [k, entry] : byKey)
+        if (entry->ambient) ++load[entry->phase];
+    int phase = 0;
+    for (int p = 1; p < Tween::AMBIENT_STEPS; ++p)
+        if (load[p] < load[phase]) phase = p;
+    it->second->phase = phase;
 }
 
 std::size_t TweenRunner::AmbientCount() const {
@@ -124,7 +143,8 @@ bool TweenRunner::IsRunning(const std::string& key) const {
     return byKey.count(key) != 0;
 }
 
-void TweenRunner::Step(float dt) {
+void TweenRunner::Step(float dt, bool drawn) {
+    ++steps;
     // Tweens started by a callback during this pass wait for the next frame.
     std::size_t n = order.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -134,16 +154,44 @@ void TweenRunner::Step(float dt) {
         // Within a hair of the end is the end: sixty steps of 1/60 s make a whole second.
         bool atEnd = e->elapsed + END_SLACK >= e->seconds;
         float t = atEnd ? 1.f : e->elapsed / e->seconds;
+        // (Asked for in the middle of this pass, exact values start with the next tween.)
+        const bool all = sampleAll && drawn;
+        if (e->ambient && !atEnd && !all) {
+            // An ambient tween shows its value on its phase's steps only and holds it in between.
+            // A new one shows its first value at once (a card just dealt breathes from its first
+            // frame); one that goes on from the loop it ends waits for its phase.
+            bool first = !e->stepped;
+            e->stepped = true;
+            if (!first && (steps + e->phase) % Tween::AMBIENT_STEPS != 0) continue;
+            // When the end comes before its next turn, it shows its end value already, so ending
+            // on time changes nothing on screen: its last few steps are flat on an easing anyway.
+            // (The end is the first step within END_SLACK of its seconds.)
+            float stepsToEnd = dt > 0 ? (e->seconds - END_SLACK - e->elapsed) / dt : 0;
+            if (!first && stepsToEnd < Tween::AMBIENT_STEPS - 1 + 1e-3f) t = 1.f;
+        }
+        e->stepped = true;
         if (e->step) e->step(Evaluate(e->ease, t));
         if (e->dead) continue; // replaced or stopped by its own step
-        if (t >= 1.f) {
+        if (atEnd) {
             e->dead = true;
+            if (e->ambient) ended.push_back({e->key, e->phase});
             auto it = byKey.find(e->key);
             if (it != byKey.end() && it->second == e) byKey.erase(it);
             if (e->complete) e->complete();
         }
     }
     std::erase_if(order, [](const std::shared_ptr<Entry>& e) { return e->dead; });
+    if (drawn) sampleAll = false;
+    // A loop goes on from its completion, within this step; a later start is a new tween.
+    ended.clear();
+}
+
+void TweenRunner::ShowAmbientNow() {
+    std::vector<std::shared_ptr<Entry>> shown;
+    for (const auto& e : order)
+        if (e->ambient && e->stepped && !e->dead) shown.push_back(e);
+    for (const auto& e : shown)
+        if (!e->dead && e->step) e->step(Evaluate(e->ease, e->seconds > 0 ? e->elapsed / e->seconds : 1.f));
 }
 
 void TweenRunner::Clear() {
@@ -151,6 +199,7 @@ void TweenRunner::Clear() {
         e->dead = true;
     order.clear();
     byKey.clear();
+    ended.clear();
 }
 
 } // namespace talom::engine

@@ -30,9 +30,15 @@ class Tween {
     static void Stop(const std::string& key);
     static bool IsRunning(const std::string& key);
     static std::size_t RunningCount();
-    // Marks the running tween under `key` as ambient: a slow decorative loop (a pin's bob)
-    // that a window may draw at a lower frame rate while nothing else moves.
+    // Marks the running tween under `key` as ambient: a slow decorative loop (a pin's bob, a
+    // breath) that a window may draw at a lower frame rate while nothing else moves. Its value
+    // changes only on every AMBIENT_STEPS-th step (and on its first and last), at a phase of its
+    // own, so loops that run side by side change their pictures on different frames. Its clock
+    // and its completion keep every step: a half breath still lasts just its seconds.
     static void SetAmbient(const std::string& key);
+    // Steps between two values of an ambient tween: 60 steps a second make 20 pictures a second,
+    // the rate a window at rest wakes at for ambient animation, so such a window sees each one.
+    static constexpr int AMBIENT_STEPS = 3;
 };
 
 // The engine's set of running tweens, stepped once a frame after the routines.
@@ -47,20 +53,34 @@ class TweenRunner {
         std::function<void()> complete;
         bool dead = false;
         bool ambient = false;
+        // An ambient tween's value changes on the steps where (step + phase) % AMBIENT_STEPS is 0.
+        int phase = 0;
+        bool stepped = false; // its first step has run
     };
     void Add(std::shared_ptr<Entry> entry);
     void Stop(const std::string& key);
     bool IsRunning(const std::string& key) const;
-    void Step(float dt);
+    // Steps every tween by `dt`; `drawn` when this step's frame is drawn.
+    void Step(float dt, bool drawn = true);
     void Clear();
     std::size_t Count() const { return byKey.size(); }
     void SetAmbient(const std::string& key);
     // How many running tweens are ambient.
     std::size_t AmbientCount() const;
+    // The next drawn step gives every ambient tween its exact value, whatever its phase: a
+    // picture drawn from that frame alone (a screenshot) shows the loops just where they are.
+    void SampleAmbientNextStep() { sampleAll = true; }
+    // Gives every ambient tween its exact value now, as of its last step (the game pauses: the
+    // picture that stays up shows just that moment).
+    void ShowAmbientNow();
 
   private:
     std::unordered_map<std::string, std::shared_ptr<Entry>> byKey;
     std::vector<std::shared_ptr<Entry>> order;
+    long steps = 0;
+    bool sampleAll = false;
+    // The ambient tweens that ended in the step being run, with their phases.
+    std::vector<std::pair<std::string, int>> ended;
 };
 
 } // namespace talom::engine

@@ -6,8 +6,19 @@
 namespace talom::engine {
 
 namespace {
-// Past this share of the output a partial redraw saves little: the whole is drawn.
+// Past this share of the output, counting what the regions cost, a partial redraw saves
+// little: the whole is drawn (one pass, no clipping). Measured on a shaking board: nine to
+// thirteen regions covering two thirds of the output cost as much as drawing it whole.
 constexpr double FULL_SHARE = 0.6;
+// What one more region costs, in pixels drawn: a pass over the draw list, and the set-up of
+// each graphic it meets drawn once more, clipped. Boxes closer than this are cheaper as one.
+constexpr long REGION_COST = 4096;
+
+// The pixels drawn more by drawing `a` and `b` as one box than as two (less than nothing when
+// they overlap, as two boxes draw their overlap twice).
+long Growth(const PixelBox& a, const PixelBox& b) {
+    return a.Union(b).Area() - a.Area() - b.Area();
+}
 } // namespace
 
 PixelBox PixelBox::Union(const PixelBox& o) const {
@@ -47,27 +58,29 @@ void FrameDamage::MarkProvisional(std::size_t index) {
 void FrameDamage::Damage(PixelBox box) {
     box = box.Intersect(output);
     if (box.Empty()) return;
-    // Overlapping regions become one, so no pixel is drawn twice.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < regions.size(); ++i) {
-            if (!regions[i].Overlaps(box)) continue;
-            box = box.Union(regions[i]);
-            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
-            merged = true;
-            break;
-        }
+    // The box joins the region it grows least, as long as one box costs less than two; the
+    // union may then be worth joining with another. Boxes apart stay apart, even overlapping
+    // ones whose union would hold much more than both: their overlap is simply drawn twice.
+    for (;;) {
+        std::size_t best = regions.size();
+        long least = REGION_COST;
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            if (long g = Growth(regions[i], box); g <= least) least = g, best = i;
+        if (best == regions.size()) break;
+        box = box.Union(regions[best]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(best));
     }
     regions.push_back(box);
+}
+
+void FrameDamage::Merge() {
     while (regions.size() > MAX_REGIONS) {
         // Too many: the two whose union grows least become one.
         std::size_t bi = 0, bj = 1;
         long best = std::numeric_limits<long>::max();
         for (std::size_t i = 0; i < regions.size(); ++i)
-            for (std::size_t j = i + 1; j < regions.size(); ++j) {
-                long growth = regions[i].Union(regions[j]).Area() - regions[i].Area() - regions[j].Area();
-                if (growth < best) best = growth, bi = i, bj = j;
-            }
+            for (std::size_t j = i + 1; j < regions.size(); ++j)
+                if (long g = Growth(regions[i], regions[j]); g < best) best = g, bi = i, bj = j;
         PixelBox u = regions[bi].Union(regions[bj]);
         regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bj));
         regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bi));
@@ -102,10 +115,11 @@ const std::vector<PixelBox>& FrameDamage::Finish() {
         }
         for (std::size_t j = 0; j < last.size(); ++j)
             if (!seen[j]) Damage(last[j].box);
-        long area = 0;
+        Merge();
+        long cost = 0;
         for (const PixelBox& b : regions)
-            area += b.Area();
-        if (area > FULL_SHARE * output.Area() || (wholeOnChange && area > 0)) invalid = true;
+            cost += b.Area() + REGION_COST;
+        if (cost > FULL_SHARE * output.Area() || (wholeOnChange && !regions.empty())) invalid = true;
     }
     if (invalid) {
         regions.assign(1, output);

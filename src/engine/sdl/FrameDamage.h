@@ -22,8 +22,10 @@ struct PixelBox {
 
 class FrameDamage {
   public:
-    // At most this many separate regions a frame; more are merged.
-    static constexpr std::size_t MAX_REGIONS = 6;
+    // At most this many separate regions a frame; more are merged, the closest first. Boxes
+    // are joined only where one box costs fewer pixels than two (see Damage), so what is
+    // redrawn stays close to what changed; regions may overlap.
+    static constexpr std::size_t MAX_REGIONS = 16;
 
     // Starts comparing a frame drawn into an output of w x h pixels. A new output size, or
     // Invalidate(), makes the whole output one region.
@@ -55,6 +57,7 @@ class FrameDamage {
         bool provisional = false;
     };
     void Damage(PixelBox box);
+    void Merge();
 
     std::vector<Record> last, now;
     std::unordered_map<const void*, std::size_t> lastIndex;

@@ -20,7 +20,7 @@ bool MeshEffects::Flashes(const Material* m, float& amount) {
 
 bool MeshEffects::Animates(const Material* m) {
     return m && m->IsKeywordEnabled("ROUNDWAVEUV_ON") && m->GetFloat("_RoundWaveStrength", 1) != 0 &&
-           m->GetFloat("_RoundWaveSpeed", 1) != 0;
+           m->GetFloat("_RoundWaveSpeed", 1) != 0 && m->Floats().count(WAVE_TIME) == 0;
 }
 
 Vec2 MeshEffects::Deform(const Material& m, Vec2 uv, float time) {
@@ -37,6 +37,7 @@ Vec2 MeshEffects::Deform(const Material& m, Vec2 uv, float time) {
         float strength = m.GetFloat("_RoundWaveStrength", 1);
         float speed = m.GetFloat("_RoundWaveSpeed", 1);
         float r = d.Length();
+        time = m.GetFloat(WAVE_TIME, time);
         if (r > 1e-5f) {
             float wave = std::sin((r * 6 - time * speed * 0.8f) * TAU) * 0.012f * strength;
             d = d * (1 + wave / r);

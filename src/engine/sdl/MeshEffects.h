@@ -28,8 +28,11 @@ class MeshEffects {
     // True when the image flashes white; `amount` is how white (0..1, "_HitEffectBlend", 1 by default).
     static bool Flashes(const Material* m, float& amount);
     // True while the effect moves by itself (a ripple of some strength and speed), so the frame
-    // loop keeps drawing. "_RoundWaveStrength" and "_RoundWaveSpeed" are 1 unless set.
+    // loop keeps drawing. "_RoundWaveStrength" and "_RoundWaveSpeed" are 1 unless set. A ripple
+    // whose material sets its own clock (WAVE_TIME, in seconds) rings at that moment instead of
+    // the frame's, and moves only when its owner moves the clock (at an ambient rate, say).
     static bool Animates(const Material* m);
+    static constexpr const char* WAVE_TIME = "_RoundWaveTime";
     // A grid of `cells` x `cells` over the local rectangle [lo, hi] that shows the texture
     // part [uvLo, uvHi], with the material's bends at `time` seconds. Texture coordinates stay
     // inside [0, 1] (the renderer refuses anything outside, even by a rounding error).

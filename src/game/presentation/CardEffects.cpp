@@ -1,5 +1,6 @@
 #include "game/presentation/CardEffects.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/Random.h"
 #include "game/data/SOZombie.h"
@@ -16,8 +17,11 @@ void CardEffects::Enable(Card* target) {
     card = target;
     if (!card || !card->GetData() || !card->GetData()->Is<SOZombie>() || !face) return;
     face->material().EnableKeyword(FISHEYE);
+    if (card->GetData()->id == "Z-02") {
+        face->material().EnableKeyword(ROUNDWAVE);
+        face->material().SetFloat(ROUNDWAVE_TIME, Time::time);
+    }
     ZombieBreath();
-    if (card->GetData()->id == "Z-02") face->material().EnableKeyword(ROUNDWAVE);
 }
 
 void CardEffects::ZombieBreath() {
@@ -32,14 +36,24 @@ void CardEffects::Breathe(float duration, float depth, bool outward) {
     Handle<Image> faceImage(face);
     float from = outward ? depth : 0.f;
     float to = outward ? 0.f : depth;
+    const std::string key = std::to_string(face->GetInstanceID()) + "_breath";
     Tween::Start(
-        std::to_string(face->GetInstanceID()) + "_breath", from, to, duration, Ease::CubicInOut,
+        key, from, to, duration, Ease::CubicInOut,
         [faceImage](float v) {
-            if (faceImage) faceImage->material().SetFloat(FISHEYE_AMOUNT, v);
+            if (!faceImage) return;
+            Material& m = faceImage->material();
+            // The rings move whenever the bulge does (a half breath's end, which repeats its
+            // last value, moves neither), so the face changes its picture once for both.
+            if (m.IsKeywordEnabled(ROUNDWAVE) && m.GetFloat(FISHEYE_AMOUNT) != v)
+                m.SetFloat(ROUNDWAVE_TIME, Time::time);
+            m.SetFloat(FISHEYE_AMOUNT, v);
         },
         [self, duration, depth, outward] {
             if (self) self->Breathe(duration, depth, !outward);
         });
+    // The breath is a decoration: it changes its picture at the ambient rate, and alone lets a
+    // window at rest wake only at that rate.
+    Tween::SetAmbient(key);
 }
 
 void CardEffects::Hit() {

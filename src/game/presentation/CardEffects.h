@@ -20,6 +20,8 @@ class CardEffects : public engine::Component {
     static constexpr const char* FISHEYE_AMOUNT = "_FishEyeUvAmount";
     static constexpr const char* ROUNDWAVE = "ROUNDWAVEUV_ON";
     static constexpr const char* HIT = "HITEFFECT_ON";
+    // The ripple's own clock: the clown's rings move with its breath, at the breath's turns.
+    static constexpr const char* ROUNDWAVE_TIME = "_RoundWaveTime";
 
     // Starts the effects of the card's kind (zombies only).
     void Enable(Card* target);

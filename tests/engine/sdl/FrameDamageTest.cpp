@@ -76,7 +76,7 @@ TEST(FrameDamage, FindsWhatChangedAppearedWentOrSwappedPlaces) {
         EXPECT_LE(Area(regions), k.atMost) << k.what;
         for (std::size_t i = 0; i < regions.size(); ++i)
             for (std::size_t j = i + 1; j < regions.size(); ++j)
-                EXPECT_FALSE(regions[i].Overlaps(regions[j])) << k.what << ": no pixel is drawn twice";
+                EXPECT_FALSE(regions[i].Overlaps(regions[j])) << k.what << ": one box each, none drawn twice";
         EXPECT_TRUE(Compare(d, k.next).empty()) << k.what << ": and then it holds still";
     }
 }
@@ -106,6 +106,77 @@ TEST(FrameDamage, MergesManyRegionsAndDrawsWholeWhenMostChanges) {
     d.Invalidate();
     Compare(d, big, 500, 500);
     EXPECT_TRUE(d.Full()) << "and so is lost output";
+}
+
+// What is redrawn stays close to what changed: boxes near each other become one, boxes apart
+// stay apart (even when they overlap a little), and the whole output is drawn only when that
+// costs about as much. Every changed pixel is always redrawn.
+TEST(FrameDamage, RedrawsLittleMoreThanWhatChanged) {
+    constexpr int W = 1080, H = 1920;
+    // A graphic that changes between the two frames: its box before and after.
+    struct Change {
+        PixelBox before, after;
+    };
+    auto same = [](PixelBox b) { return Change{b, b}; };
+    // Four breathing zombie cards on the board, the hand's strip re-laid out, a loot card flying
+    // from the board's middle down into the hand (tilted, so its box is wide).
+    const PixelBox zombieA{40, 640, 336, 1048}, zombieB{744, 640, 1040, 1048}, zombieC{40, 1090, 336, 1498},
+        zombieD{744, 1090, 1040, 1498}, strip{167, 1608, 913, 1920};
+    const std::vector<Change> deal = {same(zombieA), same(zombieB),
+                                      same(zombieC), same(zombieD),
+                                      same(strip),   {{360, 1180, 700, 1610}, {380, 1230, 720, 1660}}};
+    std::vector<Change> labels, dots;
+    for (int i = 0; i < 12; ++i) // a row of number labels a few pixels apart
+        labels.push_back(same({100 + i * 70, 300, 160 + i * 70, 340}));
+    for (int i = 0; i < 40; ++i) // sparks all over the screen
+        dots.push_back(same({(i * 397) % (W - 20), (i * 811) % (H - 20), (i * 397) % (W - 20) + 12,
+                             (i * 811) % (H - 20) + 12}));
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+        double most; // the pixels redrawn, at most, per pixel changed
+        bool full;
+    } cases[] = {
+        {"the deal: a flying card, the hand strip and four breathing cards", deal, 1.10, false},
+        {"two cards far apart", {same({40, 100, 336, 508}), same({744, 1400, 1040, 1808})}, 1.0, false},
+        {"a card slid a little", {{{300, 300, 600, 720}, {320, 310, 620, 730}}}, 1.05, false},
+        {"an L: a tall strip meeting a wide one",
+         {same({0, 0, 60, 1900}), same({0, 1860, 1080, 1920})},
+         1.05,
+         false},
+        {"a row of labels a few pixels apart", labels, 1.25, false},
+        {"sparks all over", dots, 40.0, false},
+        {"nearly all of it", {same({0, 0, W, 1700})}, 1.2, true},
+    };
+    for (const Case& k : cases) {
+        FrameDamage d;
+        std::vector<Drawn> first = {{0, 1, {0, 0, W, H}}}, second = first; // a still background
+        for (std::size_t i = 0; i < k.changes.size(); ++i) {
+            first.push_back({static_cast<int>(i) + 1, 1, k.changes[i].before});
+            second.push_back({static_cast<int>(i) + 1, 2, k.changes[i].after});
+        }
+        Compare(d, first, W, H);
+        std::vector<PixelBox> regions = Compare(d, second, W, H);
+        // Which pixels changed, and which are redrawn.
+        std::vector<char> changed(static_cast<std::size_t>(W) * H, 0), redrawn(changed.size(), 0);
+        auto mark = [&](std::vector<char>& into, PixelBox b) {
+            for (int y = b.y0; y < b.y1; ++y)
+                std::fill(into.begin() + y * W + b.x0, into.begin() + y * W + b.x1, 1);
+        };
+        for (const Change& c : k.changes)
+            mark(changed, c.before), mark(changed, c.after);
+        for (const PixelBox& r : regions)
+            mark(redrawn, r);
+        long changedPixels = 0, missed = 0;
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            changedPixels += changed[i], missed += changed[i] && !redrawn[i];
+        EXPECT_EQ(missed, 0) << k.what << ": every changed pixel is redrawn";
+        EXPECT_EQ(d.Full(), k.full) << k.what;
+        EXPECT_LE(Area(regions), k.most * changedPixels)
+            << k.what << ": " << Area(regions) << " pixels redrawn for " << changedPixels << " changed in "
+            << regions.size() << " regions";
+        EXPECT_LE(regions.size(), FrameDamage::MAX_REGIONS) << k.what;
+    }
 }
 
 TEST(FrameDamage, AStandInPictureIsDrawnAgainNextFrame) {

@@ -2,6 +2,7 @@
 // flash, the impact, the shaker's rest position, floating texts and the check mark.
 #include "game/encounter/LocationFixture.h"
 
+#include "engine/core/Tween.h"
 #include "game/presentation/CardEffects.h"
 #include "game/presentation/CheckMark.h"
 #include "game/presentation/Impact.h"
@@ -40,6 +41,67 @@ TEST_F(EffectsTest, OnlyZombieFacesGetEffectsAndTheClownAlsoRipples) {
     CardBoard* hidden = Deal(3, Card("Z-01"), false);
     EXPECT_TRUE(FaceOf(hidden).Keywords().empty());
     EXPECT_FALSE(hidden->boardInfoPanel->activeSelf());
+}
+
+// Four breathing zombies on the board: each face still breathes through its whole depth, but
+// changes its picture only on every third frame, and they take turns, so no frame redraws all
+// four (before, every face changed on every frame). The clown's rings move with its breath, on
+// the same frames. A card taken off mid-breath ends its loop.
+TEST_F(EffectsTest, BreathingFacesTakeTurnsAndEachStillMoves) {
+    Start(TestLevel(2));
+    CardBoard* zombies[] = {Deal(0, Card("Z-01"), true), Deal(2, Card("Z-01"), true),
+                            Deal(6, Card("Z-01"), true), Deal(8, Card("Z-02"), true)};
+    Settle();
+    auto amount = [&](int n) { return FaceOf(zombies[n]).GetFloat(CardEffects::FISHEYE_AMOUNT); };
+    float last[4], low[4], high[4];
+    int changes[4] = {}, longestStill[4] = {}, still[4] = {}, most = 0, ringsApart = 0;
+    auto rings = [&] { return FaceOf(zombies[3]).GetFloat(CardEffects::ROUNDWAVE_TIME, -1); };
+    float lastRings = rings();
+    for (int n = 0; n < 4; ++n)
+        last[n] = low[n] = high[n] = amount(n);
+    const int frames = 180;
+    for (int f = 0; f < frames; ++f) {
+        d().Step(1);
+        int changed = 0;
+        for (int n = 0; n < 4; ++n) {
+            float v = amount(n);
+            low[n] = std::min(low[n], v), high[n] = std::max(high[n], v);
+            if (v != last[n]) {
+                ++changed, ++changes[n], still[n] = 0;
+            } else {
+                longestStill[n] = std::max(longestStill[n], ++still[n]);
+            }
+            last[n] = v;
+        }
+        most = std::max(most, changed);
+        bool ringsMoved = rings() != lastRings;
+        ringsApart += ringsMoved != (still[3] == 0);
+        lastRings = rings();
+    }
+    EXPECT_LE(most, 2) << "four faces never change on the same frame";
+    EXPECT_EQ(ringsApart, 0) << "the clown's rings move on its breath's frames only";
+    EXPECT_GT(lastRings, 2.f) << "and keep moving";
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_LE(changes[n], frames / engine::Tween::AMBIENT_STEPS + 2) << "face " << n;
+        EXPECT_GE(changes[n], frames / engine::Tween::AMBIENT_STEPS - 6)
+            << "face " << n << " moves on its turns";
+        EXPECT_LT(longestStill[n], engine::Tween::AMBIENT_STEPS) << "face " << n << " never stops breathing";
+        EXPECT_LT(low[n], 0.02f) << "face " << n;
+        EXPECT_GT(high[n], 0.09f) << "face " << n;
+    }
+    // Taken off the board mid-breath: its loop ends with its half breath, the others go on.
+    const std::string gone = std::to_string(zombies[1]->face->GetInstanceID()) + "_breath";
+    ASSERT_TRUE(engine::Tween::IsRunning(gone));
+    d().Step(1);
+    TheBoard().cardSlots[2]->RemoveCard();
+    float before = amount(0);
+    bool moved = false;
+    for (int f = 0; f < 66; ++f) {
+        d().Step(1);
+        moved = moved || amount(0) != before;
+    }
+    EXPECT_FALSE(engine::Tween::IsRunning(gone));
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(EffectsTest, AHitFlashesThreeTimesWithinThreeTenthsAndEndsOff) {
