@@ -224,7 +224,9 @@ void SdlRenderer::ClearRegion(const PixelBox& region, bool full) {
 void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf,
                           Passes passes) {
     spriteStandIn = false;
+    drawing = i < covers.size() && covers[i].known ? &covers[i] : nullptr;
     DrawItemGraphic(items[i], placements[i], region, passes);
+    drawing = nullptr;
     if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
 }
 
@@ -408,6 +410,20 @@ bool SdlRenderer::ClipOf(const Graphic& g, SDL_Rect& clip) const {
     return true;
 }
 
+bool SdlRenderer::FaceHole(const Cover& cover, SoftwareTriangles::Hole& hole) {
+    // The largest of the graphic's own opaque shapes, trusted as far in as the occlusion does.
+    const OpaqueShape* best = nullptr;
+    float bestArea = 0;
+    for (const OpaqueShape& s : cover.shapes) {
+        const float area = std::fabs(s.along.x * s.across.y - s.along.y * s.across.x);
+        if (area > bestArea) best = &s, bestArea = area;
+    }
+    if (!best) return false;
+    hole = SoftwareTriangles::Hole(best->origin.x, best->origin.y, best->along.x, best->along.y,
+                                   best->across.x, best->across.y, Occlusion::SAFETY);
+    return true;
+}
+
 void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region,
                                   Passes passes) {
     Graphic* g = item.graphic;
@@ -436,11 +452,15 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
         Colour oc = outline->effectColor;
         oc.a *= colour.a;
         Vec2 d = outline->effectDistance;
+        // The face drawn next paints its opaque part over the copies: they leave it alone.
+        SoftwareTriangles::Hole hole;
+        if (!planning && drawing && image && FaceHole(*drawing, hole)) softwareCache.SetHole(&hole);
         for (Vec2 off : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
             Affine m = toPixels * Affine::Translate(off) * world;
             if (image) DrawImage(*image, m, oc, false);
             if (text) DrawText(*text, m, oc.a, &oc);
         }
+        softwareCache.SetHole(nullptr);
         if (planning) planning->inOutline = false;
     }
     if (passes == Passes::Outline) return;

@@ -125,6 +125,8 @@ class SdlRenderer {
     std::uint64_t StateOf(const DrawItem& item, const Placement& at) const;
     PixelBox BoxOf(const DrawItem& item, const Placement& at);
     void ClearRegion(const PixelBox& region, bool full);
+    // The hole an outline's copies may leave: the largest opaque shape of the graphic's face.
+    static bool FaceHole(const Cover& cover, SoftwareTriangles::Hole& hole);
     void DrawItemGraphic(const DrawItem& item, const Placement& at, const PixelBox* region,
                          Passes passes = Passes::All);
     void DrawImage(const Image& image, const Affine& m, Colour colour, bool effects);
@@ -163,7 +165,8 @@ class SdlRenderer {
     long written = 0;
     long hidden = 0;
     bool occlusionOn = true;
-    Cover* planning = nullptr; // set while a cover is being worked out: nothing is drawn
+    Cover* planning = nullptr;      // set while a cover is being worked out: nothing is drawn
+    const Cover* drawing = nullptr; // the cover of the graphic being drawn, once worked out
     std::vector<Cover> covers;
     Occlusion occlusion;
     std::vector<std::size_t> inRegion;

@@ -127,7 +127,7 @@ bool Inside(const SDL_Rect& r, int w, int h) {
 } // namespace
 
 bool Copy(const ArgbPixels& picture, SDL_Rect src, const ArgbPixels& target, SDL_Rect dst,
-          const SDL_Rect& clip, SDL_Color mod, Blend blend) {
+          const SDL_Rect& clip, SDL_Color mod, Blend blend, const SoftwareTriangles::Hole* hole) {
     if (!picture.pixels || !target.pixels || picture.w <= 0 || picture.h <= 0) return false;
     // The renderer cuts the source to the picture, and keeps the target rectangle.
     const SDL_Rect whole{0, 0, picture.w, picture.h};
@@ -146,8 +146,22 @@ bool Copy(const ArgbPixels& picture, SDL_Rect src, const ArgbPixels& target, SDL
         SDL_Rect drawn;
         if (!SDL_IntersectRect(&dst, &within, &drawn)) return true;
         const int sx = src.x + drawn.x - dst.x, sy = src.y + drawn.y - dst.y;
-        for (int y = 0; y < drawn.h; ++y)
+        const int x1 = drawn.x + drawn.w - 1;
+        for (int y = 0; y < drawn.h; ++y) {
+            int holeFirst = 0, holeLast = -1;
+            if (hole && hole->Row(drawn.y + y, holeFirst, holeLast) && holeFirst <= x1 &&
+                holeLast >= drawn.x) {
+                // Left of the hole, then right of it.
+                if (drawn.x < holeFirst)
+                    Row(flat, At(target, drawn.x, drawn.y + y), At(picture, sx, sy + y), holeFirst - drawn.x,
+                        t);
+                if (holeLast < x1)
+                    Row(flat, At(target, holeLast + 1, drawn.y + y),
+                        At(picture, sx + holeLast + 1 - drawn.x, sy + y), x1 - holeLast, t);
+                continue;
+            }
             Row(flat, At(target, drawn.x, drawn.y + y), At(picture, sx, sy + y), drawn.w, t);
+        }
         return true;
     }
     if (src.w > 0xFFFF || src.h > 0xFFFF || dst.w > 0xFFFF || dst.h > 0xFFFF) return false;

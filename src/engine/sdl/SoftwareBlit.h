@@ -18,9 +18,11 @@ namespace SoftwareBlit {
 // renderer's whole-pixel size), within `clip`: stretched by nearest texel when the sizes
 // differ, tinted by `mod` (the picture's colour and alpha mod), copied or blended. A `src`
 // reaching outside the picture is cut to it, as SDL cuts it. False, with nothing drawn, for a
-// copy it does not make as SDL would (then SDL must draw it).
+// copy it does not make as SDL would (then SDL must draw it). A 1:1 copy leaves the pixels of
+// `hole` alone.
 bool Copy(const ArgbPixels& picture, SDL_Rect src, const ArgbPixels& target, SDL_Rect dst,
-          const SDL_Rect& clip, SDL_Color mod, SoftwareTriangles::Blend blend);
+          const SDL_Rect& clip, SDL_Color mod, SoftwareTriangles::Blend blend,
+          const SoftwareTriangles::Hole* hole = nullptr);
 } // namespace SoftwareBlit
 
 // The pixel arithmetic shared by the blit and the triangles: SDL's own, exactly.

@@ -234,7 +234,7 @@ bool SoftwareDrawCache::Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex
     if (!LockPixels(tex, source)) return false;
     bool ok = SoftwareTriangles::Draw(
         source, target, OutputClip(target), v.data(), idx.data(), static_cast<int>(idx.size()),
-        mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy : SoftwareTriangles::Blend::Blend);
+        mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy : SoftwareTriangles::Blend::Blend, hole);
     SDL_UnlockTexture(tex);
     return ok;
 }
@@ -271,9 +271,9 @@ bool SoftwareDrawCache::Blit(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
     // What SDL has queued lands in the pixels first.
     SDL_RenderFlush(renderer);
     if (!LockPixels(tex, source)) return false;
-    bool ok = SoftwareBlit::Copy(source, src, target, to, OutputClip(target), mod,
-                                 mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy
-                                                            : SoftwareTriangles::Blend::Blend);
+    bool ok = SoftwareBlit::Copy(
+        source, src, target, to, OutputClip(target), mod,
+        mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy : SoftwareTriangles::Blend::Blend, hole);
     SDL_UnlockTexture(tex);
     return ok;
 }

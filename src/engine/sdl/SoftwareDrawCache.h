@@ -51,6 +51,9 @@ class SoftwareDrawCache {
     // The same for a see-through fill of `dst` in `colour` (a plain copy of a ready sheet of the
     // colour blends in half the time the renderer's own blended fill takes).
     bool Fill(const SDL_FRect& dst, SDL_Color colour);
+    // While set, draws straight into the output leave the pixels of `hole` alone: a draw to
+    // come paints them opaque (an outline's copies under their own face).
+    void SetHole(const SoftwareTriangles::Hole* h) { hole = h; }
     // Called once a frame: forgets what was not drawn lately.
     void EndFrame();
 
@@ -98,6 +101,7 @@ class SoftwareDrawCache {
     std::uint64_t nextSerial = 1;
     std::unordered_map<std::string, Entry> entries;
     std::unordered_set<std::string> seenNow, seenBefore;
+    const SoftwareTriangles::Hole* hole = nullptr;
 };
 
 } // namespace talom::engine

@@ -3,6 +3,7 @@
 #include "engine/sdl/SoftwareBlit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace talom::engine::SoftwareTriangles {
@@ -136,7 +137,7 @@ struct Walk {
 // coordinates name (cut to the picture when `Clamped`; otherwise they stay inside it).
 template <bool Tinted, bool Blended, bool Clamped>
 void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, const Edge* edges, int count,
-          Linear u, Linear v, std::int64_t area, const Tint& tint) {
+          Linear u, Linear v, std::int64_t area, const Tint& tint, const Hole* hole) {
     const int lastU = tex.w - 1, lastV = tex.h - 1;
     const std::ptrdiff_t pitch = tex.pitch;
     Spans spans(edges, count, r.w);
@@ -144,44 +145,57 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
     Walk wu(u, area), wv(v, area);
     int at = 0;
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
+    // The pixels [first, last] of the row: the texel walk set to the first, then along.
+    auto run = [&](Uint32* line, int first, int last) {
+        const int aside = first - at;
+        if (aside > 8 || aside < -8) {
+            wu.right.Set(u.row + first * u.dx), wv.right.Set(v.row + first * v.dx);
+        } else {
+            for (int i = 0; i < aside; ++i)
+                wu.right.Step(), wv.right.Step();
+            for (int i = 0; i > aside; --i)
+                wu.right.Back(), wv.right.Back();
+        }
+        at = first;
+        Stepper su = wu.right, sv = wv.right;
+        Uint32* out = line + first;
+        const int n = last - first + 1;
+        if constexpr (Clamped) {
+            for (int i = 0; i < n; ++i) {
+                const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, lastU));
+                const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, lastV));
+                Put<Tinted, Blended>(out[i], tex.pixels[tv * pitch + tu], tint);
+                su.Step(), sv.Step();
+            }
+        } else {
+            // The texel's address steps by whole texels and rows, and by one more of either
+            // where its remainder carries.
+            const Uint32* texel = tex.pixels + static_cast<std::ptrdiff_t>(sv.q) * pitch + su.q;
+            const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(sv.dq) * pitch + su.dq;
+            std::int64_t ur = su.r, vr = sv.r;
+            const std::int64_t udr = su.dr, vdr = sv.dr;
+            for (int i = 0; i < n; ++i) {
+                Put<Tinted, Blended>(out[i], *texel, tint);
+                ur += udr, vr += vdr;
+                std::ptrdiff_t move = step;
+                if (ur >= area) ur -= area, move += 1;
+                if (vr >= area) vr -= area, move += pitch;
+                texel += move;
+            }
+        }
+    };
     for (int y = 0; y < r.h; ++y, row += target.pitch) {
         int first = 0, last = -1;
         if (spans.Row(first, last)) {
-            const int aside = first - at;
-            if (aside > 8 || aside < -8) {
-                wu.right.Set(u.row + first * u.dx), wv.right.Set(v.row + first * v.dx);
+            int holeFirst = 0, holeLast = -1;
+            if (hole && hole->Row(r.y + y, holeFirst, holeLast) && holeFirst - r.x <= last &&
+                holeLast - r.x >= first) {
+                // Left of the hole, then right of it.
+                holeFirst -= r.x, holeLast -= r.x;
+                if (first < holeFirst) run(row, first, holeFirst - 1);
+                if (holeLast < last) run(row, holeLast + 1, last);
             } else {
-                for (int i = 0; i < aside; ++i)
-                    wu.right.Step(), wv.right.Step();
-                for (int i = 0; i > aside; --i)
-                    wu.right.Back(), wv.right.Back();
-            }
-            at = first;
-            Stepper su = wu.right, sv = wv.right;
-            Uint32* out = row + first;
-            const int n = last - first + 1;
-            if constexpr (Clamped) {
-                for (int i = 0; i < n; ++i) {
-                    const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, lastU));
-                    const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, lastV));
-                    Put<Tinted, Blended>(out[i], tex.pixels[tv * pitch + tu], tint);
-                    su.Step(), sv.Step();
-                }
-            } else {
-                // The texel's address steps by whole texels and rows, and by one more of either
-                // where its remainder carries.
-                const Uint32* texel = tex.pixels + static_cast<std::ptrdiff_t>(sv.q) * pitch + su.q;
-                const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(sv.dq) * pitch + su.dq;
-                std::int64_t ur = su.r, vr = sv.r;
-                const std::int64_t udr = su.dr, vdr = sv.dr;
-                for (int i = 0; i < n; ++i) {
-                    Put<Tinted, Blended>(out[i], *texel, tint);
-                    ur += udr, vr += vdr;
-                    std::ptrdiff_t move = step;
-                    if (ur >= area) ur -= area, move += 1;
-                    if (vr >= area) vr -= area, move += pitch;
-                    texel += move;
-                }
+                run(row, first, last);
             }
         }
         spans.Next();
@@ -235,7 +249,7 @@ bool Mirrors(const Corners& first, const Corners& second) {
 // Draws the triangle `t`, or with its `mirror` the parallelogram they make.
 template <bool Tinted, bool Blended>
 void Shape(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip, const Corners& t,
-           const Corners* mirror, SDL_Color c) {
+           const Corners* mirror, SDL_Color c, const Hole* hole) {
     const Point* fourth = mirror ? &mirror->d[1] : nullptr;
     const Point d0 = t.d[0], d1 = t.d[1], d2 = t.d[2], s0 = t.s[0], s1 = t.s[1], s2 = t.s[2];
     std::int64_t area = Cross(d0, d1, d2.x, d2.y);
@@ -283,14 +297,50 @@ void Shape(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip
     const bool inside = within(s0) && within(s1) && within(s2) && (!mirror || within(mirror->s[1]));
     const Tint tint = Tint::Of(c);
     if (inside)
-        Fill<Tinted, Blended, false>(tex, target, r, edges, count, u, v, area, tint);
+        Fill<Tinted, Blended, false>(tex, target, r, edges, count, u, v, area, tint, hole);
     else
-        Fill<Tinted, Blended, true>(tex, target, r, edges, count, u, v, area, tint);
+        Fill<Tinted, Blended, true>(tex, target, r, edges, count, u, v, area, tint, hole);
 }
 } // namespace
 
+Hole::Hole(float ox, float oy, float ax, float ay, float bx, float by, float inset) {
+    const double cross = static_cast<double>(ax) * by - static_cast<double>(ay) * bx;
+    if (cross == 0) return;
+    const double sign = cross > 0 ? 1 : -1;
+    const double px[4] = {ox, ox + ax, ox + ax + bx, ox + bx}, py[4] = {oy, oy + ay, oy + ay + by, oy + by};
+    for (int i = 0; i < 4; ++i) {
+        // Inside the side from p to q by `inset` at least:
+        // sign * ((q - p) x (point - p)) >= inset * |q - p|.
+        const double ex = px[(i + 1) % 4] - px[i], ey = py[(i + 1) % 4] - py[i];
+        k[i] = -sign * ey;
+        cy[i] = sign * ex;
+        c[i] = sign * (ey * px[i] - ex * py[i]) - inset * std::hypot(ex, ey);
+    }
+    none = false;
+}
+
+bool Hole::Row(int y, int& first, int& last) const {
+    if (none) return false;
+    const double yc = y + 0.5;
+    double lo = -1e9, hi = 1e9;
+    for (int i = 0; i < 4; ++i) {
+        const double rest = c[i] + cy[i] * yc;
+        if (k[i] > 0)
+            lo = std::max(lo, -rest / k[i]);
+        else if (k[i] < 0)
+            hi = std::min(hi, -rest / k[i]);
+        else if (rest < 0)
+            return false;
+    }
+    // A pixel is in when its centre, x + 0.5, is.
+    const double f = std::ceil(lo - 0.5), l = std::floor(hi - 0.5);
+    if (f > l) return false;
+    first = static_cast<int>(f), last = static_cast<int>(l);
+    return true;
+}
+
 bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& clip,
-          const SDL_Vertex* vertices, const int* indices, int indexCount, Blend blend) {
+          const SDL_Vertex* vertices, const int* indices, int indexCount, Blend blend, const Hole* hole) {
     if (!texture.pixels || !target.pixels || texture.w <= 0 || texture.h <= 0 || indexCount < 3) return false;
     const SDL_Color c = vertices[indices[0]].color;
     for (int i = 0; i < indexCount; ++i) {
@@ -311,17 +361,17 @@ bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& c
     Corners t = corners(0);
     for (int i = 0; i + 2 < indexCount;) {
         if (i + 5 >= indexCount) {
-            draw(texture, target, within, t, nullptr, c);
+            draw(texture, target, within, t, nullptr, c, hole);
             break;
         }
         const Corners next = corners(i + 3);
         if (!Mirrors(t, next)) {
-            draw(texture, target, within, t, nullptr, c);
+            draw(texture, target, within, t, nullptr, c, hole);
             t = next;
             i += 3;
             continue;
         }
-        draw(texture, target, within, t, &next, c);
+        draw(texture, target, within, t, &next, c, hole);
         i += 6;
         if (i + 2 < indexCount) t = corners(i);
     }

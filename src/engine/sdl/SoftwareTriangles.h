@@ -22,11 +22,29 @@ enum class Blend {
     Blend, // the texel is laid over the target by its alpha
 };
 
+// Pixels that a draw to come is sure to paint opaque, so a draw before it may leave them: the
+// parallelogram origin + s * along + t * across (s, t in [0, 1]) of output pixels, less `inset`
+// pixels all round. A pixel is in the hole when its centre is.
+class Hole {
+  public:
+    Hole() = default;
+    Hole(float ox, float oy, float ax, float ay, float bx, float by, float inset);
+    // The pixels [first, last] of row `y` in the hole; false when none are.
+    bool Row(int y, int& first, int& last) const;
+
+  private:
+    // Each side as k * x + c + cy * y >= 0 at a pixel's centre (x, y) inside it.
+    double k[4] = {}, c[4] = {}, cy[4] = {};
+    bool none = true;
+};
+
 // Draws `indexCount / 3` triangles of `vertices` (positions in target pixels, texture
 // coordinates 0..1, one tint taken from the first vertex) sampling `texture` into `target`
-// within `clip`. False (and nothing drawn) when the vertices' tints differ.
+// within `clip`, leaving the pixels of `hole` alone. False (and nothing drawn) when the
+// vertices' tints differ.
 bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& clip,
-          const SDL_Vertex* vertices, const int* indices, int indexCount, Blend blend);
+          const SDL_Vertex* vertices, const int* indices, int indexCount, Blend blend,
+          const Hole* hole = nullptr);
 } // namespace SoftwareTriangles
 
 } // namespace talom::engine

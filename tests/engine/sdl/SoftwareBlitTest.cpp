@@ -190,3 +190,46 @@ TEST(SoftwareBlit, LeavesToSdlWhatItCannotRead) {
     SDL_DestroyTexture(readable);
     SDL_DestroyTexture(plain);
 }
+
+TEST(SoftwareBlit, AOneToOneCopyLeavesTheHolesPixelsAloneAndOnlyThose) {
+    // An outline's copy under its face: upright and turned holes, cut by the clip or not, each
+    // pixel outside the hole as the copy without it, each inside untouched.
+    SDL_Surface* s = PatternSurface(180, 150);
+    const ArgbPixels picture{static_cast<Uint32*>(s->pixels), s->w, s->h, s->pitch / 4};
+    struct Case {
+        SoftwareTriangles::Hole hole;
+        SDL_Rect clip;
+        SDL_Color mod;
+    } cases[] = {
+        {{63, 52, 180, 0, 0, 150, 2}, {0, 0, SIDE_W, SIDE_H}, {0, 0, 0, 153}},
+        {{60, 50, 180, 0, 0, 150, 0}, {100, 80, 90, 60}, {255, 255, 255, 255}},
+        {{150, 40, 120, 60, -40, 90, 1.5f}, {0, 0, SIDE_W, SIDE_H}, {255, 255, 255, 200}},
+        {{500, 500, 10, 0, 0, 10, 0}, {0, 0, SIDE_W, SIDE_H}, {0, 0, 0, 153}}, // off the copy
+    };
+    Canvas with, without, untouched;
+    untouched.Clear();
+    for (const Case& c : cases) {
+        with.Clear();
+        without.Clear();
+        const SDL_Rect dst{63, 52, 180, 150};
+        for (Canvas* t : {&with, &without}) {
+            const ArgbPixels target{static_cast<Uint32*>(t->surface->pixels), SIDE_W, SIDE_H,
+                                    t->surface->pitch / 4};
+            ASSERT_TRUE(SoftwareBlit::Copy(picture, {0, 0, 180, 150}, target, dst, c.clip, c.mod,
+                                           SoftwareTriangles::Blend::Blend, t == &with ? &c.hole : nullptr));
+        }
+        long skipped = 0;
+        for (int y = 0; y < SIDE_H; ++y) {
+            int first = 0, last = -1;
+            const bool any = c.hole.Row(y, first, last);
+            for (int x = 0; x < SIDE_W; ++x) {
+                const bool in = any && x >= first && x <= last;
+                if (in && with.At(x, y) != without.At(x, y)) ++skipped;
+                ASSERT_EQ(with.At(x, y), in ? untouched.At(x, y) : without.At(x, y)) << x << "," << y;
+            }
+        }
+        int f = 0, l = -1;
+        if (c.hole.Row(100, f, l) && l > 100 && c.clip.w == SIDE_W) EXPECT_GT(skipped, 1000);
+    }
+    SDL_FreeSurface(s);
+}

@@ -302,3 +302,63 @@ TEST(SoftwareTriangles, WithoutKnownOutputPixelsTheCallerDraws) {
     SDL_DestroyTexture(readable);
     SDL_DestroyTexture(plain);
 }
+
+TEST(SoftwareTriangles, AHoleLeavesItsPixelsAloneAndOnlyThose) {
+    // A turned card drawn with the hole of a card turned alike (an outline's copy under its
+    // face), and upright copies with an upright hole: every pixel outside the hole is what the
+    // draw without it makes; inside it the target is untouched; the hole keeps `inset` pixels
+    // clear of its sides, so what it leaves is wholly inside the shape that will cover it.
+    SDL_Surface* picture = PatternSurface(97, 133);
+    const ArgbPixels tex = PixelsOf(picture);
+    Canvas with, without, untouched;
+    untouched.Clear();
+    std::mt19937 random(7);
+    auto uniform = [&random](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const bool upright = round % 4 == 0;
+        const float cx = uniform(150, 270), cy = uniform(170, 290), w = uniform(60, 260),
+                    h = uniform(80, 360);
+        const float degrees = upright ? 0 : uniform(-180, 180), inset = uniform(0, 3);
+        const SDL_Color colour = round % 2 ? SDL_Color{0, 0, 0, 153} : SDL_Color{255, 255, 255, 255};
+        Mesh m = CardMesh(cx + uniform(-4, 4), cy + uniform(-4, 4), w, h, degrees, colour, nullptr, 0);
+        // The covering face: the same card where it was, its corners as the hole's shape.
+        const float a = degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+        const Vec2 origin{cx - w / 2 * cs + h / 2 * sn, cy - w / 2 * sn - h / 2 * cs};
+        const Vec2 along{w * cs, w * sn}, across{-h * sn, h * cs};
+        const SoftwareTriangles::Hole hole(origin.x, origin.y, along.x, along.y, across.x, across.y, inset);
+        with.Clear();
+        without.Clear();
+        const SDL_Rect clip{0, 0, SIDE_W, SIDE_H};
+        for (Canvas* c : {&with, &without})
+            ASSERT_TRUE(SoftwareTriangles::Draw(tex, PixelsOf(c->surface), clip, m.vertices.data(),
+                                                m.indices.data(), static_cast<int>(m.indices.size()),
+                                                SoftwareTriangles::Blend::Blend,
+                                                c == &with ? &hole : nullptr));
+        long inHole = 0;
+        const float area = std::fabs(along.x * across.y - along.y * across.x);
+        for (int y = 0; y < SIDE_H; ++y) {
+            int first = 0, last = -1;
+            const bool any = hole.Row(y, first, last);
+            for (int x = 0; x < SIDE_W; ++x) {
+                const bool in = any && x >= first && x <= last;
+                if (in) {
+                    ++inHole;
+                    // The centre is inside the shape, `inset` pixels from every side.
+                    const Vec2 p{x + 0.5f - origin.x, y + 0.5f - origin.y};
+                    const float s = (p.x * across.y - p.y * across.x) / area;
+                    const float t = (along.x * p.y - along.y * p.x) / area;
+                    ASSERT_GE(s * w, inset - 0.01f) << x << "," << y;
+                    ASSERT_LE(s * w, w - inset + 0.01f) << x << "," << y;
+                    ASSERT_GE(t * h, inset - 0.01f) << x << "," << y;
+                    ASSERT_LE(t * h, h - inset + 0.01f) << x << "," << y;
+                }
+                ASSERT_EQ(with.At(x, y), in ? untouched.At(x, y) : without.At(x, y)) << x << "," << y;
+            }
+        }
+        EXPECT_GT(inHole, (w - 2 * inset - 2) * (h - 2 * inset - 2) * 0.9f);
+    }
+    SDL_FreeSurface(picture);
+}
