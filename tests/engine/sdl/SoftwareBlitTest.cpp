@@ -229,7 +229,9 @@ TEST(SoftwareBlit, AOneToOneCopyLeavesTheHolesPixelsAloneAndOnlyThose) {
             }
         }
         int f = 0, l = -1;
-        if (c.hole.Row(100, f, l) && l > 100 && c.clip.w == SIDE_W) EXPECT_GT(skipped, 1000);
+        if (c.hole.Row(100, f, l) && l > 100 && c.clip.w == SIDE_W) {
+            EXPECT_GT(skipped, 1000);
+        }
     }
     SDL_FreeSurface(s);
 }
