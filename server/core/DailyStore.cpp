@@ -1,6 +1,7 @@
 // The days' boards in SQLite and in PostgreSQL: one table, one row per player and day,
 // kept in the same database as the leaderboard's records.
 #include "server/core/Daily.h"
+#include "server/core/PostgresStore.h"
 #include "server/core/SqliteStore.h"
 
 #include <pqxx/pqxx>
@@ -352,15 +353,7 @@ CREATE INDEX IF NOT EXISTS talom_daily_runs_handle ON talom_daily_runs (date, ha
             for (const pqxx::row& row : result) {
                 DailyRow d;
                 StoredRecord& r = d.record;
-                r.id = row[0].as<std::int64_t>();
-                r.digest = row[1].as<std::string>();
-                r.handle = row[2].as<std::string>();
-                r.userName = row[3].as<std::string>();
-                r.deviceModel = row[4].as<std::string>();
-                r.mapName = row[5].as<std::string>();
-                r.levelName = row[6].as<std::string>();
-                r.days = row[7].as<std::int64_t>();
-                r.zombiesKilled = row[8].as<std::int64_t>();
+                ReadRunColumns(row, r);
                 r.modified = row[9].as<std::int64_t>();
                 r.verifyState = VerifyStateFromName(row[10].as<std::string>());
                 r.verifyReason = row[11].as<std::string>();

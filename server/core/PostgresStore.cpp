@@ -13,6 +13,18 @@
 
 namespace talom::server {
 
+void ReadRunColumns(const pqxx::row& row, StoredRecord& r) {
+    r.id = row[0].as<std::int64_t>();
+    r.digest = row[1].as<std::string>();
+    r.handle = row[2].as<std::string>();
+    r.userName = row[3].as<std::string>();
+    r.deviceModel = row[4].as<std::string>();
+    r.mapName = row[5].as<std::string>();
+    r.levelName = row[6].as<std::string>();
+    r.days = row[7].as<std::int64_t>();
+    r.zombiesKilled = row[8].as<std::int64_t>();
+}
+
 namespace {
 
 // Only the one creating the table holds this advisory lock.
@@ -30,15 +42,7 @@ const char* const RECORD_COLUMNS = "id, digest, handle, user_name, device_model,
 
 StoredRecord ReadRecord(const pqxx::row& row) {
     StoredRecord r;
-    r.id = row[0].as<std::int64_t>();
-    r.digest = row[1].as<std::string>();
-    r.handle = row[2].as<std::string>();
-    r.userName = row[3].as<std::string>();
-    r.deviceModel = row[4].as<std::string>();
-    r.mapName = row[5].as<std::string>();
-    r.levelName = row[6].as<std::string>();
-    r.days = row[7].as<std::int64_t>();
-    r.zombiesKilled = row[8].as<std::int64_t>();
+    ReadRunColumns(row, r);
     r.seq = row[9].as<std::int64_t>();
     r.version = row[10].as<std::int64_t>();
     r.modified = row[11].as<std::int64_t>();

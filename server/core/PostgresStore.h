@@ -10,7 +10,16 @@
 
 #include <mutex>
 
+namespace pqxx {
+class row;
+}
+
 namespace talom::server {
+
+// Reads the columns every stored run's row begins with, in this order: id, digest, handle,
+// user_name, device_model, map_name, level_name, days, zombies_killed. The records' store and
+// the daily board both select them first.
+void ReadRunColumns(const pqxx::row& row, StoredRecord& r);
 
 class PostgresStore : public Store {
   public:
