@@ -1,7 +1,8 @@
 // The software renderer's pixel loops at the sizes the game draws: a card's picture copied
 // upright, a whole-screen background copied into one card's box, a turned card of the fanned
 // hand, a breathing (fisheye) and a rippling card face, each by SDL's own software renderer and by ours,
-// into a 1080 x 1920 target.
+// into a 1080 x 1920 target; ours with the widest vectors the processor has, and with only
+// its family's baseline.
 #include "engine/sdl/MeshEffects.h"
 #include "engine/sdl/SoftwareBlit.h"
 #include "engine/sdl/SoftwareDrawCache.h"
@@ -96,10 +97,21 @@ Mesh Card(float degrees, const Material* bend, SDL_Color colour = {255, 255, 255
     return m;
 }
 
-enum By { SDL_OWN, OURS };
+// SDL's own loops, or ours with the widest vectors the processor has, or only the baseline's.
+enum By { SDL_OWN, OURS, OURS_BASELINE };
+
+// Our loops limited as `by` asks while a benchmark runs.
+struct Vectors {
+    SoftwarePixel::Simd before;
+    explicit Vectors(By by)
+        : before(SoftwarePixel::LimitVectors(by == OURS_BASELINE ? SoftwarePixel::Simd::Baseline
+                                                                 : SoftwarePixel::Simd::Avx2)) {}
+    ~Vectors() { SoftwarePixel::LimitVectors(before); }
+};
 
 void Copy(benchmark::State& state, int w, int h, bool soft, SDL_BlendMode blend, SDL_Rect clip, By by) {
     Target t;
+    const Vectors vectors(by);
     SDL_Texture* tex = Readable(t, w, h, soft);
     SDL_SetTextureBlendMode(tex, blend);
     SDL_RenderSetClipRect(t.renderer, &clip);
@@ -107,7 +119,7 @@ void Copy(benchmark::State& state, int w, int h, bool soft, SDL_BlendMode blend,
     const SDL_FRect dst{clip.w == OUT_W ? 398.f : 0.f, clip.w == OUT_W ? 1297.f : 0.f, static_cast<float>(w),
                         static_cast<float>(h)};
     for (auto _ : state) {
-        if (by == OURS) {
+        if (by != SDL_OWN) {
             if (!t.cache.Blit(tex, src, dst)) state.SkipWithError("not drawn by our copy");
         } else {
             SDL_RenderCopyF(t.renderer, tex, &src, &dst);
@@ -121,10 +133,11 @@ void Copy(benchmark::State& state, int w, int h, bool soft, SDL_BlendMode blend,
 
 void Triangles(benchmark::State& state, const Mesh& m, By by) {
     Target t;
+    const Vectors vectors(by);
     SDL_Texture* tex = Readable(t, CARD_W, CARD_H, true);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     for (auto _ : state) {
-        if (by == OURS) {
+        if (by != SDL_OWN) {
             if (!t.cache.Triangles(tex, m.vertices, m.indices)) state.SkipWithError("not drawn by ours");
         } else {
             SDL_RenderGeometry(t.renderer, tex, m.vertices.data(), static_cast<int>(m.vertices.size()),
@@ -171,15 +184,22 @@ void BM_RippleCard(benchmark::State& s, By by) {
 
 BENCHMARK_CAPTURE(BM_CardCopyBlended, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_CardCopyBlended, ours, OURS);
+BENCHMARK_CAPTURE(BM_CardCopyBlended, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_BackgroundIntoCardBox, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_BackgroundIntoCardBox, ours, OURS);
+BENCHMARK_CAPTURE(BM_BackgroundIntoCardBox, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_BackgroundIntoCardBoxBlended, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_BackgroundIntoCardBoxBlended, ours, OURS);
+BENCHMARK_CAPTURE(BM_BackgroundIntoCardBoxBlended, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_TurnedCard, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_TurnedCard, ours, OURS);
+BENCHMARK_CAPTURE(BM_TurnedCard, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_TurnedCardOutline, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_TurnedCardOutline, ours, OURS);
+BENCHMARK_CAPTURE(BM_TurnedCardOutline, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_FisheyeCard, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_FisheyeCard, ours, OURS);
+BENCHMARK_CAPTURE(BM_FisheyeCard, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_RippleCard, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_RippleCard, ours, OURS);
+BENCHMARK_CAPTURE(BM_RippleCard, ours_baseline, OURS_BASELINE);

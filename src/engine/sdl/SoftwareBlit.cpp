@@ -3,13 +3,288 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace talom::engine::SoftwareBlit {
+namespace talom::engine {
+
+namespace SoftwarePixel {
+namespace {
+// What a run of texels does to the target's pixels.
+enum class Mode {
+    Over,       // untinted, blended by shifts (Over)
+    Put,        // untinted, blended by divisions (Put<false, true>)
+    TintedOver, // tinted, blended (Put<true, true>)
+    TintedCopy, // tinted, copied (Put<true, false>)
+};
+
+// A register of pixels in the compiler's vectors (R bytes: 16, or 32 in the functions built
+// for AVX2): as pixels, as bytes, and half of them as 16-bit lanes (a pixel's four channels in
+// four lanes, blue lowest, alpha highest), which hold a channel times a channel. Bytes become
+// lanes and lanes bytes within each 16 bytes, as the processors' unpack and pack do it.
+// Every function taking or giving these is inlined: how a vector would be passed does not arise.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <int R> struct Vec;
+template <> struct Vec<16> {
+    using Pixels = std::uint32_t __attribute__((vector_size(16)));
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Words = std::uint16_t __attribute__((vector_size(16)));
+    using Quads = std::uint64_t __attribute__((vector_size(16)));
+};
+template <> struct Vec<32> {
+    using Pixels = std::uint32_t __attribute__((vector_size(32)));
+    using Bytes = std::uint8_t __attribute__((vector_size(32)));
+    using Words = std::uint16_t __attribute__((vector_size(32)));
+    using Quads = std::uint64_t __attribute__((vector_size(32)));
+};
+
+// Byte j of a half's lanes: the byte of its pixel, or (odd j) a zero of the second vector.
+constexpr int WidenIndex(int r, int half, int j) {
+    return j % 2 ? r : j / 16 * 16 + half * 8 + j % 16 / 2;
+}
+// Byte j of the pixels packed again: the low byte of a lane of the first half or the second.
+constexpr int PackIndex(int r, int j) {
+    return j % 16 < 8 ? j / 16 * 16 + 2 * (j % 16) : r + j / 16 * 16 + 2 * (j % 16 - 8);
+}
+
+template <int R, int Half, std::size_t... J>
+[[gnu::always_inline]] inline typename Vec<R>::Words Widen(typename Vec<R>::Bytes b,
+                                                           std::index_sequence<J...>) {
+    using W = typename Vec<R>::Words;
+#if defined(__SSE2__)
+    // The compiler finds no unpack in the shuffle for 16 bytes without SSSE3.
+    if constexpr (R == 16) {
+        const __m128i v = reinterpret_cast<__m128i>(b), zero = _mm_setzero_si128();
+        return reinterpret_cast<W>(Half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero));
+    }
+#endif
+    return reinterpret_cast<W>(
+        __builtin_shufflevector(b, typename Vec<R>::Bytes{}, WidenIndex(R, Half, J)...));
+}
+template <int R, std::size_t... J>
+[[gnu::always_inline]] inline typename Vec<R>::Pixels
+Pack(typename Vec<R>::Words lo, typename Vec<R>::Words hi, std::index_sequence<J...>) {
+    using B = typename Vec<R>::Bytes;
+    using P = typename Vec<R>::Pixels;
+#if defined(__SSE2__)
+    // Every lane is 255 at most: packing with saturation keeps each low byte.
+    if constexpr (R == 16)
+        return reinterpret_cast<P>(
+            _mm_packus_epi16(reinterpret_cast<__m128i>(lo), reinterpret_cast<__m128i>(hi)));
+#endif
+    return reinterpret_cast<P>(
+        __builtin_shufflevector(reinterpret_cast<B>(lo), reinterpret_cast<B>(hi), PackIndex(R, J)...));
+}
+
+// The value `lanes` (a pixel's four 16-bit lanes) in every pixel's lanes.
+template <int R> [[gnu::always_inline]] inline typename Vec<R>::Words Each(std::uint64_t lanes) {
+    return reinterpret_cast<typename Vec<R>::Words>(typename Vec<R>::Quads{} + lanes);
+}
+
+template <class W> [[gnu::always_inline]] inline W Div255(W x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Each pixel's alpha lane in all four of its lanes.
+template <int R> [[gnu::always_inline]] inline typename Vec<R>::Words AlphaOf(typename Vec<R>::Words w) {
+    using Q = typename Vec<R>::Quads;
+    const Q a = reinterpret_cast<Q>(w) >> 48;
+    return reinterpret_cast<typename Vec<R>::Words>(a | a << 16 | a << 32 | a << 48);
+}
+
+// Half a register of texels `s` over the pixels `d`, in lanes, as `M` does it.
+template <int R, Mode M>
+[[gnu::always_inline]] inline typename Vec<R>::Words Mix(typename Vec<R>::Words s, typename Vec<R>::Words d,
+                                                         typename Vec<R>::Words tint) {
+    using W = typename Vec<R>::Words;
+    if constexpr (M == Mode::TintedOver || M == Mode::TintedCopy) s = Div255(s * tint);
+    if constexpr (M == Mode::TintedCopy) {
+        (void)d;
+        return s;
+    } else {
+        const W a = AlphaOf<R>(s);
+        // The colour times alpha, the alpha times 255 (itself, once divided); the pixel times
+        // 255 - alpha.
+        const W by = a | Each<R>(0x00FF000000000000ull), rest = 255 - a;
+        if constexpr (M == Mode::Over) return ((s * by) >> 8) + ((d * rest) >> 8);
+        return Div255(s * by) + Div255(d * rest);
+    }
+}
+
+// A register of texels `sp` over the pixels `dp`, as `M` does it.
+template <int R, Mode M>
+[[gnu::always_inline]] inline typename Vec<R>::Pixels
+Mix(typename Vec<R>::Pixels sp, typename Vec<R>::Pixels dp, typename Vec<R>::Words tint) {
+    using B = typename Vec<R>::Bytes;
+    using P = typename Vec<R>::Pixels;
+    const auto bytes = std::make_index_sequence<R>{};
+    const B sb = reinterpret_cast<B>(sp), db = reinterpret_cast<B>(dp);
+    P o = Pack<R>(Mix<R, M>(Widen<R, 0>(sb, bytes), Widen<R, 0>(db, bytes), tint),
+                  Mix<R, M>(Widen<R, 1>(sb, bytes), Widen<R, 1>(db, bytes), tint), bytes);
+    if constexpr (M == Mode::Over) {
+        // The shifts are not exact: alpha 255 takes the texel as it is, alpha 0 leaves the
+        // pixel.
+        const P alpha = sp & 0xFF000000u;
+        const P opaque = alpha == 0xFF000000u, clear = alpha == 0;
+        o = (opaque & sp) | (~opaque & o);
+        o = (clear & dp) | (~clear & o);
+    }
+    return o;
+}
+
+// The texels' alphas all 0 (false, true), all 255 (true, false), or mixed.
+template <int R> [[gnu::always_inline]] inline void Alphas(const Uint32* s, bool& opaque, bool& clear) {
+#if defined(__SSE2__)
+    __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), any = all;
+    for (int i = 1; i < R / 16; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        all = _mm_and_si128(all, v), any = _mm_or_si128(any, v);
+    }
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphas), alphas)) == 0xFFFF;
+    clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphas), _mm_setzero_si128())) == 0xFFFF;
+#else
+    std::uint64_t all = ~0ull, any = 0;
+    for (int i = 0; i < R / 8; ++i) {
+        std::uint64_t v;
+        __builtin_memcpy(&v, s + 2 * i, sizeof v);
+        all &= v, any |= v;
+    }
+    constexpr std::uint64_t ALPHAS = 0xFF000000FF000000ull;
+    opaque = (all & ALPHAS) == ALPHAS, clear = (any & ALPHAS) == 0;
+#endif
+}
+
+// The texels of a register over the pixels of one, as `M` does it: all clear ones leave
+// them, all opaque ones untinted give themselves by either blend.
+template <int R, Mode M>
+[[gnu::always_inline]] inline void Group(Uint32* to, const Uint32* from, typename Vec<R>::Words tint) {
+    using P = typename Vec<R>::Pixels;
+    if constexpr (M != Mode::TintedCopy) {
+        bool opaque = false, clear = false;
+        Alphas<R>(from, opaque, clear);
+        if (clear) return;
+        if (opaque && (M == Mode::Over || M == Mode::Put)) {
+            __builtin_memcpy(to, from, R);
+            return;
+        }
+    }
+    P sp, dp;
+    __builtin_memcpy(&sp, from, R);
+    __builtin_memcpy(&dp, to, R);
+    const P o = Mix<R, M>(sp, dp, tint);
+    __builtin_memcpy(to, &o, R);
+}
+
+// One texel over one pixel, as `M` does it.
+template <Mode M> [[gnu::always_inline]] inline void One(Uint32& d, Uint32 s, const Tint& t) {
+    if constexpr (M == Mode::Over) Over(d, s);
+    if constexpr (M == Mode::Put) Put<false, true>(d, s, t);
+    if constexpr (M == Mode::TintedOver) Put<true, true>(d, s, t);
+    if constexpr (M == Mode::TintedCopy) Put<true, false>(d, s, t);
+}
+
+// `n` texels over `n` pixels, a register at a time (and, with 32-byte registers, half of one
+// for the last four or more); the last few one by one.
+template <int R, Mode M>
+[[gnu::always_inline]] inline void Run(Uint32* d, const Uint32* s, int n, const Tint& t) {
+    const std::uint64_t lanes = static_cast<std::uint64_t>(t.a) << 48 |
+                                static_cast<std::uint64_t>(t.r) << 32 |
+                                static_cast<std::uint64_t>(t.g) << 16 | t.b;
+    const typename Vec<R>::Words tint = Each<R>(lanes);
+    int i = 0;
+    for (; i + R / 4 <= n; i += R / 4)
+        Group<R, M>(d + i, s + i, tint);
+    if constexpr (R == 32) {
+        if (i + 4 <= n) {
+            Group<16, M>(d + i, s + i, Each<16>(lanes));
+            i += 4;
+        }
+    }
+    for (; i < n; ++i)
+        One<M>(d[i], s[i], t);
+}
+
+// Built for AVX2 beside the rest, and used only where the processor has it.
+#if defined(__x86_64__) && !defined(__AVX2__)
+#define TALOM_AVX2_DISPATCH 1
+template <Mode M> [[gnu::target("avx2")]] void RunAvx2(Uint32* d, const Uint32* s, int n, const Tint& t) {
+    Run<32, M>(d, s, n, t);
+}
+#elif defined(__AVX2__)
+template <Mode M> void RunAvx2(Uint32* d, const Uint32* s, int n, const Tint& t) {
+    Run<32, M>(d, s, n, t);
+}
+#endif
+#pragma GCC diagnostic pop
+
+Simd Widest() {
+#if defined(__AVX2__)
+    return Simd::Avx2;
+#elif defined(TALOM_AVX2_DISPATCH)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? Simd::Avx2 : Simd::Baseline;
+#else
+    return Simd::Baseline;
+#endif
+}
+
+const Simd WIDEST = Widest();
+Simd used = WIDEST;
+
+template <Mode M> void Dispatch(Uint32* d, const Uint32* s, int n, const Tint& t) {
+#if defined(TALOM_AVX2_DISPATCH) || defined(__AVX2__)
+    if (used == Simd::Avx2) return RunAvx2<M>(d, s, n, t);
+#endif
+    Run<16, M>(d, s, n, t);
+}
+} // namespace
+
+Simd Vectors() {
+    return used;
+}
+
+Simd LimitVectors(Simd widest) {
+    const Simd before = used;
+    used = std::min(widest, WIDEST);
+    return before;
+}
+
+template <bool Tinted, bool Blended> void PutRun(Uint32* dst, const Uint32* src, int n, const Tint& t) {
+    if constexpr (!Tinted && !Blended) {
+        std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(Uint32));
+    } else {
+        if (used == Simd::Plain) {
+            for (int i = 0; i < n; ++i)
+                Put<Tinted, Blended>(dst[i], src[i], t);
+            return;
+        }
+        constexpr Mode M = !Tinted ? Mode::Put : Blended ? Mode::TintedOver : Mode::TintedCopy;
+        Dispatch<M>(dst, src, n, t);
+    }
+}
+
+template void PutRun<false, false>(Uint32*, const Uint32*, int, const Tint&);
+template void PutRun<false, true>(Uint32*, const Uint32*, int, const Tint&);
+template void PutRun<true, false>(Uint32*, const Uint32*, int, const Tint&);
+template void PutRun<true, true>(Uint32*, const Uint32*, int, const Tint&);
+
+void OverRun(Uint32* dst, const Uint32* src, int n) {
+    if (used == Simd::Plain) {
+        for (int i = 0; i < n; ++i)
+            Over(dst[i], src[i]);
+        return;
+    }
+    Dispatch<Mode::Over>(dst, src, n, Tint{});
+}
+} // namespace SoftwarePixel
+
+namespace SoftwareBlit {
 
 namespace {
 using SoftwarePixel::Tint;
@@ -24,66 +299,22 @@ enum class Op {
     TintOver,  // tinted, blended
 };
 
-void OverRow(Uint32* d, const Uint32* s, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i full = _mm_set1_epi16(255);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i a = _mm_and_si128(sp, alphaMask);
-        const __m128i opaque = _mm_cmpeq_epi32(a, alphaMask), clear = _mm_cmpeq_epi32(a, zero);
-        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
-            continue;
-        }
-        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        // Each pixel's alpha in all four of its 16-bit lanes.
-        const __m128i a32 = _mm_srli_epi32(sp, 24), a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-        const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
-        // The texel's colour times its alpha, its alpha times 255; the pixel's times 255 - alpha.
-        auto half = [&](__m128i texel, __m128i pixel, __m128i alpha) {
-            const __m128i mul = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLane);
-            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(texel, mul), 8),
-                                 _mm_srli_epi16(_mm_mullo_epi16(pixel, _mm_sub_epi16(full, alpha)), 8));
-        };
-        __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), aLo),
-                                       half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), aHi));
-        // Alpha 255 takes the texel as it is, alpha 0 leaves the pixel.
-        out = _mm_or_si128(_mm_and_si128(opaque, sp), _mm_andnot_si128(opaque, out));
-        out = _mm_or_si128(_mm_and_si128(clear, dp), _mm_andnot_si128(clear, out));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
-    }
-#endif
-    for (; i < n; ++i)
-        SoftwarePixel::Over(d[i], s[i]);
-}
-
-template <bool Tinted, bool Blended> void PutRow(Uint32* d, const Uint32* s, int n, const Tint& t) {
-    for (int i = 0; i < n; ++i)
-        SoftwarePixel::Put<Tinted, Blended>(d[i], s[i], t);
-}
-
 void Row(Op op, Uint32* d, const Uint32* s, int n, const Tint& t) {
     switch (op) {
     case Op::Copy:
         std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(Uint32));
         break;
     case Op::Over:
-        OverRow(d, s, n);
+        SoftwarePixel::OverRun(d, s, n);
         break;
     case Op::OverExact:
-        PutRow<false, true>(d, s, n, t);
+        SoftwarePixel::PutRun<false, true>(d, s, n, t);
         break;
     case Op::TintCopy:
-        PutRow<true, false>(d, s, n, t);
+        SoftwarePixel::PutRun<true, false>(d, s, n, t);
         break;
     case Op::TintOver:
-        PutRow<true, true>(d, s, n, t);
+        SoftwarePixel::PutRun<true, true>(d, s, n, t);
         break;
     }
 }
@@ -198,4 +429,6 @@ bool Copy(const ArgbPixels& picture, SDL_Rect src, const ArgbPixels& target, SDL
     return true;
 }
 
-} // namespace talom::engine::SoftwareBlit
+} // namespace SoftwareBlit
+
+} // namespace talom::engine

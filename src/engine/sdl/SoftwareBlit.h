@@ -87,6 +87,21 @@ template <bool Tinted, bool Blended> inline void Put(Uint32& dst, Uint32 src, co
     dst = Gather(s);
 }
 
+// The vector instructions the pixel loops use: none, the baseline of the processor's family
+// (four pixels at a time; SSE2 on every x86-64), or AVX2 (eight at a time), when it has it.
+enum class Simd { Plain, Baseline, Avx2 };
+// What the loops use now: the widest the processor has, unless limited.
+Simd Vectors();
+// Makes the loops use at most `widest` (so that every path can be checked on one machine);
+// returns what they used before.
+Simd LimitVectors(Simd widest);
+
+// `n` texels tinted (when `Tinted`) and laid over (when `Blended`) or copied onto `n` target
+// pixels, each exactly as `Put` does it, several at a time.
+template <bool Tinted, bool Blended> void PutRun(Uint32* dst, const Uint32* src, int n, const Tint& t);
+// `n` texels laid over `n` target pixels, each exactly as `Over` does it.
+void OverRun(Uint32* dst, const Uint32* src, int n);
+
 // One texel laid over one target pixel as SDL's 1:1 blend of an untinted picture does it
 // (shifts by 8 for divisions by 255; alpha 0 and 255 taken exactly).
 inline void Over(Uint32& dst, Uint32 src) {

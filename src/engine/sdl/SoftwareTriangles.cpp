@@ -9,7 +9,6 @@
 namespace talom::engine::SoftwareTriangles {
 
 namespace {
-using SoftwarePixel::Put;
 using SoftwarePixel::Tint;
 
 // SDL's software renderer keeps triangle corners in fixed point with one fractional bit.
@@ -65,13 +64,16 @@ struct Stepper {
     Stepper(std::int64_t value, std::int64_t step, std::int64_t divisor)
         : q(FloorDiv(value, divisor)), r(value - q * divisor), dq(FloorDiv(step, divisor)),
           dr(step - dq * divisor), d(divisor) {}
+    // The carries are taken without branches: they come as they come, unforeseeable.
     void Step() {
         q += dq, r += dr;
-        if (r >= d) r -= d, ++q;
+        const std::int64_t carry = r >= d;
+        r -= d & -carry, q += carry;
     }
     void Back() {
         q -= dq, r -= dr;
-        if (r < 0) r += d, --q;
+        const std::int64_t borrow = r < 0;
+        r += d & -borrow, q -= borrow;
     }
     void Set(std::int64_t value) { q = FloorDiv(value, d), r = value - q * d; }
 };
@@ -129,9 +131,13 @@ struct Walk {
     Walk(const Linear& l, std::int64_t area) : right(l.row, l.dx, area), down(0, l.dy, area) {}
     void Down() {
         right.q += down.dq, right.r += down.dr;
-        if (right.r >= right.d) right.r -= right.d, ++right.q;
+        const std::int64_t carry = right.r >= right.d;
+        right.r -= right.d & -carry, right.q += carry;
     }
 };
+
+// The texels of a run gathered at a time.
+constexpr int CHUNK = 128;
 
 // Draws the pixels within `r` inside all `count` edges, each taking the texel the two linear
 // coordinates name (cut to the picture when `Clamped`; otherwise they stay inside it).
@@ -160,28 +166,37 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
         Stepper su = wu.right, sv = wv.right;
         Uint32* out = line + first;
         const int n = last - first + 1;
-        if constexpr (Clamped) {
-            for (int i = 0; i < n; ++i) {
-                const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, lastU));
-                const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, lastV));
-                Put<Tinted, Blended>(out[i], tex.pixels[tv * pitch + tu], tint);
-                su.Step(), sv.Step();
+        // The texels are gathered, a chunk at a time (the walk stays serial and exact), then
+        // laid down several at a time; untinted copies go straight to the target.
+        constexpr bool DIRECT = !Tinted && !Blended;
+        Uint32 gathered[DIRECT ? 1 : CHUNK];
+        // Unclamped, the texel's address steps by whole texels and rows, and by one more of
+        // either where its remainder carries.
+        const Uint32* texel = tex.pixels + static_cast<std::ptrdiff_t>(sv.q) * pitch + su.q;
+        const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(sv.dq) * pitch + su.dq;
+        std::int64_t ur = su.r, vr = sv.r;
+        const std::int64_t udr = su.dr, vdr = sv.dr;
+        for (int done = 0; done < n; done += CHUNK) {
+            const int m = std::min(CHUNK, n - done);
+            Uint32* texels = DIRECT ? out + done : gathered;
+            if constexpr (Clamped) {
+                for (int i = 0; i < m; ++i) {
+                    const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, lastU));
+                    const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, lastV));
+                    texels[i] = tex.pixels[tv * pitch + tu];
+                    su.Step(), sv.Step();
+                }
+            } else {
+                for (int i = 0; i < m; ++i) {
+                    texels[i] = *texel;
+                    ur += udr, vr += vdr;
+                    std::ptrdiff_t move = step;
+                    if (ur >= area) ur -= area, move += 1;
+                    if (vr >= area) vr -= area, move += pitch;
+                    texel += move;
+                }
             }
-        } else {
-            // The texel's address steps by whole texels and rows, and by one more of either
-            // where its remainder carries.
-            const Uint32* texel = tex.pixels + static_cast<std::ptrdiff_t>(sv.q) * pitch + su.q;
-            const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(sv.dq) * pitch + su.dq;
-            std::int64_t ur = su.r, vr = sv.r;
-            const std::int64_t udr = su.dr, vdr = sv.dr;
-            for (int i = 0; i < n; ++i) {
-                Put<Tinted, Blended>(out[i], *texel, tint);
-                ur += udr, vr += vdr;
-                std::ptrdiff_t move = step;
-                if (ur >= area) ur -= area, move += 1;
-                if (vr >= area) vr -= area, move += pitch;
-                texel += move;
-            }
+            if constexpr (!DIRECT) SoftwarePixel::PutRun<Tinted, Blended>(out + done, texels, m, tint);
         }
     };
     for (int y = 0; y < r.h; ++y, row += target.pitch) {
