@@ -9,6 +9,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 using namespace talom::engine;
 using talom::test::MaxDifference;
 
@@ -142,25 +145,96 @@ TEST(SoftwareBlit, CopiesTheSamePixelsAsSdlsSoftwareRenderer) {
     SoftwareDrawCache cache(ours.renderer);
     cache.SetOutput(ours.surface);
     const SDL_Rect clip{61, 57, 143, 121};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        sdl.Clear();
-        ours.Clear();
-        for (SDL_Renderer* r : {sdl.renderer, ours.renderer})
-            SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
-        for (SDL_Texture* t : {sdlTex, ourTex}) {
-            SDL_SetTextureBlendMode(t, c.blend);
-            SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetTextureAlphaMod(t, c.mod.a);
+    talom::test::ForEachVectorWidth([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            sdl.Clear();
+            ours.Clear();
+            for (SDL_Renderer* r : {sdl.renderer, ours.renderer})
+                SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
+            for (SDL_Texture* t : {sdlTex, ourTex}) {
+                SDL_SetTextureBlendMode(t, c.blend);
+                SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
+                SDL_SetTextureAlphaMod(t, c.mod.a);
+            }
+            SDL_RenderCopyF(sdl.renderer, sdlTex, &c.src, &c.dst);
+            SDL_RenderFlush(sdl.renderer);
+            ASSERT_TRUE(cache.Blit(ourTex, c.src, c.dst));
+            long differing = 0;
+            EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0) << differing << " pixels differ";
         }
-        SDL_RenderCopyF(sdl.renderer, sdlTex, &c.src, &c.dst);
-        SDL_RenderFlush(sdl.renderer);
-        ASSERT_TRUE(cache.Blit(ourTex, c.src, c.dst));
-        long differing = 0;
-        EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0) << differing << " pixels differ";
-    }
+    });
     SDL_DestroyTexture(sdlTex);
     SDL_DestroyTexture(ourTex);
+}
+
+TEST(SoftwarePixel, RunsOfEveryLengthGiveTheArithmeticSpelledOut) {
+    // Texels of alpha 0, 255 and between, alone and in runs of each length (the vectors' whole
+    // groups, the half group and the last few one by one), over pixels opaque and see-through,
+    // untinted, faded, grey, black and tinted: each pixel as SDL's formulas give it, channel by
+    // channel.
+    using namespace SoftwarePixel;
+    std::mt19937 random(5);
+    auto byte = [&random] { return std::uniform_int_distribution<unsigned>(0, 255)(random); };
+    auto pixel = [&](unsigned a) { return a << 24 | byte() << 16 | byte() << 8 | byte(); };
+    auto channel = [](Uint32 p, int i) { return (p >> (8 * i)) & 255; };
+    // SDL's blend by divisions: dst = src * a + dst * (1 - a), with the texel tinted first.
+    auto blend = [&](Uint32 dst, Uint32 src, SDL_Color t, bool blended) {
+        const unsigned mod[4] = {t.b, t.g, t.r, t.a};
+        unsigned s[4], out = 0;
+        for (int i = 0; i < 4; ++i)
+            s[i] = channel(src, i) * mod[i] / 255;
+        for (int i = 0; i < 4; ++i) {
+            unsigned v = s[i];
+            if (blended) v = (i == 3 ? v : v * s[3] / 255) + channel(dst, i) * (255 - s[3]) / 255;
+            out |= v << (8 * i);
+        }
+        return out;
+    };
+    // SDL's 1:1 blend by shifts; alpha 0 and 255 exactly.
+    auto over = [&](Uint32 dst, Uint32 src) {
+        const unsigned a = src >> 24;
+        if (a == 0 || a == 255) return a ? src : dst;
+        unsigned out = 0;
+        for (int i = 0; i < 4; ++i)
+            out |= (((i == 3 ? 255 : channel(src, i)) * a >> 8) + (channel(dst, i) * (255 - a) >> 8))
+                   << (8 * i);
+        return out;
+    };
+    const SDL_Color tints[] = {
+        {255, 255, 255, 255}, {255, 255, 255, 140}, {77, 77, 77, 255}, {0, 0, 0, 153}, {200, 90, 40, 230}};
+    talom::test::ForEachVectorWidth([&] {
+        for (int n = 0; n <= 21; ++n)
+            for (int round = 0; round < 12; ++round) {
+                SCOPED_TRACE(testing::Message() << n << " pixels, round " << round);
+                std::vector<Uint32> src(static_cast<std::size_t>(n)), dst(src.size());
+                for (std::size_t i = 0; i < src.size(); ++i) {
+                    // Some runs wholly clear or opaque; the rest a mix.
+                    const unsigned kind = round < 2 ? round : byte() % 3;
+                    src[i] = pixel(kind == 0 ? 0 : kind == 1 ? 255 : byte());
+                    dst[i] = pixel(round % 3 == 0 ? 255 : byte());
+                }
+                for (const SDL_Color& c : tints) {
+                    const Tint t = Tint::Of(c);
+                    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+                    for (bool blended : {true, false}) {
+                        std::vector<Uint32> got = dst;
+                        if (tinted && blended) PutRun<true, true>(got.data(), src.data(), n, t);
+                        if (tinted && !blended) PutRun<true, false>(got.data(), src.data(), n, t);
+                        if (!tinted && blended) PutRun<false, true>(got.data(), src.data(), n, t);
+                        if (!tinted && !blended) PutRun<false, false>(got.data(), src.data(), n, t);
+                        for (std::size_t i = 0; i < got.size(); ++i)
+                            ASSERT_EQ(got[i], blend(dst[i], src[i], c, blended))
+                                << "pixel " << i << " tint " << int(c.r) << "," << int(c.a) << " blended "
+                                << blended;
+                    }
+                }
+                std::vector<Uint32> got = dst;
+                OverRun(got.data(), src.data(), n);
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    ASSERT_EQ(got[i], over(dst[i], src[i])) << "pixel " << i << " laid over by shifts";
+            }
+    });
 }
 
 TEST(SoftwareBlit, LeavesToSdlWhatItCannotRead) {

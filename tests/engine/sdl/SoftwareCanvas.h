@@ -1,7 +1,10 @@
 #pragma once
 // A software renderer drawing into a surface of its own, for tests that compare what two ways
 // of drawing put in the pixels.
+#include "engine/sdl/SoftwareBlit.h"
+
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,6 +57,20 @@ inline int MaxDifference(const SoftwareCanvas& a, const SoftwareCanvas& b, long*
         }
     if (differing) *differing = n;
     return worst;
+}
+
+// Runs `check` once with the pixel loops limited to each width of vectors this processor has
+// (none, its family's baseline, AVX2), so that every path is checked on one machine.
+template <class Check> void ForEachVectorWidth(Check check) {
+    using engine::SoftwarePixel::Simd;
+    const Simd widest = engine::SoftwarePixel::LimitVectors(Simd::Avx2);
+    for (Simd s : {Simd::Plain, Simd::Baseline, Simd::Avx2}) {
+        if (s > widest) break;
+        engine::SoftwarePixel::LimitVectors(s);
+        SCOPED_TRACE(s == Simd::Plain ? "no vectors" : s == Simd::Baseline ? "baseline vectors" : "AVX2");
+        check();
+    }
+    engine::SoftwarePixel::LimitVectors(widest);
 }
 
 } // namespace talom::test

@@ -223,32 +223,35 @@ TEST(SoftwareTriangles, DrawExactlyThePixelsOfThePlainWay) {
     auto uniform = [&random](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
     };
-    for (int round = 0; round < 120; ++round) {
-        SCOPED_TRACE(round);
-        const SDL_Color colours[] = {{255, 255, 255, 255},
-                                     {255, 255, 255, 140},
-                                     {200, 90, 40, 230},
-                                     {0, 0, 0, 153},
-                                     {77, 77, 77, 255}};
-        const SDL_Color colour = colours[round % 5];
-        const bool blended = round % 4 != 3, rippled = round % 10 == 9;
-        const float w = uniform(6, 300), h = uniform(6, 410) * (round % 7 == 6 ? -1.f : 1.f);
-        Mesh m = CardMesh(uniform(120, 300), uniform(140, 320), w, h, uniform(-180, 180), colour,
-                          rippled ? &ripple : nullptr, uniform(0, 20));
-        if (round % 8 == 5)
-            for (SDL_Vertex& p : m.vertices)
-                p.tex_coord = {p.tex_coord.x * 1.3f - 0.1f, p.tex_coord.y * 1.2f - 0.05f};
-        const SDL_Rect clip = round % 5 == 4 ? SDL_Rect{80, 60, 190, 230} : SDL_Rect{0, 0, SIDE_W, SIDE_H};
-        fast.Clear();
-        plain.Clear();
-        ASSERT_TRUE(SoftwareTriangles::Draw(tex, PixelsOf(fast.surface), clip, m.vertices.data(),
-                                            m.indices.data(), static_cast<int>(m.indices.size()),
-                                            blended ? SoftwareTriangles::Blend::Blend
-                                                    : SoftwareTriangles::Blend::Copy));
-        PlainTriangles(tex, PixelsOf(plain.surface), clip, m.vertices, m.indices, blended);
-        long differing = 0;
-        ASSERT_EQ(MaxDifference(fast, plain, &differing), 0) << differing << " pixels differ";
-    }
+    talom::test::ForEachVectorWidth([&] {
+        for (int round = 0; round < 120; ++round) {
+            SCOPED_TRACE(round);
+            const SDL_Color colours[] = {{255, 255, 255, 255},
+                                         {255, 255, 255, 140},
+                                         {200, 90, 40, 230},
+                                         {0, 0, 0, 153},
+                                         {77, 77, 77, 255}};
+            const SDL_Color colour = colours[round % 5];
+            const bool blended = round % 4 != 3, rippled = round % 10 == 9;
+            const float w = uniform(6, 300), h = uniform(6, 410) * (round % 7 == 6 ? -1.f : 1.f);
+            Mesh m = CardMesh(uniform(120, 300), uniform(140, 320), w, h, uniform(-180, 180), colour,
+                              rippled ? &ripple : nullptr, uniform(0, 20));
+            if (round % 8 == 5)
+                for (SDL_Vertex& p : m.vertices)
+                    p.tex_coord = {p.tex_coord.x * 1.3f - 0.1f, p.tex_coord.y * 1.2f - 0.05f};
+            const SDL_Rect clip =
+                round % 5 == 4 ? SDL_Rect{80, 60, 190, 230} : SDL_Rect{0, 0, SIDE_W, SIDE_H};
+            fast.Clear();
+            plain.Clear();
+            ASSERT_TRUE(SoftwareTriangles::Draw(tex, PixelsOf(fast.surface), clip, m.vertices.data(),
+                                                m.indices.data(), static_cast<int>(m.indices.size()),
+                                                blended ? SoftwareTriangles::Blend::Blend
+                                                        : SoftwareTriangles::Blend::Copy));
+            PlainTriangles(tex, PixelsOf(plain.surface), clip, m.vertices, m.indices, blended);
+            long differing = 0;
+            ASSERT_EQ(MaxDifference(fast, plain, &differing), 0) << differing << " pixels differ";
+        }
+    });
     SDL_FreeSurface(picture);
 }
 
