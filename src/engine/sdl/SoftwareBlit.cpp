@@ -26,8 +26,8 @@ enum class Mode {
 // for AVX2): as pixels, as bytes, and half of them as 16-bit lanes (a pixel's four channels in
 // four lanes, blue lowest, alpha highest), which hold a channel times a channel. Bytes become
 // lanes and lanes bytes within each 16 bytes, as the processors' unpack and pack do it.
-// Every function taking or giving these is inlined: how a vector would be passed does not arise.
-#pragma GCC diagnostic push
+// Every function taking or giving these is inlined: how a vector would be passed does not
+// arise (the compiler's warning of it comes where the templates are made, at the file's end).
 #pragma GCC diagnostic ignored "-Wpsabi"
 template <int R> struct Vec;
 template <> struct Vec<16> {
@@ -221,7 +221,6 @@ template <Mode M> void RunAvx2(Uint32* d, const Uint32* s, int n, const Tint& t)
     Run<32, M>(d, s, n, t);
 }
 #endif
-#pragma GCC diagnostic pop
 
 Simd Widest() {
 #if defined(__AVX2__)

@@ -64,16 +64,13 @@ struct Stepper {
     Stepper(std::int64_t value, std::int64_t step, std::int64_t divisor)
         : q(FloorDiv(value, divisor)), r(value - q * divisor), dq(FloorDiv(step, divisor)),
           dr(step - dq * divisor), d(divisor) {}
-    // The carries are taken without branches: they come as they come, unforeseeable.
     void Step() {
         q += dq, r += dr;
-        const std::int64_t carry = r >= d;
-        r -= d & -carry, q += carry;
+        if (r >= d) r -= d, ++q;
     }
     void Back() {
         q -= dq, r -= dr;
-        const std::int64_t borrow = r < 0;
-        r += d & -borrow, q -= borrow;
+        if (r < 0) r += d, --q;
     }
     void Set(std::int64_t value) { q = FloorDiv(value, d), r = value - q * d; }
 };
@@ -150,6 +147,13 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
     // The coordinates follow the rows' first pixels: a few steps aside, or found anew.
     Walk wu(u, area), wv(v, area);
     int at = 0;
+    // Where a step's remainder carries seldom or nearly always (a picture little turned and
+    // scaled), the carries are foreseen and best taken by branches; elsewhere (a bent grid's
+    // cells) they come unforeseeably, and are taken without.
+    auto unforeseen = [area](std::int64_t remainder) {
+        return remainder > area / 5 && remainder < area - area / 5;
+    };
+    const bool erratic = unforeseen(wu.right.dr) || unforeseen(wv.right.dr);
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
     // The pixels [first, last] of the row: the texel walk set to the first, then along.
     auto run = [&](Uint32* line, int first, int last) {
@@ -187,13 +191,23 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
                     su.Step(), sv.Step();
                 }
             } else {
-                for (int i = 0; i < m; ++i) {
-                    texels[i] = *texel;
-                    ur += udr, vr += vdr;
-                    std::ptrdiff_t move = step;
-                    if (ur >= area) ur -= area, move += 1;
-                    if (vr >= area) vr -= area, move += pitch;
-                    texel += move;
+                if (erratic) {
+                    for (int i = 0; i < m; ++i) {
+                        texels[i] = *texel;
+                        ur += udr, vr += vdr;
+                        const std::int64_t cu = ur >= area, cv = vr >= area;
+                        ur -= area & -cu, vr -= area & -cv;
+                        texel += step + cu + (pitch & -cv);
+                    }
+                } else {
+                    for (int i = 0; i < m; ++i) {
+                        texels[i] = *texel;
+                        ur += udr, vr += vdr;
+                        std::ptrdiff_t move = step;
+                        if (ur >= area) ur -= area, move += 1;
+                        if (vr >= area) vr -= area, move += pitch;
+                        texel += move;
+                    }
                 }
             }
             if constexpr (!DIRECT) SoftwarePixel::PutRun<Tinted, Blended>(out + done, texels, m, tint);
@@ -332,10 +346,27 @@ Hole::Hole(float ox, float oy, float ax, float ay, float bx, float by, float ins
         c[i] = sign * (ey * px[i] - ex * py[i]) - inset * std::hypot(ex, ey);
     }
     none = false;
+    // No row beyond the shape's corners (and an outward inset's pixels) has any of its pixels.
+    const double margin = 2 + std::max(0.f, -inset);
+    const double y0 = std::floor(std::min({py[0], py[1], py[2], py[3]}) - margin);
+    const double y1 = std::ceil(std::max({py[0], py[1], py[2], py[3]}) + margin);
+    if (!(y1 - y0 < 1 << 16)) return; // a shape out of all measure: every row found anew
+    top = static_cast<int>(y0);
+    rows.assign(2 * static_cast<std::size_t>(y1 - y0 + 1), UNKNOWN);
 }
 
 bool Hole::Row(int y, int& first, int& last) const {
     if (none) return false;
+    if (rows.empty()) return Find(y, first, last);
+    const long at = 2L * (static_cast<long>(y) - top);
+    if (at < 0 || at >= static_cast<long>(rows.size())) return false;
+    int* known = rows.data() + at;
+    if (known[0] == UNKNOWN && !Find(y, known[0], known[1])) known[0] = 1, known[1] = 0;
+    first = known[0], last = known[1];
+    return first <= last;
+}
+
+bool Hole::Find(int y, int& first, int& last) const {
     const double yc = y + 0.5;
     double lo = -1e9, hi = 1e9;
     for (int i = 0; i < 4; ++i) {

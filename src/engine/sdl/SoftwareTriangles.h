@@ -7,6 +7,9 @@
 // the turned cards of the fanned hand are drawn this way in the software renderer.
 #include <SDL.h>
 
+#include <climits>
+#include <vector>
+
 namespace talom::engine {
 
 // The pixels of a picture or a target: 32-bit ARGB, `pitch` in pixels.
@@ -29,13 +32,20 @@ class Hole {
   public:
     Hole() = default;
     Hole(float ox, float oy, float ax, float ay, float bx, float by, float inset);
-    // The pixels [first, last] of row `y` in the hole; false when none are.
+    // The pixels [first, last] of row `y` in the hole; false when none are. Each row is found
+    // once: the copies drawn with one hole ask for the same rows again and again.
     bool Row(int y, int& first, int& last) const;
 
   private:
+    bool Find(int y, int& first, int& last) const;
     // Each side as k * x + c + cy * y >= 0 at a pixel's centre (x, y) inside it.
     double k[4] = {}, c[4] = {}, cy[4] = {};
     bool none = true;
+    // The rows the shape spans from `top`, each found (first, last; first > last for none)
+    // or not yet (UNKNOWN).
+    static constexpr int UNKNOWN = INT_MIN;
+    int top = 0;
+    mutable std::vector<int> rows;
 };
 
 // Draws `indexCount / 3` triangles of `vertices` (positions in target pixels, texture
