@@ -9,6 +9,7 @@
 namespace talom::engine::SoftwareTriangles {
 
 namespace {
+using SoftwarePixel::Put;
 using SoftwarePixel::Tint;
 
 // SDL's software renderer keeps triangle corners in fixed point with one fractional bit.
@@ -128,32 +129,66 @@ struct Walk {
     Walk(const Linear& l, std::int64_t area) : right(l.row, l.dx, area), down(0, l.dy, area) {}
     void Down() {
         right.q += down.dq, right.r += down.dr;
-        const std::int64_t carry = right.r >= right.d;
-        right.r -= right.d & -carry, right.q += carry;
+        if (right.r >= right.d) right.r -= right.d, ++right.q;
     }
 };
 
 // The texels of a run gathered at a time.
 constexpr int CHUNK = 128;
+// Tinted runs shorter than this are laid down a pixel at a time as they are walked.
+constexpr int SHORT_TINTED = 8;
+
+// The texels of a run in turn, from the texel walk at its first pixel: cut to the picture
+// when `Clamped`; otherwise (they stay inside it) the texel's address steps by whole texels
+// and rows, and by one more of either where its remainder carries.
+template <bool Clamped> struct Texels {
+    const ArgbPixels& tex;
+    Stepper su, sv;
+    const Uint32* texel;
+    std::ptrdiff_t step;
+    std::int64_t ur, vr, area;
+    Texels(const ArgbPixels& t, const Stepper& u, const Stepper& v, std::int64_t a)
+        : tex(t), su(u), sv(v), texel(t.pixels + static_cast<std::ptrdiff_t>(v.q) * t.pitch + u.q),
+          step(static_cast<std::ptrdiff_t>(v.dq) * t.pitch + u.dq), ur(u.r), vr(v.r), area(a) {}
+    [[gnu::always_inline]] Uint32 Next() {
+        if constexpr (Clamped) {
+            const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, tex.w - 1));
+            const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, tex.h - 1));
+            su.Step(), sv.Step();
+            return tex.pixels[tv * tex.pitch + tu];
+        } else {
+            const Uint32 t = *texel;
+            ur += su.dr, vr += sv.dr;
+            std::ptrdiff_t move = step;
+            if (ur >= area) ur -= area, move += 1;
+            if (vr >= area) vr -= area, move += tex.pitch;
+            texel += move;
+            return t;
+        }
+    }
+};
+
+// A long run's `n` texels gathered a chunk at a time, then laid down several at a time.
+template <bool Tinted, bool Blended, bool Clamped>
+[[gnu::noinline]] void LayLong(Uint32* out, int n, Texels<Clamped>& texels, const Tint& tint) {
+    Uint32 gathered[CHUNK];
+    for (int done = 0; done < n; done += CHUNK) {
+        const int m = std::min(CHUNK, n - done);
+        for (int i = 0; i < m; ++i)
+            gathered[i] = texels.Next();
+        SoftwarePixel::PutRun<Tinted, Blended>(out + done, gathered, m, tint);
+    }
+}
 
 // Draws the pixels within `r` inside all `count` edges, each taking the texel the two linear
 // coordinates name (cut to the picture when `Clamped`; otherwise they stay inside it).
 template <bool Tinted, bool Blended, bool Clamped>
 void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, const Edge* edges, int count,
           Linear u, Linear v, std::int64_t area, const Tint& tint, const Hole* hole) {
-    const int lastU = tex.w - 1, lastV = tex.h - 1;
-    const std::ptrdiff_t pitch = tex.pitch;
     Spans spans(edges, count, r.w);
     // The coordinates follow the rows' first pixels: a few steps aside, or found anew.
     Walk wu(u, area), wv(v, area);
     int at = 0;
-    // Where a step's remainder carries seldom or nearly always (a picture little turned and
-    // scaled), the carries are foreseen and best taken by branches; elsewhere (a bent grid's
-    // cells) they come unforeseeably, and are taken without.
-    auto unforeseen = [area](std::int64_t remainder) {
-        return remainder > area / 5 && remainder < area - area / 5;
-    };
-    const bool erratic = unforeseen(wu.right.dr) || unforeseen(wv.right.dr);
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
     // The pixels [first, last] of the row: the texel walk set to the first, then along.
     auto run = [&](Uint32* line, int first, int last) {
@@ -167,50 +202,17 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
                 wu.right.Back(), wv.right.Back();
         }
         at = first;
-        Stepper su = wu.right, sv = wv.right;
+        Texels<Clamped> texels(tex, wu.right, wv.right, area);
         Uint32* out = line + first;
         const int n = last - first + 1;
-        // The texels are gathered, a chunk at a time (the walk stays serial and exact), then
-        // laid down several at a time; untinted copies go straight to the target.
-        constexpr bool DIRECT = !Tinted && !Blended;
-        Uint32 gathered[DIRECT ? 1 : CHUNK];
-        // Unclamped, the texel's address steps by whole texels and rows, and by one more of
-        // either where its remainder carries.
-        const Uint32* texel = tex.pixels + static_cast<std::ptrdiff_t>(sv.q) * pitch + su.q;
-        const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(sv.dq) * pitch + su.dq;
-        std::int64_t ur = su.r, vr = sv.r;
-        const std::int64_t udr = su.dr, vdr = sv.dr;
-        for (int done = 0; done < n; done += CHUNK) {
-            const int m = std::min(CHUNK, n - done);
-            Uint32* texels = DIRECT ? out + done : gathered;
-            if constexpr (Clamped) {
-                for (int i = 0; i < m; ++i) {
-                    const auto tu = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(su.q, 0, lastU));
-                    const auto tv = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(sv.q, 0, lastV));
-                    texels[i] = tex.pixels[tv * pitch + tu];
-                    su.Step(), sv.Step();
-                }
-            } else {
-                if (erratic) {
-                    for (int i = 0; i < m; ++i) {
-                        texels[i] = *texel;
-                        ur += udr, vr += vdr;
-                        const std::int64_t cu = ur >= area, cv = vr >= area;
-                        ur -= area & -cu, vr -= area & -cv;
-                        texel += step + cu + (pitch & -cv);
-                    }
-                } else {
-                    for (int i = 0; i < m; ++i) {
-                        texels[i] = *texel;
-                        ur += udr, vr += vdr;
-                        std::ptrdiff_t move = step;
-                        if (ur >= area) ur -= area, move += 1;
-                        if (vr >= area) vr -= area, move += pitch;
-                        texel += move;
-                    }
-                }
-            }
-            if constexpr (!DIRECT) SoftwarePixel::PutRun<Tinted, Blended>(out + done, texels, m, tint);
+        // An untinted texel is mostly opaque and quickly copied, as are those of short tinted
+        // runs; the texels of long tinted runs (always blended) are gathered, then laid down
+        // several at a time.
+        if (Tinted && n >= SHORT_TINTED) {
+            LayLong<Tinted, Blended>(out, n, texels, tint);
+        } else {
+            for (int i = 0; i < n; ++i)
+                Put<Tinted, Blended>(out[i], texels.Next(), tint);
         }
     };
     for (int y = 0; y < r.h; ++y, row += target.pitch) {
