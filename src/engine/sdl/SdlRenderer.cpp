@@ -521,9 +521,10 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
                 return;
             }
             if (planning) {
-                // Only a picture already made at this size is looked at: making one now would
-                // change which sprite of the frame gets its size made first.
-                tex = spriteCache.Held(image.sprite, texPixels.x, texPixels.y);
+                // Only a picture already made is looked at (the one drawn, a stand-in too):
+                // making one now would change which sprite of the frame gets its size made
+                // first.
+                tex = spriteCache.Peek(image.sprite, texPixels.x, texPixels.y);
                 if (!tex) {
                     planning->unknown = true;
                     return;
@@ -556,7 +557,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
     float flash = 0;
     if (MeshEffects::Flashes(mat, flash)) {
         SDL_Texture* silhouette = !tex       ? nullptr
-                                  : planning ? spriteCache.Held(image.sprite, texPixels.x, texPixels.y, true)
+                                  : planning ? spriteCache.Peek(image.sprite, texPixels.x, texPixels.y, true)
                                              : spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true);
         if (planning && tex && !silhouette) planning->unknown = true;
         if (silhouette || !tex) paint(silhouette, Theme::WHITE.WithAlpha(colour.a * flash));
