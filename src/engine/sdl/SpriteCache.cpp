@@ -204,7 +204,8 @@ int SpriteCache::Choose(const Entry& e, int key, bool& standIn) const {
     standIn = false;
     if (!e.svg) return key;
     auto have = e.sizes.find(key);
-    if ((have != e.sizes.end() && have->second.tex) || e.sizes.empty() || frame - e.lastRaster >= RASTER_PAUSE)
+    if ((have != e.sizes.end() && have->second.tex) || e.sizes.empty() ||
+        frame - e.lastRaster >= RASTER_PAUSE)
         return key;
     // Still moving: borrow the nearest size made so far.
     int best = e.sizes.begin()->first;
