@@ -78,10 +78,11 @@ SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w,
         return &it->second;
     }
     long area = static_cast<long>(w) * h;
-    if (!seenBefore.count(key) || area > budget) {
-        seenNow.insert(key);
+    if (!seenBefore.count(key) || area > budget || madeNow + area > makePerFrame) {
+        seenNow.insert(key); // asked again next frame, it may be made then
         return nullptr;
     }
+    madeNow += area;
     Evict(area);
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (!tex) return nullptr;
@@ -477,6 +478,7 @@ void SoftwareDrawCache::EndFrame() {
         }
     }
     ++frame;
+    madeNow = 0;
     std::swap(seenBefore, seenNow);
     seenNow.clear();
     for (auto it = entries.begin(); it != entries.end();) {

@@ -68,6 +68,9 @@ class SoftwareDrawCache {
 
     // How many pixels the cache may hold at most (the least recently drawn go first).
     void SetBudget(long pixels) { budget = pixels; }
+    // How many pixels of ready pictures one frame may make (256K by default): when a whole hand
+    // comes to rest at once, its pictures are made over a few frames instead of all in one.
+    void SetMakingBudget(long pixelsPerFrame) { makePerFrame = pixelsPerFrame; }
     // Pictures held, and their pixels (for tests and measurements).
     int EntryCount() const { return static_cast<int>(entries.size()); }
     long PixelCount() const { return pixels; }
@@ -115,6 +118,8 @@ class SoftwareDrawCache {
     bool on = false;
     long budget = 4L << 20; // 16 MiB: the board's and the hand's cards (fills take short sheets)
     long pixels = 0;
+    long makePerFrame = 256L * 1024;
+    long madeNow = 0; // pixels of ready pictures made this frame
     long frame = 0;
     long hits = 0;
     std::uint64_t nextSerial = 1;

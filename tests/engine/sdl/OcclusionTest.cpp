@@ -271,6 +271,9 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
         // and for how long, is then the same with and without hiding.
         TearDown(), SetUp();
         SdlRenderer& drawer = platform->renderer();
+        // Ready-made pictures blend within rounding of drawing directly: both ways make the same
+        // ones in the same frames (hidden graphics ask for none, so no frame's share may run out).
+        drawer.drawCache().SetMakingBudget(1L << 30);
         auto* root = GameObject::Create("Stack");
         // Under every stack: see-through bands and stars, so a pixel drawn wrong shows.
         for (int i = 0; i < 6; ++i)
