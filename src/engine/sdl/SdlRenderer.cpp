@@ -137,6 +137,12 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
             }
             continue;
         }
+        // Every picture of the region is asked for first, bottom up as drawing asks for them
+        // (which size of a sprite is made first, and which borrows it, stays as drawing alone
+        // decides): a card shown for the first time then hides what is under it from its very
+        // first frame.
+        for (std::size_t i : inRegion)
+            TouchPictures(i, recordOf);
         // From the top down: what is still open above each graphic, and what it hides below. A
         // graphic's outline is four copies of it drawn first, so its own face hides them too.
         occlusion.Begin(region);
@@ -176,8 +182,7 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
         };
         for (std::size_t k = 0; k < inRegion.size(); ++k) {
             const std::size_t i = inRegion[k];
-            if (openParts[k].empty()) { // hidden whole: not drawn at all
-                TouchHidden(i, recordOf);
+            if (openParts[k].empty()) { // hidden whole: not drawn at all (its pictures are held)
                 ++hidden;
                 continue;
             }
@@ -230,7 +235,7 @@ void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vect
     if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
 }
 
-void SdlRenderer::TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf) {
+void SdlRenderer::TouchPictures(std::size_t i, const std::vector<std::size_t>& recordOf) {
     Cover touch;
     touch.touchOnly = true;
     planning = &touch;
