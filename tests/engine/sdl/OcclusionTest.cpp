@@ -364,4 +364,30 @@ TEST_F(OcclusionScene, APictureHiddenWholeIsLeftOutAndShowsOnceUncovered) {
     EXPECT_EQ(drawer.HiddenGraphics(), 0);
 }
 
+TEST_F(OcclusionScene, ACardShownForTheFirstTimeHidesWhatIsUnderItInItsFirstFrame) {
+    // Its picture is made in that frame, before what hides what is worked out.
+    std::vector<Uint32> first[2];
+    long written[2] = {0, 0};
+    for (int hiding = 0; hiding < 2; ++hiding) {
+        TearDown(), SetUp(); // a new renderer: no picture made yet
+        platform->renderer().SetOcclusion(hiding == 1);
+        for (int i = 0; i < 4; ++i) {
+            Image* star = Rect("Star", {380.f + i * 100, 900.f + i * 40}, {180, 180}, Colour(1, 1, 1, 0.9f));
+            star->sprite = "demo/star";
+        }
+        Image* card = Rect("Card", {540, 960}, {300, 420}, Colour::White());
+        card->sprite = "demo/card";
+        card->transform().localRotation = 9;
+        auto* outline = card->gameObject()->AddComponent<Outline>();
+        outline->effectColor = Colour(0, 0, 0, 0.6f);
+        outline->effectDistance = {3, -3};
+        Frames();
+        first[hiding] = Pixels(platform->surface());
+        written[hiding] = platform->renderer().WrittenPixels();
+    }
+    EXPECT_EQ(Differing(first[0], first[1]), 0);
+    EXPECT_LT(written[1], written[0] - 4 * 200L * 300)
+        << "the stars and the outline's copies under the card are left out";
+}
+
 } // namespace talom::test
