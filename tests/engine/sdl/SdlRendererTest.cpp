@@ -466,6 +466,44 @@ TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {
     EXPECT_LE(At(540, 960 + 95).Distance(WHITE_PX), 40) << "and drawn at that size: the top point reaches up";
 }
 
+TEST_F(SdlRenderer, ALabelGrowingIsRenderedAgainOnlyOnceItsSizeHoldsStill) {
+    // A card being lifted grows its labels frame by frame: their last rendering is stretched
+    // meanwhile, and the exact one is made once the size holds still.
+    auto* o = GameObject::Create("Label");
+    o->transform().localPosition = {540, 960};
+    o->transform().sizeDelta = {1000, 300};
+    auto* t = o->AddComponent<Text>();
+    t->text = "IIII";
+    t->fontSize = 80;
+    t->font = FontFace::Display;
+    t->alignment = TextAlign::MiddleCenter;
+    t->color = Colour::White();
+    Frames();
+    TextCache& cache = platform->renderer().texts();
+    EXPECT_EQ(cache.TextureCount(), 1);
+    auto inkHeight = [this] {
+        int top = 2000, bottom = -1;
+        for (int y = 760; y < 1160; ++y)
+            if (CountNear(340, y, 740, y + 1, {255, 255, 255}, 60) > 0) top = std::min(top, y), bottom = y;
+        return bottom - top;
+    };
+    const int before = inkHeight();
+    for (int i = 1; i <= 6; ++i) {
+        o->transform().localScale = {1 + 0.05f * i, 1 + 0.05f * i, 1};
+        Frames();
+        EXPECT_NEAR(inkHeight(), before * (1 + 0.05f * i), 4) << "stretched to the size it is drawn at";
+    }
+    EXPECT_EQ(cache.TextureCount(), 1) << "while it grows, the rendering already made is stretched";
+    Frames(20);
+    EXPECT_EQ(cache.TextureCount(), 2) << "held still, it is rendered at its new size";
+    EXPECT_NEAR(inkHeight(), before * 1.3f, 3);
+    // A new text is rendered at once, whatever its size.
+    t->text = "III";
+    o->transform().localScale = {1.4f, 1.4f, 1};
+    Frames();
+    EXPECT_EQ(cache.TextureCount(), 3);
+}
+
 TEST_F(SdlRenderer, PastTheBudgetALabelNoLongerShownGoesAndOneStillShownStays) {
     auto label = [](const std::string& name, const std::string& words, float y) {
         auto* o = GameObject::Create(name);
