@@ -291,8 +291,9 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
     Faces faces;
     std::vector<Line> lines;
     float advance = 0;
-    for (;;) {
-        font = fonts.Get(text.font, px);
+    // The sizes a label shrinks through are only measured; the one it keeps is opened.
+    for (bool first = true;; first = false) {
+        font = first ? fonts.Get(text.font, px) : fonts.Measuring(text.font, px);
         if (!font) return out;
         faces = {font, &fonts, px};
         lines = Layout(faces, pieces, wrap);
@@ -304,6 +305,7 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
         if (BlockHeight(font, static_cast<int>(lines.size()), advance) <= boxH && widest <= boxW) break;
         px = std::max(minPx, px - std::max(1, px / 16));
     }
+    if (TTF_Font* kept = fonts.Get(text.font, px); kept && kept != font) faces = {font = kept, &fonts, px};
 
     // Render every run first: a rendered run can be a little wider than its measured advance
     // (the last glyph's overhang), and the block must hold it whole.

@@ -10,6 +10,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -336,6 +337,31 @@ TEST_F(SdlRenderer, TheFisheyeBendsOnlyTheMiddleOfTheFace) {
         rim += At(300 - 124, 960 + dy).Distance(At(780 - 124, 960 + dy)) > 24;
     EXPECT_GT(middle, 300);
     EXPECT_LT(rim, 8);
+}
+
+TEST_F(SdlRenderer, AFaceSetToASizeMeasuresAsTheFaceOpenedAtIt) {
+    // A label shrinking to fit measures the sizes it tries on one font set to each in turn:
+    // down, up and down again, each as the font opened at that size measures.
+    FontLibrary fonts;
+    const char* line = "Adrenaline Shot 10/20";
+    for (FontFace face : {FontFace::Display, FontFace::Body, FontFace::BodyBold})
+        for (int px : {43, 41, 39, 12, 64, 37, 90, 35}) {
+            TTF_Font* measuring = fonts.Measuring(face, px);
+            ASSERT_TRUE(measuring);
+            int mw = 0, mh = 0;
+            TTF_SizeUTF8(measuring, line, &mw, &mh);
+            const int ascent = TTF_FontAscent(measuring), skip = TTF_FontLineSkip(measuring);
+            TTF_Font* opened = fonts.Get(face, px);
+            ASSERT_TRUE(opened);
+            ASSERT_NE(opened, measuring) << "the size was not open: it was measured on the shared font";
+            int w = 0, h = 0;
+            TTF_SizeUTF8(opened, line, &w, &h);
+            EXPECT_EQ(mw, w) << px;
+            EXPECT_EQ(mh, h) << px;
+            EXPECT_EQ(ascent, TTF_FontAscent(opened)) << px;
+            EXPECT_EQ(skip, TTF_FontLineSkip(opened)) << px;
+            EXPECT_EQ(fonts.Measuring(face, px), opened) << "once open, a size measures on its own font";
+        }
 }
 
 TEST_F(SdlRenderer, BestFitShrinksTheTypeUntilTheTextFits) {
