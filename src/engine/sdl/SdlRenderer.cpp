@@ -305,7 +305,7 @@ void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, 
         if ((src.w != static_cast<int>(dst.w) || src.h != static_cast<int>(dst.h)) &&
             !softwareCache.StretchesWhole(tex, src, dst))
             planning->Inexact();
-    } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && !softwareCache.DrawsTrianglesItself(tex)) {
+    } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
         planning->Inexact(); // mirrored: SDL may take the triangles for a stretched copy
     }
     SDL_Rect part{0, 0, 0, 0};
@@ -722,8 +722,8 @@ void SdlRenderer::EffectQuad(SDL_Texture* tex, const Image& image, const Affine&
                              Vec2 uvLo, Vec2 uvHi, Colour colour) {
     if (planning) {
         // SDL draws a mesh's plain cells as stretched copies, which depend on where they are
-        // clipped: a bent picture SDL draws is drawn whole. Our rasteriser's are not.
-        if (!softwareCache.DrawsTrianglesItself(tex)) planning->Inexact();
+        // clipped: a bent picture is drawn whole.
+        planning->Inexact();
         PlanMesh(tex, image, m, lo, hi, uvLo, uvHi, colour);
         return;
     }

@@ -244,18 +244,6 @@ bool SoftwareDrawCache::Triangles(SDL_Texture* tex, const std::vector<SDL_Vertex
     return ok;
 }
 
-bool SoftwareDrawCache::DrawsTrianglesItself(SDL_Texture* tex) {
-    ArgbPixels target;
-    if (!tex || !OutputPixels(target)) return false;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    Uint32 format = 0;
-    int access = 0;
-    return SDL_GetTextureBlendMode(tex, &mode) == 0 &&
-           (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) &&
-           SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) == 0 &&
-           access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888;
-}
-
 SDL_Rect SoftwareDrawCache::OutputClip(const ArgbPixels& out) const {
     SDL_Rect clip{0, 0, out.w, out.h};
     if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);

@@ -63,9 +63,6 @@ class SoftwareDrawCache {
     // stretched sheet, so that cutting it to any part of the frame changes none of its pixels
     // (a copy that its own mask cuts is stretched from the mask's edge, as SDL does).
     bool StretchesWhole(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
-    // True when triangles of `tex` are drawn by our own rasteriser (directly or as a ready
-    // picture), whose pixels do not depend on where the draw is cut.
-    bool DrawsTrianglesItself(SDL_Texture* tex);
     // Called once a frame: forgets what was not drawn lately.
     void EndFrame();
 
