@@ -137,6 +137,12 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
             }
             continue;
         }
+        // The pictures of what changed are asked for first, bottom up as drawing asks for them
+        // (which size of a sprite is made first, and which borrows it, stays as drawing alone
+        // decides): a card shown for the first time then hides what is under it from its very
+        // first frame. What did not change has its pictures already.
+        for (std::size_t i : inRegion)
+            if (placements[i].changed) TouchPictures(i, recordOf);
         // From the top down: what is still open above each graphic, and what it hides below. A
         // graphic's outline is four copies of it drawn first, so its own face hides them too.
         occlusion.Begin(region);
@@ -177,7 +183,7 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
         for (std::size_t k = 0; k < inRegion.size(); ++k) {
             const std::size_t i = inRegion[k];
             if (openParts[k].empty()) { // hidden whole: not drawn at all
-                TouchHidden(i, recordOf);
+                if (!placements[i].changed) TouchPictures(i, recordOf);
                 ++hidden;
                 continue;
             }
@@ -230,7 +236,7 @@ void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vect
     if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
 }
 
-void SdlRenderer::TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf) {
+void SdlRenderer::TouchPictures(std::size_t i, const std::vector<std::size_t>& recordOf) {
     Cover touch;
     touch.touchOnly = true;
     planning = &touch;
@@ -257,6 +263,17 @@ const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
     return c;
 }
 
+namespace {
+// The texels of a `tw` x `th` picture an upright copy of [uvLo, uvHi] takes.
+SDL_Rect SourceRect(int tw, int th, Vec2 uvLo, Vec2 uvHi) {
+    SDL_Rect src{static_cast<int>(std::lround(uvLo.x * tw)), static_cast<int>(std::lround(uvLo.y * th)), 0,
+                 0};
+    src.w = std::max(1, static_cast<int>(std::lround(uvHi.x * tw)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(uvHi.y * th)) - src.y);
+    return src;
+}
+} // namespace
+
 bool SdlRenderer::OpaqueTexels(SDL_Texture* tex, SDL_Color c, SDL_Rect& part) const {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(tex, &mode);
@@ -281,11 +298,14 @@ void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, 
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     if (Upright(m)) {
-        // Copied to another size than its own, a picture is stretched from the clip's edge.
+        // Copied to another size than its own, a picture is stretched from the clip's edge,
+        // unless it is drawn from a whole stretched sheet.
         SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
-        const long sw = std::max(1L, std::lround(uvHi.x * tw) - std::lround(uvLo.x * tw));
-        const long sh = std::max(1L, std::lround(uvHi.y * th) - std::lround(uvLo.y * th));
-        if (sw != static_cast<long>(br.x - tl.x) || sh != static_cast<long>(br.y - tl.y)) planning->Inexact();
+        const SDL_Rect src = SourceRect(tw, th, uvLo, uvHi);
+        const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+        if ((src.w != static_cast<int>(dst.w) || src.h != static_cast<int>(dst.h)) &&
+            !softwareCache.StretchesWhole(tex, src, dst))
+            planning->Inexact();
     } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
         planning->Inexact(); // mirrored: SDL may take the triangles for a stretched copy
     }
@@ -311,11 +331,13 @@ bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
     if (g->DrawColour().a * item.alpha <= 0.001f) return false;
     at.clipped = ClipOf(*g, at.clip);
     std::uint64_t state = StateOf(item, at);
+    at.changed = false;
     if (const PixelBox* box = damage.Unchanged(g, state)) {
         at.box = *box;
         if (auto* text = dynamic_cast<const Text*>(g)) TouchLabels(*text, toPixels * item.world);
     } else {
         at.box = BoxOf(item, at);
+        at.changed = true;
     }
     // On screen: its picture stays held, whether or not this frame draws it again.
     if (auto* image = dynamic_cast<const Image*>(g); image && !image->sprite.empty())
@@ -439,6 +461,8 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
     } else {
         SDL_RenderSetClipRect(renderer, nullptr);
     }
+    // A stretched copy its own mask cuts is stretched from the mask's edge, as SDL does it.
+    softwareCache.SetMaskClip(at.clipped ? &at.clip : nullptr);
     Outline* outline = g->GetComponent<Outline>();
     if (outline && !outline->enabled()) outline = nullptr;
     auto* image = dynamic_cast<Image*>(g);
@@ -521,9 +545,10 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
                 return;
             }
             if (planning) {
-                // Only a picture already made at this size is looked at: making one now would
-                // change which sprite of the frame gets its size made first.
-                tex = spriteCache.Held(image.sprite, texPixels.x, texPixels.y);
+                // Only a picture already made is looked at (the one drawn, a stand-in too):
+                // making one now would change which sprite of the frame gets its size made
+                // first.
+                tex = spriteCache.Peek(image.sprite, texPixels.x, texPixels.y);
                 if (!tex) {
                     planning->unknown = true;
                     return;
@@ -556,7 +581,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine& m, Colour colour, 
     float flash = 0;
     if (MeshEffects::Flashes(mat, flash)) {
         SDL_Texture* silhouette = !tex       ? nullptr
-                                  : planning ? spriteCache.Held(image.sprite, texPixels.x, texPixels.y, true)
+                                  : planning ? spriteCache.Peek(image.sprite, texPixels.x, texPixels.y, true)
                                              : spriteCache.Get(image.sprite, texPixels.x, texPixels.y, true);
         if (planning && tex && !silhouette) planning->unknown = true;
         if (silhouette || !tex) paint(silhouette, Theme::WHITE.WithAlpha(colour.a * flash));
@@ -587,12 +612,15 @@ const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, con
     float ppu = px.y;
     const TextTexture* tt = textCache.Get(text, hi - lo, ppu, overrideColour);
     if (!tt) return nullptr;
+    // Rendered at another size a moment ago, it stands in stretched until its own comes.
+    const bool standing = textCache.LastWasStandIn();
+    if (standing) spriteStandIn = standIn = true;
     float bw = tt->w / tt->pixelsPerUnit, bh = tt->h / tt->pixelsPerUnit;
     int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
     float x = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - bw) / 2 : hi.x - bw;
     float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + bh) / 2 : lo.y + bh;
     // Snap to whole output pixels when upright, so type stays crisp.
-    if (Upright(m)) {
+    if (Upright(m) && !standing) {
         Vec2 p = m.Apply({x, top});
         Vec2 snapped{std::round(p.x), std::round(p.y)};
         Vec2 back = m.Inverse().Apply(snapped);
@@ -627,10 +655,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        SDL_Rect src{static_cast<int>(std::lround(uvLo.x * tw)), static_cast<int>(std::lround(uvLo.y * th)),
-                     0, 0};
-        src.w = std::max(1, static_cast<int>(std::lround(uvHi.x * tw)) - src.x);
-        src.h = std::max(1, static_cast<int>(std::lround(uvHi.y * th)) - src.y);
+        const SDL_Rect src = SourceRect(tw, th, uvLo, uvHi);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         // A same-size untinted copy is already the cheapest draw; the rest may come ready-made.

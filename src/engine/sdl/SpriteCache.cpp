@@ -200,12 +200,28 @@ int SpriteCache::SvgKey(const Entry& e, float pixelW, float pixelH) {
     return RasterWidth(std::max(pixelW, pixelH * e.w / static_cast<float>(e.h)));
 }
 
-SDL_Texture* SpriteCache::Held(const std::string& name, float pixelW, float pixelH, bool white) const {
+int SpriteCache::Choose(const Entry& e, int key, bool& standIn) const {
+    standIn = false;
+    if (!e.svg) return key;
+    auto have = e.sizes.find(key);
+    if ((have != e.sizes.end() && have->second.tex) || e.sizes.empty() ||
+        frame - e.lastRaster >= RASTER_PAUSE)
+        return key;
+    // Still moving: borrow the nearest size made so far.
+    int best = e.sizes.begin()->first;
+    for (auto& [w, sized] : e.sizes)
+        if (sized.tex && std::abs(w - key) < std::abs(best - key)) best = w;
+    standIn = best != key;
+    return best;
+}
+
+SDL_Texture* SpriteCache::Peek(const std::string& name, float pixelW, float pixelH, bool white) const {
     auto it = entries.find(name);
     if (it == entries.end()) return nullptr;
     const Entry& e = it->second;
     if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
-    const int key = e.svg ? SvgKey(e, pixelW, pixelH) : 0;
+    bool standIn = false;
+    const int key = Choose(e, e.svg ? SvgKey(e, pixelW, pixelH) : 0, standIn);
     auto have = e.sizes.find(key);
     if (have == e.sizes.end()) return nullptr;
     return white ? have->second.white : have->second.tex;
@@ -215,20 +231,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
     Entry& e = Lookup(name);
     lastStandIn = false;
     if (e.missing || e.w <= 0 || e.h <= 0) return nullptr;
-    int key = 0;
-    if (e.svg) {
-        key = SvgKey(e, pixelW, pixelH);
-        auto have = e.sizes.find(key);
-        if ((have == e.sizes.end() || !have->second.tex) && !e.sizes.empty() &&
-            frame - e.lastRaster < RASTER_PAUSE) {
-            // Still moving: borrow the nearest size made so far.
-            int best = e.sizes.begin()->first;
-            for (auto& [w, sized] : e.sizes)
-                if (sized.tex && std::abs(w - key) < std::abs(best - key)) best = w;
-            lastStandIn = best != key;
-            key = best;
-        }
-    }
+    const int key = Choose(e, e.svg ? SvgKey(e, pixelW, pixelH) : 0, lastStandIn);
     Sized& s = e.sizes[key];
     s.lastUsed = frame;
     if (!s.tex) { // not made yet, or let go to keep to the budget

@@ -31,9 +31,11 @@ class SpriteCache {
     // A texture good for drawing the sprite at about `pixelW` x `pixelH` pixels, or null when
     // missing. `white` gives the sprite's silhouette in white (for the hit flash).
     SDL_Texture* Get(const std::string& name, float pixelW, float pixelH, bool white = false);
-    // The texture Get would give for the sprite at exactly that size, when it is already made;
-    // null otherwise. Nothing is made, and nothing about the cache changes.
-    SDL_Texture* Held(const std::string& name, float pixelW, float pixelH, bool white = false) const;
+    // The texture Get would give for the sprite at that size right now, when Get would make
+    // nothing: the picture of that size, or the nearby size standing in for it while the
+    // sprite's size changes. Null when Get would have to make a picture. Nothing is made, and
+    // nothing about the cache changes.
+    SDL_Texture* Peek(const std::string& name, float pixelW, float pixelH, bool white = false) const;
     // True when the last Get gave a nearby size in place of the one asked for (the sprite's
     // size is still changing): its exact picture comes once the size holds still.
     bool LastWasStandIn() const { return lastStandIn; }
@@ -79,6 +81,9 @@ class SpriteCache {
     Entry& Lookup(const std::string& name);
     // The width an SVG sprite drawn at about pixelW x pixelH is made at.
     static int SvgKey(const Entry& e, float pixelW, float pixelH);
+    // The size of `e` that Get hands out for `key`: `key` itself, or the nearest size made so far
+    // while the sprite's size is still changing (`standIn` then says so).
+    int Choose(const Entry& e, int key, bool& standIn) const;
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
     SDL_Texture* Hold(SDL_Texture* tex, int w, int h);

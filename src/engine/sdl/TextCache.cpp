@@ -13,6 +13,14 @@
 namespace talom::engine {
 
 namespace {
+// While a label's size changes (a card being lifted), the rendering it had is stretched to each
+// size; once the size has held still this many frames, the exact rendering is made.
+constexpr long RENDER_PAUSE = 12;
+// A label whose size never holds still (a pulse) is rendered afresh at least this often.
+constexpr long RENDER_REFRESH = 60;
+} // namespace
+
+namespace {
 uint32_t Pack(const Colour& c) {
     auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
     return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
@@ -88,13 +96,16 @@ struct Span {
 // A label's font and the fallbacks that draw the glyphs it lacks, at one pixel size.
 struct Faces {
     TTF_Font* font = nullptr;
-    const std::vector<TTF_Font*>* fallbacks = nullptr;
+    // The fallback faces at the label's size, opened only once a glyph the font lacks asks for
+    // them: most labels never do.
+    FontLibrary* library = nullptr;
+    int pixelSize = 0;
 
     // The font that draws `cp`: the label's own when it has it (or when no fallback has it, so
     // it draws its missing-glyph box), else the first fallback that has it.
     TTF_Font* For(char32_t cp) const {
-        if (cp < 0x20 || !fallbacks || fallbacks->empty() || TTF_GlyphIsProvided32(font, cp)) return font;
-        for (TTF_Font* f : *fallbacks)
+        if (cp < 0x20 || !library || TTF_GlyphIsProvided32(font, cp)) return font;
+        for (TTF_Font* f : library->Fallbacks(pixelSize))
             if (TTF_GlyphIsProvided32(f, cp)) return f;
         return font;
     }
@@ -223,11 +234,43 @@ TextCache::Key TextCache::KeyOf(const Text& text, Vec2 box, float ppu, const Col
                text.visibleCharacters < 0 ? -1 : text.visibleCharacters};
 }
 
+bool TextCache::SameButSize(const Key& a, const Key& b) {
+    return std::get<0>(a) == std::get<0>(b) && std::get<2>(a) == std::get<2>(b) &&
+           std::get<3>(a) == std::get<3>(b) && std::get<6>(a) == std::get<6>(b) &&
+           std::get<7>(a) == std::get<7>(b) && std::get<8>(a) == std::get<8>(b) &&
+           std::get<10>(a) == std::get<10>(b);
+}
+
 const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
+    lastStandIn = false;
     if (text.text.empty() || ppu <= 0) return nullptr;
     Key key = KeyOf(text, box, ppu, overrideColour);
+    auto [at, first] = shown.try_emplace({&text, overrideColour != nullptr});
+    Shown& label = at->second;
+    if (first) {
+        label = {key, key, frame, -1, frame};
+    } else if (label.asked != key) {
+        label.asked = key;
+        label.changedAt = frame;
+    }
+    label.seen = frame;
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
+    if (it == cache.end()) {
+        // Its size still changing: the rendering it had stands in, stretched.
+        auto before = cache.end();
+        if (!first && frame - label.changedAt < RENDER_PAUSE && SameButSize(label.drawn, key) &&
+            (label.standingSince < 0 || frame - label.standingSince < RENDER_REFRESH))
+            before = cache.find(label.drawn);
+        if (before != cache.end() && before->second.tex) {
+            lastStandIn = true;
+            if (label.standingSince < 0) label.standingSince = frame;
+            before->second.lastUsed = frame;
+            return &before->second;
+        }
+        it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
+    }
+    label.drawn = key;
+    label.standingSince = -1;
     it->second.lastUsed = frame;
     return it->second.tex ? &it->second : nullptr;
 }
@@ -261,10 +304,11 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
     Faces faces;
     std::vector<Line> lines;
     float advance = 0;
-    for (;;) {
-        font = fonts.Get(text.font, px);
+    // The sizes a label shrinks through are only measured; the one it keeps is opened.
+    for (bool first = true;; first = false) {
+        font = first ? fonts.Get(text.font, px) : fonts.Measuring(text.font, px);
         if (!font) return out;
-        faces = {font, &fonts.Fallbacks(px)};
+        faces = {font, &fonts, px};
         lines = Layout(faces, pieces, wrap);
         advance = px * text.lineSpacing;
         if (!text.bestFit || px <= minPx) break;
@@ -274,6 +318,7 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
         if (BlockHeight(font, static_cast<int>(lines.size()), advance) <= boxH && widest <= boxW) break;
         px = std::max(minPx, px - std::max(1, px / 16));
     }
+    if (TTF_Font* kept = fonts.Get(text.font, px); kept && kept != font) faces = {font = kept, &fonts, px};
 
     // Render every run first: a rendered run can be a little wider than its measured advance
     // (the last glyph's overhang), and the block must hold it whole.
@@ -346,6 +391,8 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
 }
 
 void TextCache::EndFrame() {
+    for (auto it = shown.begin(); it != shown.end();)
+        it = frame - it->second.seen > RENDER_REFRESH ? shown.erase(it) : std::next(it);
     long held = 0;
     for (auto& [key, t] : cache)
         held += static_cast<long>(t.w) * t.h;

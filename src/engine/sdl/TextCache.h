@@ -43,6 +43,9 @@ class TextCache {
     // longest ago first.
     void EndFrame();
     int TextureCount() const { return static_cast<int>(cache.size()); }
+    // True when the last Get gave the label as rendered at another size (its size is still
+    // changing, a card being lifted): its exact rendering comes once the size holds still.
+    bool LastWasStandIn() const { return lastStandIn; }
     // How many pixels of labels may be held (8 MiB by default).
     void SetBudget(long pixelCount) { budget = pixelCount; }
 
@@ -51,9 +54,22 @@ class TextCache {
     static Key KeyOf(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
     TextTexture Render(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
 
+    // Two keys of one label that differ only in the sizes it is rendered at.
+    static bool SameButSize(const Key& a, const Key& b);
+
     SDL_Renderer* renderer;
     FontLibrary& fonts;
     std::map<Key, TextTexture> cache;
+    // What each label (its outline's apart) asked for and is drawn with.
+    struct Shown {
+        Key asked;               // the rendering asked for last
+        Key drawn;               // the rendering it was drawn with (its own, or one standing in)
+        long changedAt = 0;      // the frame it last asked for another
+        long standingSince = -1; // since when a rendering of another size stands in
+        long seen = 0;
+    };
+    std::map<std::pair<const Text*, bool>, Shown> shown;
+    bool lastStandIn = false;
     long frame = 0;
     long budget = 2L << 20;
 };

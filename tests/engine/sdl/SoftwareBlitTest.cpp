@@ -39,6 +39,37 @@ SDL_Surface* PatternSurface(int w, int h) {
     return s;
 }
 
+// One picture in SDL's canvas and in ours, and our copy drawing into ours: each case sets
+// both pictures' blend and mods alike, then SDL's copy is held against ours.
+struct SideBySide {
+    Canvas sdl, ours;
+    SDL_Texture* sdlTex = nullptr;
+    SDL_Texture* ourTex = nullptr;
+    SoftwareDrawCache cache{ours.renderer};
+    explicit SideBySide(SDL_ScaleMode scale) {
+        SDL_Surface* picture = PatternSurface(150, 110);
+        sdlTex = MakeReadableTexture(sdl.renderer, picture);
+        ourTex = MakeReadableTexture(ours.renderer, picture);
+        SDL_FreeSurface(picture);
+        for (SDL_Texture* t : {sdlTex, ourTex})
+            SDL_SetTextureScaleMode(t, scale);
+        cache.SetOutput(ours.surface);
+    }
+    ~SideBySide() {
+        SDL_DestroyTexture(sdlTex);
+        SDL_DestroyTexture(ourTex);
+    }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
+    void Set(SDL_BlendMode blend, SDL_Color mod) {
+        for (SDL_Texture* t : {sdlTex, ourTex}) {
+            SDL_SetTextureBlendMode(t, blend);
+            SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(t, mod.a);
+        }
+    }
+};
+
 } // namespace
 
 TEST(SoftwareBlit, CopiesTheSamePixelsAsSdlsSoftwareRenderer) {
@@ -137,35 +168,23 @@ TEST(SoftwareBlit, CopiesTheSamePixelsAsSdlsSoftwareRenderer) {
         {"shrunk by a row, copied", {0, 0, 150, 110}, {20, 30, 150, 109}, white, SDL_BLENDMODE_NONE, false},
         {"nothing to draw", {0, 0, 150, 110}, {20, 30, 0.5f, 90}, white, SDL_BLENDMODE_BLEND, false},
     };
-    Canvas sdl, ours;
-    SDL_Surface* picture = PatternSurface(150, 110);
-    SDL_Texture* sdlTex = MakeReadableTexture(sdl.renderer, picture);
-    SDL_Texture* ourTex = MakeReadableTexture(ours.renderer, picture);
-    SDL_FreeSurface(picture);
-    SoftwareDrawCache cache(ours.renderer);
-    cache.SetOutput(ours.surface);
+    SideBySide two(SDL_ScaleModeNearest);
     const SDL_Rect clip{61, 57, 143, 121};
     talom::test::ForEachVectorWidth([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            sdl.Clear();
-            ours.Clear();
-            for (SDL_Renderer* r : {sdl.renderer, ours.renderer})
+            two.sdl.Clear();
+            two.ours.Clear();
+            for (SDL_Renderer* r : {two.sdl.renderer, two.ours.renderer})
                 SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
-            for (SDL_Texture* t : {sdlTex, ourTex}) {
-                SDL_SetTextureBlendMode(t, c.blend);
-                SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
-                SDL_SetTextureAlphaMod(t, c.mod.a);
-            }
-            SDL_RenderCopyF(sdl.renderer, sdlTex, &c.src, &c.dst);
-            SDL_RenderFlush(sdl.renderer);
-            ASSERT_TRUE(cache.Blit(ourTex, c.src, c.dst));
+            two.Set(c.blend, c.mod);
+            SDL_RenderCopyF(two.sdl.renderer, two.sdlTex, &c.src, &c.dst);
+            SDL_RenderFlush(two.sdl.renderer);
+            ASSERT_TRUE(two.cache.Blit(two.ourTex, c.src, c.dst));
             long differing = 0;
-            EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0) << differing << " pixels differ";
+            EXPECT_EQ(MaxDifference(two.sdl, two.ours, &differing), 0) << differing << " pixels differ";
         }
     });
-    SDL_DestroyTexture(sdlTex);
-    SDL_DestroyTexture(ourTex);
 }
 
 TEST(SoftwarePixel, RunsOfEveryLengthGiveTheArithmeticSpelledOut) {
@@ -254,7 +273,13 @@ TEST(SoftwareBlit, LeavesToSdlWhatItCannotRead) {
     SDL_SetTextureBlendMode(readable, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(readable, SDL_ScaleModeLinear);
     const SDL_FRect stretched{10, 10, 60, 40};
-    EXPECT_FALSE(cache.Blit(readable, src, stretched)) << "a picture stretched smoothly";
+    const SDL_Rect mask{20, 0, 100, 100};
+    cache.SetMaskClip(&mask);
+    EXPECT_FALSE(cache.Blit(readable, src, stretched)) << "a smooth stretch its own mask cuts";
+    EXPECT_FALSE(cache.Blit(readable, {-5, 0, 40, 40}, stretched))
+        << "a smooth stretch of more than the picture";
+    cache.SetMaskClip(nullptr);
+    EXPECT_TRUE(cache.Blit(readable, src, stretched)) << "a smooth stretch";
     EXPECT_TRUE(cache.Blit(readable, src, dst)) << "and the same picture 1:1";
     SDL_SetTextureScaleMode(readable, SDL_ScaleModeNearest);
     SDL_RenderSetScale(c.renderer, 2, 2);
@@ -308,4 +333,103 @@ TEST(SoftwareBlit, AOneToOneCopyLeavesTheHolesPixelsAloneAndOnlyThose) {
         }
     }
     SDL_FreeSurface(s);
+}
+
+TEST(SoftwareBlit, StretchesSmoothlyAsSdlDoesHoweverTheFrameCutsTheCopy) {
+    // SDL stretches a smooth copy into a sheet of its size and copies the sheet 1:1. Ours makes
+    // the sheet once for all copies of that size, so a copy cut to a part of the frame is the
+    // whole copy's pixels within that part (SDL would stretch the part from its own edge).
+    const SDL_Color white{255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_Color mod;
+        SDL_BlendMode blend;
+        const SDL_Rect* cut;
+    };
+    const SDL_Rect part{61, 57, 143, 121}, wide{0, 0, SIDE_W, SIDE_H};
+    const Case cases[] = {
+        {"stretched", {0, 0, 150, 110}, {20, 30, 233, 171}, white, SDL_BLENDMODE_BLEND, nullptr},
+        {"shrunk, at a fraction of a pixel",
+         {0, 0, 150, 110},
+         {20.7f, 30.2f, 97.9f, 64.5f},
+         white,
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"stretched, copied", {0, 0, 150, 110}, {20, 30, 233, 171}, white, SDL_BLENDMODE_NONE, nullptr},
+        {"a part, stretched, tinted",
+         {5, 9, 140, 90},
+         {20, 30, 233, 171},
+         {120, 230, 255, 180},
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"an outline's black",
+         {0, 0, 150, 110},
+         {20, 30, 160, 118},
+         {0, 0, 0, 153},
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"over the target's edges",
+         {0, 0, 150, 110},
+         {250, -30, 180, 130},
+         {255, 40, 255, 255},
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"cut to a part of the frame",
+         {0, 0, 150, 110},
+         {20, 30, 233, 171},
+         white,
+         SDL_BLENDMODE_BLEND,
+         &part},
+        {"shrunk, faded, cut to a part",
+         {0, 0, 150, 110},
+         {70, 50, 131, 97},
+         {255, 255, 255, 99},
+         SDL_BLENDMODE_BLEND,
+         &part},
+        {"over the edges, cut to a part",
+         {0, 0, 150, 110},
+         {-40, 150, 303, 171},
+         white,
+         SDL_BLENDMODE_BLEND,
+         &part},
+        {"within a clip that holds it whole",
+         {0, 0, 150, 110},
+         {20, 30, 233, 171},
+         white,
+         SDL_BLENDMODE_BLEND,
+         &wide},
+    };
+    SideBySide two(SDL_ScaleModeLinear);
+    Canvas& sdl = two.sdl;
+    Canvas& ours = two.ours;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        two.Set(c.blend, c.mod);
+        // SDL draws the copy whole; outside the cut, the background is put back.
+        sdl.Clear();
+        SDL_RenderCopyF(sdl.renderer, two.sdlTex, &c.src, &c.dst);
+        SDL_RenderFlush(sdl.renderer);
+        if (c.cut) {
+            Canvas background;
+            background.Clear();
+            for (int y = 0; y < SIDE_H; ++y)
+                for (int x = 0; x < SIDE_W; ++x)
+                    if (x < c.cut->x || x >= c.cut->x + c.cut->w || y < c.cut->y || y >= c.cut->y + c.cut->h)
+                        static_cast<Uint32*>(sdl.surface->pixels)[y * sdl.surface->pitch / 4 + x] =
+                            background.At(x, y);
+        }
+        // Twice over the same background: the second copy comes from the sheet the first made.
+        for (int pass = 0; pass < 2; ++pass) {
+            ours.Clear();
+            SDL_RenderSetClipRect(ours.renderer, c.cut);
+            ASSERT_TRUE(two.cache.Blit(two.ourTex, c.src, c.dst));
+            SDL_RenderSetClipRect(ours.renderer, nullptr);
+            long differing = 0;
+            EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0)
+                << differing << " pixels differ, pass " << pass;
+        }
+        two.cache.EndFrame();
+    }
 }
