@@ -1,8 +1,8 @@
 // The software renderer's pixel loops at the sizes the game draws: a card's picture copied
 // upright, a whole-screen background copied into one card's box, a turned card of the fanned
-// hand, a breathing (fisheye) and a rippling card face, each by SDL's own software renderer and by ours,
-// into a 1080 x 1920 target; ours with the widest vectors the processor has, and with only
-// its family's baseline.
+// hand (and its outline's copy, alone and under its face), a breathing (fisheye) and a rippling card face,
+// each by SDL's own software renderer and by ours, into a 1080 x 1920 target; ours with the widest vectors
+// the processor has, and with only its family's baseline.
 #include "engine/sdl/MeshEffects.h"
 #include "engine/sdl/SoftwareBlit.h"
 #include "engine/sdl/SoftwareDrawCache.h"
@@ -131,9 +131,10 @@ void Copy(benchmark::State& state, int w, int h, bool soft, SDL_BlendMode blend,
     SDL_DestroyTexture(tex);
 }
 
-void Triangles(benchmark::State& state, const Mesh& m, By by) {
+void Triangles(benchmark::State& state, const Mesh& m, By by, const SoftwareTriangles::Hole* hole = nullptr) {
     Target t;
     const Vectors vectors(by);
+    t.cache.SetHole(hole);
     SDL_Texture* tex = Readable(t, CARD_W, CARD_H, true);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     for (auto _ : state) {
@@ -169,6 +170,15 @@ void BM_TurnedCard(benchmark::State& s, By by) {
 void BM_TurnedCardOutline(benchmark::State& s, By by) {
     Triangles(s, Card(8.5f, nullptr, {0, 0, 0, 153}), by);
 }
+// The same copy under its face, which covers all of it but a band 3 pixels wide round it.
+void BM_TurnedCardOutlineUnderItsFace(benchmark::State& s, By by) {
+    if (by == SDL_OWN) return s.SkipWithError("SDL has no hole");
+    const Mesh card = Card(8.5f, nullptr, {0, 0, 0, 153});
+    const SDL_FPoint o = card.vertices[0].position, a = card.vertices[1].position,
+                     b = card.vertices[2].position;
+    const SoftwareTriangles::Hole face(o.x + 3, o.y - 3, a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y, 1);
+    Triangles(s, card, by, &face);
+}
 void BM_FisheyeCard(benchmark::State& s, By by) {
     Material fisheye;
     fisheye.EnableKeyword("FISHEYE_ON");
@@ -197,6 +207,8 @@ BENCHMARK_CAPTURE(BM_TurnedCard, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_TurnedCardOutline, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_TurnedCardOutline, ours, OURS);
 BENCHMARK_CAPTURE(BM_TurnedCardOutline, ours_baseline, OURS_BASELINE);
+BENCHMARK_CAPTURE(BM_TurnedCardOutlineUnderItsFace, ours, OURS);
+BENCHMARK_CAPTURE(BM_TurnedCardOutlineUnderItsFace, ours_baseline, OURS_BASELINE);
 BENCHMARK_CAPTURE(BM_FisheyeCard, sdl, SDL_OWN);
 BENCHMARK_CAPTURE(BM_FisheyeCard, ours, OURS);
 BENCHMARK_CAPTURE(BM_FisheyeCard, ours_baseline, OURS_BASELINE);

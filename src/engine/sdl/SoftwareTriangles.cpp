@@ -186,23 +186,29 @@ template <bool Tinted, bool Blended, bool Clamped>
 void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, const Edge* edges, int count,
           Linear u, Linear v, std::int64_t area, const Tint& tint, const Hole* hole) {
     Spans spans(edges, count, r.w);
-    // The coordinates follow the rows' first pixels: a few steps aside, or found anew.
-    Walk wu(u, area), wv(v, area);
-    int at = 0;
+    // The coordinates follow the first pixels of the rows' runs: a few steps aside, or found
+    // anew. The runs right of a hole have a walk of their own, so that theirs too are only a
+    // few steps aside from one row to the next.
+    struct Cursor {
+        Walk wu, wv;
+        int at = 0;
+        void Down() { wu.Down(), wv.Down(); }
+    };
+    Cursor left{Walk(u, area), Walk(v, area)}, right = left;
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
     // The pixels [first, last] of the row: the texel walk set to the first, then along.
-    auto run = [&](Uint32* line, int first, int last) {
-        const int aside = first - at;
+    auto run = [&](Cursor& c, Uint32* line, int first, int last) {
+        const int aside = first - c.at;
         if (aside > 8 || aside < -8) {
-            wu.right.Set(u.row + first * u.dx), wv.right.Set(v.row + first * v.dx);
+            c.wu.right.Set(u.row + first * u.dx), c.wv.right.Set(v.row + first * v.dx);
         } else {
             for (int i = 0; i < aside; ++i)
-                wu.right.Step(), wv.right.Step();
+                c.wu.right.Step(), c.wv.right.Step();
             for (int i = 0; i > aside; --i)
-                wu.right.Back(), wv.right.Back();
+                c.wu.right.Back(), c.wv.right.Back();
         }
-        at = first;
-        Texels<Clamped> texels(tex, wu.right, wv.right, area);
+        c.at = first;
+        Texels<Clamped> texels(tex, c.wu.right, c.wv.right, area);
         Uint32* out = line + first;
         const int n = last - first + 1;
         // An untinted texel is mostly opaque and quickly copied, as are those of short tinted
@@ -223,14 +229,15 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
                 holeLast - r.x >= first) {
                 // Left of the hole, then right of it.
                 holeFirst -= r.x, holeLast -= r.x;
-                if (first < holeFirst) run(row, first, holeFirst - 1);
-                if (holeLast < last) run(row, holeLast + 1, last);
+                if (first < holeFirst) run(left, row, first, holeFirst - 1);
+                if (holeLast < last) run(right, row, holeLast + 1, last);
             } else {
-                run(row, first, last);
+                run(left, row, first, last);
             }
         }
         spans.Next();
-        wu.Down(), wv.Down();
+        left.Down();
+        if (hole) right.Down();
         u.row += u.dy, v.row += v.dy;
     }
 }
