@@ -74,6 +74,12 @@ struct Stepper {
         if (r < 0) r += d, --q;
     }
     void Set(std::int64_t value) { q = FloorDiv(value, d), r = value - q * d; }
+    // Only the steps, from 0.
+    static Stepper By(std::int64_t step, std::int64_t divisor) {
+        Stepper s;
+        s.dq = FloorDiv(step, divisor), s.dr = step - s.dq * divisor, s.d = divisor;
+        return s;
+    }
 };
 
 // Each row's pixels inside every edge, followed down the rows edge by edge: an edge rising to
@@ -126,7 +132,7 @@ class Spans {
 // steps one pixel right and one row down.
 struct Walk {
     Stepper right, down;
-    Walk(const Linear& l, std::int64_t area) : right(l.row, l.dx, area), down(0, l.dy, area) {}
+    Walk(const Linear& l, std::int64_t area) : right(l.row, l.dx, area), down(Stepper::By(l.dy, area)) {}
     void Down() {
         right.q += down.dq, right.r += down.dr;
         if (right.r >= right.d) right.r -= right.d, ++right.q;
