@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -48,6 +49,19 @@ void Whiten(SDL_Surface* s) {
 }
 
 constexpr long KEEP_FRAMES = 300;
+
+// A new ARGB surface of a readable texture's pixels; null when they cannot be read.
+SDL_Surface* CopyPixels(SDL_Texture* tex) {
+    ArgbPixels px;
+    if (!LockPixels(tex, px)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; s && y < px.h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                    px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch,
+                    static_cast<std::size_t>(px.w) * 4);
+    SDL_UnlockTexture(tex);
+    return s;
+}
 
 // The number of an attribute of the SVG's root element (`name="12.5"`, "px" or no unit), or -1.
 double SvgNumber(const std::string& tag, const std::string& name) {
@@ -391,14 +405,19 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float pixelW, float pixel
         }
     }
     if (white && !s.white) {
-        if (SDL_Surface* surf = Rasterise(e, key)) {
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(surf);
-            if (argb) {
-                Whiten(argb);
-                s.white = Hold(MakeReadableTexture(renderer, argb), argb->w, argb->h);
-                SDL_FreeSurface(argb);
+        // From the picture's own pixels when they can be read (the software renderer's): the
+        // SVG is neither read nor drawn again inside the frame.
+        SDL_Surface* argb = CopyPixels(s.tex);
+        if (!argb) {
+            if (SDL_Surface* surf = Rasterise(e, key)) {
+                argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(surf);
             }
+        }
+        if (argb) {
+            Whiten(argb);
+            s.white = Hold(MakeReadableTexture(renderer, argb), argb->w, argb->h);
+            SDL_FreeSurface(argb);
         }
     }
     SDL_Texture* t = white ? s.white : s.tex;

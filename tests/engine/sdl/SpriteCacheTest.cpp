@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/sdl/Assets.h"
 #include "engine/sdl/RasterCache.h"
+#include "engine/sdl/SoftwareTriangles.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace talom::test {
 
@@ -206,6 +208,7 @@ TEST_F(SpriteCacheTest, APictureTheWorkerCannotDrawLeavesTheNearestSizeReportedO
     std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
                            "<rect width='40' height='40' fill='#0F0'/></svg>";
     Assets::AddRoot(root.string());
+    Assets::Reset(); // the folder is made afresh for each test: looked for again
     int warnings = 0;
     Log::sink = [&](const std::string&, const std::string& m) {
         warnings += m.find("changing") != std::string::npos;
@@ -234,6 +237,39 @@ TEST_F(SpriteCacheTest, APictureTheWorkerCannotDrawLeavesTheNearestSizeReportedO
     Log::sink = nullptr;
     Log::toStderr = true;
     EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SpriteCacheTest, TheWhiteSilhouetteIsMadeFromThePictureWithoutDrawingTheSvgAgain) {
+    const fs::path file = root / "art" / "flash.svg";
+    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                           "<circle cx='20' cy='15' r='12' fill='#3A6' fill-opacity='0.5'/></svg>";
+    Assets::AddRoot(root.string());
+    Assets::Reset(); // the folder is made afresh for each test: looked for again
+    SDL_Texture* picture = cache->Get("flash", 40, 30);
+    ASSERT_NE(picture, nullptr);
+    fs::remove(file); // neither the file nor the disk cache is there to draw it again from
+    fs::remove_all(root / "cache");
+    SDL_Texture* white = cache->Get("flash", 40, 30, true);
+    ASSERT_NE(white, nullptr);
+    engine::ArgbPixels a, b;
+    ASSERT_TRUE(engine::LockPixels(picture, a));
+    std::vector<Uint32> expected;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            expected.push_back((a.pixels[y * a.pitch + x] & 0xFF000000u) | 0x00FFFFFFu);
+    SDL_UnlockTexture(picture);
+    ASSERT_TRUE(engine::LockPixels(white, b));
+    int wrong = 0, seen = 0;
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+            wrong += b.pixels[y * b.pitch + x] != expected[static_cast<std::size_t>(y * a.w + x)];
+            seen += (b.pixels[y * b.pitch + x] >> 24) != 0;
+        }
+    SDL_UnlockTexture(white);
+    EXPECT_EQ(b.w, a.w);
+    EXPECT_EQ(b.h, a.h);
+    EXPECT_EQ(wrong, 0) << "white where the picture is, with its alpha";
+    EXPECT_GT(seen, 300) << "the circle is there";
 }
 
 } // namespace talom::test
