@@ -219,7 +219,9 @@ TEST_F(SpriteCacheTest, APictureTheWorkerCannotDrawLeavesTheNearestSizeReportedO
     ASSERT_EQ(Width(first), 40);
     for (int i = 0; i <= PAUSE; ++i)
         cache->EndFrame();
-    std::ofstream(file) << "not a picture at all, now"; // damaged while the game runs
+    // Gone while the game runs (a damaged file fails the same way, but SDL_image leaks a
+    // little on one, which the sanitizer runs would report).
+    fs::remove(file);
     for (float size : {80.f, 120.f}) {
         EXPECT_EQ(cache->Get("changing", size, size), first);
         cache->WaitForWorker();
