@@ -457,11 +457,16 @@ void SpriteCache::Land() {
             e->warned = true;
             continue;
         }
-        // Not wanted for a while (the sprite moved on to other sizes), or made meanwhile (its
-        // stand-ins were let go, so it was made at once): dropped, though kept on disk.
-        auto have = e ? e->sizes.find(d.width) : std::map<int, Sized>::iterator{};
-        const bool made = e && have != e->sizes.end() && have->second.tex;
-        if (!e || made || frame - wanted >= RASTER_PAUSE) {
+        // Dropped, though kept on disk, when not wanted for a while (the sprite moved on to
+        // other sizes), when the sprite's pictures were all let go (off screen past the budget:
+        // it is made afresh if it comes back), or when it was made meanwhile.
+        bool made = false, holds = false;
+        if (e)
+            for (auto& [w, sized] : e->sizes) {
+                made = made || (w == d.width && sized.tex);
+                holds = holds || sized.tex;
+            }
+        if (!holds || made || frame - wanted >= RASTER_PAUSE) {
             SDL_FreeSurface(d.surface);
             continue;
         }

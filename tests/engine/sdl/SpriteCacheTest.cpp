@@ -127,20 +127,32 @@ TEST_F(SpriteCacheTest, MadeInTheFrameWhenThePictureMustBeExactNow) {
 }
 
 TEST_F(SpriteCacheTest, APictureNoLongerWantedIsDroppedButKeptOnDisk) {
-    cache->HoldWorker(true);
-    Frames(PAUSE + 1);
-    bool standIn = false;
-    Star(160, standIn);
-    cache->EndFrame();
-    ASSERT_EQ(cache->Pending(), 1);
-    Frames(PAUSE + 1); // only the first size is drawn now: the new one is not wanted any more
-    cache->HoldWorker(false);
-    cache->WaitForWorker();
-    cache->EndFrame();
-    EXPECT_EQ(cache->Pending(), 0);
-    EXPECT_EQ(cache->TextureCount(), 1) << "not brought in";
     auto path = Assets::Find("art/demo/star.svg");
     ASSERT_TRUE(path);
+    enum class Then { MovedOn, LetGo };
+    for (Then then : {Then::MovedOn, Then::LetGo}) {
+        cache = std::make_unique<SpriteCache>(renderer);
+        cache->HoldWorker(true); // a slow picture
+        Frames(PAUSE + 1);
+        bool standIn = false;
+        Star(160, standIn);
+        cache->EndFrame();
+        ASSERT_EQ(cache->Pending(), 1);
+        if (then == Then::MovedOn) {
+            Frames(PAUSE + 1); // only the first size is drawn now
+        } else {
+            cache->SetBudget(1); // off screen past the budget: its pictures go
+            cache->EndFrame();
+            ASSERT_EQ(cache->TextureCount(), 0);
+        }
+        const int held = cache->TextureCount();
+        cache->HoldWorker(false);
+        cache->WaitForWorker();
+        cache->EndFrame();
+        EXPECT_EQ(cache->Pending(), 0);
+        EXPECT_EQ(cache->TextureCount(), held) << "not brought in";
+        cache->SetBudget(6L << 20);
+    }
     SDL_Surface* kept = RasterCache(CacheFolder()).Find(*path, 160);
     EXPECT_NE(kept, nullptr) << "the drawing is not wasted: the next ask reads it from disk";
     if (kept) SDL_FreeSurface(kept);
