@@ -137,6 +137,12 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
             }
             continue;
         }
+        // Every picture of the region is asked for first, bottom up as drawing asks for them
+        // (which size of a sprite is made first, and which borrows it, stays as drawing alone
+        // decides): a card shown for the first time then hides what is under it from its very
+        // first frame.
+        for (std::size_t i : inRegion)
+            TouchPictures(i, recordOf);
         // From the top down: what is still open above each graphic, and what it hides below. A
         // graphic's outline is four copies of it drawn first, so its own face hides them too.
         occlusion.Begin(region);
@@ -176,8 +182,7 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
         };
         for (std::size_t k = 0; k < inRegion.size(); ++k) {
             const std::size_t i = inRegion[k];
-            if (openParts[k].empty()) { // hidden whole: not drawn at all
-                TouchHidden(i, recordOf);
+            if (openParts[k].empty()) { // hidden whole: not drawn at all (its pictures are held)
                 ++hidden;
                 continue;
             }
@@ -230,7 +235,7 @@ void SdlRenderer::DrawOne(std::size_t i, const PixelBox* region, const std::vect
     if (spriteStandIn) damage.MarkProvisional(recordOf[i]);
 }
 
-void SdlRenderer::TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf) {
+void SdlRenderer::TouchPictures(std::size_t i, const std::vector<std::size_t>& recordOf) {
     Cover touch;
     touch.touchOnly = true;
     planning = &touch;
@@ -257,6 +262,17 @@ const SdlRenderer::Cover& SdlRenderer::CoverOf(std::size_t i) {
     return c;
 }
 
+namespace {
+// The texels of a `tw` x `th` picture an upright copy of [uvLo, uvHi] takes.
+SDL_Rect SourceRect(int tw, int th, Vec2 uvLo, Vec2 uvHi) {
+    SDL_Rect src{static_cast<int>(std::lround(uvLo.x * tw)), static_cast<int>(std::lround(uvLo.y * th)), 0,
+                 0};
+    src.w = std::max(1, static_cast<int>(std::lround(uvHi.x * tw)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(uvHi.y * th)) - src.y);
+    return src;
+}
+} // namespace
+
 bool SdlRenderer::OpaqueTexels(SDL_Texture* tex, SDL_Color c, SDL_Rect& part) const {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(tex, &mode);
@@ -281,11 +297,14 @@ void SdlRenderer::PlanQuad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, 
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     if (Upright(m)) {
-        // Copied to another size than its own, a picture is stretched from the clip's edge.
+        // Copied to another size than its own, a picture is stretched from the clip's edge,
+        // unless it is drawn from a whole stretched sheet.
         SDL_FPoint tl = Px(m, {lo.x, hi.y}), br = Px(m, {hi.x, lo.y});
-        const long sw = std::max(1L, std::lround(uvHi.x * tw) - std::lround(uvLo.x * tw));
-        const long sh = std::max(1L, std::lround(uvHi.y * th) - std::lround(uvLo.y * th));
-        if (sw != static_cast<long>(br.x - tl.x) || sh != static_cast<long>(br.y - tl.y)) planning->Inexact();
+        const SDL_Rect src = SourceRect(tw, th, uvLo, uvHi);
+        const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+        if ((src.w != static_cast<int>(dst.w) || src.h != static_cast<int>(dst.h)) &&
+            !softwareCache.StretchesWhole(tex, src, dst))
+            planning->Inexact();
     } else if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
         planning->Inexact(); // mirrored: SDL may take the triangles for a stretched copy
     }
@@ -439,6 +458,8 @@ void SdlRenderer::DrawItemGraphic(const DrawItem& item, const Placement& at, con
     } else {
         SDL_RenderSetClipRect(renderer, nullptr);
     }
+    // A stretched copy its own mask cuts is stretched from the mask's edge, as SDL does it.
+    softwareCache.SetMaskClip(at.clipped ? &at.clip : nullptr);
     Outline* outline = g->GetComponent<Outline>();
     if (outline && !outline->enabled()) outline = nullptr;
     auto* image = dynamic_cast<Image*>(g);
@@ -628,10 +649,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, const Affine& m, Vec2 lo, Vec2 hi, Vec2
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        SDL_Rect src{static_cast<int>(std::lround(uvLo.x * tw)), static_cast<int>(std::lround(uvLo.y * th)),
-                     0, 0};
-        src.w = std::max(1, static_cast<int>(std::lround(uvHi.x * tw)) - src.x);
-        src.h = std::max(1, static_cast<int>(std::lround(uvHi.y * th)) - src.y);
+        const SDL_Rect src = SourceRect(tw, th, uvLo, uvHi);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         // A same-size untinted copy is already the cheapest draw; the rest may come ready-made.

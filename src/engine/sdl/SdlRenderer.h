@@ -115,8 +115,9 @@ class SdlRenderer {
     // The texels of `tex` certainly opaque when drawn in `c` (two in from the edge of its
     // opaque part); false when none are (see-through, another blend, no opaque part).
     bool OpaqueTexels(SDL_Texture* tex, SDL_Color c, SDL_Rect& part) const;
-    // For a graphic hidden whole: asks for its pictures as drawing it would, drawing nothing.
-    void TouchHidden(std::size_t i, const std::vector<std::size_t>& recordOf);
+    // Asks for the graphic's pictures as drawing it would (made now if need be), drawing
+    // nothing.
+    void TouchPictures(std::size_t i, const std::vector<std::size_t>& recordOf);
     // Draws the item within `region` (null: the whole output), noting a stand-in picture.
     void DrawOne(std::size_t i, const PixelBox* region, const std::vector<std::size_t>& recordOf,
                  Passes passes = Passes::All);

@@ -15,6 +15,8 @@ constexpr long MIN_PIXELS = 64 * 64;
 constexpr long KEEP_FRAMES = 120;
 // The most pixels a sheet for see-through fills holds (1 MiB).
 constexpr long FILL_SHEET_PIXELS = 256 * 1024;
+// The most pixels the stretched sheets hold together (8 MiB): a few cards' worth.
+constexpr long STRETCHED_SHEET_PIXELS = 2L << 20;
 
 template <typename T> void Put(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -30,6 +32,8 @@ SoftwareDrawCache::SoftwareDrawCache(SDL_Renderer* r) : renderer(r) {
 SoftwareDrawCache::~SoftwareDrawCache() {
     for (auto& [key, e] : entries)
         if (e.tex) SDL_DestroyTexture(e.tex);
+    for (auto& [key, sheet] : sheets)
+        SDL_FreeSurface(sheet.surface);
 }
 
 std::uint64_t SoftwareDrawCache::Serial(SDL_Texture* tex) {
@@ -74,10 +78,11 @@ SoftwareDrawCache::Entry* SoftwareDrawCache::Find(const std::string& key, int w,
         return &it->second;
     }
     long area = static_cast<long>(w) * h;
-    if (!seenBefore.count(key) || area > budget) {
-        seenNow.insert(key);
+    if (!seenBefore.count(key) || area > budget || madeNow + area > makePerFrame) {
+        seenNow.insert(key); // asked again next frame, it may be made then
         return nullptr;
     }
+    madeNow += area;
     Evict(area);
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (!tex) return nullptr;
@@ -265,17 +270,93 @@ bool SoftwareDrawCache::Blit(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
                       static_cast<int>(dst.h)};
     SDL_Rect from;
     const SDL_Rect whole{0, 0, texW, texH};
-    if (SDL_IntersectRect(&src, &whole, &from) && (from.w != to.w || from.h != to.h) &&
-        scale != SDL_ScaleModeNearest)
-        return false;
+    const bool smooth = SDL_IntersectRect(&src, &whole, &from) && (from.w != to.w || from.h != to.h) &&
+                        scale != SDL_ScaleModeNearest;
+    if (smooth && !Stretchable(src, texW, texH, to)) return false;
     // What SDL has queued lands in the pixels first.
     SDL_RenderFlush(renderer);
     if (!LockPixels(tex, source)) return false;
-    bool ok = SoftwareBlit::Copy(
-        source, src, target, to, OutputClip(target), mod,
-        mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy : SoftwareTriangles::Blend::Blend, hole);
+    const auto blend =
+        mode == SDL_BLENDMODE_NONE ? SoftwareTriangles::Blend::Copy : SoftwareTriangles::Blend::Blend;
+    bool ok = smooth ? StretchedBlit(tex, source, src, to, target, mod, blend)
+                     : SoftwareBlit::Copy(source, src, target, to, OutputClip(target), mod, blend, hole);
     SDL_UnlockTexture(tex);
     return ok;
+}
+
+bool SoftwareDrawCache::Stretchable(const SDL_Rect& from, int texW, int texH, const SDL_Rect& to) const {
+    // A source reaching out of the picture moves the copy's edges as SDL cuts it; a mask that
+    // cuts the copy has SDL stretch only the part within it: both are left to SDL.
+    if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > texW ||
+        from.y + from.h > texH)
+        return false;
+    if (to.w <= 0 || to.h <= 0 || to.w > 0xFFFF || to.h > 0xFFFF || from.w > 0xFFFF || from.h > 0xFFFF)
+        return false;
+    if (static_cast<long>(to.w) * to.h > STRETCHED_SHEET_PIXELS) return false;
+    if (masked) {
+        SDL_Rect within;
+        if (!SDL_IntersectRect(&mask, &to, &within) || within.w != to.w || within.h != to.h) return false;
+    }
+    return true;
+}
+
+bool SoftwareDrawCache::StretchesWhole(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+    ArgbPixels target;
+    if (!tex || !OutputPixels(target)) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    Uint32 format = 0;
+    int access = 0, texW = 0, texH = 0;
+    if (SDL_GetTextureBlendMode(tex, &mode) != 0 || SDL_GetTextureScaleMode(tex, &scale) != 0 ||
+        SDL_QueryTexture(tex, &format, &access, &texW, &texH) != 0)
+        return false;
+    if ((mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) || scale == SDL_ScaleModeNearest ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    return Stretchable(src, texW, texH, to);
+}
+
+bool SoftwareDrawCache::StretchedBlit(SDL_Texture* tex, const ArgbPixels& source, const SDL_Rect& from,
+                                      const SDL_Rect& to, const ArgbPixels& target, SDL_Color mod,
+                                      SoftwareTriangles::Blend blend) {
+    std::string key;
+    key.reserve(32);
+    key.push_back('S');
+    Put(key, Serial(tex));
+    Put(key, from.x), Put(key, from.y), Put(key, from.w), Put(key, from.h);
+    Put(key, to.w), Put(key, to.h);
+    auto it = sheets.find(key);
+    if (it == sheets.end()) {
+        const long area = static_cast<long>(to.w) * to.h;
+        // Room first: the sheets drawn longest ago go.
+        while (!sheets.empty() && sheetPixels + area > STRETCHED_SHEET_PIXELS) {
+            auto oldest = sheets.begin();
+            for (auto s = sheets.begin(); s != sheets.end(); ++s)
+                if (s->second.lastUsed < oldest->second.lastUsed) oldest = s;
+            sheetPixels -= static_cast<long>(oldest->second.surface->w) * oldest->second.surface->h;
+            SDL_FreeSurface(oldest->second.surface);
+            sheets.erase(oldest);
+        }
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(source.pixels, source.w, source.h, 32,
+                                                                  source.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect part = from;
+        const bool made = picture && sheet && SDL_SoftStretchLinear(picture, &part, sheet, nullptr) == 0;
+        if (picture) SDL_FreeSurface(picture);
+        if (!made) {
+            if (sheet) SDL_FreeSurface(sheet);
+            return false;
+        }
+        sheetPixels += area;
+        it = sheets.emplace(std::move(key), Sheet{sheet, frame}).first;
+    }
+    it->second.lastUsed = frame;
+    SDL_Surface* sheet = it->second.surface;
+    const ArgbPixels pixels{static_cast<Uint32*>(sheet->pixels), sheet->w, sheet->h, sheet->pitch / 4};
+    return SoftwareBlit::Copy(pixels, {0, 0, sheet->w, sheet->h}, target, to, OutputClip(target), mod, blend,
+                              hole);
 }
 
 bool SoftwareDrawCache::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c) {
@@ -386,7 +467,18 @@ bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
 }
 
 void SoftwareDrawCache::EndFrame() {
+    // A stretched sheet serves the copies of one size while that size holds.
+    for (auto it = sheets.begin(); it != sheets.end();) {
+        if (it->second.lastUsed < frame) {
+            sheetPixels -= static_cast<long>(it->second.surface->w) * it->second.surface->h;
+            SDL_FreeSurface(it->second.surface);
+            it = sheets.erase(it);
+        } else {
+            ++it;
+        }
+    }
     ++frame;
+    madeNow = 0;
     std::swap(seenBefore, seenNow);
     seenNow.clear();
     for (auto it = entries.begin(); it != entries.end();) {

@@ -54,11 +54,23 @@ class SoftwareDrawCache {
     // While set, draws straight into the output leave the pixels of `hole` alone: a draw to
     // come paints them opaque (an outline's copies under their own face).
     void SetHole(const SoftwareTriangles::Hole* h) { hole = h; }
+    // While set, the graphic being drawn is cut to `clip` by a mask of its own (null: none).
+    void SetMaskClip(const SDL_Rect* clip) {
+        masked = clip != nullptr;
+        if (clip) mask = *clip;
+    }
+    // True when an upright copy of `src` of `tex` stretched smoothly onto `dst` is drawn from one whole
+    // stretched sheet, so that cutting it to any part of the frame changes none of its pixels
+    // (a copy that its own mask cuts is stretched from the mask's edge, as SDL does).
+    bool StretchesWhole(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
     // Called once a frame: forgets what was not drawn lately.
     void EndFrame();
 
     // How many pixels the cache may hold at most (the least recently drawn go first).
     void SetBudget(long pixels) { budget = pixels; }
+    // How many pixels of ready pictures one frame may make (256K by default): when a whole hand
+    // comes to rest at once, its pictures are made over a few frames instead of all in one.
+    void SetMakingBudget(long pixelsPerFrame) { makePerFrame = pixelsPerFrame; }
     // Pictures held, and their pixels (for tests and measurements).
     int EntryCount() const { return static_cast<int>(entries.size()); }
     long PixelCount() const { return pixels; }
@@ -88,6 +100,16 @@ class SoftwareDrawCache {
     // Reads what SDL drew into `drawn` into the entry's picture (of the same size).
     bool ReadBack(SDL_Texture* drawn, Entry& e);
     void Evict(long room);
+    // The upright copy of `from` (within `tex`, whose pixels are `source`) stretched smoothly
+    // onto `to`, as SDL draws it: SDL stretches the source into a sheet of the copy's size and
+    // copies that 1:1 with the picture's blend and mods. The sheet is made once and kept while
+    // it is drawn, so each of a frame's copies of it (an outline's four, its face) is one plain
+    // copy, cut exactly to any part of the frame, its hole left alone.
+    bool StretchedBlit(SDL_Texture* tex, const ArgbPixels& source, const SDL_Rect& from, const SDL_Rect& to,
+                       const ArgbPixels& target, SDL_Color mod, SoftwareTriangles::Blend blend);
+    // True when the smooth stretch of a `from` of a texture `texW` x `texH` onto `to` is drawn
+    // from a whole sheet (see StretchedBlit).
+    bool Stretchable(const SDL_Rect& from, int texW, int texH, const SDL_Rect& to) const;
     // Lets go of the picture for `key` (one that could not be made).
     void Drop(const std::string& key);
 
@@ -96,12 +118,23 @@ class SoftwareDrawCache {
     bool on = false;
     long budget = 4L << 20; // 16 MiB: the board's and the hand's cards (fills take short sheets)
     long pixels = 0;
+    long makePerFrame = 256L * 1024;
+    long madeNow = 0; // pixels of ready pictures made this frame
     long frame = 0;
     long hits = 0;
     std::uint64_t nextSerial = 1;
     std::unordered_map<std::string, Entry> entries;
     std::unordered_set<std::string> seenNow, seenBefore;
     const SoftwareTriangles::Hole* hole = nullptr;
+    bool masked = false;
+    SDL_Rect mask{0, 0, 0, 0};
+    // Stretched sheets (see StretchedBlit), let go once not drawn for a frame.
+    struct Sheet {
+        SDL_Surface* surface = nullptr;
+        long lastUsed = 0;
+    };
+    std::unordered_map<std::string, Sheet> sheets;
+    long sheetPixels = 0;
 };
 
 } // namespace talom::engine

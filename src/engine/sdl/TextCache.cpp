@@ -88,13 +88,16 @@ struct Span {
 // A label's font and the fallbacks that draw the glyphs it lacks, at one pixel size.
 struct Faces {
     TTF_Font* font = nullptr;
-    const std::vector<TTF_Font*>* fallbacks = nullptr;
+    // The fallback faces at the label's size, opened only once a glyph the font lacks asks for
+    // them: most labels never do.
+    FontLibrary* library = nullptr;
+    int pixelSize = 0;
 
     // The font that draws `cp`: the label's own when it has it (or when no fallback has it, so
     // it draws its missing-glyph box), else the first fallback that has it.
     TTF_Font* For(char32_t cp) const {
-        if (cp < 0x20 || !fallbacks || fallbacks->empty() || TTF_GlyphIsProvided32(font, cp)) return font;
-        for (TTF_Font* f : *fallbacks)
+        if (cp < 0x20 || !library || TTF_GlyphIsProvided32(font, cp)) return font;
+        for (TTF_Font* f : library->Fallbacks(pixelSize))
             if (TTF_GlyphIsProvided32(f, cp)) return f;
         return font;
     }
@@ -264,7 +267,7 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
     for (;;) {
         font = fonts.Get(text.font, px);
         if (!font) return out;
-        faces = {font, &fonts.Fallbacks(px)};
+        faces = {font, &fonts, px};
         lines = Layout(faces, pieces, wrap);
         advance = px * text.lineSpacing;
         if (!text.bestFit || px <= minPx) break;

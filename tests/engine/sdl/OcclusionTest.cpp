@@ -139,6 +139,7 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
         const char* what;
         std::function<Image*(GameObject*)> build; // builds the stack, returns the picture that moves
         bool hides;                               // something opaque hides what is under it
+        bool borrows = false;                     // the top picture borrows the picture of another size
     };
     auto card = [this](GameObject* root, Vec2 pos, float turn, Colour tint) {
         Image* c = Rect("Card", pos, {250, 350}, tint, root);
@@ -230,6 +231,32 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
              return bent;
          },
          true},
+        {"one sprite at two sizes, outlined: the second borrows the first's picture, stretched and turned",
+         [&](GameObject* r) {
+             // The turned one's size is made first; the upright one, drawn last, borrows it.
+             Image* turned = Rect("Card", {700, 980}, {280, 392}, opaque, r);
+             turned->transform().localRotation = -11;
+             Image* upright = Rect("Card", {560, 1000}, {300, 420}, opaque, r);
+             for (Image* c : {upright, turned}) {
+                 c->sprite = "demo/card";
+                 auto* outline = c->gameObject()->AddComponent<Outline>();
+                 outline->effectColor = Colour(0, 0, 0, 0.6f);
+                 outline->effectDistance = {3, -3};
+             }
+             return upright;
+         },
+         true, true},
+        {"a stretched card cut by its mask",
+         [&](GameObject* r) {
+             Image* under = Rect("Card", {400, 900}, {270, 378}, opaque, r);
+             under->sprite = "demo/card";
+             Image* clip = Rect("Viewport", {560, 980}, {220, 180}, Colour(1, 1, 1, 0.2f), r);
+             clip->gameObject()->AddComponent<RectMask>();
+             Image* big = Rect("Card", {20, 10}, {300, 420}, opaque, clip->gameObject());
+             big->sprite = "demo/card";
+             return big;
+         },
+         true, true},
         {"a card clipped by a mask",
          [&](GameObject* r) {
              Image* clip = Rect("Viewport", {540, 960}, {200, 160}, Colour(1, 1, 1, 0.2f), r);
@@ -238,9 +265,15 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
          },
          true},
     };
-    SdlRenderer& drawer = platform->renderer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A new renderer for each stack: which size of a picture is made and which borrows it,
+        // and for how long, is then the same with and without hiding.
+        TearDown(), SetUp();
+        SdlRenderer& drawer = platform->renderer();
+        // Ready-made pictures blend within rounding of drawing directly: both ways make the same
+        // ones in the same frames (hidden graphics ask for none, so no frame's share may run out).
+        drawer.drawCache().SetMakingBudget(1L << 30);
         auto* root = GameObject::Create("Stack");
         // Under every stack: see-through bands and stars, so a pixel drawn wrong shows.
         for (int i = 0; i < 6; ++i)
@@ -264,6 +297,9 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
                 Frames();
             }
             written[hiding] = drawer.WrittenPixels();
+            if (c.borrows) {
+                EXPECT_TRUE(drawer.sprites().LastWasStandIn());
+            }
             whole[hiding] = Pixels(platform->surface());
             top->transform().localPosition = home + Vec3(Vec2{37, -23});
             Frames();
@@ -278,8 +314,8 @@ TEST_F(OcclusionScene, EveryStackDrawsTheSamePixelsAsDrawingAll) {
             EXPECT_EQ(written[1], written[0]) << "nothing see-through hides anything";
         GameObject::Destroy(root);
         Frames();
+        drawer.SetOcclusion(true);
     }
-    drawer.SetOcclusion(true);
 }
 
 TEST_F(OcclusionScene, AFirstFrameWithOneSpriteAtTwoSizesIsTheSameWithOrWithoutHiding) {
@@ -326,6 +362,32 @@ TEST_F(OcclusionScene, APictureHiddenWholeIsLeftOutAndShowsOnceUncovered) {
     cover->transform().localPosition = {540, 960};
     Frames();
     EXPECT_EQ(drawer.HiddenGraphics(), 0);
+}
+
+TEST_F(OcclusionScene, ACardShownForTheFirstTimeHidesWhatIsUnderItInItsFirstFrame) {
+    // Its picture is made in that frame, before what hides what is worked out.
+    std::vector<Uint32> first[2];
+    long written[2] = {0, 0};
+    for (int hiding = 0; hiding < 2; ++hiding) {
+        TearDown(), SetUp(); // a new renderer: no picture made yet
+        platform->renderer().SetOcclusion(hiding == 1);
+        for (int i = 0; i < 4; ++i) {
+            Image* star = Rect("Star", {380.f + i * 100, 900.f + i * 40}, {180, 180}, Colour(1, 1, 1, 0.9f));
+            star->sprite = "demo/star";
+        }
+        Image* card = Rect("Card", {540, 960}, {300, 420}, Colour::White());
+        card->sprite = "demo/card";
+        card->transform().localRotation = 9;
+        auto* outline = card->gameObject()->AddComponent<Outline>();
+        outline->effectColor = Colour(0, 0, 0, 0.6f);
+        outline->effectDistance = {3, -3};
+        Frames();
+        first[hiding] = Pixels(platform->surface());
+        written[hiding] = platform->renderer().WrittenPixels();
+    }
+    EXPECT_EQ(Differing(first[0], first[1]), 0);
+    EXPECT_LT(written[1], written[0] - 4 * 200L * 300)
+        << "the stars and the outline's copies under the card are left out";
 }
 
 } // namespace talom::test

@@ -180,7 +180,13 @@ TEST(SoftwareBlit, LeavesToSdlWhatItCannotRead) {
     SDL_SetTextureBlendMode(readable, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(readable, SDL_ScaleModeLinear);
     const SDL_FRect stretched{10, 10, 60, 40};
-    EXPECT_FALSE(cache.Blit(readable, src, stretched)) << "a picture stretched smoothly";
+    const SDL_Rect mask{20, 0, 100, 100};
+    cache.SetMaskClip(&mask);
+    EXPECT_FALSE(cache.Blit(readable, src, stretched)) << "a smooth stretch its own mask cuts";
+    EXPECT_FALSE(cache.Blit(readable, {-5, 0, 40, 40}, stretched))
+        << "a smooth stretch of more than the picture";
+    cache.SetMaskClip(nullptr);
+    EXPECT_TRUE(cache.Blit(readable, src, stretched)) << "a smooth stretch";
     EXPECT_TRUE(cache.Blit(readable, src, dst)) << "and the same picture 1:1";
     SDL_SetTextureScaleMode(readable, SDL_ScaleModeNearest);
     SDL_RenderSetScale(c.renderer, 2, 2);
@@ -234,4 +240,115 @@ TEST(SoftwareBlit, AOneToOneCopyLeavesTheHolesPixelsAloneAndOnlyThose) {
         }
     }
     SDL_FreeSurface(s);
+}
+
+TEST(SoftwareBlit, StretchesSmoothlyAsSdlDoesHoweverTheFrameCutsTheCopy) {
+    // SDL stretches a smooth copy into a sheet of its size and copies the sheet 1:1. Ours makes
+    // the sheet once for all copies of that size, so a copy cut to a part of the frame is the
+    // whole copy's pixels within that part (SDL would stretch the part from its own edge).
+    const SDL_Color white{255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_Color mod;
+        SDL_BlendMode blend;
+        const SDL_Rect* cut;
+    };
+    const SDL_Rect part{61, 57, 143, 121}, wide{0, 0, SIDE_W, SIDE_H};
+    const Case cases[] = {
+        {"stretched", {0, 0, 150, 110}, {20, 30, 233, 171}, white, SDL_BLENDMODE_BLEND, nullptr},
+        {"shrunk, at a fraction of a pixel",
+         {0, 0, 150, 110},
+         {20.7f, 30.2f, 97.9f, 64.5f},
+         white,
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"stretched, copied", {0, 0, 150, 110}, {20, 30, 233, 171}, white, SDL_BLENDMODE_NONE, nullptr},
+        {"a part, stretched, tinted",
+         {5, 9, 140, 90},
+         {20, 30, 233, 171},
+         {120, 230, 255, 180},
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"an outline's black",
+         {0, 0, 150, 110},
+         {20, 30, 160, 118},
+         {0, 0, 0, 153},
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"over the target's edges",
+         {0, 0, 150, 110},
+         {250, -30, 180, 130},
+         {255, 40, 255, 255},
+         SDL_BLENDMODE_BLEND,
+         nullptr},
+        {"cut to a part of the frame",
+         {0, 0, 150, 110},
+         {20, 30, 233, 171},
+         white,
+         SDL_BLENDMODE_BLEND,
+         &part},
+        {"shrunk, faded, cut to a part",
+         {0, 0, 150, 110},
+         {70, 50, 131, 97},
+         {255, 255, 255, 99},
+         SDL_BLENDMODE_BLEND,
+         &part},
+        {"over the edges, cut to a part",
+         {0, 0, 150, 110},
+         {-40, 150, 303, 171},
+         white,
+         SDL_BLENDMODE_BLEND,
+         &part},
+        {"within a clip that holds it whole",
+         {0, 0, 150, 110},
+         {20, 30, 233, 171},
+         white,
+         SDL_BLENDMODE_BLEND,
+         &wide},
+    };
+    Canvas sdl, ours;
+    SDL_Surface* picture = PatternSurface(150, 110);
+    SDL_Texture* sdlTex = MakeReadableTexture(sdl.renderer, picture);
+    SDL_Texture* ourTex = MakeReadableTexture(ours.renderer, picture);
+    SDL_FreeSurface(picture);
+    for (SDL_Texture* t : {sdlTex, ourTex})
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SoftwareDrawCache cache(ours.renderer);
+    cache.SetOutput(ours.surface);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SDL_Texture* t : {sdlTex, ourTex}) {
+            SDL_SetTextureBlendMode(t, c.blend);
+            SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
+            SDL_SetTextureAlphaMod(t, c.mod.a);
+        }
+        // SDL draws the copy whole; outside the cut, the background is put back.
+        sdl.Clear();
+        SDL_RenderCopyF(sdl.renderer, sdlTex, &c.src, &c.dst);
+        SDL_RenderFlush(sdl.renderer);
+        if (c.cut) {
+            Canvas background;
+            background.Clear();
+            for (int y = 0; y < SIDE_H; ++y)
+                for (int x = 0; x < SIDE_W; ++x)
+                    if (x < c.cut->x || x >= c.cut->x + c.cut->w || y < c.cut->y || y >= c.cut->y + c.cut->h)
+                        static_cast<Uint32*>(sdl.surface->pixels)[y * sdl.surface->pitch / 4 + x] =
+                            background.At(x, y);
+        }
+        // Twice over the same background: the second copy comes from the sheet the first made.
+        for (int pass = 0; pass < 2; ++pass) {
+            ours.Clear();
+            SDL_RenderSetClipRect(ours.renderer, c.cut);
+            ASSERT_TRUE(cache.Blit(ourTex, c.src, c.dst));
+            SDL_RenderSetClipRect(ours.renderer, nullptr);
+            long differing = 0;
+            EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0)
+                << differing << " pixels differ, pass " << pass;
+        }
+        cache.EndFrame();
+    }
+    SDL_DestroyTexture(sdlTex);
+    SDL_DestroyTexture(ourTex);
 }

@@ -255,3 +255,42 @@ TEST_F(SoftwareDrawCacheTest, HoldsNoMoreThanItsBudgetLettingTheLeastRecentGo) {
     EXPECT_EQ(cache.PixelCount(), 0);
     SDL_DestroyTexture(tex);
 }
+
+TEST_F(SoftwareDrawCacheTest, PicturesComingToRestTogetherAreMadeOverAFewFramesNotAllInOne) {
+    // Twelve cards of a hand come to rest in the same frame: only a few of their pictures are
+    // made in any one frame, the others drawn directly meanwhile, and in a few frames all are.
+    SDL_Texture* tex = Pattern(cached.renderer, 60, 80, 0);
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<std::vector<SDL_Vertex>> cards;
+    for (int i = 0; i < 12; ++i)
+        cards.push_back(Turned(60.f + i * 25, 200, 180, 240, -12.f + i * 2, white));
+    auto frame = [&] {
+        int served = 0;
+        CachedFrame([&](SDL_Renderer* r) {
+            for (const auto& v : cards) {
+                if (cache.Geometry(tex, v, QUAD))
+                    ++served;
+                else
+                    SDL_RenderGeometry(r, tex, v.data(), 4, QUAD.data(), 6);
+            }
+            return served > 0;
+        });
+        return served;
+    };
+    EXPECT_EQ(frame(), 0) << "first seen: drawn directly";
+    long made = 0;
+    int frames = 0;
+    while (cache.EntryCount() < 12 && frames < 20) {
+        const int before = cache.EntryCount();
+        const long pixelsBefore = cache.PixelCount();
+        frame();
+        ++frames;
+        made = std::max(made, cache.PixelCount() - pixelsBefore);
+        EXPECT_GT(cache.EntryCount(), before) << "every frame makes some";
+    }
+    EXPECT_EQ(cache.EntryCount(), 12);
+    EXPECT_GE(frames, 3) << "not all in one frame";
+    EXPECT_LT(made * 2, cache.PixelCount()) << "no frame makes half of them";
+    EXPECT_EQ(frame(), 12) << "then all are served ready-made";
+    SDL_DestroyTexture(tex);
+}
