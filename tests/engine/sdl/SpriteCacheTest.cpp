@@ -75,6 +75,15 @@ class SpriteCacheTest : public ::testing::Test {
         standIn = cache->LastWasStandIn();
         return t;
     }
+    // The sprite `name`: an SVG of the test's own, w x h, drawing `body`.
+    fs::path Art(const std::string& name, int w, int h, const std::string& body) {
+        const fs::path file = root / "art" / (name + ".svg");
+        std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
+                            << "'>" << body << "</svg>";
+        Assets::AddRoot(root.string());
+        Assets::Reset(); // the folder is made afresh for each test: looked for again
+        return file;
+    }
     std::string CacheFolder() const { return (root / "cache" / "talom" / "raster").string(); }
 
     fs::path root;
@@ -216,11 +225,7 @@ TEST_F(SpriteCacheTest, TheCacheGoesCleanlyMidPicture) {
 }
 
 TEST_F(SpriteCacheTest, APictureTheWorkerCannotDrawLeavesTheNearestSizeReportedOnce) {
-    const fs::path file = root / "art" / "changing.svg";
-    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
-                           "<rect width='40' height='40' fill='#0F0'/></svg>";
-    Assets::AddRoot(root.string());
-    Assets::Reset(); // the folder is made afresh for each test: looked for again
+    const fs::path file = Art("changing", 40, 40, "<rect width='40' height='40' fill='#0F0'/>");
     int warnings = 0;
     Log::sink = [&](const std::string&, const std::string& m) {
         warnings += m.find("changing") != std::string::npos;
@@ -254,11 +259,8 @@ TEST_F(SpriteCacheTest, APictureTheWorkerCannotDrawLeavesTheNearestSizeReportedO
 }
 
 TEST_F(SpriteCacheTest, TheWhiteSilhouetteIsMadeFromThePictureWithoutDrawingTheSvgAgain) {
-    const fs::path file = root / "art" / "flash.svg";
-    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
-                           "<circle cx='20' cy='15' r='12' fill='#3A6' fill-opacity='0.5'/></svg>";
-    Assets::AddRoot(root.string());
-    Assets::Reset(); // the folder is made afresh for each test: looked for again
+    const fs::path file =
+        Art("flash", 40, 30, "<circle cx='20' cy='15' r='12' fill='#3A6' fill-opacity='0.5'/>");
     SDL_Texture* picture = cache->Get("flash", 40, 30);
     ASSERT_NE(picture, nullptr);
     fs::remove(file); // neither the file nor the disk cache is there to draw it again from
