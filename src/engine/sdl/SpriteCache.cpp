@@ -31,7 +31,8 @@ int RasterWidth(float pixelW) {
 
 // While a sprite's drawn size keeps changing (a card scaling up), the nearest size already made
 // is stretched instead of rasterising a new one every frame; once the size has held still this
-// many frames, the exact size is made.
+// many frames, the exact size is asked of the worker (or made at once when nothing can stand
+// in). A picture from the worker not asked for in this many frames is no longer wanted.
 constexpr long RASTER_PAUSE = 12;
 
 // Every pixel white, keeping its alpha.
@@ -337,25 +338,21 @@ int SpriteCache::Choose(const Entry& e, int key, bool& standIn, bool* offFrame) 
     if (offFrame) *offFrame = false;
     if (!e.svg) return key;
     auto have = e.sizes.find(key);
-    if ((have != e.sizes.end() && have->second.tex) || e.sizes.empty()) return key;
-    if (frame - e.lastRaster >= RASTER_PAUSE) {
-        if (makeInFrame) return key;
-        // Held still: the exact size is drawn on the worker, the nearest size made so far
-        // standing in till it comes. With nothing to stand in, it is made now.
-        int best = -1;
-        for (auto& [w, sized] : e.sizes)
-            if (sized.tex && (best < 0 || std::abs(w - key) < std::abs(best - key))) best = w;
-        if (best < 0) return key;
-        // A width the worker could not draw is not waited for: the stand-in is all there is.
-        standIn = e.failed.count(key) == 0;
-        if (offFrame) *offFrame = standIn;
+    if (have != e.sizes.end() && have->second.tex) return key;
+    // The nearest size made so far; with none to stand in, the size is made now.
+    int best = -1;
+    for (auto& [w, sized] : e.sizes)
+        if (sized.tex && (best < 0 || std::abs(w - key) < std::abs(best - key))) best = w;
+    if (best < 0) return key;
+    if (frame - e.lastRaster < RASTER_PAUSE) { // still moving: borrowed
+        standIn = true;
         return best;
     }
-    // Still moving: borrow the nearest size made so far.
-    int best = e.sizes.begin()->first;
-    for (auto& [w, sized] : e.sizes)
-        if (sized.tex && std::abs(w - key) < std::abs(best - key)) best = w;
-    standIn = best != key;
+    if (makeInFrame) return key;
+    // Held still: the exact size is drawn on the worker, the nearest standing in till it comes.
+    // A width the worker could not draw is not waited for: the stand-in is all there is.
+    standIn = e.failed.count(key) == 0;
+    if (offFrame) *offFrame = standIn;
     return best;
 }
 
