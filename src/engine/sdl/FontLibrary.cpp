@@ -162,6 +162,27 @@ FontLibrary::~FontLibrary() {
     for (auto& [size, fonts] : openFallbacks)
         for (TTF_Font* font : fonts)
             TTF_CloseFont(font);
+    for (TTF_Font* font : measuring)
+        if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* FontLibrary::Measuring(FontFace face, int pixelSize) {
+    const int f = static_cast<int>(face);
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    // A size already open measures as well, its glyphs already loaded.
+    if (auto it = open.find({f, pixelSize}); it != open.end() && it->second) return it->second;
+    TTF_Font*& font = measuring[f];
+    if (!font) {
+        if (files[f].empty()) return nullptr;
+        font = TTF_OpenFont(files[f].c_str(), pixelSize);
+        if (!font) return Get(face, pixelSize);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        measuringSize[f] = pixelSize;
+    } else if (measuringSize[f] != pixelSize) {
+        if (TTF_SetFontSize(font, pixelSize) != 0) return Get(face, pixelSize);
+        measuringSize[f] = pixelSize;
+    }
+    return font;
 }
 
 const std::vector<TTF_Font*>& FontLibrary::Fallbacks(int pixelSize) {

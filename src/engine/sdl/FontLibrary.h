@@ -21,6 +21,10 @@ class FontLibrary {
 
     // The face at a pixel size, or null when no font file could be found or opened.
     TTF_Font* Get(FontFace face, int pixelSize);
+    // The face at a pixel size for measuring only (a label shrinking until it fits tries
+    // several): one font per face set to each size in turn, so no font is opened for a size
+    // only tried. Valid until the next call for that face; null as Get.
+    TTF_Font* Measuring(FontFace face, int pixelSize);
     // The file chosen for a face ("" when none).
     const std::string& FileOf(FontFace face) const;
     // The fallback faces at a pixel size, in the order they are asked for a glyph; those
@@ -35,6 +39,8 @@ class FontLibrary {
     std::map<std::pair<int, int>, TTF_Font*> open;
     std::vector<std::string> fallbackFiles;
     std::map<int, std::vector<TTF_Font*>> openFallbacks;
+    TTF_Font* measuring[3] = {nullptr, nullptr, nullptr};
+    int measuringSize[3] = {0, 0, 0};
     bool warned[3] = {false, false, false};
 };
 

@@ -609,12 +609,15 @@ const TextTexture* SdlRenderer::PlaceText(const Text& text, const Affine& m, con
     float ppu = px.y;
     const TextTexture* tt = textCache.Get(text, hi - lo, ppu, overrideColour);
     if (!tt) return nullptr;
+    // Rendered at another size a moment ago, it stands in stretched until its own comes.
+    const bool standing = textCache.LastWasStandIn();
+    if (standing) spriteStandIn = standIn = true;
     float bw = tt->w / tt->pixelsPerUnit, bh = tt->h / tt->pixelsPerUnit;
     int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
     float x = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - bw) / 2 : hi.x - bw;
     float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + bh) / 2 : lo.y + bh;
     // Snap to whole output pixels when upright, so type stays crisp.
-    if (Upright(m)) {
+    if (Upright(m) && !standing) {
         Vec2 p = m.Apply({x, top});
         Vec2 snapped{std::round(p.x), std::round(p.y)};
         Vec2 back = m.Inverse().Apply(snapped);

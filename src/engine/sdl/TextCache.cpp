@@ -13,6 +13,13 @@
 namespace talom::engine {
 
 namespace {
+// While a label's size keeps changing (a card being lifted), it is rendered again at most this
+// often; between, its last rendering is stretched to the size. Once the size holds still this
+// many frames, the exact rendering is made.
+constexpr long RENDER_PAUSE = 12;
+} // namespace
+
+namespace {
 uint32_t Pack(const Colour& c) {
     auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
     return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
@@ -226,11 +233,31 @@ TextCache::Key TextCache::KeyOf(const Text& text, Vec2 box, float ppu, const Col
                text.visibleCharacters < 0 ? -1 : text.visibleCharacters};
 }
 
+bool TextCache::SameButSize(const Key& a, const Key& b) {
+    return std::get<0>(a) == std::get<0>(b) && std::get<2>(a) == std::get<2>(b) &&
+           std::get<3>(a) == std::get<3>(b) && std::get<6>(a) == std::get<6>(b) &&
+           std::get<7>(a) == std::get<7>(b) && std::get<8>(a) == std::get<8>(b) &&
+           std::get<10>(a) == std::get<10>(b);
+}
+
 const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
+    lastStandIn = false;
     if (text.text.empty() || ppu <= 0) return nullptr;
     Key key = KeyOf(text, box, ppu, overrideColour);
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
+    if (it == cache.end()) {
+        Rendered& last = lastRendered[{&text, overrideColour != nullptr}];
+        auto before = cache.end();
+        if (frame - last.frame < RENDER_PAUSE && SameButSize(last.key, key)) before = cache.find(last.key);
+        if (before != cache.end() && before->second.tex) {
+            // Still changing size: the label as rendered a moment ago stands in, stretched.
+            lastStandIn = true;
+            it = before;
+        } else {
+            it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
+            last = {key, frame};
+        }
+    }
     it->second.lastUsed = frame;
     return it->second.tex ? &it->second : nullptr;
 }
@@ -264,8 +291,9 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
     Faces faces;
     std::vector<Line> lines;
     float advance = 0;
-    for (;;) {
-        font = fonts.Get(text.font, px);
+    // The sizes a label shrinks through are only measured; the one it keeps is opened.
+    for (bool first = true;; first = false) {
+        font = first ? fonts.Get(text.font, px) : fonts.Measuring(text.font, px);
         if (!font) return out;
         faces = {font, &fonts, px};
         lines = Layout(faces, pieces, wrap);
@@ -277,6 +305,7 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
         if (BlockHeight(font, static_cast<int>(lines.size()), advance) <= boxH && widest <= boxW) break;
         px = std::max(minPx, px - std::max(1, px / 16));
     }
+    if (TTF_Font* kept = fonts.Get(text.font, px); kept && kept != font) faces = {font = kept, &fonts, px};
 
     // Render every run first: a rendered run can be a little wider than its measured advance
     // (the last glyph's overhang), and the block must hold it whole.
@@ -349,6 +378,8 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
 }
 
 void TextCache::EndFrame() {
+    for (auto it = lastRendered.begin(); it != lastRendered.end();)
+        it = frame - it->second.frame >= RENDER_PAUSE ? lastRendered.erase(it) : std::next(it);
     long held = 0;
     for (auto& [key, t] : cache)
         held += static_cast<long>(t.w) * t.h;

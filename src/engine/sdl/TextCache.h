@@ -43,6 +43,9 @@ class TextCache {
     // longest ago first.
     void EndFrame();
     int TextureCount() const { return static_cast<int>(cache.size()); }
+    // True when the last Get gave the label as rendered at another size (its size is still
+    // changing, a card being lifted): its exact rendering comes once the size holds still.
+    bool LastWasStandIn() const { return lastStandIn; }
     // How many pixels of labels may be held (8 MiB by default).
     void SetBudget(long pixelCount) { budget = pixelCount; }
 
@@ -51,9 +54,19 @@ class TextCache {
     static Key KeyOf(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
     TextTexture Render(const Text& text, Vec2 box, float pixelsPerUnit, const Colour* overrideColour);
 
+    // Two keys of one label that differ only in the sizes it is rendered at.
+    static bool SameButSize(const Key& a, const Key& b);
+
     SDL_Renderer* renderer;
     FontLibrary& fonts;
     std::map<Key, TextTexture> cache;
+    // Each label's last rendering (its outline's apart), and the frame it was made.
+    struct Rendered {
+        Key key;
+        long frame = 0;
+    };
+    std::map<std::pair<const Text*, bool>, Rendered> lastRendered;
+    bool lastStandIn = false;
     long frame = 0;
     long budget = 2L << 20;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -338,6 +339,31 @@ TEST_F(SdlRenderer, TheFisheyeBendsOnlyTheMiddleOfTheFace) {
     EXPECT_LT(rim, 8);
 }
 
+TEST_F(SdlRenderer, AFaceSetToASizeMeasuresAsTheFaceOpenedAtIt) {
+    // A label shrinking to fit measures the sizes it tries on one font set to each in turn:
+    // down, up and down again, each as the font opened at that size measures.
+    FontLibrary fonts;
+    const char* line = "Adrenaline Shot 10/20";
+    for (FontFace face : {FontFace::Display, FontFace::Body, FontFace::BodyBold})
+        for (int px : {43, 41, 39, 12, 64, 37, 90, 35}) {
+            TTF_Font* measuring = fonts.Measuring(face, px);
+            ASSERT_TRUE(measuring);
+            int mw = 0, mh = 0;
+            TTF_SizeUTF8(measuring, line, &mw, &mh);
+            const int ascent = TTF_FontAscent(measuring), skip = TTF_FontLineSkip(measuring);
+            TTF_Font* opened = fonts.Get(face, px);
+            ASSERT_TRUE(opened);
+            ASSERT_NE(opened, measuring) << "the size was not open: it was measured on the shared font";
+            int w = 0, h = 0;
+            TTF_SizeUTF8(opened, line, &w, &h);
+            EXPECT_EQ(mw, w) << px;
+            EXPECT_EQ(mh, h) << px;
+            EXPECT_EQ(ascent, TTF_FontAscent(opened)) << px;
+            EXPECT_EQ(skip, TTF_FontLineSkip(opened)) << px;
+            EXPECT_EQ(fonts.Measuring(face, px), opened) << "once open, a size measures on its own font";
+        }
+}
+
 TEST_F(SdlRenderer, BestFitShrinksTheTypeUntilTheTextFits) {
     auto label = [](float y, bool fit) {
         auto* o = GameObject::Create("Label");
@@ -470,6 +496,44 @@ TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {
     Frames(2); // brought in at the end of one frame, drawn in the next
     EXPECT_EQ(cache.TextureCount(), 2) << "and then it is drawn at its new size";
     EXPECT_LE(At(540, 960 + 95).Distance(WHITE_PX), 40) << "and drawn at that size: the top point reaches up";
+}
+
+TEST_F(SdlRenderer, ALabelGrowingIsRenderedAgainOnlyOnceItsSizeHoldsStill) {
+    // A card being lifted grows its labels frame by frame: their last rendering is stretched
+    // meanwhile, and the exact one is made once the size holds still.
+    auto* o = GameObject::Create("Label");
+    o->transform().localPosition = {540, 960};
+    o->transform().sizeDelta = {1000, 300};
+    auto* t = o->AddComponent<Text>();
+    t->text = "IIII";
+    t->fontSize = 80;
+    t->font = FontFace::Display;
+    t->alignment = TextAlign::MiddleCenter;
+    t->color = Colour::White();
+    Frames();
+    TextCache& cache = platform->renderer().texts();
+    EXPECT_EQ(cache.TextureCount(), 1);
+    auto inkHeight = [this] {
+        int top = 2000, bottom = -1;
+        for (int y = 760; y < 1160; ++y)
+            if (CountNear(340, y, 740, y + 1, {255, 255, 255}, 60) > 0) top = std::min(top, y), bottom = y;
+        return bottom - top;
+    };
+    const int before = inkHeight();
+    for (int i = 1; i <= 6; ++i) {
+        o->transform().localScale = {1 + 0.05f * i, 1 + 0.05f * i, 1};
+        Frames();
+        EXPECT_NEAR(inkHeight(), before * (1 + 0.05f * i), 4) << "stretched to the size it is drawn at";
+    }
+    EXPECT_EQ(cache.TextureCount(), 1) << "while it grows, the rendering already made is stretched";
+    Frames(20);
+    EXPECT_EQ(cache.TextureCount(), 2) << "held still, it is rendered at its new size";
+    EXPECT_NEAR(inkHeight(), before * 1.3f, 3);
+    // A new text is rendered at once, whatever its size.
+    t->text = "III";
+    o->transform().localScale = {1.4f, 1.4f, 1};
+    Frames();
+    EXPECT_EQ(cache.TextureCount(), 3);
 }
 
 TEST_F(SdlRenderer, PastTheBudgetALabelNoLongerShownGoesAndOneStillShownStays) {

@@ -36,6 +36,37 @@ SDL_Surface* PatternSurface(int w, int h) {
     return s;
 }
 
+// One picture in SDL's canvas and in ours, and our copy drawing into ours: each case sets
+// both pictures' blend and mods alike, then SDL's copy is held against ours.
+struct SideBySide {
+    Canvas sdl, ours;
+    SDL_Texture* sdlTex = nullptr;
+    SDL_Texture* ourTex = nullptr;
+    SoftwareDrawCache cache{ours.renderer};
+    explicit SideBySide(SDL_ScaleMode scale) {
+        SDL_Surface* picture = PatternSurface(150, 110);
+        sdlTex = MakeReadableTexture(sdl.renderer, picture);
+        ourTex = MakeReadableTexture(ours.renderer, picture);
+        SDL_FreeSurface(picture);
+        for (SDL_Texture* t : {sdlTex, ourTex})
+            SDL_SetTextureScaleMode(t, scale);
+        cache.SetOutput(ours.surface);
+    }
+    ~SideBySide() {
+        SDL_DestroyTexture(sdlTex);
+        SDL_DestroyTexture(ourTex);
+    }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
+    void Set(SDL_BlendMode blend, SDL_Color mod) {
+        for (SDL_Texture* t : {sdlTex, ourTex}) {
+            SDL_SetTextureBlendMode(t, blend);
+            SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(t, mod.a);
+        }
+    }
+};
+
 } // namespace
 
 TEST(SoftwareBlit, CopiesTheSamePixelsAsSdlsSoftwareRenderer) {
@@ -134,33 +165,21 @@ TEST(SoftwareBlit, CopiesTheSamePixelsAsSdlsSoftwareRenderer) {
         {"shrunk by a row, copied", {0, 0, 150, 110}, {20, 30, 150, 109}, white, SDL_BLENDMODE_NONE, false},
         {"nothing to draw", {0, 0, 150, 110}, {20, 30, 0.5f, 90}, white, SDL_BLENDMODE_BLEND, false},
     };
-    Canvas sdl, ours;
-    SDL_Surface* picture = PatternSurface(150, 110);
-    SDL_Texture* sdlTex = MakeReadableTexture(sdl.renderer, picture);
-    SDL_Texture* ourTex = MakeReadableTexture(ours.renderer, picture);
-    SDL_FreeSurface(picture);
-    SoftwareDrawCache cache(ours.renderer);
-    cache.SetOutput(ours.surface);
+    SideBySide two(SDL_ScaleModeNearest);
     const SDL_Rect clip{61, 57, 143, 121};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sdl.Clear();
-        ours.Clear();
-        for (SDL_Renderer* r : {sdl.renderer, ours.renderer})
+        two.sdl.Clear();
+        two.ours.Clear();
+        for (SDL_Renderer* r : {two.sdl.renderer, two.ours.renderer})
             SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
-        for (SDL_Texture* t : {sdlTex, ourTex}) {
-            SDL_SetTextureBlendMode(t, c.blend);
-            SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetTextureAlphaMod(t, c.mod.a);
-        }
-        SDL_RenderCopyF(sdl.renderer, sdlTex, &c.src, &c.dst);
-        SDL_RenderFlush(sdl.renderer);
-        ASSERT_TRUE(cache.Blit(ourTex, c.src, c.dst));
+        two.Set(c.blend, c.mod);
+        SDL_RenderCopyF(two.sdl.renderer, two.sdlTex, &c.src, &c.dst);
+        SDL_RenderFlush(two.sdl.renderer);
+        ASSERT_TRUE(two.cache.Blit(two.ourTex, c.src, c.dst));
         long differing = 0;
-        EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0) << differing << " pixels differ";
+        EXPECT_EQ(MaxDifference(two.sdl, two.ours, &differing), 0) << differing << " pixels differ";
     }
-    SDL_DestroyTexture(sdlTex);
-    SDL_DestroyTexture(ourTex);
 }
 
 TEST(SoftwareBlit, LeavesToSdlWhatItCannotRead) {
@@ -308,25 +327,15 @@ TEST(SoftwareBlit, StretchesSmoothlyAsSdlDoesHoweverTheFrameCutsTheCopy) {
          SDL_BLENDMODE_BLEND,
          &wide},
     };
-    Canvas sdl, ours;
-    SDL_Surface* picture = PatternSurface(150, 110);
-    SDL_Texture* sdlTex = MakeReadableTexture(sdl.renderer, picture);
-    SDL_Texture* ourTex = MakeReadableTexture(ours.renderer, picture);
-    SDL_FreeSurface(picture);
-    for (SDL_Texture* t : {sdlTex, ourTex})
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    SoftwareDrawCache cache(ours.renderer);
-    cache.SetOutput(ours.surface);
+    SideBySide two(SDL_ScaleModeLinear);
+    Canvas& sdl = two.sdl;
+    Canvas& ours = two.ours;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (SDL_Texture* t : {sdlTex, ourTex}) {
-            SDL_SetTextureBlendMode(t, c.blend);
-            SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetTextureAlphaMod(t, c.mod.a);
-        }
+        two.Set(c.blend, c.mod);
         // SDL draws the copy whole; outside the cut, the background is put back.
         sdl.Clear();
-        SDL_RenderCopyF(sdl.renderer, sdlTex, &c.src, &c.dst);
+        SDL_RenderCopyF(sdl.renderer, two.sdlTex, &c.src, &c.dst);
         SDL_RenderFlush(sdl.renderer);
         if (c.cut) {
             Canvas background;
@@ -341,14 +350,12 @@ TEST(SoftwareBlit, StretchesSmoothlyAsSdlDoesHoweverTheFrameCutsTheCopy) {
         for (int pass = 0; pass < 2; ++pass) {
             ours.Clear();
             SDL_RenderSetClipRect(ours.renderer, c.cut);
-            ASSERT_TRUE(cache.Blit(ourTex, c.src, c.dst));
+            ASSERT_TRUE(two.cache.Blit(two.ourTex, c.src, c.dst));
             SDL_RenderSetClipRect(ours.renderer, nullptr);
             long differing = 0;
             EXPECT_EQ(MaxDifference(sdl, ours, &differing), 0)
                 << differing << " pixels differ, pass " << pass;
         }
-        cache.EndFrame();
+        two.cache.EndFrame();
     }
-    SDL_DestroyTexture(sdlTex);
-    SDL_DestroyTexture(ourTex);
 }
