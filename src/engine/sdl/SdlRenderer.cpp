@@ -137,12 +137,12 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
             }
             continue;
         }
-        // Every picture of the region is asked for first, bottom up as drawing asks for them
+        // The pictures of what changed are asked for first, bottom up as drawing asks for them
         // (which size of a sprite is made first, and which borrows it, stays as drawing alone
         // decides): a card shown for the first time then hides what is under it from its very
-        // first frame.
+        // first frame. What did not change has its pictures already.
         for (std::size_t i : inRegion)
-            TouchPictures(i, recordOf);
+            if (placements[i].changed) TouchPictures(i, recordOf);
         // From the top down: what is still open above each graphic, and what it hides below. A
         // graphic's outline is four copies of it drawn first, so its own face hides them too.
         occlusion.Begin(region);
@@ -182,7 +182,8 @@ bool SdlRenderer::Draw(GameObject* root, const CanvasView& v) {
         };
         for (std::size_t k = 0; k < inRegion.size(); ++k) {
             const std::size_t i = inRegion[k];
-            if (openParts[k].empty()) { // hidden whole: not drawn at all (its pictures are held)
+            if (openParts[k].empty()) { // hidden whole: not drawn at all
+                if (!placements[i].changed) TouchPictures(i, recordOf);
                 ++hidden;
                 continue;
             }
@@ -330,11 +331,13 @@ bool SdlRenderer::Measure(const DrawItem& item, Placement& at) {
     if (g->DrawColour().a * item.alpha <= 0.001f) return false;
     at.clipped = ClipOf(*g, at.clip);
     std::uint64_t state = StateOf(item, at);
+    at.changed = false;
     if (const PixelBox* box = damage.Unchanged(g, state)) {
         at.box = *box;
         if (auto* text = dynamic_cast<const Text*>(g)) TouchLabels(*text, toPixels * item.world);
     } else {
         at.box = BoxOf(item, at);
+        at.changed = true;
     }
     // On screen: its picture stays held, whether or not this frame draws it again.
     if (auto* image = dynamic_cast<const Image*>(g); image && !image->sprite.empty())

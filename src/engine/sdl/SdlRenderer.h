@@ -90,6 +90,7 @@ class SdlRenderer {
         bool clipped = false;
         PixelBox box;
         bool drawn = false;
+        bool changed = false; // moved, resized, retinted or new since the frame before
     };
     // What a graphic paints opaque this frame, and whether its pixels are the same however it
     // is clipped (SDL stretches a picture from where the clip cuts it, not from its edge).

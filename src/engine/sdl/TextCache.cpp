@@ -13,10 +13,11 @@
 namespace talom::engine {
 
 namespace {
-// While a label's size keeps changing (a card being lifted), it is rendered again at most this
-// often; between, its last rendering is stretched to the size. Once the size holds still this
-// many frames, the exact rendering is made.
+// While a label's size changes (a card being lifted), the rendering it had is stretched to each
+// size; once the size has held still this many frames, the exact rendering is made.
 constexpr long RENDER_PAUSE = 12;
+// A label whose size never holds still (a pulse) is rendered afresh at least this often.
+constexpr long RENDER_REFRESH = 60;
 } // namespace
 
 namespace {
@@ -244,20 +245,32 @@ const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const C
     lastStandIn = false;
     if (text.text.empty() || ppu <= 0) return nullptr;
     Key key = KeyOf(text, box, ppu, overrideColour);
+    auto [at, first] = shown.try_emplace({&text, overrideColour != nullptr});
+    Shown& label = at->second;
+    if (first) {
+        label = {key, key, frame, -1, frame};
+    } else if (label.asked != key) {
+        label.asked = key;
+        label.changedAt = frame;
+    }
+    label.seen = frame;
     auto it = cache.find(key);
     if (it == cache.end()) {
-        Rendered& last = lastRendered[{&text, overrideColour != nullptr}];
+        // Its size still changing: the rendering it had stands in, stretched.
         auto before = cache.end();
-        if (frame - last.frame < RENDER_PAUSE && SameButSize(last.key, key)) before = cache.find(last.key);
+        if (!first && frame - label.changedAt < RENDER_PAUSE && SameButSize(label.drawn, key) &&
+            (label.standingSince < 0 || frame - label.standingSince < RENDER_REFRESH))
+            before = cache.find(label.drawn);
         if (before != cache.end() && before->second.tex) {
-            // Still changing size: the label as rendered a moment ago stands in, stretched.
             lastStandIn = true;
-            it = before;
-        } else {
-            it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
-            last = {key, frame};
+            if (label.standingSince < 0) label.standingSince = frame;
+            before->second.lastUsed = frame;
+            return &before->second;
         }
+        it = cache.emplace(key, Render(text, box, ppu, overrideColour)).first;
     }
+    label.drawn = key;
+    label.standingSince = -1;
     it->second.lastUsed = frame;
     return it->second.tex ? &it->second : nullptr;
 }
@@ -378,8 +391,8 @@ TextTexture TextCache::Render(const Text& text, Vec2 box, float ppu, const Colou
 }
 
 void TextCache::EndFrame() {
-    for (auto it = lastRendered.begin(); it != lastRendered.end();)
-        it = frame - it->second.frame >= RENDER_PAUSE ? lastRendered.erase(it) : std::next(it);
+    for (auto it = shown.begin(); it != shown.end();)
+        it = frame - it->second.seen > RENDER_REFRESH ? shown.erase(it) : std::next(it);
     long held = 0;
     for (auto& [key, t] : cache)
         held += static_cast<long>(t.w) * t.h;

@@ -60,12 +60,15 @@ class TextCache {
     SDL_Renderer* renderer;
     FontLibrary& fonts;
     std::map<Key, TextTexture> cache;
-    // Each label's last rendering (its outline's apart), and the frame it was made.
-    struct Rendered {
-        Key key;
-        long frame = 0;
+    // What each label (its outline's apart) asked for and is drawn with.
+    struct Shown {
+        Key asked;               // the rendering asked for last
+        Key drawn;               // the rendering it was drawn with (its own, or one standing in)
+        long changedAt = 0;      // the frame it last asked for another
+        long standingSince = -1; // since when a rendering of another size stands in
+        long seen = 0;
     };
-    std::map<std::pair<const Text*, bool>, Rendered> lastRendered;
+    std::map<std::pair<const Text*, bool>, Shown> shown;
     bool lastStandIn = false;
     long frame = 0;
     long budget = 2L << 20;

@@ -520,6 +520,7 @@ TEST_F(SdlRenderer, ALabelGrowingIsRenderedAgainOnlyOnceItsSizeHoldsStill) {
         return bottom - top;
     };
     const int before = inkHeight();
+    Frames(30); // at rest a while: lifted now, it still stands in from its first frame
     for (int i = 1; i <= 6; ++i) {
         o->transform().localScale = {1 + 0.05f * i, 1 + 0.05f * i, 1};
         Frames();
@@ -534,6 +535,13 @@ TEST_F(SdlRenderer, ALabelGrowingIsRenderedAgainOnlyOnceItsSizeHoldsStill) {
     o->transform().localScale = {1.4f, 1.4f, 1};
     Frames();
     EXPECT_EQ(cache.TextureCount(), 3);
+    // A size that never holds still is rendered afresh now and then, not stretched for ever.
+    for (int i = 0; i < 70; ++i) {
+        const float pulse = 1.42f + 0.01f * static_cast<float>(i % 7);
+        o->transform().localScale = {pulse, pulse, 1};
+        Frames();
+    }
+    EXPECT_GE(cache.TextureCount(), 4);
 }
 
 TEST_F(SdlRenderer, PastTheBudgetALabelNoLongerShownGoesAndOneStillShownStays) {
