@@ -381,6 +381,8 @@ int GameLoop::RunScreenshot(const AppOptions& options) {
     std::string error;
     auto platform = OpenCanvas();
     if (!platform) return 1;
+    // The picture saved is exact: a sprite's new size is drawn in the frame, not left to come.
+    platform->renderer().sprites().SetMakeInFrame(true);
     int code = 0;
     {
         Engine engine;
@@ -451,6 +453,8 @@ int GameLoop::RunAutoplay(const AppOptions& options) {
     if (options.headless) {
         // Drawn only when screenshots are wanted: the bot itself needs no pixels.
         if (!options.shots.empty()) platform = OpenCanvas();
+        // A frame is drawn only for its picture: every sprite in it exact, none still to come.
+        if (platform) platform->renderer().sprites().SetMakeInFrame(true);
     } else {
         if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) platform = SdlPlatform::OpenWindow({}, error);
         if (!platform) {

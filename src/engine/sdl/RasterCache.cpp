@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -93,7 +94,10 @@ void RasterCache::Keep(const std::string& svgPath, int width, SDL_Surface* surfa
     std::error_code ec;
     fs::create_directories(dir, ec);
     // Written beside and renamed into place, so that a reader never sees half an entry.
-    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    // Named by process and thread: two writers of one entry never share a half-written file.
+    const std::string temp = path + "." + std::to_string(::getpid()) + "." +
+                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) +
+                             ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     bool ok = f != nullptr;
     Head head;
@@ -114,11 +118,13 @@ void RasterCache::Keep(const std::string& svgPath, int width, SDL_Surface* surfa
     if (f) ok = std::fclose(f) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
-    if (ok && !trimmed) KeepToBudget();
+    if (ok) KeepToBudget();
 }
 
 void RasterCache::KeepToBudget() {
     // Once a run: a game keeps drawing the same pictures, so the folder grows slowly.
+    std::lock_guard<std::mutex> hold(lock);
+    if (trimmed) return;
     trimmed = true;
     struct Entry {
         fs::path path;

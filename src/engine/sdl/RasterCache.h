@@ -3,8 +3,10 @@
 // ~/.cache/talom/raster) so that the next start shows its first screen without drawing them
 // again. An entry is named by the file, its size and change time and the width drawn, so an
 // edited or reinstalled picture is drawn afresh; a damaged entry is ignored and replaced. The
-// folder keeps to a budget: past it, the entries used longest ago go.
+// folder keeps to a budget: past it, the entries used longest ago go. One cache may be used
+// from several threads at once (the game's own and its picture worker).
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 struct SDL_Surface;
@@ -28,7 +30,10 @@ class RasterCache {
     void Keep(const std::string& svgPath, int width, SDL_Surface* surface);
 
     // How many bytes the folder may hold.
-    void SetBudget(std::uint64_t bytes) { budget = bytes; }
+    void SetBudget(std::uint64_t bytes) {
+        std::lock_guard<std::mutex> hold(lock);
+        budget = bytes;
+    }
     const std::string& folder() const { return dir; }
 
   private:
@@ -36,6 +41,9 @@ class RasterCache {
     void KeepToBudget();
 
     std::string dir;
+    // Guards the budget and its trimming. An entry itself needs no lock: each writer fills a
+    // file of its own and renames it into place, so a reader sees a whole entry or none.
+    std::mutex lock;
     std::uint64_t budget = 96ull << 20;
     bool trimmed = false;
 };

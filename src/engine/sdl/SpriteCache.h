@@ -1,14 +1,20 @@
 #pragma once
 // Sprite textures: art/<name>.svg rasterised at the size it is drawn (cached per size), or
 // art/<name>.png. A sprite that cannot be found is reported once and drawn as a placeholder.
+// The first size of a sprite is made at once; a new size of a sprite already on screen is
+// drawn on a worker thread while the nearest size made so far stands in for it, so that no
+// frame waits for an SVG to be rasterised.
 #include "engine/sdl/RasterCache.h"
 
 #include <SDL_rect.h>
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,8 +43,19 @@ class SpriteCache {
     // nothing about the cache changes.
     SDL_Texture* Peek(const std::string& name, float pixelW, float pixelH, bool white = false) const;
     // True when the last Get gave a nearby size in place of the one asked for (the sprite's
-    // size is still changing): its exact picture comes once the size holds still.
+    // size is still changing, or its new size is still being drawn): its exact picture comes
+    // a few frames on.
     bool LastWasStandIn() const { return lastStandIn; }
+    // With `true`, a new size is made at once, in the frame that asks for it, as the first size
+    // is: for pictures that must be exact when drawn (screenshots). Play leaves it off.
+    void SetMakeInFrame(bool now) { makeInFrame = now; }
+    // Blocks until the worker has drawn every picture asked of it so far; the next EndFrame
+    // brings them in. For screenshots and tests, never for play.
+    void WaitForWorker();
+    // While held, the worker starts no further picture (for tests of what overlaps a slow one).
+    void HoldWorker(bool held);
+    // How many new sizes are asked of the worker and not yet brought in.
+    int Pending() const { return static_cast<int>(asked.size()); }
     // True when every pixel of `tex` (a texture from this cache) is opaque: drawn untinted by
     // alpha it needs no blending.
     bool Opaque(SDL_Texture* tex) const { return opaque.count(tex) != 0; }
@@ -53,7 +70,8 @@ class SpriteCache {
     // Marks the sprite's pictures as in use this frame: it is on screen, though not drawn
     // again (nothing about it changed), so the budget does not let it go.
     void Touch(const std::string& name);
-    // Called once a frame: drops sizes that have not been drawn for a while.
+    // Called once a frame: brings in the sizes the worker has finished, and drops sizes that
+    // have not been drawn for a while.
     void EndFrame();
     // Where drawn SVG pictures are kept between runs (tests point it elsewhere).
     RasterCache& rasterCache() { return raster; }
@@ -76,14 +94,23 @@ class SpriteCache {
         bool missing = false;
         int w = 0, h = 0;
         std::map<int, Sized> sizes; // by rasterised width (0 for a PNG)
-        long lastRaster = -1000;    // the frame a size was last rasterised
+        long lastRaster = -1000;    // the frame a size was last rasterised (or asked of the worker)
+        std::set<int> failed;       // widths the worker could not draw: the nearest size stays
+        bool warned = false;        // a failed width has been reported
     };
+    class Worker;
     Entry& Lookup(const std::string& name);
     // The width an SVG sprite drawn at about pixelW x pixelH is made at.
     static int SvgKey(const Entry& e, float pixelW, float pixelH);
     // The size of `e` that Get hands out for `key`: `key` itself, or the nearest size made so far
     // while the sprite's size is still changing (`standIn` then says so).
-    int Choose(const Entry& e, int key, bool& standIn) const;
+    // `offFrame` is set when the size asked for is to come from the worker.
+    int Choose(const Entry& e, int key, bool& standIn, bool* offFrame = nullptr) const;
+    // Hands the sprite's size `width` to the worker, unless it is there already; either way
+    // notes that it is wanted this frame.
+    void Ask(const std::string& name, const Entry& e, int width);
+    // Makes textures of the pictures the worker has finished that are still wanted.
+    void Land();
     SDL_Surface* Rasterise(const Entry& e, int width);
     void Release(Sized& s);
     SDL_Texture* Hold(SDL_Texture* tex, int w, int h);
@@ -91,7 +118,8 @@ class SpriteCache {
     // `room` more pixels fit within the budget.
     void KeepToBudget(long room);
     // A texture for the sprite's pixels, noted as opaque when not one pixel lets light through.
-    SDL_Texture* MakeTexture(SDL_Surface* surface);
+    // `inner`, when given, is the surface's opaque interior, already found.
+    SDL_Texture* MakeTexture(SDL_Surface* surface, const SDL_Rect* inner = nullptr);
 
     SDL_Renderer* renderer;
     // SVG pictures drawn by earlier runs.
@@ -104,6 +132,11 @@ class SpriteCache {
     long budget = 6L << 20;
     long pixels = 0;
     std::map<SDL_Texture*, long> sizeOf; // pixels of each texture held
+    bool makeInFrame = false;
+    bool workerHeld = false;
+    // Sizes asked of the worker and not yet brought in, with the frame each was last wanted.
+    std::map<std::pair<std::string, int>, long> asked;
+    std::unique_ptr<Worker> worker; // started when first needed; stopped before the rest goes
 };
 
 } // namespace talom::engine

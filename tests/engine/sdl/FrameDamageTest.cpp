@@ -222,6 +222,9 @@ class PartialRedraw : public RenderFixture {
 };
 
 TEST_F(PartialRedraw, EveryStepLooksAsDrawnWhole) {
+    // Each step is drawn twice, in regions and then whole: both see the same pictures only if
+    // a sprite's new size is made in the frame that asks for it.
+    platform->renderer().sprites().SetMakeInFrame(true);
     Image* back = Rect("Back", {540, 960}, {1000, 1800}, Colour(0.2f, 0.3f, 0.4f));
     Image* card = Rect("Card", {300, 1200}, {300, 420}, Colour::White());
     card->sprite = "demo/card";
@@ -269,6 +272,31 @@ TEST_F(PartialRedraw, EveryStepLooksAsDrawnWhole) {
     GameObject::Destroy(star->gameObject());
     ExpectSameAsWhole("the star is gone");
     ExpectSameAsWhole("and the picture holds");
+}
+
+TEST_F(PartialRedraw, AStandInIsReplacedByTheExactPictureOnceTheWorkerHasDrawnIt) {
+    Rect("Back", {540, 960}, {1000, 1800}, Colour(0.2f, 0.3f, 0.4f));
+    Image* star = Rect("Star", {540, 960}, {100, 100}, Colour::White());
+    star->sprite = "demo/star";
+    Frames(20);
+    SpriteCache& cache = platform->renderer().sprites();
+    cache.HoldWorker(true); // a slow picture
+    star->transform().sizeDelta = {400, 400};
+    Frames(); // held still: the new size is asked of the worker, the small one stands in
+    ASSERT_EQ(cache.Pending(), 1);
+    // Every frame the stand-in is drawn again (it is only provisional) until the exact picture
+    // comes; then the regions drawn match the whole scene drawn afresh.
+    const long before = platform->framesPresented();
+    Frames(3);
+    EXPECT_EQ(platform->framesPresented(), before + 3) << "frames keep coming while it is drawn";
+    cache.HoldWorker(false);
+    cache.WaitForWorker();
+    Frames(2);
+    EXPECT_EQ(cache.Pending(), 0);
+    ExpectSameAsWhole("the exact picture replaced the stand-in");
+    const long settled = platform->framesPresented();
+    Frames(5);
+    EXPECT_EQ(platform->framesPresented(), settled) << "and then nothing more to draw";
 }
 
 TEST_F(PartialRedraw, AStillSceneIsNotDrawnAgain) {

@@ -487,8 +487,14 @@ TEST_F(SdlRenderer, AnSvgSpriteIsRasterisedAgainOnlyOnceItsSizeHoldsStill) {
         Frames();
     }
     EXPECT_EQ(cache.TextureCount(), 1) << "while it grows, the size already made is stretched";
+    cache.HoldWorker(true); // however quick the worker, the test sees the picture on its way
     Frames(20);
-    EXPECT_EQ(cache.TextureCount(), 2) << "held still, it is made at its new size";
+    EXPECT_EQ(cache.Pending(), 1) << "held still, its new size is drawn away from the frame";
+    EXPECT_EQ(cache.TextureCount(), 1);
+    cache.HoldWorker(false);
+    cache.WaitForWorker();
+    Frames(2); // brought in at the end of one frame, drawn in the next
+    EXPECT_EQ(cache.TextureCount(), 2) << "and then it is drawn at its new size";
     EXPECT_LE(At(540, 960 + 95).Distance(WHITE_PX), 40) << "and drawn at that size: the top point reaches up";
 }
 
