@@ -357,7 +357,8 @@ bool Inside(const SDL_Rect& r, int w, int h) {
 } // namespace
 
 bool Copy(const ArgbPixels& picture, SDL_Rect src, const ArgbPixels& target, SDL_Rect dst,
-          const SDL_Rect& clip, SDL_Color mod, Blend blend, const SoftwareTriangles::Hole* hole) {
+          const SDL_Rect& clip, SDL_Color mod, Blend blend, const SoftwareTriangles::Hole* holes,
+          int holeCount) {
     if (!picture.pixels || !target.pixels || picture.w <= 0 || picture.h <= 0) return false;
     // The renderer cuts the source to the picture, and keeps the target rectangle.
     const SDL_Rect whole{0, 0, picture.w, picture.h};
@@ -378,19 +379,16 @@ bool Copy(const ArgbPixels& picture, SDL_Rect src, const ArgbPixels& target, SDL
         const int sx = src.x + drawn.x - dst.x, sy = src.y + drawn.y - dst.y;
         const int x1 = drawn.x + drawn.w - 1;
         for (int y = 0; y < drawn.h; ++y) {
-            int holeFirst = 0, holeLast = -1;
-            if (hole && hole->Row(drawn.y + y, holeFirst, holeLast) && holeFirst <= x1 &&
-                holeLast >= drawn.x) {
-                // Left of the hole, then right of it.
-                if (drawn.x < holeFirst)
-                    Row(flat, At(target, drawn.x, drawn.y + y), At(picture, sx, sy + y), holeFirst - drawn.x,
-                        t);
-                if (holeLast < x1)
-                    Row(flat, At(target, holeLast + 1, drawn.y + y),
-                        At(picture, sx + holeLast + 1 - drawn.x, sy + y), x1 - holeLast, t);
+            if (!holes) {
+                Row(flat, At(target, drawn.x, drawn.y + y), At(picture, sx, sy + y), drawn.w, t);
                 continue;
             }
-            Row(flat, At(target, drawn.x, drawn.y + y), At(picture, sx, sy + y), drawn.w, t);
+            // The row's pixels outside the holes.
+            int runs[SoftwareTriangles::MOST_HOLES + 1][2];
+            const int n = SoftwareTriangles::OutsideHoles(holes, holeCount, drawn.y + y, drawn.x, x1, runs);
+            for (int i = 0; i < n; ++i)
+                Row(flat, At(target, runs[i][0], drawn.y + y), At(picture, sx + runs[i][0] - drawn.x, sy + y),
+                    runs[i][1] - runs[i][0] + 1, t);
         }
         return true;
     }

@@ -19,10 +19,10 @@ namespace SoftwareBlit {
 // differ, tinted by `mod` (the picture's colour and alpha mod), copied or blended. A `src`
 // reaching outside the picture is cut to it, as SDL cuts it. False, with nothing drawn, for a
 // copy it does not make as SDL would (then SDL must draw it). A 1:1 copy leaves the pixels of
-// `hole` alone.
+// the `holeCount` holes alone (`holeCount` is read only where `holes` is given).
 bool Copy(const ArgbPixels& picture, SDL_Rect src, const ArgbPixels& target, SDL_Rect dst,
           const SDL_Rect& clip, SDL_Color mod, SoftwareTriangles::Blend blend,
-          const SoftwareTriangles::Hole* hole = nullptr);
+          const SoftwareTriangles::Hole* holes = nullptr, int holeCount = 1);
 } // namespace SoftwareBlit
 
 // The pixel arithmetic shared by the blit and the triangles: SDL's own, exactly.

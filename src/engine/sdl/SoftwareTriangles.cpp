@@ -139,6 +139,7 @@ class Spans {
 // steps one pixel right and one row down.
 struct Walk {
     Stepper right, down;
+    Walk() = default;
     Walk(const Linear& l, std::int64_t area) : right(l.row, l.dx, area), down(Stepper::By(l.dy, area)) {}
     void Down() {
         right.q += down.dq, right.r += down.dr;
@@ -194,20 +195,25 @@ template <bool Tinted, bool Blended, bool Clamped>
 }
 
 // Draws the pixels within `r` inside all `count` edges, each taking the texel the two linear
-// coordinates name (cut to the picture when `Clamped`; otherwise they stay inside it).
-template <bool Tinted, bool Blended, bool Clamped>
+// coordinates name (cut to the picture when `Clamped`; otherwise they stay inside it), and
+// (when `Holed`) outside the `holeCount` holes.
+template <bool Tinted, bool Blended, bool Clamped, bool Holed>
 void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, const Edge* edges, int count,
-          Linear u, Linear v, std::int64_t area, const Tint& tint, const Hole* hole) {
+          Linear u, Linear v, std::int64_t area, const Tint& tint, const Hole* holes, int holeCount) {
     Spans spans(edges, count, r.w);
     // The coordinates follow the first pixels of the rows' runs: a few steps aside, or found
-    // anew. The runs right of a hole have a walk of their own, so that theirs too are only a
-    // few steps aside from one row to the next.
+    // anew. Each run of a row (the first, the one after the first hole, ...) has a walk of
+    // its own, so that its first pixel too is only a few steps aside from the row before.
     struct Cursor {
         Walk wu, wv;
         int at = 0;
         void Down() { wu.Down(), wv.Down(); }
     };
-    Cursor left{Walk(u, area), Walk(v, area)}, right = left;
+    const int cursors = Holed ? std::clamp(holeCount, 0, MOST_HOLES) + 1 : 1;
+    Cursor cursor[Holed ? MOST_HOLES + 1 : 1];
+    cursor[0] = {Walk(u, area), Walk(v, area)};
+    for (int i = 1; i < cursors; ++i)
+        cursor[i] = cursor[0];
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
     // The pixels [first, last] of the row: the texel walk set to the first, then along.
     auto run = [&](Cursor& c, Uint32* line, int first, int last) {
@@ -237,20 +243,19 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
     for (int y = 0; y < r.h; ++y, row += target.pitch) {
         int first = 0, last = -1;
         if (spans.Row(first, last)) {
-            int holeFirst = 0, holeLast = -1;
-            if (hole && hole->Row(r.y + y, holeFirst, holeLast) && holeFirst - r.x <= last &&
-                holeLast - r.x >= first) {
-                // Left of the hole, then right of it.
-                holeFirst -= r.x, holeLast -= r.x;
-                if (first < holeFirst) run(left, row, first, holeFirst - 1);
-                if (holeLast < last) run(right, row, holeLast + 1, last);
+            if constexpr (Holed) {
+                // The row's pixels outside the holes.
+                int runs[MOST_HOLES + 1][2];
+                const int n = OutsideHoles(holes, holeCount, r.y + y, r.x + first, r.x + last, runs);
+                for (int i = 0; i < n; ++i)
+                    run(cursor[i], row, runs[i][0] - r.x, runs[i][1] - r.x);
             } else {
-                run(left, row, first, last);
+                run(cursor[0], row, first, last);
             }
         }
         spans.Next();
-        left.Down();
-        if (hole) right.Down();
+        for (int i = 0; i < cursors; ++i)
+            cursor[i].Down();
         u.row += u.dy, v.row += v.dy;
     }
 }
@@ -300,7 +305,7 @@ bool Mirrors(const Corners& first, const Corners& second) {
 // Draws the triangle `t`, or with its `mirror` the parallelogram they make.
 template <bool Tinted, bool Blended>
 void Shape(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip, const Corners& t,
-           const Corners* mirror, SDL_Color c, const Hole* hole) {
+           const Corners* mirror, SDL_Color c, const Hole* holes, int holeCount) {
     const Point* fourth = mirror ? &mirror->d[1] : nullptr;
     const Point d0 = t.d[0], d1 = t.d[1], d2 = t.d[2], s0 = t.s[0], s1 = t.s[1], s2 = t.s[2];
     std::int64_t area = Cross(d0, d1, d2.x, d2.y);
@@ -348,9 +353,13 @@ void Shape(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip
     const bool inside = within(s0) && within(s1) && within(s2) && (!mirror || within(mirror->s[1]));
     const Tint tint = Tint::Of(c);
     if (inside)
-        Fill<Tinted, Blended, false>(tex, target, r, edges, count, u, v, area, tint, hole);
+        holes ? Fill<Tinted, Blended, false, true>(tex, target, r, edges, count, u, v, area, tint, holes,
+                                                   holeCount)
+              : Fill<Tinted, Blended, false, false>(tex, target, r, edges, count, u, v, area, tint, holes, 0);
     else
-        Fill<Tinted, Blended, true>(tex, target, r, edges, count, u, v, area, tint, hole);
+        holes ? Fill<Tinted, Blended, true, true>(tex, target, r, edges, count, u, v, area, tint, holes,
+                                                  holeCount)
+              : Fill<Tinted, Blended, true, false>(tex, target, r, edges, count, u, v, area, tint, holes, 0);
 }
 } // namespace
 
@@ -407,8 +416,31 @@ bool Hole::Find(int y, int& first, int& last) const {
     return true;
 }
 
+int OutsideHoles(const Hole* holes, int count, int y, int first, int last, int runs[][2]) {
+    // The holes' spans within [first, last], in order of their first pixels.
+    int spans[MOST_HOLES][2];
+    int n = 0;
+    for (int i = 0; i < std::min(count, MOST_HOLES); ++i) {
+        int f = 0, l = -1;
+        if (!holes[i].Row(y, f, l) || f > last || l < first) continue;
+        int at = n++;
+        for (; at > 0 && spans[at - 1][0] > f; --at)
+            spans[at][0] = spans[at - 1][0], spans[at][1] = spans[at - 1][1];
+        spans[at][0] = f, spans[at][1] = l;
+    }
+    // What lies between them (spans that overlap or touch leave nothing between).
+    int made = 0, from = first;
+    for (int i = 0; i < n; ++i) {
+        if (spans[i][0] > from) runs[made][0] = from, runs[made][1] = spans[i][0] - 1, ++made;
+        from = std::max(from, spans[i][1] + 1);
+    }
+    if (from <= last) runs[made][0] = from, runs[made][1] = last, ++made;
+    return made;
+}
+
 bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& clip,
-          const SDL_Vertex* vertices, const int* indices, int indexCount, Blend blend, const Hole* hole) {
+          const SDL_Vertex* vertices, const int* indices, int indexCount, Blend blend, const Hole* holes,
+          int holeCount) {
     if (!texture.pixels || !target.pixels || texture.w <= 0 || texture.h <= 0 || indexCount < 3) return false;
     const SDL_Color c = vertices[indices[0]].color;
     for (int i = 0; i < indexCount; ++i) {
@@ -429,17 +461,17 @@ bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& c
     Corners t = corners(0);
     for (int i = 0; i + 2 < indexCount;) {
         if (i + 5 >= indexCount) {
-            draw(texture, target, within, t, nullptr, c, hole);
+            draw(texture, target, within, t, nullptr, c, holes, holeCount);
             break;
         }
         const Corners next = corners(i + 3);
         if (!Mirrors(t, next)) {
-            draw(texture, target, within, t, nullptr, c, hole);
+            draw(texture, target, within, t, nullptr, c, holes, holeCount);
             t = next;
             i += 3;
             continue;
         }
-        draw(texture, target, within, t, &next, c, hole);
+        draw(texture, target, within, t, &next, c, holes, holeCount);
         i += 6;
         if (i + 2 < indexCount) t = corners(i);
     }

@@ -48,13 +48,21 @@ class Hole {
     mutable std::vector<int> rows;
 };
 
+// The most holes a draw leaves alone; any more are drawn over.
+constexpr int MOST_HOLES = 8;
+
+// The runs of the pixels [first, last] of row `y` outside every one of the `count` holes
+// (`count` up to MOST_HOLES): their number (up to count + 1), each run [runs[i][0],
+// runs[i][1]], left to right.
+int OutsideHoles(const Hole* holes, int count, int y, int first, int last, int runs[][2]);
+
 // Draws `indexCount / 3` triangles of `vertices` (positions in target pixels, texture
 // coordinates 0..1, one tint taken from the first vertex) sampling `texture` into `target`
-// within `clip`, leaving the pixels of `hole` alone. False (and nothing drawn) when the
-// vertices' tints differ.
+// within `clip`, leaving the pixels of the `holeCount` holes alone (`holeCount` is read only
+// where `holes` is given). False (and nothing drawn) when the vertices' tints differ.
 bool Draw(const ArgbPixels& texture, const ArgbPixels& target, const SDL_Rect& clip,
           const SDL_Vertex* vertices, const int* indices, int indexCount, Blend blend,
-          const Hole* hole = nullptr);
+          const Hole* holes = nullptr, int holeCount = 1);
 } // namespace SoftwareTriangles
 
 } // namespace talom::engine

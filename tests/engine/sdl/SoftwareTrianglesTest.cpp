@@ -4,6 +4,7 @@
 #include "engine/sdl/SoftwareTriangles.h"
 
 #include "engine/sdl/MeshEffects.h"
+#include "engine/sdl/SoftwareBlit.h"
 #include "engine/sdl/SoftwareCanvas.h"
 #include "engine/sdl/SoftwareDrawCache.h"
 
@@ -364,4 +365,71 @@ TEST(SoftwareTriangles, AHoleLeavesItsPixelsAloneAndOnlyThose) {
         EXPECT_GT(inHole, (w - 2 * inset - 2) * (h - 2 * inset - 2) * 0.9f);
     }
     SDL_FreeSurface(picture);
+}
+
+TEST(SoftwareTriangles, SeveralHolesLeaveTheirPixelsAloneAndOnlyThose) {
+    // The covers above a graphic as its holes: overlapping, touching side by side, one inside
+    // another, apart, and off the draw. A turned card (tinted and not) and an upright copy
+    // drawn with them: each pixel outside every hole is what the draw without them makes; each
+    // pixel inside any of them is untouched.
+    using Hole = SoftwareTriangles::Hole;
+    struct Case {
+        const char* what;
+        std::vector<Hole> holes;
+    };
+    const Case cases[] = {
+        {"two overlapping", {Hole(90, 120, 150, 0, 0, 160, 0), Hole(180, 200, 120, 0, 0, 150, 1)}},
+        {"three overlapping, turned",
+         {Hole(120, 100, 140, 40, -30, 120, 0.5f), Hole(160, 150, 90, -30, 40, 110, 0),
+          Hole(100, 220, 200, 10, -10, 60, 2)}},
+        {"touching side by side", {Hole(100, 80, 50, 0, 0, 220, 0), Hole(150, 80, 60, 0, 0, 220, 0)}},
+        {"one inside another", {Hole(80, 90, 220, 0, 0, 260, 0), Hole(140, 150, 60, 20, -20, 70, 0)}},
+        {"apart, and one off the draw",
+         {Hole(90, 110, 40, 0, 0, 200, 0), Hole(250, 130, 30, 10, -10, 180, 0),
+          Hole(900, 900, 5, 0, 0, 5, 0)}},
+    };
+    SDL_Surface* s = PatternSurface(97, 133);
+    SDL_Surface* upright = PatternSurface(260, 300);
+    const ArgbPixels tex = PixelsOf(s), big = PixelsOf(upright);
+    Canvas with, without, untouched;
+    untouched.Clear();
+    const SDL_Rect clip{0, 0, SIDE_W, SIDE_H};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Hole* holes = c.holes.data();
+        const int count = static_cast<int>(c.holes.size());
+        for (int draw = 0; draw < 3; ++draw) {
+            SCOPED_TRACE(draw);
+            with.Clear();
+            without.Clear();
+            for (Canvas* t : {&with, &without}) {
+                const Hole* given = t == &with ? holes : nullptr;
+                if (draw < 2) {
+                    const SDL_Color colour = draw ? SDL_Color{0, 0, 0, 153} : SDL_Color{255, 255, 255, 255};
+                    const Mesh m = CardMesh(205.3f, 228.6f, 250, 330, 11, colour, nullptr, 0);
+                    ASSERT_TRUE(SoftwareTriangles::Draw(tex, PixelsOf(t->surface), clip, m.vertices.data(),
+                                                        m.indices.data(), static_cast<int>(m.indices.size()),
+                                                        SoftwareTriangles::Blend::Blend, given, count));
+                } else {
+                    ASSERT_TRUE(SoftwareBlit::Copy(big, {0, 0, 260, 300}, PixelsOf(t->surface),
+                                                   {70, 60, 260, 300}, clip, {255, 255, 255, 230},
+                                                   SoftwareTriangles::Blend::Blend, given, count));
+                }
+            }
+            long inside = 0;
+            for (int y = 0; y < SIDE_H; ++y)
+                for (int x = 0; x < SIDE_W; ++x) {
+                    bool in = false;
+                    for (const Hole& h : c.holes) {
+                        int first = 0, last = -1;
+                        in = in || (h.Row(y, first, last) && x >= first && x <= last);
+                    }
+                    inside += in && with.At(x, y) != without.At(x, y);
+                    ASSERT_EQ(with.At(x, y), in ? untouched.At(x, y) : without.At(x, y)) << x << "," << y;
+                }
+            EXPECT_GT(inside, 1000) << "the holes keep pixels the draw would have changed";
+        }
+    }
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(upright);
 }
