@@ -210,8 +210,7 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
         void Down() { wu.Down(), wv.Down(); }
     };
     const int cursors = Holed ? std::clamp(holeCount, 0, MOST_HOLES) + 1 : 1;
-    Cursor cursor[Holed ? MOST_HOLES + 1 : 1];
-    cursor[0] = {Walk(u, area), Walk(v, area)};
+    Cursor cursor[Holed ? MOST_HOLES + 1 : 1] = {{Walk(u, area), Walk(v, area)}};
     for (int i = 1; i < cursors; ++i)
         cursor[i] = cursor[0];
     Uint32* row = target.pixels + static_cast<std::ptrdiff_t>(r.y) * target.pitch + r.x;
@@ -258,6 +257,15 @@ void Fill(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r, co
             cursor[i].Down();
         u.row += u.dy, v.row += v.dy;
     }
+}
+
+// Fill as a function of its own: the rarer kinds (clamped, holed) kept out of the shape's
+// own loop, which is best made around the common one alone.
+template <bool Tinted, bool Blended, bool Clamped, bool Holed>
+[[gnu::noinline]] void FillApart(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& r,
+                                 const Edge* edges, int count, Linear u, Linear v, std::int64_t area,
+                                 const Tint& tint, const Hole* holes, int holeCount) {
+    Fill<Tinted, Blended, Clamped, Holed>(tex, target, r, edges, count, u, v, area, tint, holes, holeCount);
 }
 
 // A triangle's corners on the target and in the texture, as the rasteriser takes them: the
@@ -353,13 +361,14 @@ void Shape(const ArgbPixels& tex, const ArgbPixels& target, const SDL_Rect& clip
     const bool inside = within(s0) && within(s1) && within(s2) && (!mirror || within(mirror->s[1]));
     const Tint tint = Tint::Of(c);
     if (inside)
-        holes ? Fill<Tinted, Blended, false, true>(tex, target, r, edges, count, u, v, area, tint, holes,
-                                                   holeCount)
+        holes ? FillApart<Tinted, Blended, false, true>(tex, target, r, edges, count, u, v, area, tint, holes,
+                                                        holeCount)
               : Fill<Tinted, Blended, false, false>(tex, target, r, edges, count, u, v, area, tint, holes, 0);
     else
-        holes ? Fill<Tinted, Blended, true, true>(tex, target, r, edges, count, u, v, area, tint, holes,
-                                                  holeCount)
-              : Fill<Tinted, Blended, true, false>(tex, target, r, edges, count, u, v, area, tint, holes, 0);
+        holes ? FillApart<Tinted, Blended, true, true>(tex, target, r, edges, count, u, v, area, tint, holes,
+                                                       holeCount)
+              : FillApart<Tinted, Blended, true, false>(tex, target, r, edges, count, u, v, area, tint, holes,
+                                                        0);
 }
 } // namespace
 
