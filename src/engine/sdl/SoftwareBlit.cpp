@@ -137,42 +137,42 @@ Mix(typename Vec<R>::Pixels sp, typename Vec<R>::Pixels dp, typename Vec<R>::Wor
     return o;
 }
 
-// The texels' alphas all 0 (false, true), all 255 (true, false), or mixed.
-template <int R> [[gnu::always_inline]] inline void Alphas(const Uint32* s, bool& opaque, bool& clear) {
-#if defined(__SSE2__)
-    __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), any = all;
-    for (int i = 1; i < R / 16; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-        all = _mm_and_si128(all, v), any = _mm_or_si128(any, v);
-    }
-    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphas), alphas)) == 0xFFFF;
-    clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphas), _mm_setzero_si128())) == 0xFFFF;
-#else
-    std::uint64_t all = ~0ull, any = 0;
-    for (int i = 0; i < R / 8; ++i) {
-        std::uint64_t v;
-        __builtin_memcpy(&v, s + 2 * i, sizeof v);
-        all &= v, any |= v;
-    }
-    constexpr std::uint64_t ALPHAS = 0xFF000000FF000000ull;
-    opaque = (all & ALPHAS) == ALPHAS, clear = (any & ALPHAS) == 0;
-#endif
-}
-
 // The texels of a register over the pixels of one, as `M` does it: all clear ones leave
 // them, all opaque ones untinted give themselves by either blend.
 template <int R, Mode M>
 [[gnu::always_inline]] inline void Group(Uint32* to, const Uint32* from, typename Vec<R>::Words tint) {
     using P = typename Vec<R>::Pixels;
     if constexpr (M != Mode::TintedCopy) {
-        bool opaque = false, clear = false;
-        Alphas<R>(from, opaque, clear);
-        if (clear) return;
-        if (opaque && (M == Mode::Over || M == Mode::Put)) {
+#if defined(__SSE2__)
+        __m128i texels[R / 16];
+        for (int i = 0; i < R / 16; ++i)
+            texels[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
+        __m128i all = texels[0], any = texels[0];
+        for (int i = 1; i < R / 16; ++i)
+            all = _mm_and_si128(all, texels[i]), any = _mm_or_si128(any, texels[i]);
+        const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        if ((M == Mode::Over || M == Mode::Put) &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphas), alphas)) == 0xFFFF) {
+            for (int i = 0; i < R / 16; ++i)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), texels[i]);
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphas), _mm_setzero_si128())) == 0xFFFF)
+            return;
+#else
+        std::uint64_t all = ~0ull, any = 0;
+        for (int i = 0; i < R / 8; ++i) {
+            std::uint64_t v;
+            __builtin_memcpy(&v, from + 2 * i, sizeof v);
+            all &= v, any |= v;
+        }
+        constexpr std::uint64_t ALPHAS = 0xFF000000FF000000ull;
+        if ((M == Mode::Over || M == Mode::Put) && (all & ALPHAS) == ALPHAS) {
             __builtin_memcpy(to, from, R);
             return;
         }
+        if ((any & ALPHAS) == 0) return;
+#endif
     }
     P sp, dp;
     __builtin_memcpy(&sp, from, R);
