@@ -69,13 +69,6 @@ struct Stepper {
         q += dq, r += dr;
         if (r >= d) r -= d, ++q;
     }
-    // The same without a branch, for carries that come unforeseeably (a row's ends down a
-    // bent grid's small cells).
-    void StepEvenly() {
-        q += dq, r += dr;
-        const std::int64_t carry = r >= d;
-        r -= d & -carry, q += carry;
-    }
     void Back() {
         q -= dq, r -= dr;
         if (r < 0) r += d, --q;
@@ -118,9 +111,9 @@ class Spans {
     }
     void Next() {
         for (int i = 0; i < nFirsts; ++i)
-            firsts[i].StepEvenly();
+            firsts[i].Step();
         for (int i = 0; i < nLasts; ++i)
-            lasts[i].StepEvenly();
+            lasts[i].Step();
         for (int i = 0; i < nLevels; ++i)
             levels[i].w += levels[i].dy;
     }
