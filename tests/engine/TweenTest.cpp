@@ -350,3 +350,58 @@ TEST_F(Tweens, AnAmbientTweenStoppedReplacedPausedOrSpedUp) {
     for (std::size_t i = 2; i + 1 < seen.size(); ++i)
         EXPECT_EQ(seen[i].step - seen[i - 1].step, k) << "one value every " << k << " steps, not frames";
 }
+
+// A loop that yields (a breathing face) holds its picture while anything else is tweened, its
+// clock running on, and shows where it is once that motion ends, or once it has gone on for
+// HOLD_STEPS; a loop that does not yield, and a frame drawn alone, are not held.
+TEST_F(Tweens, AYieldingLoopHoldsItsPictureWhileSomethingElseMoves) {
+    float breath = -1, trace = -1;
+    long breathDone = 0;
+    Tween::Start(
+        "breath", 0.f, 60.f, 1.f, Ease::Linear, [&](float v) { breath = v; },
+        [&] { breathDone = Time::frameCount; });
+    Tween::SetAmbient("breath", true);
+    Tween::Start("trace", 0.f, 60.f, 1.f, Ease::Linear, [&](float v) { trace = v; });
+    Tween::SetAmbient("trace");
+    d.Step();
+    EXPECT_FLOAT_EQ(breath, 1.f) << "its first value at once";
+    d.Advance(0.2f);
+    const float before = breath;
+    EXPECT_GT(before, 5.f);
+
+    // A card dealt for a third of a second: the breath holds, the trace goes on.
+    Tween::Start("deal", 0.f, 1.f, 1.f / 3, Ease::Linear, [](float) {});
+    const float traceBefore = trace;
+    for (int s = 0; s < 19; ++s)
+        d.Step();
+    EXPECT_FLOAT_EQ(breath, before) << "held while the card moves";
+    EXPECT_GT(trace, traceBefore + 10) << "a loop that does not yield goes on";
+    // A frame drawn alone (a screenshot) shows it exactly where its clock is.
+    d.engine().tweens.SampleAmbientNextStep();
+    d.Step();
+    EXPECT_NEAR(breath, static_cast<float>(Time::frameCount), 1e-3f);
+    for (int s = 0; s < 3 * Tween::AMBIENT_STEPS; ++s)
+        d.Step();
+    EXPECT_NEAR(breath, static_cast<float>(Time::frameCount), Tween::AMBIENT_STEPS)
+        << "the deal over, it shows where it is";
+    d.Advance(1);
+    EXPECT_EQ(breathDone, 60) << "and its second still lasts sixty steps";
+
+    // Motion that never stops holds it no longer than HOLD_STEPS.
+    Tween::Start("breath", 0.f, 600.f, 10.f, Ease::Linear, [&](float v) { breath = v; });
+    Tween::SetAmbient("breath", true);
+    std::function<void()> spin = [&] {
+        Tween::Start(
+            "spin", 0.f, 1.f, 0.5f, Ease::Linear, [](float) {}, spin);
+    };
+    spin();
+    d.Step();
+    const float held = breath;
+    for (int s = 0; s < Tween::HOLD_STEPS - 2; ++s)
+        d.Step();
+    EXPECT_FLOAT_EQ(breath, held);
+    for (int s = 0; s < 2 * Tween::AMBIENT_STEPS + 2; ++s)
+        d.Step();
+    EXPECT_GT(breath, held + Tween::HOLD_STEPS - 5) << "held a while, then it moves again";
+    Tween::Stop("spin");
+}

@@ -91,14 +91,15 @@ bool Tween::IsRunning(const std::string& key) {
 std::size_t Tween::RunningCount() {
     return Engine::Current()->tweens.Count();
 }
-void Tween::SetAmbient(const std::string& key) {
-    Engine::Current()->tweens.SetAmbient(key);
+void Tween::SetAmbient(const std::string& key, bool yields) {
+    Engine::Current()->tweens.SetAmbient(key, yields);
 }
 
-void TweenRunner::SetAmbient(const std::string& key) {
+void TweenRunner::SetAmbient(const std::string& key, bool yields) {
     auto it = byKey.find(key);
     if (it == byKey.end() || it->second->ambient) return;
     it->second->ambient = true;
+    it->second->yields = yields;
     for (const auto& [k, phase] : ended)
         if (k == key) {
             // The next lap of a loop that ended this step: it starts where the last lap's final
@@ -147,6 +148,12 @@ void TweenRunner::Step(float dt, bool drawn) {
     ++steps;
     // Tweens started by a callback during this pass wait for the next frame.
     std::size_t n = order.size();
+    // While something else moves, the loops that yield hold their pictures, for a while.
+    bool busy = false;
+    for (std::size_t i = 0; i < n && !busy; ++i)
+        busy = !order[i]->dead && !order[i]->ambient;
+    busySteps = busy ? busySteps + 1 : 0;
+    const bool holding = busy && busySteps <= Tween::HOLD_STEPS;
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<Entry> e = order[i];
         if (e->dead) continue;
@@ -163,6 +170,7 @@ void TweenRunner::Step(float dt, bool drawn) {
             bool first = !e->stepped;
             e->stepped = true;
             if (!first && (steps + e->phase) % Tween::AMBIENT_STEPS != 0) continue;
+            if (!first && holding && e->yields) continue;
             // When the end comes before its next turn, it shows its end value already, so ending
             // on time changes nothing on screen: its last few steps are flat on an easing anyway.
             // (The end is the first step within END_SLACK of its seconds.)
@@ -170,7 +178,9 @@ void TweenRunner::Step(float dt, bool drawn) {
             if (!first && stepsToEnd < Tween::AMBIENT_STEPS - 1 + 1e-3f) t = 1.f;
         }
         e->stepped = true;
-        if (e->step) e->step(Evaluate(e->ease, t));
+        // Holding, a lap ends without its last picture: the next lap goes on from the held one.
+        const bool held = atEnd && e->ambient && e->yields && holding && !all;
+        if (e->step && !held) e->step(Evaluate(e->ease, t));
         if (e->dead) continue; // replaced or stopped by its own step
         if (atEnd) {
             e->dead = true;

@@ -35,7 +35,12 @@ class Tween {
     // changes only on every AMBIENT_STEPS-th step (and on its first and last), at a phase of its
     // own, so loops that run side by side change their pictures on different frames. Its clock
     // and its completion keep every step: a half breath still lasts just its seconds.
-    static void SetAmbient(const std::string& key);
+    // `yields`: while anything else is tweened (a hand being dealt), the loop holds its picture
+    // (its clock runs on, and it shows where it is once the motion ends or has gone on for
+    // HOLD_STEPS): for loops whose picture is dear to draw, like a breathing face.
+    static void SetAmbient(const std::string& key, bool yields = false);
+    // The most steps a yielding loop holds its picture while other tweens run (1.5 seconds).
+    static constexpr int HOLD_STEPS = 90;
     // Steps between two values of an ambient tween: 60 steps a second make 20 pictures a second,
     // the rate a window at rest wakes at for ambient animation, so such a window sees each one.
     static constexpr int AMBIENT_STEPS = 3;
@@ -53,6 +58,7 @@ class TweenRunner {
         std::function<void()> complete;
         bool dead = false;
         bool ambient = false;
+        bool yields = false; // holds its picture while other tweens run (see Tween::SetAmbient)
         // An ambient tween's value changes on the steps where (step + phase) % AMBIENT_STEPS is 0.
         int phase = 0;
         bool stepped = false; // its first step has run
@@ -64,7 +70,7 @@ class TweenRunner {
     void Step(float dt, bool drawn = true);
     void Clear();
     std::size_t Count() const { return byKey.size(); }
-    void SetAmbient(const std::string& key);
+    void SetAmbient(const std::string& key, bool yields = false);
     // How many running tweens are ambient.
     std::size_t AmbientCount() const;
     // The next drawn step gives every ambient tween its exact value, whatever its phase: a
@@ -78,6 +84,7 @@ class TweenRunner {
     std::unordered_map<std::string, std::shared_ptr<Entry>> byKey;
     std::vector<std::shared_ptr<Entry>> order;
     long steps = 0;
+    long busySteps = 0; // steps in a row with a tween running that is not ambient
     bool sampleAll = false;
     // The ambient tweens that ended in the step being run, with their phases.
     std::vector<std::pair<std::string, int>> ended;

@@ -52,8 +52,9 @@ void CardEffects::Breathe(float duration, float depth, bool outward) {
             if (self) self->Breathe(duration, depth, !outward);
         });
     // The breath is a decoration: it changes its picture at the ambient rate, and alone lets a
-    // window at rest wake only at that rate.
-    Tween::SetAmbient(key);
+    // window at rest wake only at that rate. A bent face is the dearest picture on the board to
+    // draw again, so while cards are dealt or laid out the breath holds, and goes on after.
+    Tween::SetAmbient(key, true);
 }
 
 void CardEffects::Hit() {
