@@ -32,8 +32,15 @@ SoftwareDrawCache::SoftwareDrawCache(SDL_Renderer* r) : renderer(r) {
 SoftwareDrawCache::~SoftwareDrawCache() {
     for (auto& [key, e] : entries)
         if (e.tex) SDL_DestroyTexture(e.tex);
-    for (auto& [key, sheet] : sheets)
-        SDL_FreeSurface(sheet.surface);
+    while (!sheets.empty())
+        DropSheet(sheets.begin());
+}
+
+std::unordered_map<std::string, SoftwareDrawCache::Sheet>::iterator
+SoftwareDrawCache::DropSheet(std::unordered_map<std::string, Sheet>::iterator it) {
+    sheetPixels -= static_cast<long>(it->second.surface->w) * it->second.surface->h;
+    SDL_FreeSurface(it->second.surface);
+    return sheets.erase(it);
 }
 
 std::uint64_t SoftwareDrawCache::Serial(SDL_Texture* tex) {
@@ -335,9 +342,7 @@ bool SoftwareDrawCache::StretchedBlit(SDL_Texture* tex, const ArgbPixels& source
             auto oldest = sheets.begin();
             for (auto s = sheets.begin(); s != sheets.end(); ++s)
                 if (s->second.lastUsed < oldest->second.lastUsed) oldest = s;
-            sheetPixels -= static_cast<long>(oldest->second.surface->w) * oldest->second.surface->h;
-            SDL_FreeSurface(oldest->second.surface);
-            sheets.erase(oldest);
+            DropSheet(oldest);
         }
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(source.pixels, source.w, source.h, 32,
                                                                   source.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -468,15 +473,8 @@ bool SoftwareDrawCache::Fill(const SDL_FRect& dst, SDL_Color c) {
 
 void SoftwareDrawCache::EndFrame() {
     // A stretched sheet serves the copies of one size while that size holds.
-    for (auto it = sheets.begin(); it != sheets.end();) {
-        if (it->second.lastUsed < frame) {
-            sheetPixels -= static_cast<long>(it->second.surface->w) * it->second.surface->h;
-            SDL_FreeSurface(it->second.surface);
-            it = sheets.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = sheets.begin(); it != sheets.end();)
+        it = it->second.lastUsed < frame ? DropSheet(it) : std::next(it);
     ++frame;
     madeNow = 0;
     std::swap(seenBefore, seenNow);

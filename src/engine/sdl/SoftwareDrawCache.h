@@ -135,6 +135,9 @@ class SoftwareDrawCache {
     };
     std::unordered_map<std::string, Sheet> sheets;
     long sheetPixels = 0;
+    // Lets go of a stretched sheet; the one after it.
+    std::unordered_map<std::string, Sheet>::iterator
+    DropSheet(std::unordered_map<std::string, Sheet>::iterator it);
 };
 
 } // namespace talom::engine

@@ -18,9 +18,7 @@ namespace {
 constexpr long RENDER_PAUSE = 12;
 // A label whose size never holds still (a pulse) is rendered afresh at least this often.
 constexpr long RENDER_REFRESH = 60;
-} // namespace
 
-namespace {
 uint32_t Pack(const Colour& c) {
     auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
     return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
@@ -235,10 +233,13 @@ TextCache::Key TextCache::KeyOf(const Text& text, Vec2 box, float ppu, const Col
 }
 
 bool TextCache::SameButSize(const Key& a, const Key& b) {
-    return std::get<0>(a) == std::get<0>(b) && std::get<2>(a) == std::get<2>(b) &&
-           std::get<3>(a) == std::get<3>(b) && std::get<6>(a) == std::get<6>(b) &&
-           std::get<7>(a) == std::get<7>(b) && std::get<8>(a) == std::get<8>(b) &&
-           std::get<10>(a) == std::get<10>(b);
+    // Everything KeyOf puts in a key, less the sizes in pixels: the type's, the box's and the
+    // smallest type's.
+    auto sizeless = [](Key k) {
+        std::get<1>(k) = std::get<4>(k) = std::get<5>(k) = std::get<9>(k) = 0;
+        return k;
+    };
+    return sizeless(a) == sizeless(b);
 }
 
 const TextTexture* TextCache::Get(const Text& text, Vec2 box, float ppu, const Colour* overrideColour) {
